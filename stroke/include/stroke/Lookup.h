@@ -1,0 +1,48 @@
+#pragma once
+// Finding a character's entry line and turning entries into stroke rows.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "stroke/StrokeTable.h"
+
+namespace stroke {
+
+// Called before every lookup so that a window can handle its pending events.
+using Pump = std::function<void()>;
+// Receives each stroke row as soon as it is made.
+using RowSink = std::function<void(std::u16string_view row)>;
+
+inline constexpr std::u16string_view kRowGap = u"              ";  // 14 spaces
+inline constexpr std::u16string_view kNotFound = u"未收录";
+
+// ASCII a-z upper-cased; every “, ” and space removed.
+std::u16string NormaliseKey(std::u16string_view key);
+
+// Sets result to the last line of the table that contains the normalised key;
+// leaves result untouched when no line does (or the key normalises to empty).
+// Runs pump (when set) before the lookup.
+void FindEntryLine(const StrokeTable& table, std::u16string_view key, std::u16string& result,
+                   const Pump& pump = {});
+
+// The last n code units of text (all of it when text is shorter).
+std::u16string RightChars(std::u16string_view text, std::uint16_t n);
+
+// The last whole character of text: a surrogate pair counts as one.
+std::u16string_view LastCharacter(std::u16string_view text);
+
+// The row for an entry line: its last character, 14 spaces, then the line
+// without that character and with the digits 1-5 written as 一 丨 丿 丶 乛.
+std::u16string StrokeRowFromEntry(std::u16string_view entryLine);
+
+// One row per character of text, in order, each handed to emit before the
+// next character is looked up. A surrogate pair is one character. A character
+// whose key normalises to empty (space, “, ”) makes no row; one that no line
+// contains makes "<character>" + 14 spaces + "未收录", and so does a lone
+// surrogate (it would otherwise match half of another character).
+void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const RowSink& emit,
+                    const Pump& pump = {});
+
+}  // namespace stroke

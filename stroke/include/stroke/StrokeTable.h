@@ -1,0 +1,71 @@
+#pragma once
+// The stroke table: the lines of BH.dat, in file order, read-only once loaded.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stroke {
+
+// A table file that could not be opened or read. what() names the absolute
+// path and the system's reason: Cannot open file "/home/user/BH.dat". No such file or directory
+class LoadError : public std::runtime_error {
+public:
+    LoadError(const std::filesystem::path& path, const std::string& action, const std::string& reason);
+    const std::filesystem::path& path() const noexcept { return path_; }
+    const std::string& reason() const noexcept { return reason_; }
+
+private:
+    std::filesystem::path path_;
+    std::string reason_;
+};
+
+class StrokeTable {
+public:
+    // Empties the list.
+    void Clear();
+
+    // Replaces the list with the lines of the named file, resolved against the
+    // current directory. Throws LoadError when the file cannot be opened or read
+    // (anything but a regular file counts as unopenable); the list is then empty.
+    void Load(const std::filesystem::path& fileName);
+
+    // Replaces the list with the lines of bytes given as a table file's content.
+    void LoadBytes(std::string_view bytes);
+
+    // Replaces the list with the lines of already decoded text.
+    void LoadText(std::u16string_view text);
+
+    std::size_t Count() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+
+    // Line i, 0 <= i < Count(); throws std::out_of_range otherwise.
+    std::u16string_view Line(std::size_t i) const;
+
+    // The last line that contains key as a run of code units, or none for an
+    // empty key or no match. Keys of one code unit and surrogate pairs are
+    // answered from the index; other keys fall back to the scan.
+    std::optional<std::size_t> LastLineContaining(std::u16string_view key) const;
+
+    // The same answer by reading every line: the reference behaviour.
+    std::optional<std::size_t> ScanLastLineContaining(std::u16string_view key) const;
+
+    // Bytes held by the lines and the index.
+    std::size_t MemoryBytes() const;
+
+private:
+    void BuildIndex();
+
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    std::u16string text_;               // all lines back to back, without breaks
+    std::vector<std::uint32_t> starts_; // line i is text_[starts_[i], starts_[i+1])
+    std::vector<std::uint32_t> lastLineOfUnit_;  // per code unit, or kNone
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> lastLineOfPair_;  // (pair, line), sorted by pair
+};
+
+}  // namespace stroke

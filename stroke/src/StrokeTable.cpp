@@ -1,0 +1,188 @@
+#include "stroke/StrokeTable.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "stroke/Decode.h"
+#include "stroke/Utf.h"
+
+namespace stroke {
+namespace {
+
+std::filesystem::path AbsoluteOrAsGiven(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads a whole regular file. Opened without blocking so that a FIFO or a
+// device never makes loading wait; only regular files are read.
+std::string ReadRegularFile(const std::filesystem::path& fileName) {
+    const auto fail = [&](const char* action, const std::string& reason) -> LoadError {
+        return LoadError(AbsoluteOrAsGiven(fileName), action, reason);
+    };
+    FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0) throw fail("open", std::strerror(errno));
+
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) throw fail("open", std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) throw fail("open", std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode)) throw fail("open", "Not a regular file");
+
+    std::string bytes;
+    if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            throw fail("read", std::strerror(errno));
+        }
+    }
+    return bytes;
+}
+
+std::uint32_t PairKey(char16_t high, char16_t low) {
+    return (static_cast<std::uint32_t>(high) << 16) | low;
+}
+
+}  // namespace
+
+LoadError::LoadError(const std::filesystem::path& path, const std::string& action, const std::string& reason)
+    : std::runtime_error("Cannot " + action + " file \"" + path.string() + "\". " + reason),
+      path_(path),
+      reason_(reason) {}
+
+void StrokeTable::Clear() {
+    text_.clear();
+    text_.shrink_to_fit();
+    starts_.clear();
+    starts_.shrink_to_fit();
+    lastLineOfUnit_.clear();
+    lastLineOfUnit_.shrink_to_fit();
+    lastLineOfPair_.clear();
+    lastLineOfPair_.shrink_to_fit();
+}
+
+void StrokeTable::Load(const std::filesystem::path& fileName) {
+    Clear();
+    LoadBytes(ReadRegularFile(fileName));
+}
+
+void StrokeTable::LoadBytes(std::string_view bytes) {
+    Clear();
+    LoadText(DecodeTableBytes(bytes));
+}
+
+void StrokeTable::LoadText(std::u16string_view text) {
+    Clear();
+    if (text.size() >= kNone) throw std::length_error("The stroke table is too large");
+
+    std::u16string joined;
+    joined.reserve(text.size());
+    std::vector<std::uint32_t> starts;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        starts.push_back(static_cast<std::uint32_t>(joined.size()));
+        const std::size_t end = text.find_first_of(u"\r\n", i);
+        if (end == std::u16string_view::npos) {
+            joined.append(text.substr(i));
+            i = text.size();
+        } else {
+            joined.append(text.substr(i, end - i));
+            i = end + ((text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1);
+        }
+    }
+    if (!starts.empty()) starts.push_back(static_cast<std::uint32_t>(joined.size()));
+
+    text_ = std::move(joined);
+    starts_ = std::move(starts);
+    BuildIndex();
+}
+
+void StrokeTable::BuildIndex() {
+    lastLineOfUnit_.assign(0x10000, kNone);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    for (std::uint32_t line = 0; line < Count(); ++line) {
+        const std::u16string_view text = Line(line);
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            lastLineOfUnit_[text[k]] = line;
+            if (k + 1 < text.size() && IsHighSurrogate(text[k]) && IsLowSurrogate(text[k + 1])) {
+                pairs.emplace_back(PairKey(text[k], text[k + 1]), line);
+            }
+        }
+    }
+    // Keep the last line for each pair: sort by pair, later lines last, then
+    // keep the final entry of each run.
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> last;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        if (k + 1 == pairs.size() || pairs[k + 1].first != pairs[k].first) last.push_back(pairs[k]);
+    }
+    last.shrink_to_fit();
+    lastLineOfPair_ = std::move(last);
+}
+
+std::u16string_view StrokeTable::Line(std::size_t i) const {
+    if (i >= Count()) {
+        throw std::out_of_range("Line " + std::to_string(i) + " is beyond the table's " + std::to_string(Count()) +
+                                " lines");
+    }
+    return std::u16string_view(text_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+}
+
+std::optional<std::size_t> StrokeTable::LastLineContaining(std::u16string_view key) const {
+    if (key.size() == 1 && !lastLineOfUnit_.empty()) {
+        const std::uint32_t line = lastLineOfUnit_[key[0]];
+        if (line == kNone) return std::nullopt;
+        return line;
+    }
+    if (key.size() == 2 && IsHighSurrogate(key[0]) && IsLowSurrogate(key[1])) {
+        const std::uint32_t pair = PairKey(key[0], key[1]);
+        const auto it = std::lower_bound(lastLineOfPair_.begin(), lastLineOfPair_.end(), pair,
+                                         [](const auto& entry, std::uint32_t p) { return entry.first < p; });
+        if (it == lastLineOfPair_.end() || it->first != pair) return std::nullopt;
+        return it->second;
+    }
+    return ScanLastLineContaining(key);
+}
+
+std::optional<std::size_t> StrokeTable::ScanLastLineContaining(std::u16string_view key) const {
+    std::optional<std::size_t> found;
+    if (key.empty()) return found;
+    for (std::size_t i = 0; i < Count(); ++i) {
+        if (Line(i).find(key) != std::u16string_view::npos) found = i;
+    }
+    return found;
+}
+
+std::size_t StrokeTable::MemoryBytes() const {
+    return sizeof(*this) + text_.capacity() * sizeof(char16_t) + starts_.capacity() * sizeof(std::uint32_t) +
+           lastLineOfUnit_.capacity() * sizeof(std::uint32_t) +
+           lastLineOfPair_.capacity() * sizeof(lastLineOfPair_[0]);
+}
+
+}  // namespace stroke
