@@ -101,22 +101,28 @@ void StrokeTable::LoadText(std::u16string_view text) {
     Clear();
     if (text.size() >= kNone) throw std::length_error("The stroke table is too large");
 
-    std::u16string joined;
-    joined.reserve(text.size());
+    // One pass: copy the text without its line breaks and note where each line starts.
+    std::u16string joined(text.size(), u'\0');
     std::vector<std::uint32_t> starts;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        starts.push_back(static_cast<std::uint32_t>(joined.size()));
-        const std::size_t end = text.find_first_of(u"\r\n", i);
-        if (end == std::u16string_view::npos) {
-            joined.append(text.substr(i));
-            i = text.size();
-        } else {
-            joined.append(text.substr(i, end - i));
-            i = end + ((text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1);
+    starts.reserve(text.size() / 8 + 2);
+    char16_t* out = joined.data();
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    if (p != end) starts.push_back(0);
+    while (p != end) {
+        const char16_t c = *p++;
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && p != end && *p == u'\n') ++p;
+            starts.push_back(static_cast<std::uint32_t>(out - joined.data()));
+            if (p == end) break;  // no empty line after a final break
+            continue;
         }
+        *out++ = c;
     }
-    if (!starts.empty()) starts.push_back(static_cast<std::uint32_t>(joined.size()));
+    joined.resize(static_cast<std::size_t>(out - joined.data()));
+    if (!starts.empty() && (text.back() != u'\r' && text.back() != u'\n')) {
+        starts.push_back(static_cast<std::uint32_t>(joined.size()));
+    }
 
     text_ = std::move(joined);
     starts_ = std::move(starts);
@@ -126,11 +132,12 @@ void StrokeTable::LoadText(std::u16string_view text) {
 void StrokeTable::BuildIndex() {
     lastLineOfUnit_.assign(0x10000, kNone);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    const char16_t* const text = text_.data();
     for (std::uint32_t line = 0; line < Count(); ++line) {
-        const std::u16string_view text = Line(line);
-        for (std::size_t k = 0; k < text.size(); ++k) {
+        const std::uint32_t begin = starts_[line], end = starts_[line + 1];
+        for (std::uint32_t k = begin; k < end; ++k) {
             lastLineOfUnit_[text[k]] = line;
-            if (k + 1 < text.size() && IsHighSurrogate(text[k]) && IsLowSurrogate(text[k + 1])) {
+            if (IsHighSurrogate(text[k]) && k + 1 < end && IsLowSurrogate(text[k + 1])) {
                 pairs.emplace_back(PairKey(text[k], text[k + 1]), line);
             }
         }
@@ -142,7 +149,6 @@ void StrokeTable::BuildIndex() {
     for (std::size_t k = 0; k < pairs.size(); ++k) {
         if (k + 1 == pairs.size() || pairs[k + 1].first != pairs[k].first) last.push_back(pairs[k]);
     }
-    last.shrink_to_fit();
     lastLineOfPair_ = std::move(last);
 }
 
