@@ -1,0 +1,24 @@
+// velkorin: the stroke order window. Reads BH.dat from the current folder.
+
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+
+#include "Sky.h"
+#include "Unit1.h"
+
+int main(int argc, char** argv) {
+    try {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(SoftTitle);  // also the title of error boxes
+        ApplySkyStyle(app);                           // the default look stays if it fails
+        TForm1 Form1;
+        Form1.show();
+        return QApplication::exec();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velkorin: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "velkorin: unknown error\n");
+    }
+    return 1;
+}

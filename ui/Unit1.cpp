@@ -1,0 +1,334 @@
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFont>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "stroke/Lookup.h"
+
+#ifndef VELKORIN_WEB_HOST
+#define VELKORIN_WEB_HOST "www.example.com"
+#endif
+
+QString WebHost() { return QStringLiteral(VELKORIN_WEB_HOST); }
+
+namespace {
+
+constexpr int kClientWidth = 409;
+constexpr int kClientHeight = 508;
+
+// Thrown out of a running query when its window has been destroyed.
+struct WindowGone {};
+
+// "Microsoft YaHei" where it exists, else a CJK font that Linux systems carry.
+QFont UiFont(int pixelSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+template <typename T>
+T* Named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Form1"));
+    setFont(UiFont(13));
+    setFixedSize(kClientWidth, kClientHeight);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+
+    reportError_ = [this](const QString& message) { QMessageBox::critical(this, SoftTitle, message); };
+    openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+
+    CreateControls();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
+    }
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+    // Created in tab order, so that the focus chain starts at 退出 as on the window.
+    Button1 = Named(new QPushButton(QStringLiteral("退出"), this), "Button1");
+    Button1->setGeometry(308, 458, 75, 25);
+    Edit_SoftVer = Named(new QLineEdit(QStringLiteral("1.0.20160119"), this), "Edit_SoftVer");
+    Edit_SoftVer->setGeometry(8, 458, 121, 27);
+    Edit_SoftVer->hide();
+    Button2 = Named(new QPushButton(QStringLiteral("软件更新"), this), "Button2");
+    Button2->setGeometry(218, 458, 75, 25);
+
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    PageControl1->setGeometry(0, 0, kClientWidth, 452);
+
+    TabSheet1 = Named(new QWidget, "TabSheet1");
+    GroupBox2 = Named(new QGroupBox(TabSheet1), "GroupBox2");
+    GroupBox2->setFixedHeight(51);
+    Label2 = Named(new QLabel(QStringLiteral("如：“中国”"), GroupBox2), "Label2");
+    Label2->setGeometry(30, 20, 78, 19);
+    ComboBox1 = Named(new QComboBox(GroupBox2), "ComboBox1");
+    ComboBox1->setGeometry(111, 15, 178, 27);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setEditText(QStringLiteral("中国"));
+    Button_Search = Named(new QPushButton(QStringLiteral("查询"), GroupBox2), "Button_Search");
+    Button_Search->setGeometry(301, 16, 75, 25);
+    Button_Search->setEnabled(false);
+
+    GroupBox1 = Named(new QGroupBox(QStringLiteral("汉字            笔画顺序"), TabSheet1), "GroupBox1");
+    Memo_Info = Named(new QPlainTextEdit(GroupBox1), "Memo_Info");
+    Memo_Info->setFont(UiFont(16));
+    Memo_Info->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo_Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* memoFrame = new QVBoxLayout(GroupBox1);  // Memo_Info fills the group box
+    memoFrame->setContentsMargins(2, 21, 2, 2);
+    memoFrame->addWidget(Memo_Info);
+
+    auto* sheet1 = new QVBoxLayout(TabSheet1);  // GroupBox2 on top, GroupBox1 fills the rest
+    sheet1->setContentsMargins(0, 0, 0, 0);
+    sheet1->setSpacing(0);
+    sheet1->addWidget(GroupBox2);
+    sheet1->addWidget(GroupBox1, 1);
+
+    TabSheet2 = Named(new QWidget, "TabSheet2");
+    Label1 = Named(new QLabel(WebHost(), TabSheet2), "Label1");
+    Label1->setGeometry(142, 176, 110, 19);
+    Label1->setWordWrap(true);
+    // A host name has no place to wrap: widen the label rather than cut it off.
+    Label1->resize(std::max(Label1->width(), Label1->fontMetrics().horizontalAdvance(Label1->text()) + 4),
+                   Label1->height());
+    Memo_DB = Named(new QPlainTextEdit(TabSheet2), "Memo_DB");
+    Memo_DB->setGeometry(104, 88, 185, 217);
+    Memo_DB->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo_DB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo_DB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo_DB->hide();
+
+    PageControl1->addTab(TabSheet1, QString());
+    PageControl1->addTab(TabSheet2, QStringLiteral("关于"));
+    PageControl1->setCurrentIndex(0);
+
+    StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
+    StatusBar1->setGeometry(0, 489, kClientWidth, 19);
+    StatusBar1->setSizeGripEnabled(false);
+    statusPanel_ = Named(new QLabel(StatusBar1), "StatusBar1_Panel0");
+    statusPanel_->setMinimumWidth(100);
+    StatusBar1->addWidget(statusPanel_, 1);
+
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setInterval(0);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    // On the window: 退出, the version box, 软件更新, the tabs; in GroupBox2 the
+    // input box, then 查询; the result box last.
+    setTabOrder(Button1, Edit_SoftVer);
+    setTabOrder(Edit_SoftVer, Button2);
+    setTabOrder(Button2, PageControl1);
+    setTabOrder(PageControl1, ComboBox1);
+    setTabOrder(ComboBox1, Button_Search);
+    setTabOrder(Button_Search, Memo_Info);
+
+    // A focused button takes Enter for itself, as buttons do on the desktop.
+    for (QPushButton* button : {Button1, Button2, Button_Search}) button->setAutoDefault(true);
+
+    connect(Button_Search, &QPushButton::clicked, this, &TForm1::Button_SearchClick);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    ComboBox1->installEventFilter(this);
+    ComboBox1->lineEdit()->installEventFilter(this);
+    PageControl1->tabBar()->installEventFilter(this);
+}
+
+void TForm1::SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
+
+void TForm1::SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
+
+QString TForm1::StatusText() const { return statusPanel_->text(); }
+
+void TForm1::SetStatusText(const QString& text) { statusPanel_->setText(text); }
+
+void TForm1::ReportError(const QString& message) {
+    try {
+        if (reportError_) reportError_(message);
+    } catch (...) {
+        // Nothing is left to tell the user with.
+    }
+}
+
+void TForm1::ReportCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ReportError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ReportError(QStringLiteral("Unknown error"));
+    }
+}
+
+void TForm1::HandleEvents(const QPointer<TForm1>& window) {
+    QCoreApplication::processEvents();
+    if (!window) throw WindowGone{};
+}
+
+void TForm1::FormCreate() {
+    try {
+        setWindowTitle(SoftTitle + Edit_SoftVer->text());
+        PageControl1->setTabText(PageControl1->indexOf(TabSheet1), SoftTitle);
+        Timer1->start();  // enabled, then given its period; an interval of 0 never ticks here
+        Timer1->setInterval(1000);
+    } catch (...) {
+        ReportCurrentException();
+    }
+}
+
+void TForm1::Timer1Timer() {
+    if (firstTickDone_) return;
+    firstTickDone_ = true;
+    // Stopped before anything else: the table is loaded once, and a failed
+    // load is reported once instead of every second.
+    Timer1->stop();
+    Timer1->setInterval(0);
+    try {
+        table_.Clear();
+        table_.Load("BH.dat");
+        SetStatusText(QStringLiteral("当前数据库版本:") + Edit_SoftVer->text() + QLatin1Char('.') +
+                      QString::number(table_.Count()));
+        Button_Search->setEnabled(true);
+    } catch (...) {
+        table_.Clear();
+        ReportCurrentException();
+    }
+}
+
+void TForm1::Button_SearchClick() {
+    const QPointer<TForm1> alive(this);
+    try {
+        Button_Search->setEnabled(false);
+        Memo_Info->clear();
+        const QString input = ComboBox1->currentText();
+        const std::u16string text(reinterpret_cast<const char16_t*>(input.utf16()),
+                                  static_cast<std::size_t>(input.size()));
+        SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));
+        HandleEvents(alive);
+        QPlainTextEdit* const result = Memo_Info;
+        stroke::MakeStrokeRows(
+            table_, text,
+            [&](std::u16string_view row) {
+                result->appendPlainText(ToQString(row));
+                HandleEvents(alive);
+            },
+            [&] { HandleEvents(alive); });
+        Button_Search->setEnabled(true);
+        SetStatusText(QStringLiteral("..."));
+    } catch (const WindowGone&) {
+        // The window and its table are gone; nothing of them may be touched.
+    } catch (...) {
+        if (!alive) return;
+        Button_Search->setEnabled(true);
+        SetStatusText(QStringLiteral("..."));
+        ReportCurrentException();
+    }
+}
+
+void TForm1::ComboBox1KeyPress() { searchIsDefault_ = true; }
+
+void TForm1::ComboBox1DblClick() {
+    try {
+        ComboBox1->clear();
+        ComboBox1->clearEditText();
+    } catch (...) {
+        ReportCurrentException();
+    }
+}
+
+void TForm1::Button1Click() {
+    try {
+        close();
+    } catch (...) {
+        ReportCurrentException();
+    }
+}
+
+void TForm1::Button2Click() {
+    try {
+        const QUrl address(QStringLiteral("http://") + WebHost() + QStringLiteral("/?v=") + SoftKey +
+                           Edit_SoftVer->text());
+        if (openUrl_) openUrl_(address);  // the outcome is not examined
+    } catch (...) {
+        // A failed update request shows no message.
+    }
+}
+
+bool TForm1::EnterClicksSearch(QObject* watched) const {
+    // Controls that have no use for Enter themselves; buttons and the result box do.
+    const bool noUseForEnter =
+        watched == ComboBox1 || watched == ComboBox1->lineEdit() || watched == PageControl1->tabBar();
+    return noUseForEnter && searchIsDefault_ && Button_Search->isEnabled();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    try {
+        const bool inInput = watched == ComboBox1 || watched == ComboBox1->lineEdit();
+        switch (event->type()) {
+            case QEvent::KeyPress: {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && EnterClicksSearch(watched)) {
+                    Button_Search->click();  // may close or even destroy the window: touch nothing after it
+                    return true;
+                }
+                if (inInput) ComboBox1KeyPress();
+                break;
+            }
+            case QEvent::InputMethod:
+                // Characters committed by an input method are key presses as well.
+                if (inInput && !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty()) ComboBox1KeyPress();
+                break;
+            case QEvent::MouseButtonDblClick:
+                if (watched == ComboBox1->lineEdit()) ComboBox1DblClick();
+                break;
+            default:
+                break;
+        }
+    } catch (...) {
+        ReportCurrentException();
+    }
+    return QWidget::eventFilter(watched, event);
+}

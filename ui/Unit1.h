@@ -1,0 +1,98 @@
+#pragma once
+// The main window: the input box and 查询, the result box, the About tab,
+// the update and exit buttons and the status line; the stroke table is loaded
+// one second after the window is created.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "stroke/StrokeTable.h"
+
+class QComboBox;
+class QEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QUrl;
+
+// The product key sent in the update address.
+inline const QString SoftKey = QStringLiteral("Tavrinok");
+// The product title: application title, start of the window caption, first tab.
+inline const QString SoftTitle = QStringLiteral("Velkorin");
+
+// The maker's web host, a build setting (VELKORIN_WEB_HOST).
+QString WebHost();
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // Shows an error message to the user (by default a modal box titled SoftTitle).
+    using ErrorReporter = std::function<void(const QString& message)>;
+    // Hands an address to the user's web browser (by default QDesktopServices).
+    using UrlOpener = std::function<void(const QUrl& url)>;
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void SetErrorReporter(ErrorReporter reporter);
+    void SetUrlOpener(UrlOpener opener);
+
+    // The text of the status bar's only panel.
+    QString StatusText() const;
+    const stroke::StrokeTable& Table() const { return table_; }
+
+    // Event handlers, named after their control and event.
+    void FormCreate();
+    void Timer1Timer();
+    void Button_SearchClick();
+    void ComboBox1KeyPress();
+    void ComboBox1DblClick();
+    void Button1Click();
+    void Button2Click();
+
+    // Controls; each also carries its name as object name. Owned by the window.
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* Button_Search = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QPlainTextEdit* Memo_Info = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* Memo_DB = nullptr;  // kept for the layout; the table lives in table_
+    QLineEdit* Edit_SoftVer = nullptr;  // holds the version text
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void SetStatusText(const QString& text);
+    void ReportError(const QString& message);
+    void ReportCurrentException();
+    // Lets the window handle its pending events; throws WindowGone when the
+    // window was destroyed meanwhile, so that nothing of it is touched again.
+    static void HandleEvents(const QPointer<TForm1>& window);
+    bool EnterClicksSearch(QObject* watched) const;
+
+    QLabel* statusPanel_ = nullptr;
+    stroke::StrokeTable table_;
+    bool firstTickDone_ = false;
+    bool searchIsDefault_ = false;  // set by the first key press in the input box
+    ErrorReporter reportError_;
+    UrlOpener openUrl_;
+};
