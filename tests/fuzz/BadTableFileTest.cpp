@@ -1,0 +1,275 @@
+// Table files that a user might drop into the folder as BH.dat. Each one
+// either loads by the usual rules or fails with a message that names the path
+// and the reason; none crashes, hangs, or changes the file or its folder.
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Oracle.h"
+#include "TestFolder.h"
+#include "stroke/Decode.h"
+#include "stroke/Lookup.h"
+#include "stroke/StrokeTable.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using hostile::TestFolder;
+using stroke::StrokeTable;
+
+// What a folder and its BH.dat look like from outside: all that a load must
+// leave as it found it (reading may update the access time, nothing else).
+struct Snapshot {
+    std::set<std::string> names;  // entries of the folder
+    mode_t mode = 0;
+    off_t size = 0;
+    timespec mtime{}, ctime{};
+    std::string link;   // symbolic link target
+    std::string bytes;  // content of a regular file
+
+    bool operator==(const Snapshot& o) const {
+        return names == o.names && mode == o.mode && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+               ctime.tv_nsec == o.ctime.tv_nsec && link == o.link && bytes == o.bytes;
+    }
+};
+
+Snapshot Take(const fs::path& folder) {
+    Snapshot s;
+    for (const auto& entry : fs::directory_iterator(folder)) s.names.insert(entry.path().filename().string());
+    const fs::path file = folder / "BH.dat";
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) return s;
+    s.mode = info.st_mode;
+    s.size = info.st_size;
+    s.mtime = info.st_mtim;
+    s.ctime = info.st_ctim;
+    if (S_ISLNK(info.st_mode)) s.link = fs::read_symlink(file).string();
+    if (S_ISREG(info.st_mode)) {
+        // Read as root would; a file without permissions is made readable only for this.
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW);
+        if (fd >= 0) {
+            char buffer[1 << 16];
+            for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) s.bytes.append(buffer, static_cast<std::size_t>(got));
+            ::close(fd);
+        } else {
+            s.bytes = std::string("unreadable: ") + std::strerror(errno);
+        }
+    }
+    return s;
+}
+
+struct Outcome {
+    bool loaded = false;
+    std::string message;
+};
+
+// Loads BH.dat from the folder as the current folder, on a thread of its own
+// so that a load that blocks shows as a failure instead of a stuck test.
+Outcome LoadIn(const fs::path& folder, StrokeTable& table) {
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    std::packaged_task<Outcome()> task([&table] {
+        Outcome out;
+        try {
+            table.Load("BH.dat");
+            out.loaded = true;
+        } catch (const std::exception& e) {
+            out.message = e.what();
+        }
+        return out;
+    });
+    auto result = task.get_future();
+    std::thread worker(std::move(task));
+    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "loading did not finish within 20 s";
+        // A reader stuck on a FIFO gets going again once a writer comes and goes.
+        const int fd = ::open((folder / "BH.dat").c_str(), O_RDWR | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            std::fprintf(stderr, "loading BH.dat hangs; giving up\n");
+            std::_Exit(1);
+        }
+    }
+    worker.join();
+    fs::current_path(before);
+    return result.get();
+}
+
+struct Case {
+    const char* name;
+    std::function<void(const TestFolder&)> make;  // creates BH.dat (or fails the test)
+    // Empty when the file must load; else the reason the message must give.
+    std::function<std::string()> reason;
+    // For a file that loads: checks the table.
+    std::function<void(const StrokeTable&)> check;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+void Link(const TestFolder& dir, const fs::path& target) { fs::create_symlink(target, dir.path() / "BH.dat"); }
+
+void ExpectLines(const StrokeTable& table, const std::vector<std::u16string>& lines) {
+    ASSERT_EQ(table.Count(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(table.Line(i), lines[i]) << "line " << i;
+}
+
+std::string Fails(const char* reason) { return reason; }
+
+std::string RandomBytes(std::size_t size) {
+    std::mt19937_64 random(20160119);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; i += 8) {
+        const auto value = random();
+        std::memcpy(bytes.data() + i, &value, std::min<std::size_t>(8, size - i));
+    }
+    return bytes;
+}
+
+const std::string k1MbLine = std::string(1 << 20, '3') + " \xD2\xBB";  // "333…3 一"
+
+const Case kCases[] = {
+    {"Directory", [](const TestFolder& d) { fs::create_directory(d.path() / "BH.dat"); },
+     [] { return Fails("Is a directory"); }, nullptr},
+    {"Fifo", [](const TestFolder& d) { ASSERT_EQ(::mkfifo((d.path() / "BH.dat").c_str(), 0644), 0); },
+     [] { return Fails("Not a regular file"); }, nullptr},
+    {"Socket",
+     [](const TestFolder& d) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_GE(fd, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         const std::string path = (d.path() / "BH.dat").string();
+         ASSERT_LT(path.size(), sizeof address.sun_path);
+         std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+     },
+     [] { return Fails("No such device or address"); }, nullptr},
+    {"DanglingLink", [](const TestFolder& d) { Link(d, d.path() / "nowhere.dat"); },
+     [] { return Fails("No such file or directory"); }, nullptr},
+    {"LinkLoop",
+     [](const TestFolder& d) {
+         Link(d, "loop.dat");
+         fs::create_symlink("BH.dat", d.path() / "loop.dat");
+     },
+     [] { return Fails("Too many levels of symbolic links"); }, nullptr},
+    // Endless: loading must not read on until memory runs out.
+    {"LinkToDevZero", [](const TestFolder& d) { Link(d, "/dev/zero"); }, [] { return Fails("Not a regular file"); },
+     nullptr},
+    // A regular file that opens but cannot be read, even by root.
+    {"LinkToUnreadableRegularFile", [](const TestFolder& d) { Link(d, "/proc/self/mem"); },
+     [] { return std::string("read:Input/output error"); }, nullptr},
+    // Without permissions: root reads it all the same, anyone else gets the reason.
+    {"NoPermissions",
+     [](const TestFolder& d) {
+         ::chmod(d.Write("BH.dat", "2512 \xD6\xD0").c_str(), 0);
+     },
+     [] { return ::geteuid() == 0 ? std::string() : Fails("Permission denied"); },
+     [](const StrokeTable& t) { ExpectLines(t, {u"2512 中"}); }},
+    {"EmptyFile", [](const TestFolder& d) { d.Write("BH.dat", ""); }, nullptr,
+     [](const StrokeTable& t) { ExpectLines(t, {}); }},
+    {"Utf8MarkAlone", [](const TestFolder& d) { d.Write("BH.dat", "\xEF\xBB\xBF"); }, nullptr,
+     [](const StrokeTable& t) { ExpectLines(t, {}); }},
+    {"Utf16LEMarkAlone", [](const TestFolder& d) { d.Write("BH.dat", "\xFF\xFE"); }, nullptr,
+     [](const StrokeTable& t) { ExpectLines(t, {}); }},
+    {"Utf16BEMarkAlone", [](const TestFolder& d) { d.Write("BH.dat", "\xFE\xFF"); }, nullptr,
+     [](const StrokeTable& t) { ExpectLines(t, {}); }},
+    // Half a mark is no mark: GBK, where EF BB is a character and a lone byte is bad.
+    {"HalfAMark", [](const TestFolder& d) { d.Write("BH.dat", "\xEF\xBB"); }, nullptr,
+     [](const StrokeTable& t) { ASSERT_EQ(t.Count(), 1u); }},
+    {"LoneCr", [](const TestFolder& d) { d.Write("BH.dat", "\r"); }, nullptr,
+     [](const StrokeTable& t) { ExpectLines(t, {u""}); }},
+    {"CrCrLf", [](const TestFolder& d) { d.Write("BH.dat", "\r\r\n"); }, nullptr,
+     [](const StrokeTable& t) { ExpectLines(t, {u"", u""}); }},
+    {"CrCrLfInUtf16", [](const TestFolder& d) { d.Write("BH.dat", "\xFF\xFE\r\0\r\0\n\0"s); }, nullptr,
+     [](const StrokeTable& t) { ExpectLines(t, {u"", u""}); }},
+    {"OneMegabyteLine", [](const TestFolder& d) { d.Write("BH.dat", k1MbLine); }, nullptr,
+     [](const StrokeTable& t) {
+         ASSERT_EQ(t.Count(), 1u);
+         EXPECT_EQ(t.Line(0).size(), (1u << 20) + 2);
+         std::vector<std::u16string> rows;
+         stroke::MakeStrokeRows(t, u"一", [&](std::u16string_view row) { rows.emplace_back(row); });
+         ASSERT_EQ(rows.size(), 1u);
+         EXPECT_EQ(rows[0], u"一" + oracle::kGap + std::u16string(1 << 20, u'丿') + u" ");
+     }},
+    {"NulBytes", [](const TestFolder& d) { d.Write("BH.dat", "1\0 \xD2\xBB\r\n\0\0\r\n2512 \xD6\xD0\0"s); },
+     nullptr,
+     [](const StrokeTable& t) {
+         ExpectLines(t, {u"1\0 一"s, u"\0\0"s, u"2512 中\0"s});
+         // A NUL is a character like any other: 中's line ends with it.
+         std::vector<std::u16string> rows;
+         stroke::MakeStrokeRows(t, u"一", [&](std::u16string_view row) { rows.emplace_back(row); });
+         EXPECT_EQ(rows, std::vector<std::u16string>{u"一" + oracle::kGap + u"一\0 "s});
+     }},
+    {"NulBytesInUtf16", [](const TestFolder& d) { d.Write("BH.dat", "\xFE\xFF\0\0\0\0\0\n\0\0"s); },
+     nullptr, [](const StrokeTable& t) { ExpectLines(t, {std::u16string(2, u'\0'), std::u16string(1, u'\0')}); }},
+    {"FiftyMegabytesOfRandomBytes", [](const TestFolder& d) { d.Write("BH.dat", RandomBytes(50u << 20)); }, nullptr,
+     [](const StrokeTable& t) {
+         const std::string bytes = RandomBytes(50u << 20);
+         ASSERT_EQ(stroke::DetectEncoding(bytes).encoding, stroke::Encoding::Gbk);
+         const auto lines = oracle::SplitLines(stroke::DecodeTableBytes(bytes));
+         ExpectLines(t, lines);
+         for (const std::u16string_view query : {u"中", u"1", u"\uFFFD", u"\u0000"}) {
+             std::vector<std::u16string> rows;
+             stroke::MakeStrokeRows(t, query, [&](std::u16string_view row) { rows.emplace_back(row); });
+             EXPECT_EQ(rows, oracle::Rows(lines, query));
+         }
+     }},
+};
+
+class BadTableFile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BadTableFile, LoadsOrFailsWithPathAndReasonAndChangesNothing) {
+    const Case& c = GetParam();
+    TestFolder dir;
+    c.make(dir);
+    if (HasFatalFailure()) return;
+    const Snapshot before = Take(dir.path());
+
+    StrokeTable table;
+    table.LoadText(u"left over\r\nfrom before");
+    const Outcome outcome = LoadIn(dir.path(), table);
+
+    std::string reason = c.reason ? c.reason() : std::string();
+    std::string action = "open";
+    if (const auto colon = reason.find(':'); colon != std::string::npos) {
+        action = reason.substr(0, colon);
+        reason = reason.substr(colon + 1);
+    }
+    if (reason.empty()) {
+        ASSERT_TRUE(outcome.loaded) << outcome.message;
+        c.check(table);
+    } else {
+        EXPECT_FALSE(outcome.loaded);
+        const fs::path path = fs::canonical(dir.path()) / "BH.dat";
+        EXPECT_EQ(outcome.message, "Cannot " + action + " file \"" + path.string() + "\". " + reason);
+        EXPECT_EQ(table.Count(), 0u);
+    }
+    EXPECT_TRUE(Take(dir.path()) == before) << "the file or its folder changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadTableFile, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace

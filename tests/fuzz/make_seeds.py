@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Seed inputs for the fuzz targets.
+
+  make_seeds.py                      rewrite corpus/table and corpus/rows here
+  make_seeds.py TABLE TABLEDIR ROWSDIR  add seeds cut from a table file (such
+                                     as data/BH.dat) to the two folders
+"""
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+SMALL = ["<--1-->", "1 一", "1324 不", "<--/1-->", "<--2-->", "2512 中", "25112141 国", "<--/2-->",
+         "<--5-->", "5341 丒", "52 丩", "5 〇", "<--/5-->"]
+
+
+def gbk(lines, brk="\r\n", final=False):
+    return (brk.join(lines) + (brk if final else "")).encode("gbk")
+
+
+def table_seeds():
+    text = "\r\n".join(SMALL)
+    seeds = {
+        "gbk-crlf": gbk(SMALL),
+        "gbk-crlf-final": gbk(SMALL, final=True),
+        "gbk-lf": gbk(SMALL, "\n"),
+        "gbk-cr": gbk(SMALL, "\r"),
+        "utf8-bom": b"\xef\xbb\xbf" + text.encode("utf-8"),
+        "utf16le-bom": b"\xff\xfe" + text.encode("utf-16-le"),
+        "utf16be-bom": b"\xfe\xff" + text.encode("utf-16-be"),
+        "empty": b"",
+        "bom-only": b"\xef\xbb\xbf",
+        "cr-cr-lf": b"a\r\r\nb\n\r",
+        "fe50-fea0": b"".join(b"\xfe" + bytes([t]) + b"\r\n" for t in range(0x50, 0xa1) if t != 0x7f),
+        "gbk-bad": b"1 \x81\r\n\x81\x20x\r\na\xffb\r\n\x80\xa0\xfe",
+        "utf8-bad": b"\xef\xbb\xbfa\xe4\xb8\r\n\x80z\r\n\xed\xa0\x80\r\n\xf4\x90\x80\x80\xc0\xaf",
+        "utf16-odd": b"\xff\xfea\x00\r\x00b",
+        "utf16-lone-surrogates": b"\xff\xfe" + struct.pack("<6H", 0xD840, 0x20, 0xDC00, 0x0A, 0xD840, 0xDC00),
+        "astral": b"\xef\xbb\xbf" + "35 𠂉\r\n1 𠀀\r\n2 𠂉𠂉".encode("utf-8"),
+        "nul": b"1\x00 \xd2\xbb\r\n\x00\x00\r\n",
+    }
+    return seeds
+
+
+def rows_seed(table_bytes, query, table_alphabet=False, query_alphabet=False, raw_query=None):
+    mode = (1 if table_alphabet else 0) | (2 if query_alphabet else 0)
+    q = raw_query if raw_query is not None else query.encode("utf-16-le")
+    return bytes([mode]) + struct.pack("<H", len(table_bytes)) + table_bytes + q
+
+
+def rows_seeds():
+    small = gbk(SMALL)
+    return {
+        "small-chinese": rows_seed(small, "中国不〇"),
+        "small-digits-markers": rows_seed(small, "12345<->/"),
+        "small-spaces-quotes": rows_seed(small, " “中” a"),
+        "small-missing": rows_seed(small, "x龘é"),
+        "astral": rows_seed(b"\xef\xbb\xbf" + "35 𠂉\r\n2 𠂉𠂉".encode("utf-8"), "𠂉𠀀中"),
+        "lone-surrogates": rows_seed(small, "", raw_query=struct.pack("<4H", 0xD840, 0x4E2D, 0xDC00, 0xD840)),
+        "alphabet": rows_seed(bytes(range(32)), "", True, True, raw_query=bytes(range(31, -1, -1))),
+        "empty-table": rows_seed(b"", "中"),
+    }
+
+
+def write(folder, seeds):
+    os.makedirs(folder, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+def from_table(path, table_dir, rows_dir):
+    data = open(path, "rb").read()
+    lines = data.split(b"\r\n")
+    cut = {}
+    # The start, the end, each section start, and the lines of FE50-FEA0 characters.
+    cut["start"] = b"\r\n".join(lines[:200])
+    cut["end"] = b"\r\n".join(lines[-200:])
+    for i, line in enumerate(lines):
+        if line.startswith(b"<--") and not line.startswith(b"<--/"):
+            cut["section-" + line.decode("ascii", "replace").strip("<->")] = b"\r\n".join(lines[i:i + 100])
+    fe = [line for line in lines if len(line) >= 2 and line[-2] == 0xFE and 0x50 <= line[-1] <= 0xA0]
+    cut["fe50-fea0"] = b"\r\n".join(fe)
+    write(table_dir, {"table-" + k: v for k, v in cut.items()})
+    queries = "中国不一〇龘丒丩1235<->/ “”a"
+    write(rows_dir, {"table-" + k: rows_seed(v, queries) for k, v in cut.items()})
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 4:
+        from_table(*sys.argv[1:])
+    elif len(sys.argv) == 1:
+        write(os.path.join(HERE, "corpus", "table"), table_seeds())
+        write(os.path.join(HERE, "corpus", "rows"), rows_seeds())
+    else:
+        sys.exit(__doc__)
