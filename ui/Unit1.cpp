@@ -114,13 +114,11 @@ void TForm1::CreateControls() {
 
     GroupBox1 = Named(new QGroupBox(QStringLiteral("汉字            笔画顺序"), TabSheet1), "GroupBox1");
     Memo_Info = Named(new QPlainTextEdit(GroupBox1), "Memo_Info");
-    Memo_Info->setFont(UiFont(16));
     Memo_Info->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo_Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* memoFrame = new QVBoxLayout(GroupBox1);  // Memo_Info fills the group box
-    memoFrame->setContentsMargins(2, 21, 2, 2);
-    memoFrame->addWidget(Memo_Info);
+    Memo_Info->setTabChangesFocus(true);  // Tab leaves the box; it takes no tab characters
+    GroupBox1->installEventFilter(this);  // Memo_Info fills the group box from (2, 21)
 
     auto* sheet1 = new QVBoxLayout(TabSheet1);  // GroupBox2 on top, GroupBox1 fills the rest
     sheet1->setContentsMargins(0, 0, 0, 0);
@@ -156,6 +154,10 @@ void TForm1::CreateControls() {
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(0);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    // Every control asks for the window's font: some kinds would otherwise
+    // take the platform's font for their kind.
+    for (QWidget* child : findChildren<QWidget*>()) child->setFont(child == Memo_Info ? UiFont(16) : UiFont(13));
 
     // On the window: 退出, the version box, 软件更新, the tabs; in GroupBox2 the
     // input box, then 查询; the result box last.
@@ -307,6 +309,9 @@ bool TForm1::EnterClicksSearch(QObject* watched) const {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     try {
         const bool inInput = watched == ComboBox1 || watched == ComboBox1->lineEdit();
+        if (watched == GroupBox1 && event->type() == QEvent::Resize) {
+            Memo_Info->setGeometry(GroupBox1->rect().adjusted(2, 21, -2, -2));
+        }
         switch (event->type()) {
             case QEvent::KeyPress: {
                 const auto* key = static_cast<QKeyEvent*>(event);

@@ -1,0 +1,277 @@
+// The window's commands: query, Enter, clearing the input, exit and the update page.
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "WindowFixture.h"
+
+namespace uitest {
+namespace {
+
+const QString kZhong = Row("中", "丨乛一丨 ");
+const QString kGuo = Row("国", "丨乛一一丨一丶一 ");
+
+// 龘's 48 strokes in the small table, and the closing space.
+QString DragonStrokes() {
+    const QString glyphs = "一丨丿丶乛";
+    QString strokes;
+    for (char digit : kDragonCode) strokes += glyphs[digit - '1'];
+    EXPECT_EQ(strokes.size(), 48);
+    return strokes + " ";
+}
+
+// The rows for "中国" said n times.
+QStringList ZhongGuoRows(int n) {
+    QStringList rows;
+    for (int i = 0; i < n; ++i) rows << kZhong << kGuo;
+    return rows;
+}
+
+class CommandsTest : public WindowTest {
+protected:
+    void SetUp() override { LoadSmallTable(); }
+
+    void Query(const QString& text) {
+        form->ComboBox1->setEditText(text);
+        form->Button_SearchClick();
+    }
+    bool QueryRan() const { return form->StatusText() == "..."; }
+
+    // Shows the window and gives the focus to w, as a user's click would.
+    void Focus(QWidget* w) {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        w->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), w);
+    }
+    // A key as the keyboard delivers it: to the focused control.
+    static void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+};
+
+TEST_F(CommandsTest, QueryShowsOneRowPerCharacter) {
+    struct Case {
+        QString input;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"中国", {kZhong, kGuo}},
+        {"", {}},
+        {"不〇龘", {Row("不", "一丿丨丶 "), Row("〇", "乛 "), Row("龘", DragonStrokes())}},
+        {" “中” x", {kZhong, Row("x", "未收录")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        Query(c.input);
+        EXPECT_EQ(Rows(), c.rows);
+        EXPECT_EQ(form->StatusText(), "...");
+        EXPECT_TRUE(form->Button_Search->isEnabled());
+        EXPECT_EQ(form->ComboBox1->currentText(), c.input);
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(CommandsTest, QueryReplacesEarlierRowsAndTypedText) {
+    Query("中国中国");
+    ASSERT_EQ(Rows().size(), 4);
+    form->Memo_Info->setFocus();
+    form->Memo_Info->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->Memo_Info, "typed");
+    ASSERT_TRUE(form->Memo_Info->toPlainText().endsWith("typed"));
+
+    Query("国");
+    EXPECT_EQ(Rows(), QStringList{kGuo});
+}
+
+TEST_F(CommandsTest, QueryShowsProgressAndLocksOnlyItsButton) {
+    QString statusAtStart;
+    bool searchEnabled = true, othersEnabled = false;
+    int rowsAtStart = -1;
+    DuringQuery(0, [&] {
+        statusAtStart = form->StatusText();
+        searchEnabled = form->Button_Search->isEnabled();
+        othersEnabled = form->Button1->isEnabled() && form->Button2->isEnabled() && form->ComboBox1->isEnabled();
+        rowsAtStart = Rows().size();
+    });
+    Query("中国");
+    EXPECT_EQ(statusAtStart, "正在拆解汉字笔画请稍候...");
+    EXPECT_FALSE(searchEnabled);
+    EXPECT_TRUE(othersEnabled);
+    EXPECT_EQ(rowsAtStart, 0);
+    EXPECT_EQ(Rows(), ZhongGuoRows(1));
+}
+
+TEST_F(CommandsTest, RowsKeepToTheTextAsTheQueryStarted) {
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&)> edit;
+    };
+    const Case cases[] = {
+        {"double click",
+         [](TForm1& f) { QTest::mouseDClick(f.ComboBox1->lineEdit(), Qt::LeftButton); }},
+        {"typing",
+         [](TForm1& f) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, "不");
+             QApplication::sendEvent(f.ComboBox1, &key);
+         }},
+        {"new text", [](TForm1& f) { f.ComboBox1->setEditText("〇〇"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ComboBox1->addItem("x");  // the list empties too on a double click
+        bool edited = false;
+        DuringQuery(10, [&] {
+            c.edit(*form);
+            edited = true;
+        });
+        Query(QString("中国").repeated(100));
+        EXPECT_TRUE(edited);
+        EXPECT_EQ(Rows(), ZhongGuoRows(100));
+        EXPECT_EQ(form->StatusText(), "...");
+        EXPECT_TRUE(form->Button_Search->isEnabled());
+        form->ComboBox1->clear();
+    }
+}
+
+TEST_F(CommandsTest, DoubleClickEmptiesInputAndList) {
+    form->ComboBox1->addItem("不");
+    form->ComboBox1->setEditText("中国");
+    QTest::mouseDClick(form->ComboBox1->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(form->ComboBox1->currentText(), "");
+    EXPECT_EQ(form->ComboBox1->count(), 0);
+}
+
+TEST_F(CommandsTest, EnterClicksQueryAfterTheFirstKeyPress) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(TForm1&)> focus;
+        QList<Qt::Key> keysBefore;  // typed into the input box first
+        Qt::Key enter;
+        Qt::KeyboardModifiers modifiers;
+        bool queries;
+    };
+    const auto input = [](TForm1& f) -> QWidget* { return f.ComboBox1; };
+    const Case cases[] = {
+        {"no key pressed yet", input, {}, Qt::Key_Return, Qt::NoModifier, false},
+        {"after a letter", input, {Qt::Key_A}, Qt::Key_Return, Qt::NoModifier, true},
+        {"keypad Enter", input, {Qt::Key_Backspace}, Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"the first Enter only arms it", input, {Qt::Key_Return}, Qt::Key_Return, Qt::NoModifier, true},
+        {"on the tab bar", [](TForm1& f) -> QWidget* { return f.PageControl1->tabBar(); }, {Qt::Key_A},
+         Qt::Key_Return, Qt::NoModifier, true},
+        {"in the result box", [](TForm1& f) -> QWidget* { return f.Memo_Info; }, {Qt::Key_A}, Qt::Key_Return,
+         Qt::NoModifier, false},
+        {"tab bar, no key pressed yet", [](TForm1& f) -> QWidget* { return f.PageControl1->tabBar(); }, {},
+         Qt::Key_Return, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form = std::make_unique<TForm1>();
+        form->SetUrlOpener([this](const QUrl& url) { urls << url; });
+        LoadSmallTable();
+        Focus(form->ComboBox1);
+        for (Qt::Key key : c.keysBefore) KeyToFocus(key);
+        EXPECT_FALSE(QueryRan()) << "a key before Enter ran a query";
+        Focus(c.focus(*form));
+        KeyToFocus(c.enter, c.modifiers);
+        EXPECT_EQ(QueryRan(), c.queries);
+        EXPECT_EQ(Rows().contains(kZhong), c.queries);
+    }
+}
+
+TEST_F(CommandsTest, EnterOnAnotherButtonClicksThatButton) {
+    Focus(form->ComboBox1);
+    KeyToFocus(Qt::Key_A);
+    Focus(form->Button2);
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_EQ(urls.size(), 1);
+    EXPECT_FALSE(QueryRan());
+}
+
+TEST_F(CommandsTest, EnterDoesNothingWhileQueryIsDisabled) {
+    form = std::make_unique<TForm1>();  // no table loaded: 查询 stays disabled
+    Focus(form->ComboBox1);
+    KeyToFocus(Qt::Key_A);
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_FALSE(QueryRan());
+    EXPECT_TRUE(Rows().isEmpty());
+}
+
+TEST_F(CommandsTest, ClosingDuringQueryFinishesSafely) {
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&)> close;
+    };
+    const Case cases[] = {
+        {"退出", [](TForm1& f) { QTest::mouseClick(f.Button1, Qt::LeftButton); }},
+        {"close box", [](TForm1& f) { f.close(); }},
+        {"keyboard on 退出",
+         [](TForm1& f) {
+             f.Button1->setFocus();
+             QTest::keyClick(f.Button1, Qt::Key_Space);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Focus(form->ComboBox1);
+        DuringQuery(10, [&] { c.close(*form); });
+        Query(QString("中国").repeated(50));
+        EXPECT_FALSE(form->isVisible());
+        // The query makes its remaining rows before the program ends.
+        EXPECT_EQ(Rows(), ZhongGuoRows(50));
+        EXPECT_EQ(form->StatusText(), "...");
+    }
+}
+
+TEST_F(CommandsTest, ClosingDuringQueryEndsTheProgramAfterTheQuery) {
+    Focus(form->ComboBox1);
+    bool gaveUp = false;
+    QTimer::singleShot(0, form.get(), [this] {
+        DuringQuery(10, [this] { form->Button1Click(); });
+        Query(QString("中国").repeated(50));
+    });
+    QTimer::singleShot(10000, qApp, [&] {
+        gaveUp = true;
+        QCoreApplication::exit(1);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(gaveUp);
+    EXPECT_EQ(Rows(), ZhongGuoRows(50));
+}
+
+TEST_F(CommandsTest, WindowDestroyedDuringQueryIsLeftAlone) {
+    bool destroyed = false;
+    DuringQuery(10, [&] {
+        form.reset();
+        destroyed = true;
+    });
+    TForm1* window = form.get();
+    window->ComboBox1->setEditText(QString("中国").repeated(50));
+    window->Button_SearchClick();  // returns without touching the window again
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(CommandsTest, UpdateOpensTheMakersPageWithKeyAndVersion) {
+    form->Button2->click();
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(urls[0].toString(), "http://" + WebHost() + "/?v=Tavrinok1.0.20160119");
+    EXPECT_TRUE(urls[0].toString().endsWith("/?v=Tavrinok1.0.20160119"));
+
+    form->Edit_SoftVer->setText("2.0");  // read when it is used
+    form->Button2Click();
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_EQ(urls[1].toString(), "http://" + WebHost() + "/?v=Tavrinok2.0");
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(form->StatusText(), "当前数据库版本:1.0.20160119." + QString::number(kSmallTableLines));
+}
+
+}  // namespace
+}  // namespace uitest

@@ -1,0 +1,242 @@
+// Start-up: the window's controls and first state, and the deferred load of BH.dat.
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "Sky.h"
+#include "WindowFixture.h"
+
+namespace uitest {
+namespace {
+
+using StartupTest = WindowTest;
+
+TEST_F(StartupTest, StartsWithCaptionsAndDisabledQuery) {
+    EXPECT_EQ(form->windowTitle(), "Velkorin1.0.20160119");
+    EXPECT_EQ(form->PageControl1->tabText(0), "Velkorin");
+    EXPECT_EQ(form->PageControl1->tabText(1), "关于");
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_FALSE(form->Button_Search->isEnabled());
+    EXPECT_EQ(form->StatusText(), "");
+    EXPECT_EQ(form->ComboBox1->currentText(), "中国");
+    EXPECT_EQ(form->ComboBox1->count(), 0);
+    EXPECT_TRUE(form->Memo_Info->toPlainText().isEmpty());
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 1000);
+    EXPECT_EQ(form->Edit_SoftVer->text(), "1.0.20160119");
+    EXPECT_TRUE(form->Memo_DB->toPlainText().isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(StartupTest, ControlsCarryTheirNamesPlacesAndTexts) {
+    struct Control {
+        const char* name;
+        QWidget* widget;
+        QWidget* parent;
+        QRect geometry;  // empty where the control is aligned by its parent
+        QString text;
+        bool shown;
+    };
+    const auto text = [](QWidget* w) -> QString {
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+        return {};
+    };
+    TForm1& f = *form;
+    const Control controls[] = {
+        {"PageControl1", f.PageControl1, &f, {0, 0, 409, 452}, {}, true},
+        {"GroupBox2", f.GroupBox2, f.TabSheet1, {}, "", true},
+        {"Label2", f.Label2, f.GroupBox2, {30, 20, 78, 19}, "如：“中国”", true},
+        {"ComboBox1", f.ComboBox1, f.GroupBox2, {111, 15, 178, 27}, "中国", true},
+        {"Button_Search", f.Button_Search, f.GroupBox2, {301, 16, 75, 25}, "查询", true},
+        {"GroupBox1", f.GroupBox1, f.TabSheet1, {}, "汉字            笔画顺序", true},
+        {"Memo_Info", f.Memo_Info, f.GroupBox1, {}, {}, true},
+        {"Label1", f.Label1, f.TabSheet2, {}, WebHost(), true},
+        {"Memo_DB", f.Memo_DB, f.TabSheet2, {104, 88, 185, 217}, {}, false},
+        {"Edit_SoftVer", f.Edit_SoftVer, &f, {8, 458, 121, 27}, "1.0.20160119", false},
+        {"Button2", f.Button2, &f, {218, 458, 75, 25}, "软件更新", true},
+        {"Button1", f.Button1, &f, {308, 458, 75, 25}, "退出", true},
+        {"StatusBar1", f.StatusBar1, &f, {0, 489, 409, 19}, {}, true},
+    };
+    form->show();
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.widget, nullptr);
+        EXPECT_EQ(form->findChild<QWidget*>(QString::fromLatin1(c.name)), c.widget);
+        EXPECT_EQ(c.widget->parentWidget(), c.parent);
+        if (!c.geometry.isEmpty()) {
+            EXPECT_EQ(c.widget->geometry(), c.geometry);
+        }
+        EXPECT_EQ(text(c.widget), c.text);
+        EXPECT_EQ(c.widget->isHidden(), !c.shown);
+    }
+    EXPECT_EQ(form->findChild<QTimer*>("Timer1"), form->Timer1);
+    EXPECT_EQ(form->findChild<QWidget*>("TabSheet1"), form->TabSheet1);
+    EXPECT_EQ(form->findChild<QWidget*>("TabSheet2"), form->TabSheet2);
+
+    // Aligned controls: GroupBox2 across the top, GroupBox1 fills the rest,
+    // Memo_Info fills GroupBox1 from (2, 21).
+    const QRect sheet = f.TabSheet1->rect();
+    EXPECT_EQ(f.GroupBox2->geometry(), QRect(0, 0, sheet.width(), 51));
+    EXPECT_EQ(f.GroupBox1->geometry(), QRect(0, 51, sheet.width(), sheet.height() - 51));
+    EXPECT_EQ(f.Memo_Info->geometry(), f.GroupBox1->rect().adjusted(2, 21, -2, -2));
+    // The host name is never cut off.
+    EXPECT_GE(f.Label1->width(), f.Label1->fontMetrics().horizontalAdvance(WebHost()));
+    EXPECT_EQ(f.Label1->pos(), QPoint(142, 176));
+}
+
+TEST_F(StartupTest, WindowIsFixedWithoutMaximiseAndCentred) {
+    EXPECT_EQ(form->minimumSize(), QSize(409, 508));
+    EXPECT_EQ(form->maximumSize(), QSize(409, 508));
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((form->geometry().center() - screen.center()).manhattanLength(), 2);
+}
+
+TEST_F(StartupTest, InputAndResultBoxSettings) {
+    EXPECT_TRUE(form->ComboBox1->isEditable());
+    EXPECT_EQ(form->ComboBox1->insertPolicy(), QComboBox::NoInsert);
+    EXPECT_EQ(form->Memo_Info->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(form->Memo_Info->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(form->Memo_Info->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(form->Memo_Info->isReadOnly());
+    EXPECT_EQ(form->Memo_DB->lineWrapMode(), QPlainTextEdit::NoWrap);
+
+    // Enter in the input box never adds to the list.
+    form->ComboBox1->setFocus();
+    QTest::keyClick(form->ComboBox1, Qt::Key_Return);
+    EXPECT_EQ(form->ComboBox1->count(), 0);
+}
+
+TEST_F(StartupTest, FontsAskForYaHeiWithLinuxFallbacks) {
+    const QStringList families = {"Microsoft YaHei", "微软雅黑", "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
+    for (auto [widget, pixels] : {std::pair<QWidget*, int>{form.get(), 13}, {form->Button_Search, 13},
+                                  {form->ComboBox1, 13}, {form->Memo_Info, 16}}) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        EXPECT_EQ(widget->font().families(), families);
+        EXPECT_EQ(widget->font().pixelSize(), pixels);
+    }
+    // A CJK font is found, so Chinese does not render as boxes.
+    EXPECT_TRUE(QFontMetrics(form->Memo_Info->font()).inFontUcs4(U'龘'));
+}
+
+TEST_F(StartupTest, TabOrderFollowsTheWindowThenTheInputRow) {
+    LoadSmallTable();  // 查询 takes the focus only once it is enabled
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // The first control in tab order has the focus at start; the hidden
+    // version box is passed over.
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    const QList<QWidget*> expected = {form->Button2,   form->PageControl1->tabBar(), form->ComboBox1,
+                                      form->Button_Search, form->Memo_Info,         form->Button1};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w, next) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+}
+
+TEST_F(StartupTest, SkyLookComesFromTheProgram) {
+    const QString sheet = SkyStyleSheet();
+    EXPECT_TRUE(sheet.contains("QTabBar::tab"));
+    EXPECT_EQ(qApp->styleSheet(), sheet);
+}
+
+TEST_F(StartupTest, FirstTickWithTheShippedTable) {
+    const std::filesystem::path shipped = VELKORIN_SHIPPED_TABLE;
+    if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no shipped table at " << shipped;
+    {
+        CurrentDir cd(shipped.parent_path());
+        form->Timer1Timer();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(form->StatusText(), "当前数据库版本:1.0.20160119.21014");
+    EXPECT_TRUE(form->Button_Search->isEnabled());
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->Table().Count(), 21014u);
+}
+
+TEST_F(StartupTest, FirstTickReportsVersionAndLineCount) {
+    struct Case {
+        const char* name;
+        std::string table;
+        QString version;
+        QString status;
+    };
+    const Case cases[] = {
+        {"small table", SmallTable(), "1.0.20160119",
+         "当前数据库版本:1.0.20160119." + QString::number(kSmallTableLines)},
+        {"empty file", "", "1.0.20160119", "当前数据库版本:1.0.20160119.0"},
+        // The version is read from Edit_SoftVer when it is used.
+        {"edited version", "1 一", "2.5", "当前数据库版本:2.5.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form = std::make_unique<TForm1>();
+        form->SetErrorReporter([this](const QString& message) { errors << message; });
+        form->Edit_SoftVer->setText(c.version);
+        FirstTick(&c.table);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_EQ(form->StatusText(), c.status);
+        EXPECT_TRUE(form->Button_Search->isEnabled());
+        EXPECT_FALSE(form->Timer1->isActive());
+        EXPECT_EQ(form->Timer1->interval(), 0);
+    }
+}
+
+TEST_F(StartupTest, TimerTickLoadsTheTableOnce) {
+    const std::string table = SmallTable();
+    dir.Write("BH.dat", table);
+    CurrentDir cd(dir.path());
+    form->Timer1->start(0);  // the tick, without waiting a second
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->StatusText(), "当前数据库版本:1.0.20160119." + QString::number(kSmallTableLines));
+    EXPECT_FALSE(form->Timer1->isActive());
+
+    // Later ticks change nothing, not even when the file has changed.
+    dir.Write("BH.dat", "1 一");
+    form->Timer1Timer();
+    EXPECT_EQ(form->Table().Count(), static_cast<std::size_t>(kSmallTableLines));
+}
+
+TEST_F(StartupTest, MissingTableIsReportedOnceAndNotRetried) {
+    FirstTick(nullptr);
+    ASSERT_EQ(errors.size(), 1);
+    const QString path = QString::fromStdString((dir.path() / "BH.dat").string());
+    EXPECT_EQ(errors[0], "Cannot open file \"" + path + "\". No such file or directory");
+    EXPECT_FALSE(form->Button_Search->isEnabled());
+    EXPECT_EQ(form->StatusText(), "");
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->Table().Count(), 0u);
+
+    // The file turning up later does not bring a second attempt.
+    dir.Write("BH.dat", SmallTable());
+    CurrentDir cd(dir.path());
+    form->Timer1Timer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(form->Button_Search->isEnabled());
+    EXPECT_EQ(form->StatusText(), "");
+}
+
+}  // namespace
+}  // namespace uitest

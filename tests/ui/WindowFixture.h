@@ -1,0 +1,124 @@
+#pragma once
+// A window under test: its error box and browser replaced by recorders, and
+// small stroke tables written to a folder of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Unit1.h"
+
+namespace uitest {
+
+inline QString Row(const QString& character, const QString& strokes) {
+    return character + QString(14, QLatin1Char(' ')) + strokes;
+}
+
+// A small table in UTF-8 with a byte-order mark; 龘 has a 48-digit code.
+inline const std::string kDragonCode = "414311251112112512512514151121431135414311251112";
+inline std::string SmallTable() {
+    return "\xEF\xBB\xBF<--1-->\r\n1 一\r\n1324 不\r\n<--/1-->\r\n<--2-->\r\n2512 中\r\n25112141 国\r\n"
+           "<--/2-->\r\n<--4-->\r\n" +
+           kDragonCode + " 龘\r\n<--/4-->\r\n<--5-->\r\n5 〇\r\n<--/5-->";
+}
+inline constexpr int kSmallTableLines = 14;
+
+// A folder of the test's own, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("velkorin-ui-") + info->test_suite_name() + "-" + info->name();
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    void Write(const std::string& name, std::string_view bytes) const {
+        std::ofstream(path_ / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs in another current folder for its lifetime.
+class CurrentDir {
+public:
+    explicit CurrentDir(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~CurrentDir() {
+        std::error_code ec;
+        std::filesystem::current_path(old_, ec);
+    }
+    CurrentDir(const CurrentDir&) = delete;
+    CurrentDir& operator=(const CurrentDir&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() : form(std::make_unique<TForm1>()) {
+        form->SetErrorReporter([this](const QString& message) { errors << message; });
+        form->SetUrlOpener([this](const QUrl& url) { urls << url; });
+    }
+
+    // The first tick with BH.dat holding bytes, or with no BH.dat when bytes is null.
+    void FirstTick(const std::string* bytes) {
+        if (bytes) dir.Write("BH.dat", *bytes);
+        CurrentDir cd(dir.path());
+        form->Timer1Timer();
+    }
+    void LoadSmallTable() {
+        const std::string table = SmallTable();
+        FirstTick(&table);
+        ASSERT_TRUE(form->Button_Search->isEnabled()) << errors.join('\n').toStdString();
+    }
+
+    QStringList Rows() const {
+        const QString text = form->Memo_Info->toPlainText();
+        return text.isEmpty() ? QStringList{} : text.split(QLatin1Char('\n'));
+    }
+
+    // Runs action once while a query is under way, as soon as `rows` rows are shown.
+    void DuringQuery(int rows, std::function<void()> action) {
+        auto* watcher = new QTimer(qApp);
+        watcher->setInterval(0);
+        QObject::connect(watcher, &QTimer::timeout, watcher, [this, watcher, rows, action] {
+            if (form && form->Memo_Info->document()->blockCount() < rows) return;
+            watcher->stop();
+            watcher->deleteLater();
+            action();
+        });
+        watcher->start();
+    }
+
+    TempDir dir;
+    std::unique_ptr<TForm1> form;
+    QStringList errors;
+    QList<QUrl> urls;
+};
+
+}  // namespace uitest

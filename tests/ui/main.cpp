@@ -1,0 +1,17 @@
+// Window tests run on Qt's offscreen platform with the program's own look.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "Sky.h"
+#include "Unit1.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(SoftTitle);
+    ApplySkyStyle(app);
+    return RUN_ALL_TESTS();
+}
