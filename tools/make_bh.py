@@ -59,12 +59,19 @@ RIME_MAINLAND_MARK = "#The above entries derived from CNS11643"
 # order for (it is the code of none of them); such lines are no data.
 RIME_FILLER = "szhhhshspnhszs"
 RIME_LETTERS = str.maketrans("hspnz", "12345")
-# In 40 characters of GBK (龐 龔 籠 聾 ... 龘) and 9 others, the mainland
-# block writes the component 龍 with a stray 竖 after 月 (17 strokes); its own
-# entry for 龍, and 70 other characters built on it, have the 16 strokes below.
-# Repaired before the codes are chosen, so that these characters keep the
-# mainland 月 (2511) instead of falling back to the Taiwan block's 3544.
-RIME_MAINLAND_REPAIRS = (("41431251121515111", "4143125111515111"),)
+# Systematic faults of the mainland block, repaired before the codes are
+# chosen: (wrong, right, what).
+RIME_MAINLAND_REPAIRS = (
+    # 龍 as a component, in 40 characters of GBK (龐 龔 籠 聾 ... 龘) and 9
+    # others, has a stray 竖 after 月 (17 strokes); the block's own 龍 and 70
+    # other characters built on it have these 16 strokes. Without the repair
+    # the stroke-count rule would fall back to the Taiwan block's 月 (3544).
+    ("41431251121515111", "4143125111515111", "龍 with 17 strokes"),
+    # 豐 (in 豐 酆 豔 灧 ... 23 characters) puts 山's middle 竖 between the two
+    # 丰; it comes first, then 丰 丰, then 凵, as in 幽 and 豳 in every input
+    # and as cnchar writes 酆.
+    ("111221112521251431", "211121112521251431", "豐 with the middle 竖 after the first 丰"),
+)
 
 SECTION_TARGETS = {"1": 6241, "2": 3306, "3": 4976, "4": 4522, "5": 1959}
 
@@ -149,8 +156,6 @@ DECISIONS = {
     "镧": ("31115425125431234", "钅 31115 + 门 425 + 柬 125431234 (点 before 撇), as in 阑/澜"),
     "黏": ("31234342413421251", "黍 312343424134 + 占 21251; cnchar has 黍 ending 4144"),
     "麒": ("4135221153512211134", "鹿 41352211535 + 其 12211134, as 鹿 stands in 麝/麋/麇"),
-    "酆": ("21112111252125143152",
-           "豐: middle 竖, 丰 丰, 凵 52 (as in 幽), 豆 1251431 + 阝 52; rime puts the middle 竖 after the first 丰"),
     "囊": ("1251245251251112213534", "bottom 𧘇 is 竖提 撇 捺 (534), as in 攮/衣; rime ends 524"),
     "麟": ("41352211535431234354152", "鹿 41352211535 + 粦 431234354152, as 鹿 stands in 麝/麋/麇"),
     "鼷": ("32151154454453443554134", "鼠 3215115445445 + 奚 3443554134, as in 溪; rime has 爫 3223"),
@@ -257,14 +262,15 @@ def read_rime(text):
 
 
 def repair_rime_mainland(mainland):
-    """Applies RIME_MAINLAND_REPAIRS; returns the number of codes changed."""
-    changed = 0
+    """Applies RIME_MAINLAND_REPAIRS; returns the number of codes changed by
+    each repair."""
+    changed = collections.Counter()
     for codes in mainland.values():
         for i, code in enumerate(codes):
-            for wrong, right in RIME_MAINLAND_REPAIRS:
+            for wrong, right, what in RIME_MAINLAND_REPAIRS:
                 if wrong in code:
                     codes[i] = code = code.replace(wrong, right)
-                    changed += 1
+                    changed[what] += 1
     return changed
 
 
@@ -440,8 +446,8 @@ def report(entries, moved, skipped, repaired, disagreement_count, unihan, data, 
         f"({', '.join(f'{a} → {b}: {n}' for (a, b), n in sorted(collections.Counter((m[1], m[2]) for m in moved).items()))}).")
     add("")
     rime_skips = "; ".join(f"{n} {what}" for what, n in sorted(skipped.items()))
-    add(f"rime lines left out: {rime_skips}. Mainland-block codes with the 17-stroke 龍 "
-        f"repaired to its 16 strokes: {repaired}.")
+    repairs = "; ".join(f"{repaired[what]} with {what}" for _, _, what in RIME_MAINLAND_REPAIRS)
+    add(f"rime lines left out: {rime_skips}. Mainland-block codes repaired: {repairs}.")
     add("")
     covered = [e for e in entries if e[2] in unihan]
     off = [e for e in covered if len(e[3]) != unihan[e[2]]]

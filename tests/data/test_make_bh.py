@@ -77,11 +77,13 @@ class RimeTest(unittest.TestCase):
         with self.assertRaisesRegex(make_bh.InputError, "mainland block"):
             make_bh.read_rime(RIME.split("#The above")[0])
 
-    def test_repair_of_the_seventeen_stroke_dragon(self):
-        mainland = {"龘": ["41431251121515111" * 3], "龍": ["4143125111515111"], "一": ["1"]}
-        self.assertEqual(make_bh.repair_rime_mainland(mainland), 1)
-        self.assertEqual(mainland["龘"], ["4143125111515111" * 3])
-        self.assertEqual(mainland["龍"], ["4143125111515111"])
+    def test_repairs_of_the_mainland_block(self):
+        dragon17, dragon = "41431251121515111", "4143125111515111"
+        feng_wrong, feng = "111221112521251431", "211121112521251431"
+        mainland = {"龘": [dragon17 * 3], "龍": [dragon], "酆": [feng_wrong + "52"], "一": ["1"]}
+        self.assertEqual(make_bh.repair_rime_mainland(mainland),
+                         {"龍 with 17 strokes": 1, "豐 with the middle 竖 after the first 丰": 1})
+        self.assertEqual(mainland, {"龘": [dragon * 3], "龍": [dragon], "酆": [feng + "52"], "一": ["1"]})
 
 
 class UnihanTest(unittest.TestCase):
