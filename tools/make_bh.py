@@ -172,6 +172,24 @@ DECISIONS = {
 CORRECTIONS = {
     "蠪": ("4143125111515111251214",
            "龍 4143125111515111 + 虫 251214; rime's mainland code has 23 strokes, its Taiwan one the Taiwan 月 3544"),
+    "惸": ("442352511521",
+           "忄 442 + 旬 352511 + 子 521; rime's mainland code drops a 横 of 日, its Taiwan one has the Taiwan 忄 and 子"),
+    "輤": ("125111211212511",
+           "車 1251112 + 青 11212511; rime's mainland code has an extra 横, its Taiwan one the Taiwan 青"),
+}
+
+# Characters whose Unihan count follows the traditional form of a component
+# (瓦 as 5 strokes, 衤 as 6, 辶 as 4), so that the stroke-count rule would
+# trade the mainland code for the Taiwan block's form: the preferred code
+# stands.
+UNIHAN_COUNT_EXCEPTIONS = {
+    "瓧": "瓦 1554 + 十 12; Unihan counts 瓦 as 5",
+    "瓱": "瓦 1554 + 毛 3115; Unihan counts 瓦 as 5",
+    "膸": "月 3511 + 遀 with 辶 454; Unihan counts 辶 as 4",
+    "裇": "衤 45234 + 血 325221; Unihan counts 衤 as 6",
+    "襨": "衤 45234 + 對; Unihan counts 衤 as 6",
+    "䙡": "衤 45234 + the rest; Unihan counts 衤 as 6",
+    "䙌": "衤 45234 + the rest; Unihan counts 衤 as 6",
 }
 
 # GB2312 characters that only rime's Taiwan block covers (neither cnchar nor
@@ -341,29 +359,34 @@ def rime_mainland_code(char, mainland, taiwan):
     return codes[0] if codes else None
 
 
+def code_for(char, region, cnchar, mainland, taiwan, unihan):
+    """(code, source, moved) of one character; moved tells whether the
+    stroke-count rule passed over the preferred candidate."""
+    if char in RADICAL_CODES:
+        return RADICAL_CODES[char][0], "hand-written radical form", False
+    if char in DECISIONS:
+        return DECISIONS[char][0], "hand-settled disagreement", False
+    if char in CORRECTIONS:
+        return CORRECTIONS[char][0], "hand correction", False
+    found = candidates(char, cnchar, mainland, taiwan)
+    if not found:
+        raise InputError(f"no input has a code for {char}")
+    strokes = None if char in UNIHAN_COUNT_EXCEPTIONS else unihan.get(char)
+    source, code, moved = choose(found, strokes)
+    if source == "rime Taiwan" and region == "GB2312" and char not in TAIWAN_BLOCK_CHECKED:
+        raise InputError(f"GB2312 character {char} would take rime's Taiwan-block code {code}")
+    return code, source, moved
+
+
 def build(cnchar, mainland, taiwan, unihan):
-    """[(GBK code, region, character, code, source)], plus counters for the
-    report."""
+    """[(GBK code, region, character, code, source)], and the characters
+    for which the stroke-count rule passed over the preferred candidate."""
     entries = []
     moved = []
     for gbk, region, char in gbk_characters():
-        if char in RADICAL_CODES:
-            entries.append((gbk, region, char, RADICAL_CODES[char][0], "hand-written radical form"))
-            continue
-        if char in DECISIONS:
-            entries.append((gbk, region, char, DECISIONS[char][0], "hand-settled disagreement"))
-            continue
-        if char in CORRECTIONS:
-            entries.append((gbk, region, char, CORRECTIONS[char][0], "hand correction"))
-            continue
-        found = candidates(char, cnchar, mainland, taiwan)
-        if not found:
-            raise InputError(f"no input has a code for {char} (GBK {gbk:04X})")
-        source, code, was_moved = choose(found, unihan.get(char))
+        code, source, was_moved = code_for(char, region, cnchar, mainland, taiwan, unihan)
         if was_moved:
-            moved.append((char, found[0][0], source))
-        if source == "rime Taiwan" and region == "GB2312" and char not in TAIWAN_BLOCK_CHECKED:
-            raise InputError(f"GB2312 character {char} would take rime's Taiwan-block code {code}")
+            moved.append(char)
         entries.append((gbk, region, char, code, source))
     return entries, moved
 
@@ -442,8 +465,9 @@ def report(entries, moved, skipped, repaired, disagreement_count, unihan, data, 
         add(f"| {src} | " + " | ".join(str(by_region[r][src]) for r in regions)
             + f" | {by_source[src]} |")
     add("")
+    moved_from = collections.Counter(e[4] for e in entries if e[2] in set(moved))
     add(f"Codes taken from a later candidate because only its length agrees with Unihan: {len(moved)} "
-        f"({', '.join(f'{a} → {b}: {n}' for (a, b), n in sorted(collections.Counter((m[1], m[2]) for m in moved).items()))}).")
+        f"({', '.join(f'{n} from {src}' for src, n in sorted(moved_from.items()))}): {' '.join(moved)}.")
     add("")
     rime_skips = "; ".join(f"{n} {what}" for what, n in sorted(skipped.items()))
     repairs = "; ".join(f"{repaired[what]} with {what}" for _, _, what in RIME_MAINLAND_REPAIRS)
@@ -452,7 +476,7 @@ def report(entries, moved, skipped, repaired, disagreement_count, unihan, data, 
     covered = [e for e in entries if e[2] in unihan]
     off = [e for e in covered if len(e[3]) != unihan[e[2]]]
     add(f"Stroke count against Unihan's mainland kTotalStrokes: {len(covered) - len(off)} of {len(covered)} "
-        f"covered entries agree ({100 * (len(covered) - len(off)) / len(covered):.2f}%); "
+        f"covered entries agree ({100 * (len(covered) - len(off)) / len(covered):.3f}%); "
         f"{len(entries) - len(covered)} entries are not in Unihan (the 14 radical forms and 〇). "
         f"The {len(off)} that disagree (character, code length, Unihan, source):")
     add("")
@@ -469,6 +493,11 @@ def report(entries, moved, skipped, repaired, disagreement_count, unihan, data, 
     add("")
     for char, (code, reason) in CORRECTIONS.items():
         add(f"- {char} {code}: {reason}")
+    add("")
+    add("Preferred codes kept against the stroke-count rule, Unihan counting a traditional component:")
+    add("")
+    for char, reason in UNIHAN_COUNT_EXCEPTIONS.items():
+        add(f"- {char} {next(e[3] for e in entries if e[2] == char)}: {reason}")
     add("")
     add("Hand-written codes of the 14 CJK radical forms at FE50-FEA0:")
     add("")

@@ -129,7 +129,31 @@ class ChoiceTest(unittest.TestCase):
 
     def test_gb2312_character_from_the_taiwan_block_must_be_checked(self):
         with self.assertRaisesRegex(make_bh.InputError, "GB2312 character 啊"):
-            make_bh.build({}, {}, {"啊": ["2515212"]}, {})
+            make_bh.code_for("啊", "GB2312", {}, {}, {"啊": ["2515212"]}, {})
+        self.assertEqual(make_bh.code_for("啊", "GBK/3", {}, {}, {"啊": ["2515212"]}, {}),
+                         ("2515212", "rime Taiwan", False))
+        self.assertEqual(make_bh.code_for("丨", "GB2312", {}, {}, {"丨": ["2"]}, {}), ("2", "rime Taiwan", False))
+
+    def test_hand_codes_come_before_the_inputs(self):
+        for table, source in ((make_bh.DECISIONS, "hand-settled disagreement"),
+                              (make_bh.CORRECTIONS, "hand correction"),
+                              (make_bh.RADICAL_CODES, "hand-written radical form")):
+            char, (code, _) = next(iter(table.items()))
+            with self.subTest(source=source):
+                self.assertEqual(make_bh.code_for(char, "GBK/4", {char: "1"}, {char: ["2"]}, {}, {char: 1}),
+                                 (code, source, False))
+
+    def test_stroke_count_exceptions_keep_the_preferred_code(self):
+        char = next(iter(make_bh.UNIHAN_COUNT_EXCEPTIONS))
+        mainland, taiwan = {char: ["155412"]}, {char: ["1215412"]}
+        self.assertEqual(make_bh.code_for(char, "GBK/3", {}, mainland, taiwan, {char: 7}),
+                         ("155412", "rime mainland", False))
+        self.assertEqual(make_bh.code_for("㐀", "GBK/4", {}, {"㐀": ["155412"]}, {"㐀": ["1215412"]}, {"㐀": 7}),
+                         ("1215412", "rime Taiwan", True))
+
+    def test_no_input_is_an_error(self):
+        with self.assertRaisesRegex(make_bh.InputError, "no input has a code for 㐀"):
+            make_bh.code_for("㐀", "GBK/4", {}, {}, {}, {})
 
 
 class HandCodesTest(unittest.TestCase):
