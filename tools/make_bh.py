@@ -17,8 +17,11 @@ and for 〇. Digits: 1 横/提, 2 竖/竖钩, 3 撇, 4 点/捺, 5 every stroke w
 Which code: cnchar-order, else rime's mainland block, else rime's Taiwan block
 (that block holds the mainland code wherever the mainland block has none).
 When the preferred code's length disagrees with Unihan's mainland
-kTotalStrokes and a later candidate's length agrees, the later one is taken.
-Where cnchar and rime disagree, the hand-settled decision in DECISIONS holds.
+kTotalStrokes and a later candidate's length agrees, the later one is taken
+(not for UNIHAN_COUNT_EXCEPTIONS). Before that, two systematic faults of the
+mainland block are repaired (RIME_MAINLAND_REPAIRS). Hand-written codes come
+first: DECISIONS where cnchar and rime disagree, CORRECTIONS where every input
+is wrong, RADICAL_CODES for the radical forms that no input covers.
 
 Usage: python3 tools/make_bh.py [--output FILE] [--rime FILE] [--cnchar FILE]
                                 [--unihan FILE]
