@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs into a staging folder and uses the installed program as a user would.
+#   install_test.sh BUILD_DIR INSTALL_PREFIX STATUS_PROBE SHIPPED_TABLE
+set -euo pipefail
+build=$1 prefix=$2 probe=$3 shipped=$4
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+DESTDIR=$stage cmake --install "$build" > /dev/null
+root=$stage$prefix
+
+for f in bin/velkorin bin/velkorin-rows share/velkorin/BH.dat share/doc/velkorin/README.md \
+         share/applications/velkorin.desktop share/icons/hicolor/scalable/apps/velkorin.svg; do
+  [ -f "$root/$f" ] || fail "$f is not installed"
+done
+cmp -s "$root/share/velkorin/BH.dat" "$shipped" || fail "installed table differs from the shipped one"
+metainfo=$(ls "$root"/share/metainfo/*.metainfo.xml)
+
+desktop-file-validate "$root/share/applications/velkorin.desktop" || fail "desktop entry invalid"
+appstreamcli validate --no-net "$metainfo" || fail "metainfo invalid"
+
+# The entry starts the program in the table's folder.
+path=$(sed -n 's/^Path=//p' "$root/share/applications/velkorin.desktop")
+[ "$path" = "$prefix/share/velkorin" ] || fail "Path= is '$path'"
+grep -qx 'Exec=velkorin' "$root/share/applications/velkorin.desktop" || fail "Exec= is not velkorin"
+
+# velkorin-rows finds the installed table from any folder.
+gap='              '
+expected="中${gap}丨乛一丨 
+国${gap}丨乛一一丨一丶一 "
+[ "$(cd / && "$root/bin/velkorin-rows" 中国)" = "$expected" ] || fail "velkorin-rows 中国 from / gave other rows"
+[ "$(cd "$stage" && "$root/bin/velkorin-rows" 中国)" = "$expected" ] || fail "velkorin-rows 中国 from an empty folder"
+"$root/bin/velkorin-rows" --version | grep -q '^velkorin-rows 1.0.20160119$' || fail "--version"
+"$root/bin/velkorin-rows" --help | grep -q -- '--table' || fail "--help"
+
+# The installed window, started as the desktop entry starts it, loads the installed table.
+lines=$(tr -cd '\n' < "$shipped" | wc -c); lines=$((lines + 1))
+out=$(cd "$stage$path" && QT_QPA_PLATFORM=offscreen LD_PRELOAD=$probe timeout 60 "$root/bin/velkorin" 2>&1) || true
+echo "$out"
+grep -qF "status: 当前数据库版本:1.0.20160119.$lines" <<< "$out" || fail "window status line"
+echo ok
