@@ -3,8 +3,8 @@
 // spells them out, handed over one by one, each after the pump.
 //
 // Input: byte 0 picks how the rest is read (bit 0: table, bit 1: query);
-// bytes 1-2 give the table's length in bytes (little-endian), the table
-// follows, the query is the remainder.
+// bytes 1-2 give the table's length in bytes (little-endian, at most
+// kMaxTable), the table follows, the query is the remainder.
 //   table, bit 0 clear: a table file's content, loaded with LoadBytes;
 //          bit 0 set:   one code unit per byte, from kAlphabet;
 //   query, bit 1 clear: UTF-16LE code units, any value (lone surrogates too);
@@ -24,6 +24,9 @@
 #include "stroke/StrokeTable.h"
 
 namespace {
+
+// Small tables keep the runs fast: the reference scans the table for every character.
+constexpr std::size_t kMaxTable = 2048;
 
 constexpr char16_t kAlphabet[] = {
     u'1', u'2', u'3', u'4', u'5', u' ', u'\r', u'\n', u'<', u'-', u'>', u'/', u'a', u'A', u'z', u'“',
@@ -53,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto mode = static_cast<unsigned char>(bytes[0]);
-    const std::size_t tableLength =
-        std::min<std::size_t>(static_cast<unsigned char>(bytes[1]) | static_cast<unsigned char>(bytes[2]) << 8,
-                              size - 3);
+    const std::size_t tableLength = std::min<std::size_t>(
+        {static_cast<std::size_t>(static_cast<unsigned char>(bytes[1]) | static_cast<unsigned char>(bytes[2]) << 8),
+         size - 3, kMaxTable});
     const std::string_view tableBytes = bytes.substr(3, tableLength);
     const std::string_view queryBytes = bytes.substr(3 + tableLength);
 

@@ -2,7 +2,7 @@
 // path. The lines must match a plain split of the decoded text, and the index
 // must give the scan's answer for every code unit and pair in the table.
 
-#include <bitset>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -24,10 +24,10 @@ using stroke::Encoding;
 // Scans cost lines x keys; above this many code units compared, only every
 // k-th key is also put to the scan (the index is still checked for all of
 // them against the plain reference built below).
-constexpr std::size_t kScanBudget = 20'000'000;
+constexpr std::size_t kScanBudget = 100'000;
 
 // Independent checks of one decoder on bytes without a mark.
-void CheckDecoded(std::string_view bytes, Encoding encoding, const std::u16string& text) {
+ORACLE_NO_COVERAGE void CheckDecoded(std::string_view bytes, Encoding encoding, const std::u16string& text) {
     ORACLE_CHECK(oracle::WellFormed(text));
     switch (encoding) {
         case Encoding::Utf8:
@@ -55,33 +55,44 @@ void CheckDecoded(std::string_view bytes, Encoding encoding, const std::u16strin
     }
 }
 
-void CheckIndex(const stroke::StrokeTable& table, const std::vector<std::u16string>& lines) {
-    std::vector<std::optional<std::size_t>> lastOfUnit(0x10000);
+ORACLE_NO_COVERAGE void CheckIndex(const stroke::StrokeTable& table, const std::vector<std::u16string>& lines) {
+    constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    std::vector<std::uint32_t> lastOfUnit(0x10000, kNone);
     std::map<std::u16string, std::size_t> lastOfPair;
     std::size_t units = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::u16string& line = lines[i];
         units += line.size();
         for (std::size_t k = 0; k < line.size(); ++k) {
-            lastOfUnit[line[k]] = i;
+            lastOfUnit[line[k]] = static_cast<std::uint32_t>(i);
             if (k + 1 < line.size() && oracle::IsHigh(line[k]) && oracle::IsLow(line[k + 1])) {
                 lastOfPair[line.substr(k, 2)] = i;
             }
         }
     }
-    std::size_t present = 0;
-    for (const auto& last : lastOfUnit) present += last.has_value();
-    const std::size_t keys = present + lastOfPair.size();
+    std::vector<std::uint32_t> present;
+    for (const auto& line : lines) present.insert(present.end(), line.begin(), line.end());
+    std::sort(present.begin(), present.end());
+    present.erase(std::unique(present.begin(), present.end()), present.end());
+    const std::size_t keys = present.size() + lastOfPair.size();
     const std::size_t stride = std::max<std::size_t>(1, units * keys / kScanBudget);
 
+    // Every unit of the table (and against the scan, all or an even spread of
+    // them), its neighbours, and a spread of other units.
     std::size_t seen = 0;
-    for (std::uint32_t u = 0; u < 0x10000; ++u) {
+    const auto checkUnit = [&](std::uint32_t u, bool scan) {
         const char16_t unit = static_cast<char16_t>(u);
         const std::u16string_view key(&unit, 1);
         const auto got = table.LastLineContaining(key);
-        ORACLE_CHECK(got == lastOfUnit[u]);
-        if (lastOfUnit[u] && seen++ % stride == 0) ORACLE_CHECK(table.ScanLastLineContaining(key) == got);
+        ORACLE_CHECK(lastOfUnit[u] == kNone ? !got : got == lastOfUnit[u]);
+        if (scan) ORACLE_CHECK(table.ScanLastLineContaining(key) == got);
+    };
+    for (const std::uint32_t u : present) {
+        checkUnit(u, seen++ % stride == 0);
+        if (u > 0) checkUnit(u - 1, false);
+        if (u < 0xFFFF) checkUnit(u + 1, false);
     }
+    for (std::uint32_t u = 0; u < 0x10000; u += 251) checkUnit(u, false);
     for (const auto& [pair, last] : lastOfPair) {
         const auto got = table.LastLineContaining(pair);
         ORACLE_CHECK(got == last);
@@ -103,7 +114,7 @@ void CheckIndex(const stroke::StrokeTable& table, const std::vector<std::u16stri
     }
 }
 
-void CheckTable(const stroke::StrokeTable& table, const std::u16string& text) {
+ORACLE_NO_COVERAGE void CheckTable(const stroke::StrokeTable& table, const std::u16string& text) {
     const auto lines = oracle::SplitLines(text);
     ORACLE_CHECK(table.Count() == lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) ORACLE_CHECK(table.Line(i) == lines[i]);

@@ -10,6 +10,14 @@
 #include <string_view>
 #include <vector>
 
+// Checking code is left out of the coverage that guides the fuzzer: only
+// the code under test should count, and the checks run faster without it.
+#if defined(__clang__)
+#define ORACLE_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define ORACLE_NO_COVERAGE
+#endif
+
 namespace oracle {
 
 // Stops the run with a message; libFuzzer then keeps the input as a finding.
@@ -22,11 +30,11 @@ namespace oracle {
         if (!(cond)) ::oracle::Fail(__FILE__, __LINE__, #cond); \
     } while (0)
 
-inline bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-inline bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+ORACLE_NO_COVERAGE inline bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+ORACLE_NO_COVERAGE inline bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // CR LF, a lone CR and a lone LF each end a line; no empty line after a final break.
-inline std::vector<std::u16string> SplitLines(std::u16string_view text) {
+ORACLE_NO_COVERAGE inline std::vector<std::u16string> SplitLines(std::u16string_view text) {
     std::vector<std::u16string> lines;
     std::u16string current;
     bool open = false;  // something (even nothing) has started the current line
@@ -47,7 +55,7 @@ inline std::vector<std::u16string> SplitLines(std::u16string_view text) {
 }
 
 // True when every surrogate in text belongs to a pair.
-inline bool WellFormed(std::u16string_view text) {
+ORACLE_NO_COVERAGE inline bool WellFormed(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (IsHigh(text[i])) {
             if (i + 1 >= text.size() || !IsLow(text[i + 1])) return false;
@@ -61,7 +69,7 @@ inline bool WellFormed(std::u16string_view text) {
 
 // Strict UTF-8 to UTF-16; nullopt for anything that is not well-formed UTF-8
 // (overlong forms, surrogates, values above U+10FFFF, cut-off sequences).
-inline std::optional<std::u16string> StrictUtf8(std::string_view bytes) {
+ORACLE_NO_COVERAGE inline std::optional<std::u16string> StrictUtf8(std::string_view bytes) {
     std::u16string out;
     for (std::size_t i = 0; i < bytes.size();) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
@@ -98,7 +106,7 @@ inline std::optional<std::u16string> StrictUtf8(std::string_view bytes) {
 }
 
 // UTF-16 to UTF-8; a lone surrogate is written as U+FFFD.
-inline std::string Utf8(std::u16string_view text) {
+ORACLE_NO_COVERAGE inline std::string Utf8(std::u16string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
@@ -127,7 +135,7 @@ inline std::string Utf8(std::u16string_view text) {
 }
 
 // ASCII a-z upper-cased; every space, “ and ” dropped.
-inline std::u16string Normalise(std::u16string_view key) {
+ORACLE_NO_COVERAGE inline std::u16string Normalise(std::u16string_view key) {
     std::u16string out;
     for (char16_t c : key) {
         if (c == 0x20 || c == 0x201C || c == 0x201D) continue;
@@ -137,7 +145,7 @@ inline std::u16string Normalise(std::u16string_view key) {
 }
 
 // The characters of text: a high surrogate followed by a low one is one character.
-inline std::vector<std::u16string> Characters(std::u16string_view text) {
+ORACLE_NO_COVERAGE inline std::vector<std::u16string> Characters(std::u16string_view text) {
     std::vector<std::u16string> out;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n = (i + 1 < text.size() && IsHigh(text[i]) && IsLow(text[i + 1])) ? 2 : 1;
@@ -147,7 +155,7 @@ inline std::vector<std::u16string> Characters(std::u16string_view text) {
     return out;
 }
 
-inline std::optional<std::size_t> LastLineContaining(const std::vector<std::u16string>& lines,
+ORACLE_NO_COVERAGE inline std::optional<std::size_t> LastLineContaining(const std::vector<std::u16string>& lines,
                                                      std::u16string_view key) {
     std::optional<std::size_t> found;
     if (key.empty()) return found;
@@ -161,7 +169,7 @@ inline const std::u16string kGap(14, u' ');
 
 // The row for an entry line: its last character, the gap, then the line with
 // every occurrence of that character taken out and 1-5 written as strokes.
-inline std::u16string RowFromEntry(const std::u16string& line) {
+ORACLE_NO_COVERAGE inline std::u16string RowFromEntry(const std::u16string& line) {
     const std::size_t n = (line.size() >= 2 && IsLow(line.back()) && IsHigh(line[line.size() - 2])) ? 2 : 1;
     const std::u16string ch = line.substr(line.size() - n);
     // One pass over the line, as a replace-all does: pieces that meet after a
@@ -181,7 +189,7 @@ inline std::u16string RowFromEntry(const std::u16string& line) {
 }
 
 // The rows that a query over the given lines must give, in order.
-inline std::vector<std::u16string> Rows(const std::vector<std::u16string>& lines, std::u16string_view text) {
+ORACLE_NO_COVERAGE inline std::vector<std::u16string> Rows(const std::vector<std::u16string>& lines, std::u16string_view text) {
     std::vector<std::u16string> rows;
     for (const std::u16string& character : Characters(text)) {
         const std::u16string key = Normalise(character);

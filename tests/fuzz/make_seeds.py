@@ -39,6 +39,8 @@ def table_seeds():
         "utf16-lone-surrogates": b"\xff\xfe" + struct.pack("<6H", 0xD840, 0x20, 0xDC00, 0x0A, 0xD840, 0xDC00),
         "astral": b"\xef\xbb\xbf" + "35 𠂉\r\n1 𠀀\r\n2 𠂉𠂉".encode("utf-8"),
         "nul": b"1\x00 \xd2\xbb\r\n\x00\x00\r\n",
+        # Many lines with the same characters beyond the BMP: the last one must win.
+        "astral-many": b"\xef\xbb\xbf" + "\n".join(f"{i} 𠂉𠀀" if i % 3 else f"{i} 𠀀" for i in range(60)).encode("utf-8"),
     }
     return seeds
 
@@ -60,6 +62,9 @@ def rows_seeds():
         "lone-surrogates": rows_seed(small, "", raw_query=struct.pack("<4H", 0xD840, 0x4E2D, 0xDC00, 0xD840)),
         "alphabet": rows_seed(bytes(range(32)), "", True, True, raw_query=bytes(range(31, -1, -1))),
         "empty-table": rows_seed(b"", "中"),
+        # Halves of a pair on different lines, lone halves, and whole pairs.
+        "alphabet-split-pairs": rows_seed(bytes([21, 7, 22, 0, 21, 22, 6, 23, 7, 24, 22, 21]), "", True, True,
+                                          raw_query=bytes([21, 22, 23, 24, 22, 21, 0])),
     }
 
 
