@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -55,6 +56,38 @@ T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
+
+// Repaints a widget at most once a frame while it changes many times over:
+// a full repaint after each of thousands of rows would cost far more than the
+// rows themselves. Between frames the widget takes no updates.
+class FramePainting {
+public:
+    explicit FramePainting(QWidget* widget) : widget_(widget) {
+        widget_->setUpdatesEnabled(false);
+        clock_.start();
+    }
+    ~FramePainting() {
+        if (widget_) widget_->setUpdatesEnabled(true);
+    }
+    FramePainting(const FramePainting&) = delete;
+    FramePainting& operator=(const FramePainting&) = delete;
+
+    // Call after each change, before the pending events are handled.
+    void Changed() {
+        if (!widget_) return;
+        if (widget_->updatesEnabled()) {
+            widget_->setUpdatesEnabled(false);  // the last frame has been painted
+        } else if (clock_.elapsed() >= kFrameMs) {
+            widget_->setUpdatesEnabled(true);  // repainted whole by the next event handling
+            clock_.restart();
+        }
+    }
+
+private:
+    static constexpr qint64 kFrameMs = 30;
+    QPointer<QWidget> widget_;
+    QElapsedTimer clock_;
+};
 
 QString ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -249,12 +282,14 @@ void TForm1::Button_SearchClick() {
         const std::u16string text(reinterpret_cast<const char16_t*>(input.utf16()),
                                   static_cast<std::size_t>(input.size()));
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));
-        HandleEvents(alive);
+        HandleEvents(alive);  // the cleared box and the status text are painted
         QPlainTextEdit* const result = Memo_Info;
+        FramePainting painting(result);
         stroke::MakeStrokeRows(
             table_, text,
             [&](std::u16string_view row) {
                 result->appendPlainText(ToQString(row));
+                painting.Changed();
                 HandleEvents(alive);
             },
             [&] { HandleEvents(alive); });

@@ -134,6 +134,7 @@ TEST_F(CommandsTest, RowsKeepToTheTextAsTheQueryStarted) {
         Query(QString("中国").repeated(100));
         EXPECT_TRUE(edited);
         EXPECT_EQ(Rows(), ZhongGuoRows(100));
+        EXPECT_TRUE(form->Memo_Info->updatesEnabled());  // painted as usual once the query is over
         EXPECT_EQ(form->StatusText(), "...");
         EXPECT_TRUE(form->Button_Search->isEnabled());
         form->ComboBox1->clear();
