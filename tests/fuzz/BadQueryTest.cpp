@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Oracle.h"
+#include "SmallTable.h"
 #include "TestFolder.h"
 
 namespace {
@@ -24,17 +25,7 @@ namespace {
 using namespace std::string_literals;
 using hostile::TestFolder;
 
-// A small table with a character beyond the BMP (U+20089).
-const std::vector<std::u16string> kLines = {
-    u"<--1-->", u"1 一", u"1324 不", u"<--/1-->", u"<--2-->", u"2512 中",
-    u"25112141 国", u"<--/2-->", u"<--3-->", u"35 𠂉", u"<--/3-->",
-};
-
-std::string TableFile() {
-    std::string bytes = "\xEF\xBB\xBF";
-    for (const auto& line : kLines) bytes += oracle::Utf8(line) + "\r\n";
-    return bytes;
-}
+using hostile::kSmallTableLines;
 
 struct Result {
     int status = -1;  // exit status, or 128 + signal
@@ -118,7 +109,7 @@ std::string Expected(const std::vector<std::string>& queries) {
         const auto text = oracle::StrictUtf8(query);
         EXPECT_TRUE(text) << "not UTF-8: " << ::testing::PrintToString(query);
         if (!text) continue;
-        for (const auto& row : oracle::Rows(kLines, *text)) out += oracle::Utf8(row) + "\n";
+        for (const auto& row : oracle::Rows(kSmallTableLines, *text)) out += oracle::Utf8(row) + "\n";
     }
     return out;
 }
@@ -132,7 +123,7 @@ std::string Repeat(std::string_view piece, std::size_t times) {
 
 class BadQuery : public ::testing::Test {
 protected:
-    void SetUp() override { folder_.Write("BH.dat", TableFile()); }
+    void SetUp() override { folder_.Write("BH.dat", hostile::SmallTableFile()); }
 
     // Checks the rows of queries given both as arguments and as input lines.
     void ExpectRows(const std::vector<std::string>& queries, bool asArguments = true) {
