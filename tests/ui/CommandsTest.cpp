@@ -1,6 +1,7 @@
 // The window's commands: query, Enter, clearing the input, exit and the update page.
 
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,6 +185,16 @@ TEST_F(CommandsTest, EnterClicksQueryAfterTheFirstKeyPress) {
         EXPECT_EQ(QueryRan(), c.queries);
         EXPECT_EQ(Rows().contains(kZhong), c.queries);
     }
+}
+
+TEST_F(CommandsTest, TextFromAnInputMethodCountsAsAKeyPress) {
+    Focus(form->ComboBox1);
+    QInputMethodEvent commit;
+    commit.setCommitString("国");
+    QApplication::sendEvent(QApplication::focusWidget(), &commit);
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_TRUE(QueryRan());
+    EXPECT_EQ(Rows(), QStringList({kZhong, kGuo, kGuo}));
 }
 
 TEST_F(CommandsTest, EnterOnAnotherButtonClicksThatButton) {
