@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +57,7 @@ Result RunRows(const std::string& folder, const std::vector<std::string>& args, 
     ::close(out[1]);
     ::close(err[1]);
     ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+    ::signal(SIGPIPE, SIG_IGN);  // the program may end before it has read all its input
 
     Result result;
     std::size_t written = 0;
@@ -207,6 +211,31 @@ TEST_F(BadQuery, OnlySpacesAndQuotes) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     ExpectRows({"   ", "“”", " “ ” ", "", "\"'", "「」", "\u3000", "\t "});
+}
+
+// The program's side of a table that cannot be read: status 2, the reason on
+// standard error, no rows, and no waiting on a FIFO.
+TEST_F(BadQuery, UnreadableTableStopsWithTheReason) {
+    const std::filesystem::path table = std::filesystem::canonical(folder_.path()) / "BH.dat";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"directory", [&] { std::filesystem::create_directory(table); }, "Is a directory"},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(table.c_str(), 0644), 0); }, "Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(table);
+        c.make();
+        for (const bool fromInput : {false, true}) {
+            const Result r = fromInput ? RunRows(folder_.path(), {}, "中国\n") : RunRows(folder_.path(), {"中国"});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "velkorin-rows: Cannot open file \"" + table.string() + "\". " + c.reason + "\n");
+        }
+    }
 }
 
 }  // namespace
