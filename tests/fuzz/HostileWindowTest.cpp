@@ -320,10 +320,13 @@ TEST_F(HostileWindow, ClosedAroundTheLoad) {
     form->Timer1->setInterval(0);
     bool gaveUp = false;
     QTimer::singleShot(0, form.get(), [this] { form->close(); });
-    QTimer::singleShot(20'000, qApp, [&] {
+    QTimer giveUp;  // stopped with the test, whichever way it ends
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
         gaveUp = true;
         QCoreApplication::exit(1);
     });
+    giveUp.start(20'000);
     {
         InFolder in(dir.path());
         EXPECT_EQ(QApplication::exec(), 0);
