@@ -53,6 +53,8 @@ void BM_WindowQuery(benchmark::State& state) {
     window.SetErrorReporter([](const QString&) {});
     window.show();
     window.Timer1Timer();
+    // The window a user queries in has long been shown and painted once.
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
     const QString text = SampleText(static_cast<int>(state.range(0)));
 
     // A 10 ms timer: the longest time between two of its ticks is the longest
@@ -69,6 +71,7 @@ void BM_WindowQuery(benchmark::State& state) {
 
     for (auto _ : state) {
         window.ComboBox1->setEditText(text);
+        QApplication::processEvents();  // the pasted text is shown before the click
         clock.start();
         last = 0;
         heartbeat.start();
