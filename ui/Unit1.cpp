@@ -108,6 +108,8 @@ TForm1::TForm1(QWidget* parent)
     openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     CreateControls();
+    // Typing goes to the input box from the start (and Enter does not reach 退出).
+    ComboBox1->setFocus();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());

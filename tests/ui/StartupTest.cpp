@@ -137,14 +137,15 @@ TEST_F(StartupTest, FontsAskForYaHeiWithLinuxFallbacks) {
     EXPECT_TRUE(QFontMetrics(form->Memo_Info->font()).inFontUcs4(U'龘'));
 }
 
-TEST_F(StartupTest, TabOrderFollowsTheWindowThenTheInputRow) {
+TEST_F(StartupTest, InputHasFocusAndTabOrderFollowsTheWindowThenTheInputRow) {
     LoadSmallTable();  // 查询 takes the focus only once it is enabled
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    // The first control in tab order has the focus at start; the hidden
-    // version box is passed over.
-    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    // The input box has the focus at start, so typing and Enter go to it.
+    EXPECT_EQ(QApplication::focusWidget(), form->ComboBox1);
+    // Tab walks the window's controls first; the hidden version box is passed over.
+    form->Button1->setFocus(Qt::TabFocusReason);
     const QList<QWidget*> expected = {form->Button2,   form->PageControl1->tabBar(), form->ComboBox1,
                                       form->Button_Search, form->Memo_Info,         form->Button1};
     for (QWidget* next : expected) {
