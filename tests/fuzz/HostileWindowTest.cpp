@@ -166,7 +166,9 @@ TEST_F(HostileWindow, BadQueriesGiveRowsByTheRules) {
         const QString got = Shown(*form);
         EXPECT_TRUE(got == want) << FirstDifference(got, want);
         EXPECT_TRUE(Finished(*form));
-        if (c.input.trimmed().remove(QChar(0x201C)).remove(QChar(0x201D)).remove(' ').isEmpty()) EXPECT_EQ(got, "");
+        if (c.input.trimmed().remove(QChar(0x201C)).remove(QChar(0x201D)).remove(' ').isEmpty()) {
+            EXPECT_EQ(got, "");
+        }
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
