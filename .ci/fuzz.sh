@@ -29,6 +29,10 @@ fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Stack traces with names when LLVM's symbolizer is there (package llvm-14).
+if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
 pids=()
 for t in $targets; do
   "$build/tests/fuzz/fuzz_$t" "$build/corpus/$t" -max_total_time="$seconds" -max_len="$([ "$t" = rows ] && echo 2048 || echo 4096)" -timeout=10 \
