@@ -35,7 +35,9 @@ if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
 fi
 pids=()
 for t in $targets; do
-  "$build/tests/fuzz/fuzz_$t" "$build/corpus/$t" -max_total_time="$seconds" -max_len="$([ "$t" = rows ] && echo 2048 || echo 4096)" -timeout=10 \
+  # Inputs stay small: every run checks its result against plain reference scans.
+  if [ "$t" = rows ]; then max_len=2048; else max_len=4096; fi
+  "$build/tests/fuzz/fuzz_$t" "$build/corpus/$t" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
     > "$build/fuzz_$t.log" 2>&1 &
   pids+=($!)
