@@ -2,13 +2,15 @@
 // Every row must follow the row rules as the plain reference in Oracle.h
 // spells them out, handed over one by one, each after the pump.
 //
-// Input: byte 0 picks how the rest is read (bit 0: table, bit 1: query);
+// Input: byte 0 picks how the rest is read (bit 0: table, bits 1-2: query);
 // bytes 1-2 give the table's length in bytes (little-endian, at most
 // kMaxTable), the table follows, the query is the remainder.
 //   table, bit 0 clear: a table file's content, loaded with LoadBytes;
 //          bit 0 set:   one code unit per byte, from kAlphabet;
-//   query, bit 1 clear: UTF-16LE code units, any value (lone surrogates too);
-//          bit 1 set:   one code unit per byte, from kAlphabet.
+//   query, bit 1 set:   one code unit per byte, from kAlphabet;
+//          else bit 2 set: UTF-8 as velkorin-rows gets it, decoded with FromUtf8;
+//          neither:     UTF-16LE code units, any value (lone surrogates too).
+// Each row is also written out as UTF-8, as velkorin-rows does.
 // The alphabet makes matches between table and query likely.
 
 #include <cstddef>
@@ -22,6 +24,7 @@
 #include "stroke/Decode.h"
 #include "stroke/Lookup.h"
 #include "stroke/StrokeTable.h"
+#include "stroke/Utf.h"
 
 namespace {
 
@@ -75,7 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto lines = oracle::SplitLines(tableText);
         ORACLE_CHECK(table.Count() == lines.size());
 
-        const std::u16string query = (mode & 2) ? FromAlphabet(queryBytes) : FromUtf16Le(queryBytes);
+        std::u16string query;
+        if (mode & 2) {
+            query = FromAlphabet(queryBytes);
+        } else if (mode & 4) {
+            query = stroke::FromUtf8(queryBytes);
+            // Bad bytes become U+FFFD: never a lone surrogate, and valid UTF-8 decodes as it is.
+            ORACLE_CHECK(oracle::WellFormed(query));
+            if (const auto strict = oracle::StrictUtf8(queryBytes)) ORACLE_CHECK(*strict == query);
+        } else {
+            query = FromUtf16Le(queryBytes);
+        }
         const auto expected = oracle::Rows(lines, query);
 
         std::vector<std::u16string> rows;
@@ -86,6 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // Each row comes after its own pump, and before the next one.
                 ORACLE_CHECK(pumps == rows.size() + 1);
                 rows.emplace_back(row);
+                // Written out, a lone surrogate becomes U+FFFD and all else stays as it is.
+                ORACLE_CHECK(stroke::ToUtf8(row) == oracle::Utf8(row));
             },
             [&] { ++pumps; });
         ORACLE_CHECK(rows == expected);

@@ -45,8 +45,8 @@ def table_seeds():
     return seeds
 
 
-def rows_seed(table_bytes, query, table_alphabet=False, query_alphabet=False, raw_query=None):
-    mode = (1 if table_alphabet else 0) | (2 if query_alphabet else 0)
+def rows_seed(table_bytes, query, table_alphabet=False, query_alphabet=False, raw_query=None, utf8=False):
+    mode = (1 if table_alphabet else 0) | (2 if query_alphabet else 0) | (4 if utf8 else 0)
     q = raw_query if raw_query is not None else query.encode("utf-16-le")
     return bytes([mode]) + struct.pack("<H", len(table_bytes)) + table_bytes + q
 
@@ -62,6 +62,9 @@ def rows_seeds():
         "lone-surrogates": rows_seed(small, "", raw_query=struct.pack("<4H", 0xD840, 0x4E2D, 0xDC00, 0xD840)),
         "alphabet": rows_seed(bytes(range(32)), "", True, True, raw_query=bytes(range(31, -1, -1))),
         "empty-table": rows_seed(b"", "中"),
+        # UTF-8 as on velkorin-rows's command line, with bad bytes among good ones.
+        "utf8-query": rows_seed(small, "", utf8=True,
+                                raw_query="中𠂉 x".encode("utf-8") + b"\xed\xa0\x80\xe4\xb8\x80\xc0\xaf\xff" + "国".encode("utf-8")),
         # Halves of a pair on different lines, lone halves, and whole pairs.
         "alphabet-split-pairs": rows_seed(bytes([21, 7, 22, 0, 21, 22, 6, 23, 7, 24, 22, 21]), "", True, True,
                                           raw_query=bytes([21, 22, 23, 24, 22, 21, 0])),
