@@ -46,7 +46,8 @@ constexpr std::string_view kUsage =
 fs::path FindTable() {
     const fs::path local = "BH.dat";
     std::error_code ec;
-    if (fs::exists(local, ec)) return local;
+    // Anything named BH.dat here is the table, even a broken link: its error is reported.
+    if (fs::exists(fs::symlink_status(local, ec))) return local;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         const fs::path beside = exe.parent_path().parent_path() / "share" / "velkorin" / "BH.dat";

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -142,6 +143,8 @@ void TForm1::CreateControls() {
     ComboBox1->setGeometry(111, 15, 178, 27);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // A pasted page is queried whole, not cut at Qt's default of 32,767 code units.
+    ComboBox1->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     ComboBox1->setEditText(QStringLiteral("中国"));
     Button_Search = Named(new QPushButton(QStringLiteral("查询"), GroupBox2), "Button_Search");
     Button_Search->setGeometry(301, 16, 75, 25);

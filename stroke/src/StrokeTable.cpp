@@ -15,6 +15,8 @@
 namespace stroke {
 namespace {
 
+constexpr std::size_t kMaxTableBytes = std::size_t{256} << 20;  // 256 MiB
+
 std::filesystem::path AbsoluteOrAsGiven(const std::filesystem::path& path) {
     std::error_code ec;
     auto absolute = std::filesystem::absolute(path, ec);
@@ -49,12 +51,16 @@ std::string ReadRegularFile(const std::filesystem::path& fileName) {
     if (S_ISDIR(info.st_mode)) throw fail("open", std::strerror(EISDIR));
     if (!S_ISREG(info.st_mode)) throw fail("open", "Not a regular file");
 
+    // A stroke table is a few hundred kilobytes; a file far beyond any table is
+    // refused rather than read into memory.
+    if (static_cast<std::size_t>(info.st_size) > kMaxTableBytes) throw fail("read", std::strerror(EFBIG));
     std::string bytes;
     if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got > 0) {
+            if (bytes.size() + static_cast<std::size_t>(got) > kMaxTableBytes) throw fail("read", std::strerror(EFBIG));
             bytes.append(buffer, static_cast<std::size_t>(got));
         } else if (got == 0) {
             break;

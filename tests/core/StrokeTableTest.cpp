@@ -178,6 +178,21 @@ TEST(StrokeTable, LoadErrorsNameThePathAndTheReason) {
     }
 }
 
+TEST(StrokeTable, FileFarBeyondAnyTableIsRefused) {
+    TempDir dir;
+    const auto huge = dir.Write("BH.dat", "1 x");
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);  // sparse: takes no disk
+    StrokeTable table;
+    table.LoadBytes("1 x");
+    try {
+        table.Load(huge);
+        ADD_FAILURE() << "loaded a 1 GiB file";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + huge.string() + "\". File too large");
+    }
+    EXPECT_EQ(table.Count(), 0u);
+}
+
 TEST(StrokeTable, RelativeNameResolvesAgainstCurrentFolder) {
     TempDir dir;
     dir.Write("BH.dat", "2512 \xD6\xD0");

@@ -22,4 +22,12 @@ set -e
 [ "$status" -eq 2 ] || { echo "expected status 2, got $status"; exit 1; }
 grep -qF "Cannot open file \"$dir/BH.dat\". No such file or directory" err.txt || { cat err.txt; exit 1; }
 [ ! -s out.txt ] || { echo "unexpected output"; exit 1; }
+# A broken link named BH.dat is this folder's table, reported, not passed over.
+ln -s nowhere BH.dat
+set +e
+"$rows" 中国 > out.txt 2> err.txt
+status=$?
+set -e
+[ "$status" -eq 2 ] || { echo "broken link: expected status 2, got $status"; exit 1; }
+grep -qF "Cannot open file \"$dir/BH.dat\". No such file or directory" err.txt || { cat err.txt; exit 1; }
 echo ok

@@ -79,6 +79,18 @@ TEST_F(CommandsTest, QueryShowsOneRowPerCharacter) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+TEST_F(CommandsTest, PastedPageIsQueriedWhole) {
+    // Longer than the 32,767 code units a Qt line edit keeps by default.
+    const QString page = QString("中国").repeated(20000);
+    form->ComboBox1->setFocus();
+    form->ComboBox1->clearEditText();
+    form->ComboBox1->lineEdit()->insert(page);  // as a paste puts it in
+    ASSERT_EQ(form->ComboBox1->currentText().size(), page.size());
+    form->Button_SearchClick();
+    EXPECT_EQ(form->Memo_Info->blockCount(), page.size());
+    EXPECT_EQ(Rows().last(), kGuo);
+}
+
 TEST_F(CommandsTest, QueryReplacesEarlierRowsAndTypedText) {
     Query("中国中国");
     ASSERT_EQ(Rows().size(), 4);
