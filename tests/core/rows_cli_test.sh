@@ -14,20 +14,19 @@ expected="中${gap}丨乛一丨
 [ "$(printf '中\r\n国' | "$rows")" = "$expected" ] || { echo "rows from standard input differ"; exit 1; }
 [ "$("$rows" ' x')" = "x${gap}未收录" ] || { echo "missing character row differs"; exit 1; }
 
+# A missing table, and a broken link named BH.dat (this folder's table all the
+# same, reported rather than passed over): status 2, the reason, no rows.
+expect_load_error() {
+  set +e
+  "$rows" 中国 > out.txt 2> err.txt
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || { echo "$1: expected status 2, got $status"; exit 1; }
+  grep -qF "Cannot open file \"$dir/BH.dat\". No such file or directory" err.txt || { cat err.txt; exit 1; }
+  [ ! -s out.txt ] || { echo "$1: unexpected output"; exit 1; }
+}
 rm BH.dat
-set +e
-"$rows" 中国 > out.txt 2> err.txt
-status=$?
-set -e
-[ "$status" -eq 2 ] || { echo "expected status 2, got $status"; exit 1; }
-grep -qF "Cannot open file \"$dir/BH.dat\". No such file or directory" err.txt || { cat err.txt; exit 1; }
-[ ! -s out.txt ] || { echo "unexpected output"; exit 1; }
-# A broken link named BH.dat is this folder's table, reported, not passed over.
+expect_load_error "missing table"
 ln -s nowhere BH.dat
-set +e
-"$rows" 中国 > out.txt 2> err.txt
-status=$?
-set -e
-[ "$status" -eq 2 ] || { echo "broken link: expected status 2, got $status"; exit 1; }
-grep -qF "Cannot open file \"$dir/BH.dat\". No such file or directory" err.txt || { cat err.txt; exit 1; }
+expect_load_error "broken link"
 echo ok

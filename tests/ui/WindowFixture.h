@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "TestFolder.h"
 #include "Unit1.h"
 
 namespace uitest {
@@ -33,50 +34,8 @@ inline std::string SmallTable() {
 }
 inline constexpr int kSmallTableLines = 14;
 
-// A folder of the test's own, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("velkorin-ui-") + info->test_suite_name() + "-" + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    void Write(const std::string& name, std::string_view bytes) const {
-        std::ofstream(path_ / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Runs in another current folder for its lifetime.
-class CurrentDir {
-public:
-    explicit CurrentDir(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~CurrentDir() {
-        std::error_code ec;
-        std::filesystem::current_path(old_, ec);
-    }
-    CurrentDir(const CurrentDir&) = delete;
-    CurrentDir& operator=(const CurrentDir&) = delete;
-
-private:
-    std::filesystem::path old_;
-};
+using testsupport::CurrentDir;
+using testsupport::TempDir;
 
 class WindowTest : public ::testing::Test {
 protected:
