@@ -122,7 +122,7 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
-    // Created in tab order, so that the focus chain starts at 退出 as on the window.
+    // Created in tab order: 退出 first on the window.
     Button1 = Named(new QPushButton(QStringLiteral("退出"), this), "Button1");
     Button1->setGeometry(308, 458, 75, 25);
     Edit_SoftVer = Named(new QLineEdit(QStringLiteral("1.0.20160119"), this), "Edit_SoftVer");
