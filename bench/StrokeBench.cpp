@@ -3,11 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
-#include "stroke/Decode.h"
+#include "SampleText.h"
 #include "stroke/Lookup.h"
 #include "stroke/StrokeTable.h"
 
@@ -22,31 +21,7 @@ const stroke::StrokeTable& ShippedTable() {
     return table;
 }
 
-// The 3,755 characters of GB2312's first level: the common ones.
-const std::u16string& CommonCharacters() {
-    static const std::u16string chars = [] {
-        std::string bytes;
-        for (int lead = 0xB0; lead <= 0xD7; ++lead) {
-            for (int trail = 0xA1; trail <= 0xFE; ++trail) {
-                if (lead == 0xD7 && trail > 0xF9) break;
-                bytes += static_cast<char>(lead);
-                bytes += static_cast<char>(trail);
-            }
-        }
-        return stroke::Decode(bytes, stroke::Encoding::Gbk);
-    }();
-    return chars;
-}
-
-// count characters drawn from the common ones with a fixed seed.
-std::u16string SampleText(std::size_t count) {
-    std::mt19937 random(20160119);
-    const std::u16string& common = CommonCharacters();
-    std::u16string text;
-    text.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) text += common[random() % common.size()];
-    return text;
-}
+using bench::SampleText;
 
 void BM_Load(benchmark::State& state) {
     std::size_t bytes = 0;

@@ -10,27 +10,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <filesystem>
-#include <random>
 
+#include "SampleText.h"
 #include "Unit1.h"
-#include "stroke/Decode.h"
 
 namespace {
-
-QString SampleText(int count) {
-    std::string bytes;  // GB2312's first level: the 3,755 common characters
-    for (int lead = 0xB0; lead <= 0xD7; ++lead) {
-        for (int trail = 0xA1; trail <= 0xFE && !(lead == 0xD7 && trail > 0xF9); ++trail) {
-            bytes += static_cast<char>(lead);
-            bytes += static_cast<char>(trail);
-        }
-    }
-    const std::u16string common = stroke::Decode(bytes, stroke::Encoding::Gbk);
-    std::mt19937 random(20160119);
-    QString text;
-    for (int i = 0; i < count; ++i) text += QChar(common[random() % common.size()]);
-    return text;
-}
 
 void BM_WindowLoadedMemory(benchmark::State& state) {
     std::filesystem::current_path(std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path());
@@ -55,7 +39,8 @@ void BM_WindowQuery(benchmark::State& state) {
     window.Timer1Timer();
     // The window a user queries in has long been shown and painted once.
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
-    const QString text = SampleText(static_cast<int>(state.range(0)));
+    const std::u16string sample = bench::SampleText(static_cast<std::size_t>(state.range(0)));
+    const QString text = QString::fromUtf16(sample.data(), static_cast<qsizetype>(sample.size()));
 
     // A 10 ms timer: the longest time between two of its ticks is the longest
     // time the window went without handling its events.
