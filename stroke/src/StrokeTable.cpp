@@ -54,20 +54,26 @@ std::string ReadRegularFile(const std::filesystem::path& fileName) {
     // A stroke table is a few hundred kilobytes; a file far beyond any table is
     // refused rather than read into memory.
     if (static_cast<std::size_t>(info.st_size) > kMaxTableBytes) throw fail("read", std::strerror(EFBIG));
-    std::string bytes;
-    if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
+    // Read straight into a buffer of the file's size; a file that grows
+    // meanwhile (or reports no size) is read on in steps.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (filled == bytes.size()) {
+            if (bytes.size() > kMaxTableBytes) throw fail("read", std::strerror(EFBIG));
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (got > 0) {
-            if (bytes.size() + static_cast<std::size_t>(got) > kMaxTableBytes) throw fail("read", std::strerror(EFBIG));
-            bytes.append(buffer, static_cast<std::size_t>(got));
+            filled += static_cast<std::size_t>(got);
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
             throw fail("read", std::strerror(errno));
         }
     }
+    if (filled > kMaxTableBytes) throw fail("read", std::strerror(EFBIG));
+    bytes.resize(filled);
     return bytes;
 }
 
@@ -100,37 +106,40 @@ void StrokeTable::Load(const std::filesystem::path& fileName) {
 
 void StrokeTable::LoadBytes(std::string_view bytes) {
     Clear();
-    LoadText(DecodeTableBytes(bytes));
+    Adopt(DecodeTableBytes(bytes));
 }
 
 void StrokeTable::LoadText(std::u16string_view text) {
     Clear();
+    Adopt(std::u16string(text));
+}
+
+void StrokeTable::Adopt(std::u16string text) {
     if (text.size() >= kNone) throw std::length_error("The stroke table is too large");
 
-    // One pass: copy the text without its line breaks and note where each line starts.
-    std::u16string joined(text.size(), u'\0');
+    // One pass, in place: drop the line breaks and note where each line starts.
     std::vector<std::uint32_t> starts;
     starts.reserve(text.size() / 8 + 2);
-    char16_t* out = joined.data();
-    const char16_t* p = text.data();
+    const bool endsWithBreak = !text.empty() && (text.back() == u'\r' || text.back() == u'\n');
+    char16_t* const base = text.data();
+    char16_t* out = base;
+    const char16_t* p = base;
     const char16_t* const end = p + text.size();
     if (p != end) starts.push_back(0);
     while (p != end) {
         const char16_t c = *p++;
         if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && p != end && *p == u'\n') ++p;
-            starts.push_back(static_cast<std::uint32_t>(out - joined.data()));
+            starts.push_back(static_cast<std::uint32_t>(out - base));
             if (p == end) break;  // no empty line after a final break
             continue;
         }
         *out++ = c;
     }
-    joined.resize(static_cast<std::size_t>(out - joined.data()));
-    if (!starts.empty() && (text.back() != u'\r' && text.back() != u'\n')) {
-        starts.push_back(static_cast<std::uint32_t>(joined.size()));
-    }
+    text.resize(static_cast<std::size_t>(out - base));
+    if (!starts.empty() && !endsWithBreak) starts.push_back(static_cast<std::uint32_t>(text.size()));
 
-    text_ = std::move(joined);
+    text_ = std::move(text);
     starts_ = std::move(starts);
     BuildIndex();
 }

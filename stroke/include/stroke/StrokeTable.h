@@ -58,6 +58,8 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
+    // Takes decoded text as the table: splits it into lines and indexes them.
+    void Adopt(std::u16string text);
     void BuildIndex();
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
