@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/Utf.h"
@@ -44,18 +45,7 @@ constexpr std::string_view kUsage =
 // BH.dat in the current folder first; then the table installed beside this
 // program (<prefix>/share/velkorin/BH.dat), then the configured location.
 fs::path FindTable() {
-    const fs::path local = "BH.dat";
-    std::error_code ec;
-    // Anything named BH.dat here is the table, even a broken link: its error is reported.
-    if (fs::exists(fs::symlink_status(local, ec))) return local;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path beside = exe.parent_path().parent_path() / "share" / "velkorin" / "BH.dat";
-        if (fs::is_regular_file(beside, ec)) return beside;
-    }
-    const fs::path installed = VELKORIN_INSTALLED_TABLE;
-    if (fs::is_regular_file(installed, ec)) return installed;
-    return local;  // so that the error names the current folder
+    return stroke::FindDataFile("BH.dat", fs::path(VELKORIN_INSTALLED_TABLE).parent_path());
 }
 
 void PrintRows(const stroke::StrokeTable& table, std::string_view utf8, std::string& out) {

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that Velkorin needs, using sudo only when
+# not run as root (a container or a new server has no sudo).
+#   install-deps.sh run    what building and running the program needs
+#   install-deps.sh test   that, plus the test suite's tools and the inputs of
+#                          the data generators (npm packages included)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+what=${1:-run}
+case $what in run|test) ;; *) echo "usage: $0 run|test" >&2; exit 2 ;; esac
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo > /dev/null; then sudo "$@"
+  else echo "install-deps.sh: run this as root or install sudo" >&2; exit 1
+  fi
+}
+
+# One package a line, so that additions stay readable.
+run_packages=(
+  ca-certificates
+  cmake
+  ninja-build
+  g++
+  pkg-config
+  qt6-base-dev
+  qt6-qpa-plugins
+  libicu-dev
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  fonts-wqy-microhei
+)
+test_packages=(
+  python3
+  rime-data-stroke
+  unicode-data
+  desktop-file-utils
+  appstream
+)
+
+packages=("${run_packages[@]}")
+[ "$what" = test ] && packages+=("${test_packages[@]}")
+
+export DEBIAN_FRONTEND=noninteractive
+as_root apt-get update
+as_root apt-get install -y --no-install-recommends "${packages[@]}"
+if [ "$what" = test ]; then
+  # Machines that carry their own Node.js (which conflicts with Debian's npm) use theirs.
+  command -v npm > /dev/null || as_root apt-get install -y --no-install-recommends nodejs npm
+  bash tools/install-inputs.sh
+fi

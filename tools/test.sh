@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need (the data generators' inputs too),
+# builds, and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh test
+cmake -S . -B build -G Ninja
+cmake --build build
+ctest --test-dir build --output-on-failure
