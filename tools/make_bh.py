@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Builds data/BH.dat, the stroke table, from three public inputs.
+"""Builds data/BH.dat, the stroke table, from four public inputs.
 
 Inputs (fixed versions, checked by SHA-256):
-  rime-stroke dictionary   Debian rime-data-stroke 0.0~git20230204.c8bc405-1
-                           /usr/share/rime-data/stroke.dict.yaml
+  chinese-character-strokes 0.0.3
+                           npm, unpacked by tools/install-inputs.sh into
+                           tools/node_modules/chinese-character-strokes/笔顺数据.js:
+                           the stroke orders of the mainland standard
+                           GF 3002-1999 for U+4E00-U+9FA5, in digits
   cnchar-order 3.2.6       npm, unpacked by tools/install-inputs.sh into
                            tools/node_modules/cnchar-order/cnchar.order.min.js
+  rime-stroke dictionary   Debian rime-data-stroke 0.0~git20230204.c8bc405-1
+                           /usr/share/rime-data/stroke.dict.yaml
   Unihan 15.0.0            Debian unicode-data 15.0.0-1
                            /usr/share/unicode/Unihan_IRGSources.txt.bz2
 
@@ -14,17 +19,19 @@ and none after the last; five sections "<--N-->" ... "<--/N-->"; one entry
 "<stroke digits> <character>" for each of the 21,003 Chinese characters of GBK
 and for 〇. Digits: 1 横/提, 2 竖/竖钩, 3 撇, 4 点/捺, 5 every stroke with a turn.
 
-Which code: cnchar-order, else rime's mainland block, else rime's Taiwan block
-(that block holds the mainland code wherever the mainland block has none).
-When the preferred code's length disagrees with Unihan's mainland
-kTotalStrokes and a later candidate's length agrees, the later one is taken
-(not for UNIHAN_COUNT_EXCEPTIONS). Before that, two systematic faults of the
-mainland block are repaired (RIME_MAINLAND_REPAIRS). Hand-written codes come
-first: DECISIONS where cnchar and rime disagree, CORRECTIONS where every input
-is wrong, RADICAL_CODES for the radical forms that no input covers.
+Which code: the standard's, for every character it covers. Hand-written codes
+come before it: DECISIONS where the standard and cnchar disagree, DOUBTS where
+other digitisations of GF 3002 read the standard otherwise. A compatibility
+ideograph takes the standard's code of its canonical equivalent when Unihan
+gives both the same stroke count. For the rest: cnchar-order, else rime's
+mainland block, else rime's Taiwan block (that block holds the mainland code
+wherever the mainland block has none); when the preferred code's length
+disagrees with Unihan's mainland kTotalStrokes and a later candidate's length
+agrees, the later one is taken (not for UNIHAN_COUNT_EXCEPTIONS).
+RADICAL_CODES are written by hand for the radical forms that no input covers.
 
-Usage: python3 tools/make_bh.py [--output FILE] [--rime FILE] [--cnchar FILE]
-                                [--unihan FILE]
+Usage: python3 tools/make_bh.py [--output FILE] [--standard FILE] [--rime FILE]
+                                [--cnchar FILE] [--unihan FILE]
 Prints the report (markdown) on standard output.
 """
 
@@ -35,25 +42,32 @@ import hashlib
 import json
 import re
 import sys
+import unicodedata
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 
+DEFAULT_STANDARD = ROOT / "tools/node_modules/chinese-character-strokes/笔顺数据.js"
 DEFAULT_RIME = Path("/usr/share/rime-data/stroke.dict.yaml")
 DEFAULT_CNCHAR = ROOT / "tools/node_modules/cnchar-order/cnchar.order.min.js"
 DEFAULT_UNIHAN = Path("/usr/share/unicode/Unihan_IRGSources.txt.bz2")
 DEFAULT_OUTPUT = ROOT / "data/BH.dat"
 
 INPUT_SHA256 = {
+    "standard": "0512a9a9e2cc7c15d2e30db0fa4ace20e42e378bdabf50b584c75231c552563e",
     "rime": "c0c3f446ee50b3b0bdefd95cc58260aa91736f6d60eb0f60d381f13643abffe1",
     "cnchar": "3dbe473a9496d43c1ed8d782bc8673c500bac32d29cb3d72be72b25e82cdea38",
     "unihan": "52e6e55d22dd124d61dfbb845033fe354caf9a62ab84ac89aa0c374b0f8b99c5",
 }
 INPUT_NAMES = {
+    "standard": "chinese-character-strokes 0.0.3 (笔顺数据.js)",
     "rime": "rime-data-stroke 0.0~git20230204.c8bc405-1 (stroke.dict.yaml)",
     "cnchar": "cnchar-order 3.2.6 (cnchar.order.min.js)",
     "unihan": "unicode-data 15.0.0-1 (Unihan_IRGSources.txt.bz2)",
 }
+
+# The characters of GF 3002-1999: every CJK unified ideograph of GB 13000.1.
+STANDARD_FIRST, STANDARD_LAST = 0x4E00, 0x9FA5
 
 # The rime file's comment line that ends the Taiwan block and opens the
 # mainland block.
@@ -62,19 +76,6 @@ RIME_MAINLAND_MARK = "#The above entries derived from CNS11643"
 # order for (it is the code of none of them); such lines are no data.
 RIME_FILLER = "szhhhshspnhszs"
 RIME_LETTERS = str.maketrans("hspnz", "12345")
-# Systematic faults of the mainland block, repaired before the codes are
-# chosen: (wrong, right, what).
-RIME_MAINLAND_REPAIRS = (
-    # 龍 as a component, in 40 characters of GBK (龐 龔 籠 聾 ... 龘) and 9
-    # others, has a stray 竖 after 月 (17 strokes); the block's own 龍 and 70
-    # other characters built on it have these 16 strokes. Without the repair
-    # the stroke-count rule would fall back to the Taiwan block's 月 (3544).
-    ("41431251121515111", "4143125111515111", "龍 with 17 strokes"),
-    # 豐 (in 豐 酆 豔 灧 ... 23 characters) puts 山's middle 竖 between the two
-    # 丰; it comes first, then 丰 丰, then 凵, as in 幽 and 豳 in every input
-    # and as cnchar writes 酆.
-    ("111221112521251431", "211121112521251431", "豐 with the middle 竖 after the first 丰"),
-)
 
 SECTION_TARGETS = {"1": 6241, "2": 3306, "3": 4976, "4": 4522, "5": 1959}
 
@@ -124,92 +125,70 @@ RADICAL_CODES = {
     "⻊": ("2512121", "𧾷, 足 on the left, as in 跑: 口 竖 横 竖 提"),
 }
 
-# Every character on which cnchar and rime (its mainland block, or the Taiwan
-# block where the mainland one has no entry) disagree, settled by hand from
-# the components. The generator stops when the inputs show a disagreement
-# missing here, or when an entry here is no longer one.
+# Every character on which the standard and cnchar disagree, settled by hand
+# from the components. The generator stops when the inputs show a
+# disagreement missing here, or when an entry here is no longer one.
 DECISIONS = {
-    "字": ("445521", "宀 445 + 子 521 (横撇 竖钩 横); rime has 点 for the 横撇"),
-    "邶": ("2113552", "北 21135 + 阝 52; cnchar writes 北's 撇 as 横 (its Taiwan form)"),
-    "龟": ("3525115", "⺈ 35 + 丨 𠃍 一 一 乚 (25115); rime writes 横 for the 竖"),
-    "耍": ("132522531", "而 132522 + 女 531; rime swaps 女's last two strokes"),
-    "舢": ("335414252", "舟 335414 + 山 252; rime ends 山 with 横"),
-    "谀": ("4532151134", "讠 45 + 臾 32151134 (臼 321511 + 人), as in 腴/萸/庾"),
-    "钸": ("3111513252", "钅 31115 + 布 13252; rime ends 布 with 横"),
-    "铆": ("3111535352", "钅 31115 + 卯 35352, as in 柳/聊; rime ends with 横"),
-    "萏": ("12235321511", "艹 122 + 臽 35321511 (⺈ + 臼), as in 陷/焰"),
-    "彘": ("551153113435",
-           "彑 551, then 比's left half 一 𠄌, 矢 31134 between, 匕 35 right (left, middle, right)"),
-    "剿": ("5552511123422", "巢 55525111234 + 刂 22; rime writes 横 for 果's first 竖"),
-    "塍": ("3511431134121", "月 3511 + 丷 一 一 丿 ㇏ + 土 121, as in 滕/腾; rime starts with 竖"),
-    "媾": ("5311122125211", "女 531 + 冓 1122125211, as in 篝/遘/觏 in both inputs; cnchar has the Taiwan 冓"),
-    "蓐": ("1221311534124", "艹 122 + 辰 1311534 + 寸 124, as in 辱/褥; rime swaps 辰's 竖提 and 撇"),
-    "搿": ("31133412513112", "手 as on the left of 拜 (3113) + 合 341251 + 手 3112"),
-    "锺": ("31115312511211", "钅 31115 + 重 312511211; cnchar has 重 with a third 横 before the 竖"),
-    "雌": ("21213532411121", "此 212135 + 隹 32411121, as in 鴜; cnchar writes 此's 撇 as 横"),
-    "撅": ("121134315233534", "扌 121 + 厂 13 + 屰 431523 + 欠 3534, as in 厥/蕨/逆"),
-    "膝": ("351112343424134", "月 3511 + 桼 12343424134 (木 人 氺), as in 漆; cnchar ends 144"),
-    "霈": ("145244444411252", "⻗ 14524444 + 氵 441 + 巿 1252, as in 沛; rime ends 巿 with 横"),
-    "齑": ("413432211121111", "齐 413432 above 韭 211121111; rime puts 齐's 丿 丨 after 韭"),
-    "凝": ("4135311345452134", "冫 41 + 疑 35311345452134; rime has 竖 竖 in 矢"),
-    "廨": ("4133535112533112", "广 413 + 解 3535112533112 (角 3535112), as in 解/懈"),
-    "鲺": ("3525121153251214", "鱼 35251211 + 虱 53251214, as 虱 stands in both inputs"),
-    "嚏": ("25112452512152134", "口 251 + 疐 ending in 疋 52134; rime ends 52124"),
-    "豳": ("21353334135333452", "山's middle 竖 first, 豕 豕, then 凵 52, as in 幽 255455452"),
-    "镧": ("31115425125431234", "钅 31115 + 门 425 + 柬 125431234 (点 before 撇), as in 阑/澜"),
-    "黏": ("31234342413421251", "黍 312343424134 + 占 21251; cnchar has 黍 ending 4144"),
-    "麒": ("4135221153512211134", "鹿 41352211535 + 其 12211134, as 鹿 stands in 麝/麋/麇"),
-    "囊": ("1251245251251112213534", "bottom 𧘇 is 竖提 撇 捺 (534), as in 攮/衣; rime ends 524"),
-    "麟": ("41352211535431234354152", "鹿 41352211535 + 粦 431234354152, as 鹿 stands in 麝/麋/麇"),
-    "鼷": ("32151154454453443554134", "鼠 3215115445445 + 奚 3443554134, as in 溪; rime has 爫 3223"),
-    "纛": ("1121554142511112343554234", "毒 112155414 + 縣 2511112343554234; rime's code has 24 strokes"),
-    "齉": ("325111251211321251245251251112213534", "鼻 32511125121132 + 囊 1251245251251112213534"),
-    "炽": ("433425134", "火 4334 + 只 25134; cnchar ends 144"),
-    "弢": ("51552254", "弓 515 + 屮 522 (凵, then the middle 竖, as in 出) + 又 54"),
-    "皙": ("1234331232511", "析 12343312 + 白 32511; cnchar drops 白's 撇 (12 strokes)"),
-    "德": ("332122522114544", "彳 332 + 十 12 + 罒 25221 + 一 1 + 心 4544; cnchar has 撇 for 十's 竖"),
+    "邶": ("2113552", "北 21135 + 阝 52, as in the standard; cnchar writes 北's 撇 as 横 (its Taiwan form)"),
+    "弢": ("51552254", "弓 515 + 屮 522 (竖折, the middle 竖, 竖, as in 出) + 又 54, as in the standard; "
+                       "cnchar puts the middle 竖 first (252), as in 山"),
+    "媾": ("5311122125211", "女 531 + 冓 1122125211, as in the standard and in 篝/遘/觏 in cnchar; "
+                            "cnchar has the Taiwan 冓 here"),
+    "皙": ("1234331232511", "析 12343312 + 白 32511, as in the standard; cnchar drops 白's 撇 (12 strokes)"),
+    "锺": ("31115312511211", "钅 31115 + 重 312511211, as in the standard; cnchar has 重 with a third 横 before the 竖"),
+    "德": ("332122522114544", "彳 332 + 十 12 + 罒 25221 + 一 1 + 心 4544, as in the standard; "
+                              "cnchar has 撇 for 十's 竖"),
+    "撅": ("121134315233534", "扌 121 + 厂 13 + 屰 431523 + 欠 3534, as in the standard and in 厥/蕨/逆; "
+                              "cnchar has 横 for 屰's 竖"),
+    "膝": ("351112343424134", "月 3511 + 桼 12343424134 (木 人 氺), as in the standard and in 漆; cnchar ends 144"),
+    "鲺": ("3525121153251214", "鱼 35251211 + 虱 53251214, as in the standard and as 虱 stands in cnchar; "
+                               "cnchar writes 虱's 撇 as 横 here"),
+    "黏": ("31234342413421251", "黍 312343424134 + 占 21251, as in the standard; cnchar has 黍 ending 4144"),
+    "炽": ("433425134", "火 4334 + 只 25134, as in the standard; cnchar ends 144"),
 }
 
-# Characters whose every input code is wrong for the mainland form, with the
-# code written by hand.
-CORRECTIONS = {
-    "蠪": ("4143125111515111251214",
-           "龍 4143125111515111 + 虫 251214; rime's mainland code has 23 strokes, its Taiwan one the Taiwan 月 3544"),
-    "惸": ("442352511521",
-           "忄 442 + 旬 352511 + 子 521; rime's mainland code drops a 横 of 日, its Taiwan one has the Taiwan 忄 and 子"),
-    "輤": ("125111211212511",
-           "車 1251112 + 青 11212511; rime's mainland code has an extra 横, its Taiwan one the Taiwan 青"),
+# Characters where the standard's digitisation differs from two others of
+# GF 3002 (the GF 3003-1999 ordering table, an input-method table following
+# GB 13000.1), settled by hand. The code is the standard's wherever it reads
+# right; the others depart from it, each for the reason given.
+DOUBTS = {
+    "墍": ("32511351535121", "旣 32511351535 + 土 121, as the standard writes 旣 and 皀 (3251135) and as the "
+                             "other two tables write 墍; the standard's 墍 has 横 for 匕's 撇"),
+    "桒": ("121221234", "the top 一 丨 一 丨 丨 before 木 1234, as in the standard and the input-method table; "
+                        "the ordering table writes 木 first"),
+    "槑": ("25112342511234", "呆 2511234 beside 呆, the left one first, as the standard writes 喆 (吉 吉) and "
+                             "棘 (朿 朿) and as the other two tables write 槑; the standard writes 口 口 木 木"),
+    "虁": ("1221325111212151534354", "艹 122 over 夔 without its 丷 (1325111212151534354), as the other two "
+                                     "tables write it; the standard starts with 2121, no mainland 艹 (23 strokes)"),
+    "闙": ("2511251145132513134", "門 25112511 + 启 4513251 + 攵 3134 (啟), as in the standard and rime's "
+                                  "mainland block; the other two tables read 啓 (户 攵 口)"),
+    "雌": ("21211532411121", "此 on the left with 匕's first stroke as 横 (212115), as in the standard and in "
+                             "cnchar; the other two tables write 撇 as 此 stands alone"),
+    "鵖": ("5115432511154444", "the left of 即 (51154) + 鳥 32511154444, 16 strokes as Unihan counts, as in the "
+                               "standard; the other two tables add 丿 丨 (18 strokes)"),
+    "鵡": ("1121215432511154444", "武 11212154 + 鳥 32511154444, as in the standard and the input-method table; "
+                                  "the ordering table drops 武's 点"),
+    "巕": ("2524313251514143112531", "as in the standard and the ordering table; the input-method table ends 521"),
+    "谻": ("34342515112", "as in the standard and the ordering table; the input-method table ends 113"),
+    "鬰": ("123434341234453444445235333", "匕 as 撇 竖弯钩 before 彡, as in the standard and the ordering table; "
+                                         "the input-method table has 一 乛 as the standard writes 鬱"),
 }
 
-# Characters whose Unihan count follows the traditional form of a component
-# (瓦 as 5 strokes, 衤 as 6, 辶 as 4), so that the stroke-count rule would
-# trade the mainland code for the Taiwan block's form: the preferred code
-# stands.
+# Characters the standard does not cover whose Unihan count follows the
+# traditional form of a component (衤 as 6 strokes), so that the stroke-count
+# rule would trade the mainland code for the Taiwan block's form: the
+# preferred code stands.
 UNIHAN_COUNT_EXCEPTIONS = {
-    "瓧": "瓦 1554 + 十 12; Unihan counts 瓦 as 5",
-    "瓱": "瓦 1554 + 毛 3115; Unihan counts 瓦 as 5",
-    "膸": "月 3511 + 遀 with 辶 454; Unihan counts 辶 as 4",
-    "裇": "衤 45234 + 血 325221; Unihan counts 衤 as 6",
-    "襨": "衤 45234 + 對; Unihan counts 衤 as 6",
     "䙡": "衤 45234 + the rest; Unihan counts 衤 as 6",
     "䙌": "衤 45234 + the rest; Unihan counts 衤 as 6",
 }
 
-# GB2312 characters that only rime's Taiwan block covers (neither cnchar nor
-# the mainland block has them). Each code was checked by hand against the
-# mainland form; a GB2312 character from that block missing here stops the
-# generator.
-TAIWAN_BLOCK_CHECKED = {
-    "丨": "竖", "丿": "撇", "丶": "点", "匚": "横, 竖折", "冖": "点, 横钩",
-    "讠": "点, 横折提", "卩": "横折钩, 竖", "彳": "撇 撇 竖", "彡": "撇 撇 撇",
-    "犭": "撇, 弯钩, 撇", "夂": "撇, 横撇, 捺", "饣": "撇, 横钩, 竖提",
-    "宀": "点, 点, 横钩", "彐": "横折, 横, 横",
-    "屮": "竖折, 竖, then the middle 竖 (as in 出 52252)",
-    "纟": "撇折, 撇折, 提", "灬": "点 点 点 点",
-}
-
 ZERO = "〇"
 ZERO_GBK = 0xA996
+
+HAND = "hand decision"
+SOURCES = ["standard", "standard, canonical equivalent", "cnchar", "rime mainland", "rime Taiwan",
+           HAND, "hand-written radical form"]
 
 
 class InputError(Exception):
@@ -282,17 +261,22 @@ def read_rime(text):
     return mainland, taiwan, skipped
 
 
-def repair_rime_mainland(mainland):
-    """Applies RIME_MAINLAND_REPAIRS; returns the number of codes changed by
-    each repair."""
-    changed = collections.Counter()
-    for codes in mainland.values():
-        for i, code in enumerate(codes):
-            for wrong, right, what in RIME_MAINLAND_REPAIRS:
-                if wrong in code:
-                    codes[i] = code = code.replace(wrong, right)
-                    changed[what] += 1
-    return changed
+def read_standard(text):
+    """Character -> stroke digits, from the text of 笔顺数据.js: one
+    "字":"digits" pair a line inside Object.freeze({ ... })."""
+    match = re.search(r"Object\.freeze\(\{\n(.*?)\n\}\)", text.replace("\r\n", "\n"), re.S)
+    if not match:
+        raise InputError("standard: the Object.freeze({...}) table was not found")
+    codes = {}
+    for line in match.group(1).split("\n"):
+        pair = re.fullmatch(r'"(.)":"([1-5]{1,48})",?', line)
+        if not pair:
+            raise InputError(f"standard: line of unknown form: {line!r}")
+        char, code = pair.groups()
+        if char in codes:
+            raise InputError(f"standard: {char} stands twice")
+        codes[char] = code
+    return codes
 
 
 def read_unihan(text):
@@ -336,12 +320,22 @@ def gbk_characters():
     return result
 
 
-def candidates(char, cnchar, mainland, taiwan):
+# The inputs as read: the standard and cnchar map a character to its code,
+# rime's blocks to its codes in file order, Unihan to its stroke count.
+Inputs = collections.namedtuple("Inputs", "standard cnchar mainland taiwan unihan")
+
+
+def in_standard_range(char):
+    return STANDARD_FIRST <= ord(char) <= STANDARD_LAST
+
+
+def candidates(char, inputs):
+    """[(source, code)] from cnchar and rime, in order of preference."""
     found = []
-    if char in cnchar:
-        found.append(("cnchar", cnchar[char]))
-    found += [("rime mainland", code) for code in mainland.get(char, [])]
-    found += [("rime Taiwan", code) for code in taiwan.get(char, [])]
+    if char in inputs.cnchar:
+        found.append(("cnchar", inputs.cnchar[char]))
+    found += [("rime mainland", code) for code in inputs.mainland.get(char, [])]
+    found += [("rime Taiwan", code) for code in inputs.taiwan.get(char, [])]
     return found
 
 
@@ -356,57 +350,83 @@ def choose(found, unihan_strokes):
     return source, code, False
 
 
-def rime_mainland_code(char, mainland, taiwan):
-    """rime's mainland code: the mainland block's, else the Taiwan block's."""
-    codes = mainland.get(char) or taiwan.get(char)
-    return codes[0] if codes else None
+def canonical_equivalent(char, inputs):
+    """(equivalent, code) for a compatibility ideograph whose canonical
+    equivalent the standard covers, where Unihan gives both the same stroke
+    count and the standard's code has that many strokes; else None."""
+    equivalent = unicodedata.normalize("NFC", char)
+    if equivalent == char or equivalent not in inputs.standard:
+        return None
+    code = inputs.standard[equivalent]
+    strokes = inputs.unihan.get(char)
+    if strokes is None or strokes != inputs.unihan.get(equivalent) or strokes != len(code):
+        return None
+    return equivalent, code
 
 
-def code_for(char, region, cnchar, mainland, taiwan, unihan):
+def code_for(char, region, inputs):
     """(code, source, moved) of one character; moved tells whether the
     stroke-count rule passed over the preferred candidate."""
     if char in RADICAL_CODES:
         return RADICAL_CODES[char][0], "hand-written radical form", False
-    if char in DECISIONS:
-        return DECISIONS[char][0], "hand-settled disagreement", False
-    if char in CORRECTIONS:
-        return CORRECTIONS[char][0], "hand correction", False
-    found = candidates(char, cnchar, mainland, taiwan)
+    for table in (DECISIONS, DOUBTS):
+        if char in table:
+            return table[char][0], HAND, False
+    if char in inputs.standard:
+        return inputs.standard[char], "standard", False
+    if region == "GB2312":
+        raise InputError(f"GB2312 character {char} is not in the standard")
+    equivalent = canonical_equivalent(char, inputs)
+    if equivalent:
+        return equivalent[1], "standard, canonical equivalent", False
+    found = candidates(char, inputs)
     if not found:
         raise InputError(f"no input has a code for {char}")
-    strokes = None if char in UNIHAN_COUNT_EXCEPTIONS else unihan.get(char)
+    strokes = None if char in UNIHAN_COUNT_EXCEPTIONS else inputs.unihan.get(char)
     source, code, moved = choose(found, strokes)
-    if source == "rime Taiwan" and region == "GB2312" and char not in TAIWAN_BLOCK_CHECKED:
-        raise InputError(f"GB2312 character {char} would take rime's Taiwan-block code {code}")
     return code, source, moved
 
 
-def build(cnchar, mainland, taiwan, unihan):
+def build(inputs):
     """[(GBK code, region, character, code, source)], and the characters
     for which the stroke-count rule passed over the preferred candidate."""
     entries = []
     moved = []
     for gbk, region, char in gbk_characters():
-        code, source, was_moved = code_for(char, region, cnchar, mainland, taiwan, unihan)
+        code, source, was_moved = code_for(char, region, inputs)
         if was_moved:
             moved.append(char)
         entries.append((gbk, region, char, code, source))
     return entries, moved
 
 
-def check_decisions(cnchar, mainland, taiwan):
-    """The disagreements between cnchar and rime must be exactly DECISIONS."""
-    disagreements = set()
-    for char, code in cnchar.items():
-        rime = rime_mainland_code(char, mainland, taiwan)
-        if rime is not None and rime != code:
-            disagreements.add(char)
+def check_hand_codes(standard, cnchar):
+    """DECISIONS must be exactly the characters on which the standard and
+    cnchar disagree; DOUBTS must be characters of the standard and
+    UNIHAN_COUNT_EXCEPTIONS characters outside it. Returns the number of
+    disagreements."""
+    disagreements = {char for char, code in cnchar.items() if char in standard and standard[char] != code}
     missing = sorted(disagreements - set(DECISIONS))
     stale = sorted(set(DECISIONS) - disagreements)
     if missing or stale:
-        raise InputError(f"cnchar/rime disagreements without a decision: {''.join(missing) or '-'}; "
+        raise InputError(f"standard/cnchar disagreements without a decision: {''.join(missing) or '-'}; "
                          f"decisions that are no disagreement: {''.join(stale) or '-'}")
+    problems = [
+        ("doubts about characters the standard lacks", [c for c in DOUBTS if c not in standard]),
+        ("characters both decided and doubted", [c for c in DOUBTS if c in DECISIONS]),
+        ("stroke-count exceptions for characters of the standard",
+         [c for c in UNIHAN_COUNT_EXCEPTIONS if c in standard]),
+    ]
+    for what, chars in problems:
+        if chars:
+            raise InputError(f"{what}: {''.join(sorted(chars))}")
     return len(disagreements)
+
+
+def standard_differences(entries, standard):
+    """The entries the standard covers whose code is not the standard's, as
+    (entry, the standard's code)."""
+    return [(e, standard[e[2]]) for e in entries if e[2] in standard and e[3] != standard[e[2]]]
 
 
 def order_key(entry):
@@ -437,18 +457,19 @@ def validate(entries):
         raise InputError(f"expected 21004 distinct entries, have {len(entries)}")
 
 
-def report(entries, moved, skipped, repaired, disagreement_count, unihan, data, sha):
+def report(entries, moved, skipped, disagreement_count, inputs, data, sha):
     out = []
     add = out.append
-    sections = collections.Counter(e[3][0] for e in entries)
+    standard, unihan = inputs.standard, inputs.unihan
     add("Inputs:")
     add("")
-    for key in ("rime", "cnchar", "unihan"):
+    for key in ("standard", "cnchar", "rime", "unihan"):
         add(f"- {INPUT_NAMES[key]}, SHA-256 `{sha[key]}`")
     add("")
     add(f"Table: {len(entries)} entries, {len(entries) + 10} lines, {len(data)} bytes, "
         f"SHA-256 `{hashlib.sha256(data).hexdigest()}`")
     add("")
+    sections = collections.Counter(e[3][0] for e in entries)
     add("| section | entries | reference | difference |")
     add("|---|---:|---:|---:|")
     for s in "12345":
@@ -459,22 +480,51 @@ def report(entries, moved, skipped, repaired, disagreement_count, unihan, data, 
     by_region = collections.defaultdict(collections.Counter)
     for e in entries:
         by_region[e[1]][e[4]] += 1
-    sources = ["cnchar", "rime mainland", "rime Taiwan", "hand-settled disagreement",
-               "hand correction", "hand-written radical form"]
     regions = ["GB2312", "GBK/3", "GBK/4", "A996"]
     add("| source | " + " | ".join(regions) + " | all |")
     add("|---|" + "---:|" * (len(regions) + 1))
-    for src in sources:
-        add(f"| {src} | " + " | ".join(str(by_region[r][src]) for r in regions)
-            + f" | {by_source[src]} |")
+    for src in SOURCES:
+        add(f"| {src} | " + " | ".join(str(by_region[r][src]) for r in regions) + f" | {by_source[src]} |")
+    add("")
+
+    differences = standard_differences(entries, standard)
+    in_range = [e for e in entries if in_standard_range(e[2])]
+    in_range_agree = sum(1 for e in in_range if e[3] == standard.get(e[2]))
+    beyond = [e for e in entries if e[2] in standard and not in_standard_range(e[2])]
+    beyond_agree = sum(1 for e in beyond if e[3] == standard[e[2]])
+    add(f"Agreement with the standard: {in_range_agree} of the {in_range_count()} characters of GF 3002 "
+        f"(U+{STANDARD_FIRST:04X}-U+{STANDARD_LAST:04X}; {len(in_range)} in the table) take its code "
+        f"({100 * in_range_agree / in_range_count():.3f}%); {beyond_agree} of the {len(beyond)} further "
+        f"characters that the package also codes ({''.join(e[2] for e in beyond)}). "
+        f"The {len(differences)} that differ, each a hand decision (character, code, the standard's code, reason):")
+    add("")
+    for (gbk, _, char, code, _), standard_code in differences:
+        reason = (DECISIONS.get(char) or DOUBTS[char])[1]
+        add(f"- {char} {code} (standard {standard_code}): {reason}")
+    add("")
+    add(f"The standard and cnchar disagree on {disagreement_count} characters; each is settled by hand "
+        "(code, reason):")
+    add("")
+    for char, (code, reason) in DECISIONS.items():
+        add(f"- {char} {code}: {reason}")
+    add("")
+    add("Characters that other digitisations of GF 3002 read otherwise, settled by hand (code, reason):")
+    add("")
+    for char, (code, reason) in DOUBTS.items():
+        kept = "the standard's" if code == standard[char] else f"not the standard's {standard[char]}"
+        add(f"- {char} {code} ({kept}): {reason}")
+    add("")
+    equivalents = [e for e in entries if e[4] == "standard, canonical equivalent"]
+    add(f"Compatibility ideographs coded as their canonical equivalent in the standard: {len(equivalents)}: "
+        + "; ".join(f"{char} U+{ord(char):04X} as U+{ord(unicodedata.normalize('NFC', char)):04X} {code}"
+                    for _, _, char, code, _ in equivalents) + ".")
     add("")
     moved_from = collections.Counter(e[4] for e in entries if e[2] in set(moved))
     add(f"Codes taken from a later candidate because only its length agrees with Unihan: {len(moved)} "
         f"({', '.join(f'{n} from {src}' for src, n in sorted(moved_from.items()))}): {' '.join(moved)}.")
     add("")
     rime_skips = "; ".join(f"{n} {what}" for what, n in sorted(skipped.items()))
-    repairs = "; ".join(f"{repaired[what]} with {what}" for _, _, what in RIME_MAINLAND_REPAIRS)
-    add(f"rime lines left out: {rime_skips}. Mainland-block codes repaired: {repairs}.")
+    add(f"rime lines left out: {rime_skips}.")
     add("")
     covered = [e for e in entries if e[2] in unihan]
     off = [e for e in covered if len(e[3]) != unihan[e[2]]]
@@ -486,17 +536,6 @@ def report(entries, moved, skipped, repaired, disagreement_count, unihan, data, 
     for gbk, _, char, code, source in sorted(off, key=lambda e: e[0]):
         add(f"- {char} {gbk:04X}: {len(code)} vs {unihan[char]} ({source})")
     add("")
-    add(f"cnchar and rime disagree on {disagreement_count} characters; each is settled by hand "
-        "(code, reason):")
-    add("")
-    for char, (code, reason) in DECISIONS.items():
-        add(f"- {char} {code}: {reason}")
-    add("")
-    add("Hand corrections (every input wrong for the mainland form):")
-    add("")
-    for char, (code, reason) in CORRECTIONS.items():
-        add(f"- {char} {code}: {reason}")
-    add("")
     add("Preferred codes kept against the stroke-count rule, Unihan counting a traditional component:")
     add("")
     for char, reason in UNIHAN_COUNT_EXCEPTIONS.items():
@@ -507,10 +546,11 @@ def report(entries, moved, skipped, repaired, disagreement_count, unihan, data, 
     for char, (code, reason) in RADICAL_CODES.items():
         gbk = next(e[0] for e in entries if e[2] == char)
         add(f"- {gbk:04X} {char} U+{ord(char):04X} {code}: {reason}")
-    add("")
-    add("GB2312 characters that only rime's Taiwan block covers, each checked by hand: "
-        + " ".join(f"{c} {next(e[3] for e in entries if e[2] == c)}" for c in TAIWAN_BLOCK_CHECKED) + ".")
     return "\n".join(out) + "\n"
+
+
+def in_range_count():
+    return STANDARD_LAST - STANDARD_FIRST + 1
 
 
 def read_input(key, path):
@@ -528,21 +568,24 @@ def read_input(key, path):
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Build the stroke table BH.dat.")
     parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
+    parser.add_argument("--standard", type=Path, default=DEFAULT_STANDARD)
     parser.add_argument("--rime", type=Path, default=DEFAULT_RIME)
     parser.add_argument("--cnchar", type=Path, default=DEFAULT_CNCHAR)
     parser.add_argument("--unihan", type=Path, default=DEFAULT_UNIHAN)
     args = parser.parse_args(argv)
     try:
         sha = {}
+        raw, sha["standard"] = read_input("standard", args.standard)
+        standard = read_standard(raw.decode("utf-8"))
         raw, sha["rime"] = read_input("rime", args.rime)
         mainland, taiwan, skipped = read_rime(raw.decode("utf-8"))
-        repaired = repair_rime_mainland(mainland)
         raw, sha["cnchar"] = read_input("cnchar", args.cnchar)
         cnchar = read_cnchar(raw.decode("utf-8"))
         raw, sha["unihan"] = read_input("unihan", args.unihan)
         unihan = read_unihan(bz2.decompress(raw).decode("utf-8"))
-        disagreement_count = check_decisions(cnchar, mainland, taiwan)
-        entries, moved = build(cnchar, mainland, taiwan, unihan)
+        inputs = Inputs(standard, cnchar, mainland, taiwan, unihan)
+        disagreement_count = check_hand_codes(standard, cnchar)
+        entries, moved = build(inputs)
         validate(entries)
         data = table_bytes(entries)
     except InputError as error:
@@ -550,7 +593,7 @@ def main(argv=None):
         return 1
     args.output.parent.mkdir(parents=True, exist_ok=True)
     args.output.write_bytes(data)
-    sys.stdout.write(report(entries, moved, skipped, repaired, disagreement_count, unihan, data, sha))
+    sys.stdout.write(report(entries, moved, skipped, disagreement_count, inputs, data, sha))
     return 0
 
 

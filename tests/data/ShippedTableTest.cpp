@@ -212,6 +212,9 @@ TEST_F(LoadedShippedTable, HoldsTheKnownEntries) {
     const std::vector<std::u16string> entries = {
         u"2512 中", u"25112141 国", u"1324 不", u"132121 在", u"1 一",
         u"5341 丒", u"5 〇",        u"52 丩",   dragon + dragon + dragon + u" 龘",
+        // Traditional characters as the stroke-order standard writes them.
+        u"534335342 飛", u"411125134125122 論", u"211211121241252 鬧", u"3411243155124134 錄",
+        u"2522112513534454 還",
     };
     for (const std::u16string& entry : entries) {
         EXPECT_EQ(EntryOf(entry.back()), entry);

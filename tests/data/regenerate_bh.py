@@ -28,8 +28,8 @@ def first_difference(a, b):
 
 def main():
     output = Path(sys.argv[1])
-    missing = [str(p) for p in (make_bh.DEFAULT_RIME, make_bh.DEFAULT_CNCHAR, make_bh.DEFAULT_UNIHAN)
-               if not p.is_file()]
+    inputs = (make_bh.DEFAULT_STANDARD, make_bh.DEFAULT_RIME, make_bh.DEFAULT_CNCHAR, make_bh.DEFAULT_UNIHAN)
+    missing = [str(p) for p in inputs if not p.is_file()]
     if missing:
         print("skipped: inputs not installed: " + ", ".join(missing))
         print("install them: apt-get install rime-data-stroke unicode-data nodejs npm && "

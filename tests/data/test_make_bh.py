@@ -77,20 +77,45 @@ class RimeTest(unittest.TestCase):
         with self.assertRaisesRegex(make_bh.InputError, "mainland block"):
             make_bh.read_rime(RIME.split("#The above")[0])
 
-    def test_repairs_of_the_mainland_block(self):
-        dragon17, dragon = "41431251121515111", "4143125111515111"
-        feng_wrong, feng = "111221112521251431", "211121112521251431"
-        mainland = {"龘": [dragon17 * 3], "龍": [dragon], "酆": [feng_wrong + "52"], "一": ["1"]}
-        self.assertEqual(make_bh.repair_rime_mainland(mainland),
-                         {"龍 with 17 strokes": 1, "豐 with the middle 竖 after the first 丰": 1})
-        self.assertEqual(mainland, {"龘": [dragon * 3], "龍": [dragon], "酆": [feng + "52"], "一": ["1"]})
-
 
 class UnihanTest(unittest.TestCase):
     def test_first_value_is_the_mainland_count(self):
         text = ("# comment\nU+4E00\tkTotalStrokes\t1\nU+4E00\tkRSUnicode\t1.0\n"
                 "U+9F9C\tkTotalStrokes\t16 17\nU+20087\tkTotalStrokes\t2\n")
         self.assertEqual(make_bh.read_unihan(text), {"一": 1, "龜": 16, "\U00020087": 2})
+
+
+def inputs(standard=None, cnchar=None, mainland=None, taiwan=None, unihan=None):
+    return make_bh.Inputs(standard or {}, cnchar or {}, mainland or {}, taiwan or {}, unihan or {})
+
+
+STANDARD = """// source comment
+const 字表 = Object.freeze({\r
+"一":"1",\r
+"丁":"12",\r
+"𠂇":"13",\r
+"鿯":"3121353334431234",\r
+})\r
+\r
+exports.字表 = 字表"""
+
+
+class StandardTest(unittest.TestCase):
+    def test_pairs_inside_the_frozen_object(self):
+        self.assertEqual(make_bh.read_standard(STANDARD),
+                         {"一": "1", "丁": "12", "\U00020087": "13", "鿯": "3121353334431234"})
+
+    def test_faults_of_the_file_are_errors(self):
+        cases = [
+            (STANDARD.replace('"丁":"12"', '"丁":"120"'), "unknown form"),
+            (STANDARD.replace('"丁":"12"', '"丁丁":"12"'), "unknown form"),
+            (STANDARD.replace('"丁":"12"', '"一":"12"'), "一 stands twice"),
+            (STANDARD.replace("Object.freeze", "Object.seal"), "table was not found"),
+        ]
+        for text, message in cases:
+            with self.subTest(message=message):
+                with self.assertRaisesRegex(make_bh.InputError, message):
+                    make_bh.read_standard(text)
 
 
 class ChoiceTest(unittest.TestCase):
@@ -108,57 +133,87 @@ class ChoiceTest(unittest.TestCase):
                 self.assertEqual(make_bh.choose(found, strokes), expected)
 
     def test_candidates_in_order_of_preference(self):
-        found = make_bh.candidates("子", {"子": "521"}, {"子": ["5211"]}, {"子": ["551", "55"]})
+        found = make_bh.candidates("子", inputs(cnchar={"子": "521"}, mainland={"子": ["5211"]},
+                                               taiwan={"子": ["551", "55"]}))
         self.assertEqual(found, [("cnchar", "521"), ("rime mainland", "5211"),
                                  ("rime Taiwan", "551"), ("rime Taiwan", "55")])
 
+    def test_the_standard_comes_first_whatever_the_stroke_count(self):
+        both = inputs(standard={"㐀": "1215"}, cnchar={"㐀": "1234"}, mainland={"㐀": ["12345"]},
+                      unihan={"㐀": 5})
+        self.assertEqual(make_bh.code_for("㐀", "GBK/4", both), ("1215", "standard", False))
+        self.assertEqual(make_bh.code_for("㐀", "GBK/4", both._replace(standard={})),
+                         ("12345", "rime mainland", True))
+
+    def test_compatibility_ideograph_as_its_canonical_equivalent(self):
+        cool, compat = "凉", "\uF979"  # U+51C9 and its compatibility form
+        base = inputs(standard={cool: "4141251234"}, mainland={compat: ["414125234"]},
+                      unihan={cool: 10, compat: 10})
+        cases = [
+            (base, ("4141251234", "standard, canonical equivalent", False)),
+            # Unihan counts the compatibility form otherwise: another glyph.
+            (base._replace(unihan={cool: 10, compat: 9}), ("414125234", "rime mainland", False)),
+            (base._replace(unihan={cool: 10}), ("414125234", "rime mainland", False)),
+            # The standard's code must have the strokes Unihan counts.
+            (base._replace(standard={cool: "414125123"}), ("414125234", "rime mainland", False)),
+        ]
+        for given, expected in cases:
+            with self.subTest(unihan=given.unihan, standard=given.standard):
+                self.assertEqual(make_bh.code_for(compat, "GBK/4", given), expected)
+
     def test_decisions_must_match_the_disagreements(self):
-        cnchar = {char: "1" for char in make_bh.DECISIONS} | {"一": "1"}
-        mainland = {char: ["2"] for char in make_bh.DECISIONS} | {"一": ["1"]}
-        self.assertEqual(make_bh.check_decisions(cnchar, mainland, {}), len(make_bh.DECISIONS))
+        standard = {char: "1" for char in make_bh.DECISIONS} | {c: "1" for c in make_bh.DOUBTS} | {"一": "1"}
+        cnchar = {char: "2" for char in make_bh.DECISIONS} | {"一": "1"}
+        self.assertEqual(make_bh.check_hand_codes(standard, cnchar), len(make_bh.DECISIONS))
         with self.assertRaisesRegex(make_bh.InputError, "without a decision: 一"):
-            make_bh.check_decisions(cnchar, mainland | {"一": ["2"]}, {})
+            make_bh.check_hand_codes(standard, cnchar | {"一": "2"})
         decided = next(iter(make_bh.DECISIONS))
         with self.assertRaisesRegex(make_bh.InputError, "no disagreement: " + decided):
-            make_bh.check_decisions(cnchar, mainland | {decided: ["1"]}, {})
-        # Where the mainland block has no entry, the Taiwan block's code counts.
-        del mainland[decided]
+            make_bh.check_hand_codes(standard, cnchar | {decided: "1"})
+        # A character that only one of the two covers is no disagreement.
         with self.assertRaisesRegex(make_bh.InputError, "no disagreement: " + decided):
-            make_bh.check_decisions(cnchar, mainland, {decided: ["1"]})
-        self.assertEqual(make_bh.check_decisions(cnchar, mainland, {decided: ["3"]}), len(make_bh.DECISIONS))
+            make_bh.check_hand_codes({c: v for c, v in standard.items() if c != decided}, cnchar)
 
-    def test_gb2312_character_from_the_taiwan_block_must_be_checked(self):
-        with self.assertRaisesRegex(make_bh.InputError, "GB2312 character 啊"):
-            make_bh.code_for("啊", "GB2312", {}, {}, {"啊": ["2515212"]}, {})
-        self.assertEqual(make_bh.code_for("啊", "GBK/3", {}, {}, {"啊": ["2515212"]}, {}),
-                         ("2515212", "rime Taiwan", False))
-        self.assertEqual(make_bh.code_for("丨", "GB2312", {}, {}, {"丨": ["2"]}, {}), ("2", "rime Taiwan", False))
+    def test_doubts_and_exceptions_must_fit_the_standard(self):
+        standard = {char: "1" for char in make_bh.DECISIONS} | {c: "1" for c in make_bh.DOUBTS}
+        cnchar = {char: "2" for char in make_bh.DECISIONS}
+        doubted = next(iter(make_bh.DOUBTS))
+        with self.assertRaisesRegex(make_bh.InputError, "doubts about characters the standard lacks: " + doubted):
+            make_bh.check_hand_codes({c: v for c, v in standard.items() if c != doubted}, cnchar)
+        excepted = next(iter(make_bh.UNIHAN_COUNT_EXCEPTIONS))
+        with self.assertRaisesRegex(make_bh.InputError, "exceptions for characters of the standard: " + excepted):
+            make_bh.check_hand_codes(standard | {excepted: "1"}, cnchar)
+
+    def test_gb2312_character_must_be_in_the_standard(self):
+        rime_only = inputs(mainland={"啊": ["2515212"]})
+        with self.assertRaisesRegex(make_bh.InputError, "GB2312 character 啊 is not in the standard"):
+            make_bh.code_for("啊", "GB2312", rime_only)
+        self.assertEqual(make_bh.code_for("啊", "GBK/3", rime_only), ("2515212", "rime mainland", False))
 
     def test_hand_codes_come_before_the_inputs(self):
-        for table, source in ((make_bh.DECISIONS, "hand-settled disagreement"),
-                              (make_bh.CORRECTIONS, "hand correction"),
+        for table, source in ((make_bh.DECISIONS, make_bh.HAND), (make_bh.DOUBTS, make_bh.HAND),
                               (make_bh.RADICAL_CODES, "hand-written radical form")):
-            char, (code, _) = next(iter(table.items()))
-            with self.subTest(source=source):
-                self.assertEqual(make_bh.code_for(char, "GBK/4", {char: "1"}, {char: ["2"]}, {}, {char: 1}),
-                                 (code, source, False))
+            for char, (code, _) in table.items():
+                with self.subTest(char=char):
+                    given = inputs(standard={char: "1"}, cnchar={char: "1"}, mainland={char: ["2"]},
+                                   unihan={char: 1})
+                    self.assertEqual(make_bh.code_for(char, "GBK/4", given), (code, source, False))
 
     def test_stroke_count_exceptions_keep_the_preferred_code(self):
         char = next(iter(make_bh.UNIHAN_COUNT_EXCEPTIONS))
-        mainland, taiwan = {char: ["155412"]}, {char: ["1215412"]}
-        self.assertEqual(make_bh.code_for(char, "GBK/3", {}, mainland, taiwan, {char: 7}),
-                         ("155412", "rime mainland", False))
-        self.assertEqual(make_bh.code_for("㐀", "GBK/4", {}, {"㐀": ["155412"]}, {"㐀": ["1215412"]}, {"㐀": 7}),
-                         ("1215412", "rime Taiwan", True))
+        given = inputs(mainland={char: ["155412"]}, taiwan={char: ["1215412"]}, unihan={char: 7})
+        self.assertEqual(make_bh.code_for(char, "GBK/4", given), ("155412", "rime mainland", False))
+        given = inputs(mainland={"㐀": ["155412"]}, taiwan={"㐀": ["1215412"]}, unihan={"㐀": 7})
+        self.assertEqual(make_bh.code_for("㐀", "GBK/4", given), ("1215412", "rime Taiwan", True))
 
     def test_no_input_is_an_error(self):
         with self.assertRaisesRegex(make_bh.InputError, "no input has a code for 㐀"):
-            make_bh.code_for("㐀", "GBK/4", {}, {}, {}, {})
+            make_bh.code_for("㐀", "GBK/4", inputs())
 
 
 class HandCodesTest(unittest.TestCase):
     def test_hand_codes_are_stroke_codes_with_a_reason(self):
-        tables = {"DECISIONS": make_bh.DECISIONS, "CORRECTIONS": make_bh.CORRECTIONS,
+        tables = {"DECISIONS": make_bh.DECISIONS, "DOUBTS": make_bh.DOUBTS,
                   "RADICAL_CODES": make_bh.RADICAL_CODES}
         for name, table in tables.items():
             for char, (code, reason) in table.items():
