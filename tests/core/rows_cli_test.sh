@@ -12,7 +12,7 @@ expected="中${gap}丨乛一丨
 国${gap}丨乛一一丨一丶一 "
 [ "$("$rows" 中国)" = "$expected" ] || { echo "rows from arguments differ"; "$rows" 中国; exit 1; }
 [ "$(printf '中\r\n国' | "$rows")" = "$expected" ] || { echo "rows from standard input differ"; exit 1; }
-[ "$("$rows" ' x')" = "x${gap}未收录" ] || { echo "missing character row differs"; exit 1; }
+[ "$("$rows" '我 x1<')" = "我${gap}未收录" ] || { echo "missing character rows differ"; exit 1; }
 
 # A missing table, and a broken link named BH.dat (this folder's table all the
 # same, reported rather than passed over): status 2, the reason, no rows.
