@@ -20,6 +20,7 @@
 #include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
 #include "stroke/StrokeTable.h"
+#include "stroke/SystemText.h"
 #include "stroke/Utf.h"
 
 #ifndef VELKORIN_VERSION
@@ -57,12 +58,12 @@ constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
 class WriteError : public std::runtime_error {
 public:
     explicit WriteError(int error)
-        : std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(error)) {}
+        : std::runtime_error(std::string("cannot write to standard output: ") + stroke::SystemErrorText(error)) {}
 };
 class ReadError : public std::runtime_error {
 public:
     explicit ReadError(int error)
-        : std::runtime_error(std::string("cannot read standard input: ") + std::strerror(error)) {}
+        : std::runtime_error(std::string("cannot read standard input: ") + stroke::SystemErrorText(error)) {}
 };
 
 // Standard output, written with write(2) so that every failure is seen.
