@@ -1,12 +1,18 @@
-// velkorin-rows: prints the stroke rows of its arguments, or of each line of
-// standard input when it has none.
+// velkorin-rows: prints the stroke rows of its arguments, or of standard input
+// when it has none. Standard input is read in pieces and each piece's rows are
+// written before the next read, so memory stays small however long a line is.
 
+#include <signal.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <iostream>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +20,7 @@
 #include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
 #include "stroke/StrokeTable.h"
+#include "stroke/SystemText.h"
 #include "stroke/Utf.h"
 
 #ifndef VELKORIN_VERSION
@@ -28,19 +35,102 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
-    "Usage: velkorin-rows [--table FILE] [TEXT]...\n"
-    "Print the stroke order of each character of TEXT, one row a character:\n"
-    "the character, 14 spaces, its strokes as 一 丨 丿 丶 乛.\n"
-    "Without TEXT, read the text from standard input, line by line.\n"
+    "Usage: velkorin-rows [OPTION]... [TEXT]...\n"
+    "Print the stroke order of each Chinese character of TEXT, one row a\n"
+    "character: the character, 14 spaces, its strokes as 一 丨 丿 丶 乛.\n"
+    "A Chinese character that the table lacks gets the row's text 未收录;\n"
+    "other characters without an entry (digits, letters, punctuation, spaces,\n"
+    "line breaks) make no row. Without TEXT, read standard input.\n"
     "\n"
-    "  --table FILE  read the stroke table from FILE\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and exit\n"
-    "  --            treat every later argument as TEXT\n"
+    "  -t, --table FILE  read the stroke table from FILE\n"
+    "  -h, --help        show this help and exit\n"
+    "  -V, --version     show the version and exit\n"
+    "  --                treat every later argument as TEXT\n"
     "\n"
     "Without --table, the table is BH.dat in the current folder, else the\n"
-    "installed one. Exit status: 0 on success, 2 when the table cannot be\n"
-    "loaded or the options are wrong.\n";
+    "installed one. Exit status: 0 on success, 1 when standard input cannot be\n"
+    "read, standard output cannot be written or memory runs out, 2 when the\n"
+    "table cannot be loaded or the options are wrong.\n";
+
+constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
+
+// Standard output or standard input failed; what() is the whole message.
+class WriteError : public std::runtime_error {
+public:
+    explicit WriteError(int error)
+        : std::runtime_error(std::string("cannot write to standard output: ") + stroke::SystemErrorText(error)) {}
+};
+class ReadError : public std::runtime_error {
+public:
+    explicit ReadError(int error)
+        : std::runtime_error(std::string("cannot read standard input: ") + stroke::SystemErrorText(error)) {}
+};
+
+// Standard output, written with write(2) so that every failure is seen.
+// Bytes are gathered up to kPieceBytes and written at Flush() or when that
+// much has gathered.
+class Output {
+public:
+    void Write(std::string_view bytes) {
+        buffer_.append(bytes);
+        if (buffer_.size() >= kPieceBytes) Flush();
+    }
+
+    void Flush() {
+        std::size_t done = 0;
+        while (done < buffer_.size()) {
+            const ssize_t put = ::write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
+            if (put > 0) {
+                done += static_cast<std::size_t>(put);
+            } else if (put == 0 || errno != EINTR) {
+                const int error = put == 0 ? EIO : errno;
+                buffer_.clear();
+                throw WriteError(error);
+            }
+        }
+        buffer_.clear();
+    }
+
+private:
+    std::string buffer_;
+};
+
+// Reads up to size bytes of standard input; 0 at its end.
+std::size_t ReadInput(char* into, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, into, size);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) throw ReadError(errno);
+    }
+}
+
+class RowPrinter {
+public:
+    RowPrinter(const stroke::StrokeTable& table, Output& out) : table_(table), out_(out) {}
+
+    void Print(std::u16string_view text) {
+        stroke::MakeStrokeRows(table_, text, [this](std::u16string_view row) {
+            out_.Write(stroke::ToUtf8(row));
+            out_.Write("\n");
+        });
+    }
+
+    // The rows of standard input, piece by piece: the rows of each piece are
+    // written before the next piece is read.
+    void PrintInput() {
+        std::string piece(kPieceBytes, '\0');
+        stroke::Utf8PieceDecoder decoder;
+        while (const std::size_t got = ReadInput(piece.data(), piece.size())) {
+            Print(decoder.Decode(std::string_view(piece).substr(0, got)));
+            out_.Flush();
+        }
+        Print(decoder.Finish());
+    }
+
+private:
+    const stroke::StrokeTable& table_;
+    Output& out_;
+};
 
 // BH.dat in the current folder first; then the table installed beside this
 // program (<prefix>/share/velkorin/BH.dat), then the configured location.
@@ -48,75 +138,109 @@ fs::path FindTable() {
     return stroke::FindDataFile("BH.dat", fs::path(VELKORIN_INSTALLED_TABLE).parent_path());
 }
 
-void PrintRows(const stroke::StrokeTable& table, std::string_view utf8, std::string& out) {
-    stroke::MakeStrokeRows(table, stroke::FromUtf8(utf8), [&](std::u16string_view row) {
-        out += stroke::ToUtf8(row);
-        out += '\n';
-    });
+// One line on standard error, written without allocating (memory may have run out).
+void Report(std::string_view message) {
+    constexpr std::string_view prefix = "velkorin-rows: ";
+    iovec parts[] = {{const_cast<char*>(prefix.data()), prefix.size()},
+                     {const_cast<char*>(message.data()), message.size()},
+                     {const_cast<char*>("\n"), 1}};
+    // Nothing more can be done when standard error fails too.
+    [[maybe_unused]] const ssize_t ignored = ::writev(STDERR_FILENO, parts, 3);
 }
 
 int UsageError(const std::string& message) {
-    std::cerr << "velkorin-rows: " << message << "\nTry 'velkorin-rows --help' for more information.\n";
+    Report(message + "\nTry 'velkorin-rows --help' for more information.");
     return 2;
+}
+
+struct Options {
+    std::optional<fs::path> tableFile;
+    std::vector<std::string_view> texts;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses the arguments; returns an error message for wrong ones.
+std::optional<std::string> ParseArguments(int argc, char** argv, Options& options) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.texts.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            options.help = true;
+        } else if (arg == "-V" || arg == "--version") {
+            options.version = true;
+        } else if (arg == "-t" || arg == "--table") {
+            if (++i == argc) return std::string(arg) + " needs a file";
+            options.tableFile = argv[i];
+        } else if (arg.starts_with("--table=")) {
+            options.tableFile = arg.substr(8);
+        } else {
+            return "unknown option '" + std::string(arg) + "'";
+        }
+    }
+    return std::nullopt;
+}
+
+int Run(int argc, char** argv, Output& out) {
+    Options options;
+    if (const auto error = ParseArguments(argc, argv, options)) return UsageError(*error);
+    if (options.help || options.version) {
+        out.Write(options.help ? kUsage : std::string_view("velkorin-rows " VELKORIN_VERSION "\n"));
+        out.Flush();
+        return 0;
+    }
+
+    stroke::StrokeTable table;
+    try {
+        table.Load(options.tableFile ? *options.tableFile : FindTable());
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        Report(e.what());
+        return 2;
+    }
+
+    RowPrinter printer(table, out);
+    if (options.texts.empty()) {
+        printer.PrintInput();
+    } else {
+        for (const std::string_view text : options.texts) printer.Print(stroke::FromUtf8(text));
+    }
+    out.Flush();
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    std::optional<fs::path> tableFile;
-    std::vector<std::string_view> texts;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || !arg.starts_with("--") ) {
-            texts.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help") {
-            std::cout << kUsage;
-            return 0;
-        } else if (arg == "--version") {
-            std::cout << "velkorin-rows " VELKORIN_VERSION "\n";
-            return 0;
-        } else if (arg == "--table") {
-            if (++i == argc) return UsageError("--table needs a file");
-            tableFile = argv[i];
-        } else if (arg.starts_with("--table=")) {
-            tableFile = arg.substr(8);
-        } else {
-            return UsageError("unknown option '" + std::string(arg) + "'");
-        }
-    }
+    // A file size limit makes writes fail with EFBIG instead of ending the
+    // program without a word. A closed pipe keeps the usual SIGPIPE.
+    ::signal(SIGXFSZ, SIG_IGN);
 
-    stroke::StrokeTable table;
-    try {
-        table.Load(tableFile ? *tableFile : FindTable());
-    } catch (const std::exception& e) {
-        std::cerr << "velkorin-rows: " << e.what() << '\n';
-        return 2;
-    }
-    try {
-        std::string out;
-        if (!texts.empty()) {
-            for (const auto text : texts) PrintRows(table, text, out);
-            std::cout << out;
-        } else {
-            std::string line;
-            while (std::getline(std::cin, line)) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                PrintRows(table, line, out);
-                if (out.size() >= (1u << 16)) {
-                    std::cout << out;
-                    out.clear();
-                }
-            }
-            std::cout << out;
+    Output out;
+    // Any other failure: the rows made before it are written first (unless
+    // that fails too, which is then the failure reported).
+    const auto stop = [&](std::string_view message) {
+        try {
+            out.Flush();
+            Report(message);
+        } catch (const WriteError& e) {
+            Report(e.what());
         }
-    } catch (const std::exception& e) {
-        std::cerr << "velkorin-rows: " << e.what() << '\n';
         return 1;
+    };
+    try {
+        return Run(argc, argv, out);
+    } catch (const WriteError& e) {
+        Report(e.what());  // stops at once: nothing more is read
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return stop("out of memory");
+    } catch (const std::exception& e) {
+        return stop(e.what());
     }
-    std::cout.flush();
-    return std::cout ? 0 : 1;
 }

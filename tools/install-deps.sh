@@ -38,6 +38,9 @@ test_packages=(
   unicode-data
   desktop-file-utils
   appstream
+  locales
+  libc-l10n
+  man-db
 )
 
 packages=("${run_packages[@]}")

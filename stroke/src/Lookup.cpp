@@ -1,5 +1,8 @@
 #include "stroke/Lookup.h"
 
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
+
 #include "stroke/Utf.h"
 
 namespace stroke {
@@ -48,6 +51,31 @@ std::u16string StrokeRowFromEntry(std::u16string_view entryLine) {
     return row;
 }
 
+std::u16string_view EntryCharacter(std::u16string_view line) {
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= u'1' && line[digits] <= u'5') ++digits;
+    if (digits == 0 || digits + 1 >= line.size() || line[digits] != u' ') return {};
+    const std::size_t at = digits + 1;
+    const std::size_t length = CharLengthAt(line, at);
+    if (at + length != line.size()) return {};
+    if (length == 1 && (IsHighSurrogate(line[at]) || IsLowSurrogate(line[at]))) return {};
+    return line.substr(at);
+}
+
+bool IsHanCharacter(std::u16string_view character) {
+    UChar32 cp = 0;
+    if (character.size() == 1 && !IsHighSurrogate(character[0]) && !IsLowSurrogate(character[0])) {
+        cp = character[0];
+    } else if (character.size() == 2 && IsHighSurrogate(character[0]) && IsLowSurrogate(character[1])) {
+        cp = U16_GET_SUPPLEMENTARY(character[0], character[1]);
+    } else {
+        return false;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(cp, &status);
+    return U_SUCCESS(status) && script == USCRIPT_HAN;
+}
+
 void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const RowSink& emit, const Pump& pump) {
     for (std::size_t i = 0; i < text.size();) {
         const std::u16string_view character = text.substr(i, CharLengthAt(text, i));
@@ -55,12 +83,13 @@ void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const Ro
         const std::u16string key = NormaliseKey(character);
         if (key.empty()) continue;
         if (pump) pump();
-        // A lone surrogate is half of some other character: never show that one's strokes.
-        const bool lone = character.size() == 1 && (IsHighSurrogate(key[0]) || IsLowSurrogate(key[0]));
-        const auto line = lone ? std::nullopt : table.LastLineContaining(key);
-        if (line) {
+        // Only the character's own entry answers for it: a marker or another
+        // character's entry that merely contains the key (a digit, "<", half
+        // of a surrogate pair) never does.
+        const auto line = table.LastLineContaining(key);
+        if (line && EntryCharacter(table.Line(*line)) == key) {
             emit(StrokeRowFromEntry(table.Line(*line)));
-        } else {
+        } else if (IsHanCharacter(character)) {
             std::u16string row(character);
             row.append(kRowGap).append(kNotFound);
             emit(row);

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "stroke/Decode.h"
+#include "stroke/SystemText.h"
 #include "stroke/Utf.h"
 
 namespace stroke {
@@ -44,23 +45,23 @@ std::string ReadRegularFile(const std::filesystem::path& fileName) {
         return LoadError(AbsoluteOrAsGiven(fileName), action, reason);
     };
     FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) throw fail("open", std::strerror(errno));
+    if (fd.get() < 0) throw fail("open", SystemErrorText(errno));
 
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) throw fail("open", std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) throw fail("open", std::strerror(EISDIR));
+    if (::fstat(fd.get(), &info) != 0) throw fail("open", SystemErrorText(errno));
+    if (S_ISDIR(info.st_mode)) throw fail("open", SystemErrorText(EISDIR));
     if (!S_ISREG(info.st_mode)) throw fail("open", "Not a regular file");
 
     // A stroke table is a few hundred kilobytes; a file far beyond any table is
     // refused rather than read into memory.
-    if (static_cast<std::size_t>(info.st_size) > kMaxTableBytes) throw fail("read", std::strerror(EFBIG));
+    if (static_cast<std::size_t>(info.st_size) > kMaxTableBytes) throw fail("read", SystemErrorText(EFBIG));
     // Read straight into a buffer of the file's size; a file that grows
     // meanwhile (or reports no size) is read on in steps.
     std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
-            if (bytes.size() > kMaxTableBytes) throw fail("read", std::strerror(EFBIG));
+            if (bytes.size() > kMaxTableBytes) throw fail("read", SystemErrorText(EFBIG));
             bytes.resize(bytes.size() * 2);
         }
         const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
@@ -69,10 +70,10 @@ std::string ReadRegularFile(const std::filesystem::path& fileName) {
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
-            throw fail("read", std::strerror(errno));
+            throw fail("read", SystemErrorText(errno));
         }
     }
-    if (filled > kMaxTableBytes) throw fail("read", std::strerror(EFBIG));
+    if (filled > kMaxTableBytes) throw fail("read", SystemErrorText(EFBIG));
     bytes.resize(filled);
     return bytes;
 }

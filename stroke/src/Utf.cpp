@@ -33,4 +33,38 @@ std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
+std::size_t CompleteUtf8Prefix(std::string_view bytes) {
+    // A sequence is at most four bytes: look back over up to three
+    // continuation bytes for the byte that starts the last sequence.
+    const std::size_t size = bytes.size();
+    for (std::size_t back = 1; back <= 4 && back <= size; ++back) {
+        const auto b = static_cast<unsigned char>(bytes[size - back]);
+        if ((b & 0xC0) == 0x80) continue;  // continuation byte
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        // A start byte is never part of an earlier sequence, so cutting before
+        // it is safe; the cut is needed only while the sequence is unfinished.
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
+std::u16string Utf8PieceDecoder::Decode(std::string_view piece) {
+    std::string_view bytes = piece;
+    if (!pending_.empty()) {
+        pending_.append(piece);
+        bytes = pending_;
+    }
+    const std::size_t complete = CompleteUtf8Prefix(bytes);
+    std::u16string text = FromUtf8(bytes.substr(0, complete));
+    std::string rest(bytes.substr(complete));
+    pending_ = std::move(rest);
+    return text;
+}
+
+std::u16string Utf8PieceDecoder::Finish() {
+    std::u16string text = FromUtf8(pending_);
+    pending_.clear();
+    return text;
+}
+
 }  // namespace stroke

@@ -14,7 +14,8 @@ namespace {
 // Lines taken from the form of the shipped table, enough for its tie-breaks.
 const std::u16string kTable =
     u"<--1-->\r\n1 一\r\n1324 不\r\n132121 在\r\n<--/1-->\r\n"
-    u"<--2-->\r\n2512 中\r\n25112141 国\r\n<--/2-->\r\n"
+    u"<--2-->\r\n2512 中\r\n25112141 国\r\n2511 日\r\n<--/2-->\r\n"
+    u"<--3-->\r\n311212 年\r\n3511 月\r\n<--/3-->\r\n"
     u"<--5-->\r\n52 丩\r\n5341 丒\r\n"
     u"525125125112525125125112525125125112535353531111 龘\r\n"
     u"1234 𠂇\r\n5 〇\r\n<--/5-->";
@@ -95,9 +96,6 @@ TEST_F(Lookup, FoundCharactersGiveExactRows) {
     EXPECT_EQ(Rows(u"中国"), (std::vector<std::u16string>{u"中" + kGap + u"丨乛一丨 ", u"国" + kGap + u"丨乛一一丨一丶一 "}));
     EXPECT_EQ(Rows(u"不"), std::vector<std::u16string>{u"不" + kGap + u"一丿丨丶 "});
     EXPECT_EQ(Rows(u"〇"), std::vector<std::u16string>{u"〇" + kGap + u"乛 "});
-    // Keys that occur in codes and markers settle on the last line holding them.
-    EXPECT_EQ(Rows(u"5"), std::vector<std::u16string>{u">" + kGap + u"<--/乛--"});
-    EXPECT_EQ(Rows(u"2"), std::vector<std::u16string>{u"𠂇" + kGap + u"一丨丿丶 "});
 
     const auto dragon = Rows(u"龘");
     ASSERT_EQ(dragon.size(), 1u);
@@ -107,23 +105,104 @@ TEST_F(Lookup, FoundCharactersGiveExactRows) {
     EXPECT_EQ(strokes.find_first_of(u"12345"), std::u16string::npos);
 }
 
-TEST_F(Lookup, CharactersTheTableLacks) {
-    EXPECT_EQ(Rows(u""), std::vector<std::u16string>{});
-    // Spaces and quotes make no row; a missing character is marked, never given another's strokes.
-    EXPECT_EQ(Rows(u" “中” x国"),
-              (std::vector<std::u16string>{u"中" + kGap + u"丨乛一丨 ", u"x" + kGap + u"未收录",
-                                           u"国" + kGap + u"丨乛一一丨一丶一 "}));
-    EXPECT_EQ(Rows(u"x"), std::vector<std::u16string>{u"x" + kGap + u"未收录"});
-    EXPECT_EQ(Rows(u"b"), std::vector<std::u16string>{u"b" + kGap + u"未收录"});
+// Every kind of character: the row it makes, or none. The table holds 中 国
+// 日 年 月 不 〇 龘 𠂇 and the markers.
+TEST_F(Lookup, RowsOnlyForTypedCharacters) {
+    const std::u16string highHalf(1, char16_t(0xD840)), lowHalf(1, char16_t(0xDC87));
+    const std::u16string missing = kGap + u"未收录";
+    struct Case {
+        const char* what;
+        std::u16string text;
+        std::vector<std::u16string> rows;
+    } cases[] = {
+        {"empty", u"", {}},
+        {"date", u"2024年3月15日",
+         {u"年" + kGap + u"丿一一丨一丨 ", u"月" + kGap + u"丿乛一一 ", u"日" + kGap + u"丨乛一一 "}},
+        {"digits and marker characters", u"0123456789<->/", {}},
+        {"Latin letters", u"abcxyzABC", {}},
+        {"ASCII punctuation and symbols", u"!\"#$%&'()*+,.:;=?@[\\]^_`{|}~", {}},
+        {"full-width letters and punctuation", u"ＡＢａ１，。！？、；：「」『』（）【】《》…—·", {}},
+        {"symbols and emoji", u"©®™€¥°±×÷→★♥😀👍🏽🇨🇳❤️#️⃣🀄", {}},
+        {"whitespace and line breaks", u" \t\r\n\r\n\v\f\u00A0\u1680\u2003\u2028\u2029\u3000\u0085", {}},
+        {"control and format characters", u"\u0000\u0001\u001B\u007F\u009F\u200B\u200D\u200E\u202E\u2066\uFEFF", {}},
+        {"combining marks", u"\u0301\u0302\u20DD\u3099", {}},
+        {"replacement character", u"\uFFFD", {}},
+        {"lone surrogates", lowHalf + highHalf + u"x" + lowHalf + highHalf, {}},
+        {"other scripts", u"éßΩЖאعहกあアㄅ한ᠮ", {}},
+        {"missing Han characters", u"我𠂉㐀々⺀⿰中",
+         {u"我" + missing, u"𠂉" + missing, u"㐀" + missing, u"々" + missing, u"⺀" + missing,
+          u"中" + kGap + u"丨乛一丨 "}},
+        {"quotes and spaces around a character", u" “中” x", {u"中" + kGap + u"丨乛一丨 "}},
+        {"found pair after a lone half", highHalf + u"𠂇", {u"𠂇" + kGap + u"一丨丿丶 "}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Rows(c.text), c.rows) << c.what;
 }
 
-TEST_F(Lookup, SurrogatePairIsOneCharacter) {
-    EXPECT_EQ(Rows(u"𠂇"), std::vector<std::u16string>{u"𠂇" + kGap + u"一丨丿丶 "});
-    EXPECT_EQ(Rows(u"𠂉"), std::vector<std::u16string>{u"𠂉" + kGap + u"未收录"});
-    // A lone surrogate is a character of its own.
-    const std::u16string lone(1, char16_t(0xD840));
-    EXPECT_EQ(Rows(lone + u"中"),
-              (std::vector<std::u16string>{lone + kGap + u"未收录", u"中" + kGap + u"丨乛一丨 "}));
+TEST_F(Lookup, ProseGivesOneRowPerChineseCharacterInOrder) {
+    const std::u16string prose =
+        u"2024年3月15日，我们学了“中国”两个字。\r\n"
+        u"老师说：Write 中 and 国 (zhōng guó) 10 times!\n\n"
+        u"\t明天再学「不」和〇…\u2028完 😀";
+    const std::u16string han = u"年月日我们学了中国两个字老师说中国明天再学不和〇完";
+    const auto rows = Rows(prose);
+    ASSERT_EQ(rows.size(), han.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].substr(0, 1 + kGap.size()), han.substr(i, 1) + kGap) << "row " << i;
+        EXPECT_NE(rows[i].size(), 1 + kGap.size()) << "row " << i << " has no strokes";
+    }
+}
+
+// The line the lookup settles on counts only as the typed character's own entry.
+TEST(MakeStrokeRows, LineMustBeTheCharactersEntry) {
+    const std::u16string gap(14, u' ');
+    struct Case {
+        const char* what;
+        std::u16string table, text;
+        std::vector<std::u16string> rows;
+    } cases[] = {
+        {"entry for A answers a", u"1 A", u"aA", {u"A" + gap + u"一 ", u"A" + gap + u"一 "}},
+        {"entry for a digit", u"<--1-->\n12 3\n<--/1-->", u"31", {u"3" + gap + u"一丨 "}},
+        {"later line holding the character", u"2512 中\n中中", u"中", {u"中" + gap + u"未收录"}},
+        {"later line with two characters", u"2512 中\n3 不中", u"中", {u"中" + gap + u"未收录"}},
+        {"marker holding the character", u"2512 中\n<--中-->", u"中", {u"中" + gap + u"未收录"}},
+        {"code with other digits", u"2612 中", u"中", {u"中" + gap + u"未收录"}},
+        {"two spaces", u"2512  中", u"中", {u"中" + gap + u"未收录"}},
+        {"entry for a letter no one types", u"1 x", u"xX", {}},
+        {"entry for a lone half", std::u16string(u"1 ") + char16_t(0xD840), std::u16string(1, char16_t(0xD840)), {}},
+        {"entry for a pair", u"2 𠂇", u"𠂇", {u"𠂇" + gap + u"丨 "}},
+    };
+    for (const auto& c : cases) {
+        StrokeTable table;
+        table.LoadText(c.table);
+        std::vector<std::u16string> rows;
+        MakeStrokeRows(table, c.text, [&](std::u16string_view row) { rows.emplace_back(row); });
+        EXPECT_EQ(rows, c.rows) << c.what;
+    }
+}
+
+TEST(EntryCharacter, Cases) {
+    const std::u16string lone(1, char16_t(0xDC00));
+    struct Case {
+        std::u16string line, character;
+    } cases[] = {
+        {u"2512 中", u"中"},  {u"1 一", u"一"},        {u"5 〇", u"〇"},     {u"1234 𠂇", u"𠂇"},
+        {u"12 3", u"3"},      {u"1 A", u"A"},          {u"<--1-->", u""},    {u"<--/5-->", u""},
+        {u"", u""},           {u"中", u""},            {u" 中", u""},        {u"2512中", u""},
+        {u"2512 ", u""},      {u"2512  中", u""},      {u"2512 中国", u""},   {u"0 中", u""},
+        {u"6 中", u"" },      {u"2a12 中", u""},       {u"1 " + lone, u""},  {u"1 𠂇𠂇", u""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EntryCharacter(c.line), c.character) << ::testing::PrintToString(c.line);
+}
+
+TEST(IsHanCharacter, Cases) {
+    for (std::u16string c : {u"中", u"〇", u"々", u"⺀", u"⼀", u"㐀", u"𠂇", u"豈", u"𰀀"}) {
+        EXPECT_TRUE(IsHanCharacter(c)) << ::testing::PrintToString(c);
+    }
+    const std::u16string high(1, char16_t(0xD840)), low(1, char16_t(0xDC00));
+    for (const std::u16string& c : std::vector<std::u16string>{u"", u"a", u"1", u"，", u"。", u"、", u"⿰", u"あ", u"ㄅ", u"한", u"\uFFFD", u"中国",
+                             high, low, low + high}) {
+        EXPECT_FALSE(IsHanCharacter(c)) << ::testing::PrintToString(c);
+    }
 }
 
 TEST(StrokeRowFromEntry, RemovesEveryOccurrenceOfTheLastCharacter) {
@@ -136,8 +215,9 @@ TEST(StrokeRowFromEntry, RemovesEveryOccurrenceOfTheLastCharacter) {
 TEST_F(Lookup, RowsAreHandedOverOneByOneAfterThePump) {
     std::vector<std::string> events;
     MakeStrokeRows(
-        table, u"中 x", [&](std::u16string_view) { events.push_back("row"); }, [&] { events.push_back("pump"); });
-    EXPECT_EQ(events, (std::vector<std::string>{"pump", "row", "pump", "row"}));
+        table, u"中 x国", [&](std::u16string_view) { events.push_back("row"); }, [&] { events.push_back("pump"); });
+    // Every character with a key is looked up after the pump; x makes no row.
+    EXPECT_EQ(events, (std::vector<std::string>{"pump", "row", "pump", "pump", "row"}));
 }
 
 }  // namespace

@@ -157,9 +157,7 @@ TEST_F(BadQuery, AHundredThousandCharacters) {
     const std::string chinese = Repeat("中国不x", 25'000);
     const Result r = RunRows(folder_.path(), {}, chinese + "\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, Repeat(Row("中", "丨乛一丨 ") + Row("国", "丨乛一一丨一丶一 ") + Row("不", "一丿丨丶 ") +
-                                Row("x", "未收录"),
-                            25'000));
+    EXPECT_EQ(r.out, Repeat(Row("中", "丨乛一丨 ") + Row("国", "丨乛一一丨一丶一 ") + Row("不", "一丿丨丶 "), 25'000));
     const std::string ascii = Repeat("a1 ", 33'334);
     ExpectRows({ascii.substr(0, 100'000)});
 }
@@ -167,11 +165,8 @@ TEST_F(BadQuery, AHundredThousandCharacters) {
 TEST_F(BadQuery, LoneSurrogatesAndOtherBadUtf8) {
     // A surrogate cannot be written in UTF-8; its would-be encoding, a cut-off
     // sequence and a stray continuation byte each become U+FFFD, which the
-    // table lacks. Each bad byte is one U+FFFD here.
-    const std::string bad = "\xEF\xBF\xBD";  // U+FFFD as UTF-8
-    const std::string expected = Row("中", "丨乛一丨 ") + Repeat(Row(bad, "未收录"), 3) + Row("国", "丨乛一一丨一丶一 ") +
-                                 Repeat(Row(bad, "未收录"), 3) + Row(bad, "未收录") + Row("不", "一丿丨丶 ") +
-                                 Row(bad, "未收录");
+    // table lacks and which is no Chinese character: no row for any of them.
+    const std::string expected = Row("中", "丨乛一丨 ") + Row("国", "丨乛一一丨一丶一 ") + Row("不", "一丿丨丶 ");
     const std::string query = "中\xED\xA0\x80国\xED\xB0\x80\x80不\xE4\xB8";
     const Result fromArgument = RunRows(folder_.path(), {query});
     EXPECT_EQ(fromArgument.status, 0);

@@ -178,10 +178,11 @@ const Case kCases[] = {
      nullptr,
      [](const StrokeTable& t) {
          ExpectLines(t, {u"1\0 一"s, u"\0\0"s, u"2512 中\0"s});
-         // A NUL is a character like any other: 中's line ends with it.
+         // A NUL is a character like any other: 一's line holds one in its
+         // code, so it is no entry line, and 一 is shown as missing.
          std::vector<std::u16string> rows;
          stroke::MakeStrokeRows(t, u"一", [&](std::u16string_view row) { rows.emplace_back(row); });
-         EXPECT_EQ(rows, std::vector<std::u16string>{u"一" + oracle::kGap + u"一\0 "s});
+         EXPECT_EQ(rows, std::vector<std::u16string>{u"一" + oracle::kGap + u"未收录"});
      }},
     {"NulBytesInUtf16", [](const TestFolder& d) { d.Write("BH.dat", "\xFE\xFF\0\0\0\0\0\n\0\0"s); },
      nullptr, [](const StrokeTable& t) { ExpectLines(t, {std::u16string(2, u'\0'), std::u16string(1, u'\0')}); }},

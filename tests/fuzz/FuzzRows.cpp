@@ -93,18 +93,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         std::vector<std::u16string> rows;
         std::size_t pumps = 0;
+        std::size_t lastPumpRow = 0;  // rows made when the pump last ran
         stroke::MakeStrokeRows(
             table, query,
             [&](std::u16string_view row) {
                 // Each row comes after its own pump, and before the next one.
-                ORACLE_CHECK(pumps == rows.size() + 1);
+                ORACLE_CHECK(pumps >= rows.size() + 1);
+                ORACLE_CHECK(lastPumpRow == rows.size());
                 rows.emplace_back(row);
                 // Written out, a lone surrogate becomes U+FFFD and all else stays as it is.
                 ORACLE_CHECK(stroke::ToUtf8(row) == oracle::Utf8(row));
             },
-            [&] { ++pumps; });
+            [&] {
+                ++pumps;
+                lastPumpRow = rows.size();
+            });
         ORACLE_CHECK(rows == expected);
-        ORACLE_CHECK(pumps == rows.size());
+        // One pump before every lookup: every character whose key is not empty.
+        ORACLE_CHECK(pumps == oracle::Lookups(query));
 
         // One character at a time gives the same rows: no state is carried over.
         std::vector<std::u16string> single;

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+
 // Checking code is left out of the coverage that guides the fuzzer: only
 // the code under test should count, and the checks run faster without it.
 #if defined(__clang__)
@@ -188,17 +191,53 @@ ORACLE_NO_COVERAGE inline std::u16string RowFromEntry(const std::u16string& line
     return ch + kGap + strokes;
 }
 
-// The rows that a query over the given lines must give, in order.
+// The character of an entry line: digits 1-5 (at least one), one space, then
+// exactly one character (a surrogate pair is one; a lone surrogate is none).
+ORACLE_NO_COVERAGE inline std::optional<std::u16string> EntryCharacter(const std::u16string& line) {
+    const std::size_t space = line.find(u' ');
+    if (space == 0 || space == std::u16string::npos) return std::nullopt;
+    for (std::size_t i = 0; i < space; ++i) {
+        if (line[i] < u'1' || line[i] > u'5') return std::nullopt;
+    }
+    const std::u16string rest = line.substr(space + 1);
+    const auto characters = Characters(rest);
+    if (characters.size() != 1 || !WellFormed(rest)) return std::nullopt;
+    return rest;
+}
+
+// True when the character is one code point of the Han script (as ICU's
+// Script property gives it).
+ORACLE_NO_COVERAGE inline bool IsHan(const std::u16string& character) {
+    if (!WellFormed(character) || Characters(character).size() != 1) return false;
+    const UChar32 cp = character.size() == 2
+                           ? 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00)
+                           : character[0];
+    return u_getIntPropertyValue(cp, UCHAR_SCRIPT) == USCRIPT_HAN;
+}
+
+// The rows that a query over the given lines must give, in order: the row of
+// the character's own entry when the last line holding its key is that entry,
+// "未收录" for a Han character without one, nothing for anything else.
 ORACLE_NO_COVERAGE inline std::vector<std::u16string> Rows(const std::vector<std::u16string>& lines, std::u16string_view text) {
     std::vector<std::u16string> rows;
     for (const std::u16string& character : Characters(text)) {
         const std::u16string key = Normalise(character);
         if (key.empty()) continue;
-        const bool lone = character.size() == 1 && (IsHigh(character[0]) || IsLow(character[0]));
-        const auto line = lone ? std::nullopt : LastLineContaining(lines, key);
-        rows.push_back(line ? RowFromEntry(lines[*line]) : character + kGap + u"未收录");
+        const auto line = LastLineContaining(lines, key);
+        if (line && EntryCharacter(lines[*line]) == key) {
+            rows.push_back(RowFromEntry(lines[*line]));
+        } else if (IsHan(character)) {
+            rows.push_back(character + kGap + u"未收录");
+        }
     }
     return rows;
+}
+
+// How many characters of text a query looks up: those whose key is not empty.
+ORACLE_NO_COVERAGE inline std::size_t Lookups(std::u16string_view text) {
+    std::size_t n = 0;
+    for (const std::u16string& character : Characters(text)) n += Normalise(character).empty() ? 0 : 1;
+    return n;
 }
 
 }  // namespace oracle

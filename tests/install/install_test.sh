@@ -33,6 +33,24 @@ expected="中${gap}丨乛一丨
 [ "$(cd "$stage" && "$root/bin/velkorin-rows" 中国)" = "$expected" ] || fail "velkorin-rows 中国 from an empty folder"
 "$root/bin/velkorin-rows" --version | grep -q '^velkorin-rows 1.0.20160119$' || fail "--version"
 "$root/bin/velkorin-rows" --help | grep -q -- '--table' || fail "--help"
+"$root/bin/velkorin-rows" -V | grep -q '^velkorin-rows 1.0.20160119$' || fail "-V"
+
+# The manual pages: installed, found by name, rendered without warnings, with their NAME line.
+for page in velkorin velkorin-rows; do
+  [ -f "$root/share/man/man1/$page.1" ] || fail "share/man/man1/$page.1 is not installed"
+done
+if command -v man > /dev/null && command -v lexgrog > /dev/null; then
+  for page in velkorin velkorin-rows; do
+    file=$root/share/man/man1/$page.1
+    warnings=$(man --warnings -l "$file" 2>&1 > /dev/null) || fail "man -l $page.1"
+    [ -z "$warnings" ] || fail "$page.1: $warnings"
+    lexgrog "$file" | grep -qF "\"$page - " || fail "$page.1: no NAME line for $page ($(lexgrog "$file"))"
+    [ "$(MANPATH=$root/share/man man -w "$page")" = "$file" ] || fail "man does not find $page"
+  done
+  MANWIDTH=80 man -l "$root/share/man/man1/velkorin-rows.1" | grep -qE '^ +-h, --help' || fail "velkorin-rows.1 lacks -h"
+else
+  echo "skipped the manual page checks: man and lexgrog (Debian package man-db) are missing"
+fi
 
 # The installed window, started as the desktop entry starts it, loads the installed table.
 lines=$(tr -cd '\n' < "$shipped" | wc -c); lines=$((lines + 1))

@@ -66,7 +66,7 @@ TEST_F(CommandsTest, QueryShowsOneRowPerCharacter) {
         {"中国", {kZhong, kGuo}},
         {"", {}},
         {"不〇龘", {Row("不", "一丿丨丶 "), Row("〇", "乛 "), Row("龘", DragonStrokes())}},
-        {" “中” x", {kZhong, Row("x", "未收录")}},
+        {" “中” x", {kZhong}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.toStdString());

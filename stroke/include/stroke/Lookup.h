@@ -37,11 +37,24 @@ std::u16string_view LastCharacter(std::u16string_view text);
 // without that character and with the digits 1-5 written as 一 丨 丿 丶 乛.
 std::u16string StrokeRowFromEntry(std::u16string_view entryLine);
 
-// One row per character of text, in order, each handed to emit before the
-// next character is looked up. A surrogate pair is one character. A character
-// whose key normalises to empty (space, “, ”) makes no row; one that no line
-// contains makes "<character>" + 14 spaces + "未收录", and so does a lone
-// surrogate (it would otherwise match half of another character).
+// The character of an entry line (a stroke code of the digits 1-5, one space,
+// one character; a surrogate pair is one character), or empty when the line
+// is not of that form: a marker, a line of any other shape.
+std::u16string_view EntryCharacter(std::u16string_view line);
+
+// True for a character of the Han script (CJK ideographs, radicals, 〇, 々):
+// one code point, a surrogate pair counting as one. A lone surrogate is none.
+bool IsHanCharacter(std::u16string_view character);
+
+// One row per character of text that has an entry, in order, each handed to
+// emit before the next character is looked up. A surrogate pair is one
+// character. The line that the lookup settles on (see FindEntryLine) counts
+// only when it is an entry line whose character is the normalised character
+// itself; markers and other entries never stand in for it. A Han character
+// without an entry makes "<character>" + 14 spaces + "未收录"; any other
+// character without one (digits, letters, punctuation, spaces and line
+// breaks, marks, U+FFFD, lone surrogates) makes no row. pump runs before the
+// lookup of each character whose key is not empty.
 void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const RowSink& emit,
                     const Pump& pump = {});
 

@@ -19,4 +19,24 @@ inline std::size_t CharLengthAt(std::u16string_view text, std::size_t pos) {
     return (pos + 1 < text.size() && IsHighSurrogate(text[pos]) && IsLowSurrogate(text[pos + 1])) ? 2 : 1;
 }
 
+// Decodes UTF-8 that arrives in pieces (reads of a stream): a character cut
+// by the border between two pieces is held back and decoded with the next
+// piece, so that any split of the bytes decodes as the whole would. What is
+// held back is at most three bytes.
+class Utf8PieceDecoder {
+public:
+    // The text of piece and of any bytes held back before it, up to the last
+    // character that later bytes could still complete.
+    std::u16string Decode(std::string_view piece);
+    // The text of what is still held back (an incomplete character: U+FFFD).
+    std::u16string Finish();
+
+private:
+    std::string pending_;
+};
+
+// The length of the longest prefix of bytes that does not end inside a UTF-8
+// sequence which further bytes could complete.
+std::size_t CompleteUtf8Prefix(std::string_view bytes);
+
 }  // namespace stroke

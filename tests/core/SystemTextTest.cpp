@@ -1,0 +1,79 @@
+#include "stroke/SystemText.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include "TestFolder.h"
+#include "stroke/StrokeTable.h"
+
+using namespace stroke;
+
+namespace {
+
+// Runs with the given locale of the C library, then back to "C".
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* name) : ok_(std::setlocale(LC_ALL, name) != nullptr) {}
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+    ~LocaleScope() { std::setlocale(LC_ALL, "C"); }
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+TEST(SystemText, CLocale) {
+    LocaleScope c("C");
+    EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
+    EXPECT_EQ(LocaleTextToUtf8("plain"), "plain");
+    EXPECT_EQ(LocaleTextToUtf8("\xD6\xD0"), "\uFFFD\uFFFD");  // not ASCII: nothing but replacements
+}
+
+TEST(SystemText, Utf8Locale) {
+    LocaleScope utf8("C.UTF-8");
+    if (!utf8.ok()) GTEST_SKIP() << "the C.UTF-8 locale is not available";
+    EXPECT_EQ(LocaleTextToUtf8("中文 ok"), "中文 ok");
+    EXPECT_EQ(LocaleTextToUtf8("\xD6\xD0"), "\uFFFD\uFFFD");
+}
+
+// Under a GBK locale the C library's reasons come in GBK; the load error's
+// message is UTF-8 all the same. The locale is made for the test in its own
+// folder (LOCPATH), so nothing of the machine's set-up changes.
+TEST(SystemText, GbkLocale) {
+    testsupport::TempDir dir;
+    const std::string command =
+        "localedef -i zh_CN -f GBK '" + (dir.path() / "zh_CN.GBK").string() + "' > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        GTEST_SKIP() << "cannot make the zh_CN.GBK locale with localedef (Debian package locales)";
+    }
+    ::setenv("LOCPATH", dir.path().c_str(), 1);
+    ::unsetenv("LANGUAGE");
+    {
+        LocaleScope gbk("zh_CN.GBK");
+        ::unsetenv("LOCPATH");
+        if (!gbk.ok()) GTEST_SKIP() << "the zh_CN.GBK locale that localedef made cannot be used";
+
+        EXPECT_EQ(LocaleTextToUtf8("\xD6\xD0\xCE\xC4 ok"), "中文 ok");
+        const std::string reason = SystemErrorText(ENOENT);
+        if (reason == "No such file or directory") {
+            GTEST_SKIP() << "the C library has no Chinese messages here (Debian package libc-l10n)";
+        }
+        EXPECT_EQ(reason, "没有那个文件或目录");
+        try {
+            StrokeTable table;
+            table.Load(dir.path() / "BH.dat");
+            ADD_FAILURE() << "a missing table loaded";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.reason(), "没有那个文件或目录");
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot open file \"" + (dir.path() / "BH.dat").string() + "\". 没有那个文件或目录");
+        }
+    }
+}
+
+}  // namespace
