@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -52,8 +52,8 @@ std::uint32_t Adler32(const unsigned char* data, std::size_t size) {
 
 class Reader {
 public:
-    Reader(const std::string& bytes, std::size_t pos, const std::filesystem::path& file)
-        : data_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size()), pos_(pos), file_(file) {}
+    Reader(std::string_view bytes, std::size_t pos, std::filesystem::path file)
+        : data_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size()), pos_(pos), file_(std::move(file)) {}
 
     [[noreturn]] void Fail(const std::string& reason) const {
         throw PictureError("Picture file \"" + file_.string() + "\" is damaged: " + reason + " (at byte " +
@@ -61,6 +61,7 @@ public:
     }
 
     bool AtEnd() const { return pos_ == size_; }
+    std::size_t Position() const { return pos_; }
 
     std::uint8_t U8() {
         if (pos_ >= size_) Fail("it ends too early");
@@ -98,14 +99,14 @@ private:
     const unsigned char* data_;
     std::size_t size_;
     std::size_t pos_;
-    const std::filesystem::path& file_;
+    std::filesystem::path file_;
 };
 
-StrokeOutline ReadStroke(Reader& in) {
+// Reads one stroke; into `outline` when given, else only checks it.
+void ReadStroke(Reader& in, StrokeOutline* outline) {
     const std::uint32_t count = in.Varint();
     if (count == 0) in.Fail("a stroke has no outline");
-    StrokeOutline outline;
-    outline.reserve(count);
+    if (outline) outline->reserve(count);
     PicturePoint pen;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t kind = in.U8();
@@ -125,9 +126,8 @@ StrokeOutline ReadStroke(Reader& in) {
             pen.y = in.Coordinate(pen.y);
             element.p[static_cast<std::size_t>(p)] = pen;
         }
-        outline.push_back(element);
+        if (outline) outline->push_back(element);
     }
-    return outline;
 }
 
 }  // namespace
@@ -135,11 +135,18 @@ StrokeOutline ReadStroke(Reader& in) {
 StrokePictures StrokePictures::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw PictureError("Cannot open picture file \"" + file.string() + "\": " + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw PictureError("Cannot read picture file \"" + file.string() + "\"");
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) throw PictureError("Cannot read picture file \"" + file.string() + "\"");
+    // Left uninitialised until read: the file is megabytes long.
+    std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(size) + 1]);
+    in.read(buffer.get(), size);
+    if (!in) throw PictureError("Cannot read picture file \"" + file.string() + "\"");
+    const std::string_view bytes(buffer.get(), static_cast<std::size_t>(size));
 
     if (bytes.empty()) throw PictureError("Picture file \"" + file.string() + "\" is empty");
-    if (bytes.size() < kHeaderSize || std::string_view(bytes).substr(0, kMagic.size()) != kMagic) {
+    if (bytes.size() < kHeaderSize || bytes.substr(0, kMagic.size()) != kMagic) {
         throw PictureError("\"" + file.string() + "\" is not a picture file");
     }
     Reader header(bytes, kMagic.size(), file);
@@ -155,30 +162,53 @@ StrokePictures StrokePictures::Load(const std::filesystem::path& file) {
         throw PictureError("Picture file \"" + file.string() + "\" is damaged: its checksum does not match");
     }
 
+    // Every record is checked now, so that unpacking one later cannot fail.
     StrokePictures pictures;
-    pictures.byChar_.reserve(characters);
+    pictures.packed_.reserve(characters);
     Reader reader(bytes, kHeaderSize, file);
     std::uint32_t previous = 0;
     for (std::uint32_t i = 0; i < characters; ++i) {
+        const std::size_t start = reader.Position();
         const std::uint32_t code = reader.U32();
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) reader.Fail("a character is not a code point");
         if (i > 0 && code <= previous) reader.Fail("the characters are out of order");
         previous = code;
         const std::uint8_t strokes = reader.U8();
         if (strokes == 0) reader.Fail("a character has no strokes");
-        CharacterPicture picture;
-        picture.strokes.reserve(strokes);
-        for (std::uint8_t s = 0; s < strokes; ++s) picture.strokes.push_back(ReadStroke(reader));
-        pictures.byChar_.emplace(static_cast<char32_t>(code), std::move(picture));
+        for (std::uint8_t s = 0; s < strokes; ++s) ReadStroke(reader, nullptr);
+        pictures.packed_.emplace(static_cast<char32_t>(code), start);
     }
     if (!reader.AtEnd()) reader.Fail("bytes follow the last character");
+    pictures.file_ = std::move(buffer);
+    pictures.fileSize_ = bytes.size();
     return pictures;
 }
 
+void StrokePictures::Add(char32_t character, CharacterPicture picture) {
+    if (!packed_.contains(character) && !byChar_.contains(character)) ++addedOnly_;
+    byChar_[character] = std::move(picture);
+}
+
+const CharacterPicture* StrokePictures::Find(char32_t character) const {
+    if (const auto it = byChar_.find(character); it != byChar_.end()) return &it->second;
+    const auto packed = packed_.find(character);
+    if (packed == packed_.end()) return nullptr;
+    Reader reader(std::string_view(file_.get(), fileSize_), packed->second + 4, "picture file");
+    CharacterPicture picture;
+    picture.strokes.resize(reader.U8());
+    for (auto& outline : picture.strokes) ReadStroke(reader, &outline);
+    return &byChar_.emplace(character, std::move(picture)).first->second;
+}
+
+std::size_t StrokePictures::Count() const { return packed_.size() + addedOnly_; }
+
 std::size_t StrokePictures::MemoryBytes() const {
-    std::size_t bytes = byChar_.bucket_count() * sizeof(void*);
+    std::size_t bytes = fileSize_;
+    // Hash tables: the buckets, and per node the link, the key and the value.
+    bytes += packed_.bucket_count() * sizeof(void*) +
+             packed_.size() * (sizeof(void*) + sizeof(char32_t) + sizeof(std::size_t));
+    bytes += byChar_.bucket_count() * sizeof(void*);
     for (const auto& [ch, picture] : byChar_) {
-        // One hash node: the key, the picture and the link to the next node.
         bytes += sizeof(void*) + sizeof(ch) + sizeof(picture);
         bytes += picture.strokes.capacity() * sizeof(StrokeOutline);
         for (const auto& s : picture.strokes) bytes += s.capacity() * sizeof(PathElement);
