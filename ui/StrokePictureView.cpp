@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -318,7 +319,11 @@ bool StrokePictureView::eventFilter(QObject* watched, QEvent* event) {
     if (rows_ && firstRowFirst_) {
         if (watched == rows_ && event->type() == QEvent::KeyPress) {
             firstRowFirst_ = false;
-            rows_->moveCursor(QTextCursor::Start);  // the keys move on from the row shown
+            // The arrow keys move on from the row shown; typing stays where the cursor is.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+                rows_->moveCursor(QTextCursor::Start);
+            }
         } else if (watched == rows_->viewport() && event->type() == QEvent::MouseButtonPress) {
             firstRowFirst_ = false;
         }
