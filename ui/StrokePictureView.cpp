@@ -209,7 +209,11 @@ void StrokePictureView::FollowRows(QPlainTextEdit* rows, QTabWidget* tabs) {
     rows_ = rows;
     tabs_ = tabs;
     connect(rows, &QPlainTextEdit::cursorPositionChanged, this, &StrokePictureView::ScheduleFollow);
-    connect(rows, &QPlainTextEdit::textChanged, this, &StrokePictureView::ScheduleFollow);
+    connect(rows, &QPlainTextEdit::textChanged, this, [this] {
+        // A new query empties the box first: its rows are shown from the first.
+        if (rows_ && rows_->document()->isEmpty()) firstRowFirst_ = true;
+        ScheduleFollow();
+    });
     rows->viewport()->installEventFilter(this);
     rows->installEventFilter(this);
 }
@@ -233,7 +237,6 @@ void StrokePictureView::ScheduleFollow() {
 void StrokePictureView::Follow() {
     followPending_ = false;
     if (!rows_) return;
-    if (rows_->document()->isEmpty()) firstRowFirst_ = true;
     ShowRow(firstRowFirst_ ? rows_->document()->firstBlock().text() : rows_->textCursor().block().text());
 }
 
