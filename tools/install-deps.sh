@@ -38,6 +38,8 @@ test_packages=(
   unicode-data
   desktop-file-utils
   appstream
+  qpdf
+  poppler-utils
 )
 
 packages=("${run_packages[@]}")
