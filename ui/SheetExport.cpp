@@ -24,7 +24,7 @@ struct BusyCursor {
 
 QString DefaultSheetPath() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     return QDir(folder).filePath(QStringLiteral("字帖.pdf"));
 }
 

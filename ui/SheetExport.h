@@ -30,7 +30,7 @@ struct SheetExportHooks {
     std::function<void(const QString& message)> reportError;
 };
 
-// 字帖.pdf in the user's documents folder.
+// 字帖.pdf in the user's documents folder (the home folder when there is none).
 QString DefaultSheetPath();
 
 // The standard save dialog for a PDF; it confirms before replacing a file.
