@@ -1,17 +1,217 @@
 #include "stroke/StrokePictures.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The picture file (data/README.md, "Stroke-order pictures", has the full
+// description). All numbers are little-endian.
+//
+//   header   8 bytes "VKSTROKE", u32 format version (1), u32 number of
+//            characters, u32 Adler-32 of every byte after the header
+//   record   per character, ascending by code point: u32 code point,
+//            u8 number of strokes (at least 1), then each stroke:
+//            varint number of elements (at least 1), then the elements
+//   element  u8 kind (0 move, 1 line, 2 quadratic, 3 cubic, 4 close), then
+//            its points (1, 1, 2, 3, 0); each point is x then y, each the
+//            zigzag varint of the difference to the previous point of the
+//            stroke (the first point of a stroke counts from 0, 0)
+//
+// A stroke begins with a move; coordinates stay within -1024 .. 2047.
+
 namespace stroke {
 
-// The reader of the picture file is not written yet.
-StrokePictures StrokePictures::Load(const std::filesystem::path& file) {
-    throw PictureError("Cannot read picture file \"" + file.string() + "\". Not supported yet");
+namespace {
+
+constexpr std::string_view kMagic = "VKSTROKE";
+constexpr std::uint32_t kVersion = 1;
+constexpr std::size_t kHeaderSize = 20;
+constexpr int kMinCoordinate = -1024;
+constexpr int kMaxCoordinate = 2047;
+
+std::uint32_t Adler32(const unsigned char* data, std::size_t size) {
+    constexpr std::uint32_t kMod = 65521;
+    std::uint32_t a = 1, b = 0;
+    while (size > 0) {
+        // 5552 bytes is the longest run whose sums cannot overflow 32 bits.
+        const std::size_t run = size < 5552 ? size : 5552;
+        for (std::size_t i = 0; i < run; ++i) {
+            a += data[i];
+            b += a;
+        }
+        a %= kMod;
+        b %= kMod;
+        data += run;
+        size -= run;
+    }
+    return (b << 16) | a;
 }
 
+class Reader {
+public:
+    Reader(std::string_view bytes, std::size_t pos, std::filesystem::path file)
+        : data_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size()), pos_(pos), file_(std::move(file)) {}
+
+    [[noreturn]] void Fail(const std::string& reason) const {
+        throw PictureError("Picture file \"" + file_.string() + "\" is damaged: " + reason + " (at byte " +
+                           std::to_string(pos_) + ")");
+    }
+
+    bool AtEnd() const { return pos_ == size_; }
+    std::size_t Position() const { return pos_; }
+
+    std::uint8_t U8() {
+        if (pos_ >= size_) Fail("it ends too early");
+        return data_[pos_++];
+    }
+
+    std::uint32_t U32() {
+        if (size_ - pos_ < 4) Fail("it ends too early");
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
+        pos_ += 4;
+        return v;
+    }
+
+    // Unsigned LEB128 of at most three bytes (21 bits).
+    std::uint32_t Varint() {
+        std::uint32_t v = 0;
+        for (int shift = 0; shift < 21; shift += 7) {
+            const std::uint8_t byte = U8();
+            v |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) return v;
+        }
+        Fail("a number is too long");
+    }
+
+    std::int16_t Coordinate(int previous) {
+        const std::uint32_t zigzag = Varint();
+        const int delta = (zigzag & 1) ? -static_cast<int>(zigzag >> 1) - 1 : static_cast<int>(zigzag >> 1);
+        const int value = previous + delta;
+        if (value < kMinCoordinate || value > kMaxCoordinate) Fail("a coordinate lies far outside the picture");
+        return static_cast<std::int16_t>(value);
+    }
+
+private:
+    const unsigned char* data_;
+    std::size_t size_;
+    std::size_t pos_;
+    std::filesystem::path file_;
+};
+
+// Reads one stroke; into `outline` when given, else only checks it.
+void ReadStroke(Reader& in, StrokeOutline* outline) {
+    const std::uint32_t count = in.Varint();
+    if (count == 0) in.Fail("a stroke has no outline");
+    if (outline) outline->reserve(count);
+    PicturePoint pen;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t kind = in.U8();
+        int points = 0;
+        switch (kind) {
+            case 0: case 1: points = 1; break;
+            case 2: points = 2; break;
+            case 3: points = 3; break;
+            case 4: points = 0; break;
+            default: in.Fail("unknown path element " + std::to_string(kind));
+        }
+        if (i == 0 && kind != 0) in.Fail("a stroke does not begin with a move");
+        PathElement element;
+        element.kind = static_cast<PathElement::Kind>(kind);
+        for (int p = 0; p < points; ++p) {
+            pen.x = in.Coordinate(pen.x);
+            pen.y = in.Coordinate(pen.y);
+            element.p[static_cast<std::size_t>(p)] = pen;
+        }
+        if (outline) outline->push_back(element);
+    }
+}
+
+}  // namespace
+
+StrokePictures StrokePictures::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw PictureError("Cannot open picture file \"" + file.string() + "\": " + std::strerror(errno));
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) throw PictureError("Cannot read picture file \"" + file.string() + "\"");
+    // Left uninitialised until read: the file is megabytes long.
+    std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(size) + 1]);
+    in.read(buffer.get(), size);
+    if (!in) throw PictureError("Cannot read picture file \"" + file.string() + "\"");
+    const std::string_view bytes(buffer.get(), static_cast<std::size_t>(size));
+
+    if (bytes.empty()) throw PictureError("Picture file \"" + file.string() + "\" is empty");
+    if (bytes.size() < kHeaderSize || bytes.substr(0, kMagic.size()) != kMagic) {
+        throw PictureError("\"" + file.string() + "\" is not a picture file");
+    }
+    Reader header(bytes, kMagic.size(), file);
+    const std::uint32_t version = header.U32();
+    if (version != kVersion) {
+        throw PictureError("Picture file \"" + file.string() + "\" has format version " + std::to_string(version) +
+                           "; this program reads version " + std::to_string(kVersion));
+    }
+    const std::uint32_t characters = header.U32();
+    const std::uint32_t checksum = header.U32();
+    const auto* body = reinterpret_cast<const unsigned char*>(bytes.data()) + kHeaderSize;
+    if (Adler32(body, bytes.size() - kHeaderSize) != checksum) {
+        throw PictureError("Picture file \"" + file.string() + "\" is damaged: its checksum does not match");
+    }
+
+    // Every record is checked now, so that unpacking one later cannot fail.
+    StrokePictures pictures;
+    pictures.packed_.reserve(characters);
+    Reader reader(bytes, kHeaderSize, file);
+    std::uint32_t previous = 0;
+    for (std::uint32_t i = 0; i < characters; ++i) {
+        const std::size_t start = reader.Position();
+        const std::uint32_t code = reader.U32();
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) reader.Fail("a character is not a code point");
+        if (i > 0 && code <= previous) reader.Fail("the characters are out of order");
+        previous = code;
+        const std::uint8_t strokes = reader.U8();
+        if (strokes == 0) reader.Fail("a character has no strokes");
+        for (std::uint8_t s = 0; s < strokes; ++s) ReadStroke(reader, nullptr);
+        pictures.packed_.emplace(static_cast<char32_t>(code), start);
+    }
+    if (!reader.AtEnd()) reader.Fail("bytes follow the last character");
+    pictures.file_ = std::move(buffer);
+    pictures.fileSize_ = bytes.size();
+    return pictures;
+}
+
+void StrokePictures::Add(char32_t character, CharacterPicture picture) {
+    if (!packed_.contains(character) && !byChar_.contains(character)) ++addedOnly_;
+    byChar_[character] = std::move(picture);
+}
+
+const CharacterPicture* StrokePictures::Find(char32_t character) const {
+    if (const auto it = byChar_.find(character); it != byChar_.end()) return &it->second;
+    const auto packed = packed_.find(character);
+    if (packed == packed_.end()) return nullptr;
+    Reader reader(std::string_view(file_.get(), fileSize_), packed->second + 4, "picture file");
+    CharacterPicture picture;
+    picture.strokes.resize(reader.U8());
+    for (auto& outline : picture.strokes) ReadStroke(reader, &outline);
+    return &byChar_.emplace(character, std::move(picture)).first->second;
+}
+
+std::size_t StrokePictures::Count() const { return packed_.size() + addedOnly_; }
+
 std::size_t StrokePictures::MemoryBytes() const {
-    std::size_t bytes = 0;
+    std::size_t bytes = fileSize_;
+    // Hash tables: the buckets, and per node the link, the key and the value.
+    bytes += packed_.bucket_count() * sizeof(void*) +
+             packed_.size() * (sizeof(void*) + sizeof(char32_t) + sizeof(std::size_t));
+    bytes += byChar_.bucket_count() * sizeof(void*);
     for (const auto& [ch, picture] : byChar_) {
-        bytes += sizeof(ch) + sizeof(picture);
-        for (const auto& s : picture.strokes) bytes += sizeof(s) + s.size() * sizeof(PathElement);
+        bytes += sizeof(void*) + sizeof(ch) + sizeof(picture);
+        bytes += picture.strokes.capacity() * sizeof(StrokeOutline);
+        for (const auto& s : picture.strokes) bytes += s.capacity() * sizeof(PathElement);
     }
     return bytes;
 }

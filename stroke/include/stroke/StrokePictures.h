@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -52,6 +53,9 @@ public:
 };
 
 // The pictures of a picture file, by character (a Unicode code point).
+// Load checks the whole file but keeps it in its compact form; a character's
+// outlines are unpacked the first time Find asks for them and kept from then
+// on. Not for use from several threads at once.
 class StrokePictures {
 public:
     // Reads a whole picture file; throws PictureError when it cannot be read
@@ -59,21 +63,23 @@ public:
     static StrokePictures Load(const std::filesystem::path& file);
 
     // Adds or replaces a character's picture (tests and tools build sets this way).
-    void Add(char32_t character, CharacterPicture picture) { byChar_[character] = std::move(picture); }
+    void Add(char32_t character, CharacterPicture picture);
 
-    // The character's picture, or nullptr when the set has none.
-    const CharacterPicture* Find(char32_t character) const {
-        const auto it = byChar_.find(character);
-        return it == byChar_.end() ? nullptr : &it->second;
-    }
+    // The character's picture, or nullptr when the set has none. The pointer
+    // stays valid until the set is changed or destroyed.
+    const CharacterPicture* Find(char32_t character) const;
 
-    std::size_t Count() const { return byChar_.size(); }
+    std::size_t Count() const;
 
     // Bytes held by the loaded pictures (approximate).
     std::size_t MemoryBytes() const;
 
 private:
-    std::unordered_map<char32_t, CharacterPicture> byChar_;
+    std::shared_ptr<const char[]> file_;                    // the picture file's bytes (shared by copies)
+    std::size_t fileSize_ = 0;
+    std::unordered_map<char32_t, std::size_t> packed_;      // where each character's record starts
+    mutable std::unordered_map<char32_t, CharacterPicture> byChar_;  // added or unpacked pictures
+    std::size_t addedOnly_ = 0;                             // added characters the file does not have
 };
 
 }  // namespace stroke

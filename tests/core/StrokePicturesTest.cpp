@@ -1,0 +1,199 @@
+// Reading the picture file: a file written by hand in the file's format reads
+// back element for element, and every kind of damage is refused with a message
+// that names the file.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestFolder.h"
+#include "stroke/StrokePictures.h"
+
+namespace {
+
+using stroke::CharacterPicture;
+using stroke::PathElement;
+using stroke::PictureError;
+using stroke::StrokePictures;
+using testsupport::TempDir;
+using Kind = PathElement::Kind;
+
+std::uint32_t Adler32(const std::string& bytes, std::size_t from) {
+    std::uint32_t a = 1, b = 0;
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+        a = (a + static_cast<unsigned char>(bytes[i])) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+void PutU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void PutVarint(std::string& out, std::uint32_t v) {
+    while (v >= 0x80) {
+        out += static_cast<char>((v & 0x7F) | 0x80);
+        v >>= 7;
+    }
+    out += static_cast<char>(v);
+}
+
+void PutDelta(std::string& out, int delta) {
+    PutVarint(out, delta >= 0 ? static_cast<std::uint32_t>(delta) << 1 : (static_cast<std::uint32_t>(-delta) << 1) - 1);
+}
+
+// The body of a picture file: records of the given characters, encoded as the
+// generator encodes them.
+std::string Body(const std::vector<std::pair<char32_t, CharacterPicture>>& pictures) {
+    std::string out;
+    for (const auto& [ch, picture] : pictures) {
+        PutU32(out, static_cast<std::uint32_t>(ch));
+        out += static_cast<char>(picture.strokes.size());
+        for (const auto& outline : picture.strokes) {
+            PutVarint(out, static_cast<std::uint32_t>(outline.size()));
+            int x = 0, y = 0;
+            for (const auto& e : outline) {
+                out += static_cast<char>(e.kind);
+                const int points = e.kind == Kind::Quad ? 2 : e.kind == Kind::Cubic ? 3 : e.kind == Kind::Close ? 0 : 1;
+                for (int p = 0; p < points; ++p) {
+                    PutDelta(out, e.p[static_cast<std::size_t>(p)].x - x);
+                    PutDelta(out, e.p[static_cast<std::size_t>(p)].y - y);
+                    x = e.p[static_cast<std::size_t>(p)].x;
+                    y = e.p[static_cast<std::size_t>(p)].y;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+std::string File(const std::string& body, std::uint32_t characters, std::uint32_t version = 1) {
+    std::string out = "VKSTROKE";
+    PutU32(out, version);
+    PutU32(out, characters);
+    PutU32(out, 0);
+    out += body;
+    const std::uint32_t sum = Adler32(out, 20);
+    out.replace(16, 4, std::string{static_cast<char>(sum & 0xFF), static_cast<char>((sum >> 8) & 0xFF),
+                                    static_cast<char>((sum >> 16) & 0xFF), static_cast<char>(sum >> 24)});
+    return out;
+}
+
+PathElement El(Kind kind, std::vector<std::pair<int, int>> points = {}) {
+    PathElement e;
+    e.kind = kind;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        e.p[i] = {static_cast<std::int16_t>(points[i].first), static_cast<std::int16_t>(points[i].second)};
+    }
+    return e;
+}
+
+// 十 in two strokes, one with every kind of element, coordinates reaching
+// past the box on both sides (outlines do), and a character beyond the BMP.
+std::vector<std::pair<char32_t, CharacterPicture>> Sample() {
+    CharacterPicture shi;
+    shi.strokes.push_back({El(Kind::Move, {{100, 500}}), El(Kind::Line, {{900, 500}}),
+                           El(Kind::Quad, {{920, 520}, {900, 540}}),
+                           El(Kind::Cubic, {{600, 545}, {300, 545}, {100, 540}}), El(Kind::Close)});
+    shi.strokes.push_back({El(Kind::Move, {{480, -20}}), El(Kind::Line, {{520, 1040}}),
+                           El(Kind::Line, {{480, 1040}}), El(Kind::Close), El(Kind::Move, {{0, 0}}),
+                           El(Kind::Line, {{1, 1}}), El(Kind::Close)});
+    CharacterPicture astral;
+    astral.strokes.push_back({El(Kind::Move, {{0, 0}}), El(Kind::Line, {{1023, 1023}}), El(Kind::Close)});
+    return {{U'十', shi}, {U'\U00020087', astral}};
+}
+
+TEST(StrokePicturesTest, ReadsEveryElementBack) {
+    const TempDir dir;
+    const auto sample = Sample();
+    const auto file = dir.Write("strokes.dat", File(Body(sample), 2));
+    const StrokePictures pictures = StrokePictures::Load(file);
+    EXPECT_EQ(pictures.Count(), 2u);
+    for (const auto& [ch, expected] : sample) {
+        const CharacterPicture* got = pictures.Find(ch);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->strokes, expected.strokes);
+    }
+    EXPECT_EQ(pictures.Find(U'中'), nullptr);
+    EXPECT_GT(pictures.MemoryBytes(), 14 * sizeof(PathElement));
+}
+
+TEST(StrokePicturesTest, AnEmptySetIsAFile) {
+    const TempDir dir;
+    EXPECT_EQ(StrokePictures::Load(dir.Write("strokes.dat", File("", 0))).Count(), 0u);
+}
+
+// Each damaged file is refused whole, with a message naming the file and the fault.
+TEST(StrokePicturesTest, RefusesDamagedFiles) {
+    const std::string good = File(Body(Sample()), 2);
+    std::string flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);
+
+    auto one = [](CharacterPicture p, char32_t ch = U'一') { return Body({{ch, std::move(p)}}); };
+    CharacterPicture noMove;
+    noMove.strokes.push_back({El(Kind::Line, {{1, 1}}), El(Kind::Close)});
+    CharacterPicture far;
+    far.strokes.push_back({El(Kind::Move, {{5000, 1}}), El(Kind::Close)});
+    std::string badKind = one(Sample()[1].second);
+    badKind[5 + 1] = 7;  // code point, stroke count, element count, then the first kind
+    std::string noStrokes;
+    PutU32(noStrokes, U'一');
+    noStrokes += '\0';
+    std::string longNumber;
+    PutU32(longNumber, U'一');
+    longNumber += std::string{'\1', '\xFF', '\xFF', '\xFF', '\x7F'};
+    const auto sample = Sample();
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "is empty"},
+        {"not ours", "BH.dat is a text table, not pictures", "is not a picture file"},
+        {"header cut short", good.substr(0, 12), "is not a picture file"},
+        {"other version", File(Body(Sample()), 2, 2), "format version 2"},
+        {"flipped bit", flipped, "checksum"},
+        {"cut short", good.substr(0, good.size() - 3), "checksum"},
+        {"cut short, checksum redone", File(Body(Sample()).substr(0, 20), 2), "ends too early"},
+        {"fewer records than counted", File(Body(Sample()), 3), "ends too early"},
+        {"bytes after the last", File(Body(Sample()) + "x", 2), "bytes follow"},
+        {"out of order", File(Body({sample[1], sample[0]}), 2), "out of order"},
+        {"repeated character", File(Body({sample[0], sample[0]}), 2), "out of order"},
+        {"not a code point", File(one(sample[0].second, char32_t{0x110000}), 1), "not a code point"},
+        {"no strokes", File(noStrokes, 1), "no strokes"},
+        {"stroke without move", File(one(noMove), 1), "does not begin with a move"},
+        {"unknown element", File(badKind, 1), "unknown path element 7"},
+        {"coordinate far out", File(one(far), 1), "far outside"},
+        {"number too long", File(longNumber, 1), "too long"},
+    };
+    const TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.Write("strokes.dat", c.bytes);
+        try {
+            StrokePictures::Load(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const PictureError& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(StrokePicturesTest, MissingFileNamesFileAndReason) {
+    const TempDir dir;
+    const auto file = dir.path() / "strokes.dat";
+    try {
+        StrokePictures::Load(file);
+        FAIL() << "loaded";
+    } catch (const PictureError& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("No such file"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+"""Unit tests of the picture generator tools/make_strokes.py: the agreement
+rule on medians of the outline data (outline_medians.json, taken from
+hanzi-writer-data 2.0.1), and the file it writes."""
+
+import json
+import struct
+import sys
+import unittest
+import zlib
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parents[1] / "tools"))
+import make_strokes  # noqa: E402
+
+MEDIANS = json.loads((HERE / "outline_medians.json").read_text(encoding="utf-8"))
+
+
+class AgreementTest(unittest.TestCase):
+    def test_characters_that_keep_their_picture(self):
+        # The stroke table's codes; each case leans on one convention pair.
+        cases = {
+            "中": "2512",      # a short 竖 that the font writes like a 点
+            "国": "25112141",
+            "小": "234",       # 竖钩, and the side 点 and 撇
+            "火": "4334",      # 点 and short 撇 of 火
+            "米": "431234",
+            "心": "4544",      # 卧钩 is a 折
+            "子": "521",       # 弯钩 as 竖钩 (2)
+            "之": "454",       # 平捺 (4) nearly flat
+            "月": "3511",      # 竖撇 is a 撇
+            "酉": "1253511",   # 竖撇, and 竖弯 written softly
+            "必": "45434",
+            "出": "52252",
+            "我": "3121534",   # 斜钩 is a 折
+        }
+        for char, code in cases.items():
+            with self.subTest(char=char):
+                self.assertIsNone(make_strokes.disagreement(code, MEDIANS[char]))
+
+    def test_characters_that_are_withheld(self):
+        cases = [
+            # The outline data writes 冉 with the inner 一 before the second 丨.
+            ("冉", "25211", ("order", "3↔4")),
+            ("苒", "12225211", ("order", "6↔7")),
+            # Its traditional form: 艹 in four strokes.
+            ("華", "1221122112", ("count", "11/10")),
+            # Changes of order in the table's code are caught.
+            ("中", "2152", ("order", "2↔3")),
+            ("我", "3121354", ("order", "5↔6")),
+            ("必", "45443", ("order", "4↔5")),
+            ("国", "25111241", ("order", "5↔6")),
+            # A 横 where the outline has a 折, and where it has a 竖撇.
+            ("子", "121", ("shape", "1")),
+            ("月", "1511", ("shape", "1")),
+        ]
+        for char, code, reason in cases:
+            with self.subTest(char=char, code=code):
+                self.assertEqual(make_strokes.disagreement(code, MEDIANS[char]), reason)
+
+    def test_stroke_classes_of_plain_strokes(self):
+        # Medians in the outline data's coordinates (y up).
+        cases = [
+            ([[100, 500], [900, 500]], "1"),                     # 横
+            ([[100, 200], [400, 400]], "1"),                     # 提
+            ([[500, 800], [500, 100]], "2"),                     # 竖
+            ([[700, 800], [200, 200]], "3"),                     # 撇
+            ([[300, 800], [800, 200]], "4"),                     # 捺
+            ([[200, 700], [800, 700], [800, 100]], "5"),         # 横折
+            ([[500, 800], [500, 100], [380, 160]], "25"),        # 竖钩
+        ]
+        for median, digits in cases:
+            with self.subTest(median=median):
+                self.assertEqual(make_strokes.stroke_digits(median), digits)
+
+
+class FileTest(unittest.TestCase):
+    def test_outline_becomes_elements_with_y_down(self):
+        elements = make_strokes.parse_outline("M 10 900 L 20.6 800 Q 30 700 40 -100 C 1 2 3 4 5 6 Z")
+        self.assertEqual(elements, [(0, [(10, 0)]), (1, [(21, 100)]), (2, [(30, 200), (40, 1000)]),
+                                    (3, [(1, 898), (3, 896), (5, 894)]), (4, [])])
+
+    def test_bad_outlines_are_errors(self):
+        for text in ("L 1 2 Z", "M 1 2 A 3 4 Z", "M 1", "M 1 2 x Z"):
+            with self.subTest(text=text), self.assertRaises(make_strokes.InputError):
+                make_strokes.parse_outline(text)
+
+    def test_encoding(self):
+        data = make_strokes.encode({0x4E00: [[(0, [(100, 500)]), (1, [(90, 501)]), (4, [])]]})
+        body = struct.pack("<IBB", 0x4E00, 1, 3) + bytes([0, 200, 1, 0xE8, 7, 1, 19, 2, 4])
+        self.assertEqual(data, b"VKSTROKE" + struct.pack("<III", 1, 1, zlib.adler32(body)) + body)
+
+    def test_table_characters_and_regions(self):
+        raw = "<--1-->\r\n1 一\r\n<--/1-->\r\n<--2-->\r\n2 丂\r\n21 丄\r\n<--/2-->".encode("gbk")
+        raw += b"\r\n5 \xfe\x59\r\n5 \xfe\x51"  # 龴, and one read as a private-use character
+        self.assertEqual(make_strokes.read_table(raw),
+                         [("一", "1", "GB2312"), ("丂", "2", "other"), ("丄", "21", "other"), ("龴", "5", "other")])
+
+
+if __name__ == "__main__":
+    unittest.main()
