@@ -481,6 +481,14 @@ TEST_F(SheetCommandTest, WritesTheSheetOfItsText) {
     }
 }
 
+TEST_F(SheetCommandTest, DamagedPictureFileGivesASheetWithoutSteps) {
+    dir.Write("strokes.dat", "not a picture file");
+    ASSERT_EQ(Sheet({QStringLiteral("out.pdf"), QStringLiteral("中")}), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("strokes.dat"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("the sheet shows no stroke steps"))) << err.toStdString();
+    EXPECT_EQ(ReadAll(dir.path() / "out.pdf").substr(0, 5), "%PDF-");
+}
+
 TEST_F(SheetCommandTest, FailuresExitTwoWithTheReason) {
     struct Case {
         QStringList args;
