@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "StrokePictureView.h"
 #include "stroke/Lookup.h"
 
 #ifndef VELKORIN_WEB_HOST
@@ -180,6 +181,9 @@ void TForm1::CreateControls() {
 
     PageControl1->addTab(TabSheet1, QString());
     PageControl1->addTab(TabSheet2, QStringLiteral("关于"));
+    TabSheet3 = Named(new StrokePictureView, "TabSheet3");
+    PageControl1->addTab(TabSheet3, QStringLiteral("笔顺图"));
+    TabSheet3->FollowRows(Memo_Info, PageControl1);
     PageControl1->setCurrentIndex(0);
 
     StatusBar1 = Named(new QStatusBar(this), "StatusBar1");

@@ -21,6 +21,7 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QUrl;
+class StrokePictureView;
 
 // The product key sent in the update address.
 inline const QString SoftKey = QStringLiteral("Tavrinok");
@@ -70,6 +71,7 @@ public:
     QWidget* TabSheet2 = nullptr;
     QLabel* Label1 = nullptr;
     QPlainTextEdit* Memo_DB = nullptr;  // kept for the layout; the table lives in table_
+    StrokePictureView* TabSheet3 = nullptr;  // 笔顺图: the picture of the row under the cursor
     QLineEdit* Edit_SoftVer = nullptr;  // holds the version text
     QPushButton* Button2 = nullptr;
     QPushButton* Button1 = nullptr;
