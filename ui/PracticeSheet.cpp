@@ -29,12 +29,14 @@ namespace g = sheetgeometry;
 
 constexpr std::u16string_view kStrokeGlyphs = u"一丨丿丶乛";
 
-// The character's picture, when the set has one.
-const stroke::CharacterPicture* PictureOf(const stroke::StrokePictures& pictures, const QString& character) {
+// The character's picture, when the set has one that tells as many strokes
+// as the row: steps that disagree with the row would teach the wrong order.
+const stroke::CharacterPicture* PictureOf(const stroke::StrokePictures& pictures, const QString& character,
+                                          int strokeCount) {
     const QList<uint> codes = character.toUcs4();
-    if (codes.size() != 1) return nullptr;
+    if (codes.size() != 1 || strokeCount <= 0) return nullptr;
     const stroke::CharacterPicture* picture = pictures.Find(static_cast<char32_t>(codes.front()));
-    return picture && !picture->strokes.empty() ? picture : nullptr;
+    return picture && static_cast<int>(picture->strokes.size()) == strokeCount ? picture : nullptr;
 }
 
 // Length in code units of the character that starts at text[pos].
@@ -112,7 +114,7 @@ SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
         block.character = row.character;
         block.rowText = row.text;
         block.strokeCount = row.strokeCount;
-        const stroke::CharacterPicture* picture = PictureOf(pictures, row.character);
+        const stroke::CharacterPicture* picture = PictureOf(pictures, row.character, row.strokeCount);
         block.hasPicture = picture != nullptr;
 
         // The squares in order: model, steps, then tracing copies and empty squares.
@@ -289,7 +291,8 @@ QByteArray SheetPdf(const SheetLayout& layout, const stroke::StrokePictures& pic
                 if (rowWidth > rowRect.width()) rowFont.setPointSizeF(std::max(5.0, 10 * rowRect.width() / rowWidth));
                 draw.Text(rowRect, block.rowText, rowFont, kCaptionColor,
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
-                const stroke::CharacterPicture* picture = PictureOf(pictures, block.character);
+                const stroke::CharacterPicture* picture =
+                    block.hasPicture ? PictureOf(pictures, block.character, block.strokeCount) : nullptr;
                 for (const SheetSquare& square : block.squares) {
                     draw.Grid(square.rect);
                     const int all = picture ? static_cast<int>(picture->strokes.size()) : 0;

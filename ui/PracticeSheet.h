@@ -90,8 +90,9 @@ QString SheetTitle(const QString& query);
 QString SheetPageText(int page, int pageCount);
 
 // Lays out one block per row, in order, on as many A4 pages as they need; a
-// block never splits across pages. Rows whose character has no picture get
-// the model character and empty squares. No rows give one page with the title.
+// block never splits across pages. A row's character has steps when the set
+// has its picture with as many strokes as the row; others get the model
+// character and empty squares. No rows give one page with the title.
 SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
                         const stroke::StrokePictures& pictures);
 

@@ -8,12 +8,17 @@
 #include <sys/stat.h>
 
 #include <QByteArray>
+#include <QComboBox>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -26,6 +31,7 @@
 #include "PracticeSheet.h"
 #include "SheetExport.h"
 #include "TestFolder.h"
+#include "StrokePictureView.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -200,11 +206,12 @@ TEST(SheetLayoutTest, ZhongGuoIsOnePageOfTwoBlocks) {
 TEST(SheetLayoutTest, WithoutPictureModelAndEmptySquares) {
     stroke::StrokePictures pictures;
     pictures.Add(U'中', BarPicture(4));
-    pictures.Add(U'国', stroke::CharacterPicture{});  // a picture without strokes is none
-    const auto rows = MakeSheetRows(SmallTable(), QStringLiteral("国〇"));
-    const SheetLayout layout = LayOutSheet(QStringLiteral("国〇"), rows, pictures);
+    pictures.Add(U'国', BarPicture(7));  // a picture that disagrees with the row is none
+    pictures.Add(U'一', stroke::CharacterPicture{});
+    const auto rows = MakeSheetRows(SmallTable(), QStringLiteral("国〇一"));
+    const SheetLayout layout = LayOutSheet(QStringLiteral("国〇一"), rows, pictures);
     ASSERT_EQ(layout.pages.size(), 1u);
-    ASSERT_EQ(layout.pages[0].blocks.size(), 2u);
+    ASSERT_EQ(layout.pages[0].blocks.size(), 3u);
     for (const SheetBlock& block : layout.pages[0].blocks) {
         EXPECT_FALSE(block.hasPicture);
         EXPECT_EQ(Kinds(block), Repeat({SquareKind::Model}, SquareKind::Empty, g::kSquaresPerLine - 1));
@@ -262,7 +269,9 @@ TEST(SheetLayoutTest, TwoHundredCharactersNumberedPagesNoSplitBlock) {
 TEST(SheetLayoutTest, StrokesBeyondAPageAreCutNotSplit) {
     stroke::StrokePictures pictures;
     pictures.Add(U'中', BarPicture(400));
-    const auto rows = MakeSheetRows(SmallTable(), QStringLiteral("中中"));
+    stroke::StrokeTable table;
+    table.LoadText(std::u16string(400, u'1') + u" 中");
+    const auto rows = MakeSheetRows(table, QStringLiteral("中中"));
     const SheetLayout layout = LayOutSheet(QStringLiteral("中中"), rows, pictures);
     ASSERT_EQ(layout.pages.size(), 2u);
     ExpectSoundPages(layout);
@@ -509,4 +518,48 @@ TEST_F(SheetCommandTest, FailuresExitTwoWithTheReason) {
     EXPECT_EQ(Sheet({QStringLiteral("out.pdf"), QStringLiteral("中国")}), 2);
     EXPECT_TRUE(err.contains(QStringLiteral("BH.dat"))) << err.toStdString();
     EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
+}
+
+class SheetWindowTest : public uitest::WindowTest {};
+
+TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
+    form->TabSheet3->SetPictureLoader(ZhongGuoPictures);
+    LoadSmallTable();
+    ASSERT_NE(form->Button_Sheet, nullptr);
+    EXPECT_EQ(form->Button_Sheet->text(), QStringLiteral("导出字帖…"));
+    EXPECT_TRUE(form->TabSheet3->isAncestorOf(form->Button_Sheet));
+
+    form->Button_SearchClick();
+    form->ComboBox1->setEditText(QStringLiteral("龘"));  // an edit after the query changes nothing
+    form->PageControl1->setCurrentWidget(form->TabSheet3);
+
+    // The standard save dialog: it starts at 字帖.pdf; the user names another file.
+    const fs::path file = dir.path() / "第一课";
+    QString suggested;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        suggested = dialog->selectedFiles().value(0);
+        dialog->selectFile(Q(file));
+        static_cast<QDialog*>(dialog)->accept();  // as the 保存 button does
+    });
+    form->Button_Sheet->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(suggested, DefaultSheetPath());
+    const fs::path written = dir.path() / "第一课.pdf";  // the dialog adds the suffix
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_EQ(ReadAll(written).substr(0, 5), "%PDF-");
+    if (HaveTool("pdftotext")) {
+        QString text;
+        ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(written), QStringLiteral("-")}, &text), 0);
+        EXPECT_TRUE(text.contains(QStringLiteral("丨乛一丨"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("丨乛一一丨一丶一"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("龘"))) << text.toStdString();
+    }
+}
+
+TEST_F(SheetWindowTest, ExportBeforeAnyQueryAsksToQuery) {
+    LoadSmallTable();
+    form->Button_Sheet->click();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("没有可导出的汉字：请先查询。")});
 }
