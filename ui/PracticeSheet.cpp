@@ -173,9 +173,8 @@ const QColor kTraceColor(0xCC, 0xCC, 0xCC);
 const QColor kCaptionColor(0x30, 0x30, 0x30);
 const QColor kFooterColor(0x70, 0x70, 0x70);
 
-QPainterPath StrokePath(const stroke::StrokeOutline& outline) {
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
+// Adds a stroke's outline, in the picture's 1024 box, to a path.
+void AddStroke(QPainterPath& path, const stroke::StrokeOutline& outline) {
     const auto pt = [](const stroke::PicturePoint& p) { return QPointF(p.x, p.y); };
     for (const stroke::PathElement& e : outline) {
         switch (e.kind) {
@@ -186,7 +185,6 @@ QPainterPath StrokePath(const stroke::StrokeOutline& outline) {
             case stroke::PathElement::Kind::Close: path.closeSubpath(); break;
         }
     }
-    return path;
 }
 
 // Draws on a QPdfWriter whose device units are finer than points: layout
@@ -217,22 +215,33 @@ public:
         p_.drawRect(r);
     }
 
-    // Strokes [0, count) of a picture; the last one in its own colour when `last` is valid.
+    // Strokes [0, count) of a picture; the last one in its own colour when `last`
+    // is valid. Strokes of one colour go out as one path, drawn through the
+    // painter's transform, which keeps the document small.
     void Strokes(const QRectF& square, const stroke::CharacterPicture& picture, int count, const QColor& color,
                  const QColor& last = QColor()) {
         const QRectF r = Map(square);
         const double inset = r.width() * 0.06;
         const double scale = (r.width() - 2 * inset) / stroke::kPictureBox;
-        QTransform toSquare;
-        toSquare.translate(r.left() + inset, r.top() + inset);
-        toSquare.scale(scale, scale);
-        p_.setPen(Qt::NoPen);
         count = std::min(count, static_cast<int>(picture.strokes.size()));
-        for (int i = 0; i < count; ++i) {
-            const bool newest = i == count - 1 && last.isValid();
-            p_.setBrush(newest ? last : color);
-            p_.drawPath(toSquare.map(StrokePath(picture.strokes[static_cast<std::size_t>(i)])));
+        const int together = last.isValid() ? count - 1 : count;
+        QPainterPath same;
+        same.setFillRule(Qt::WindingFill);
+        for (int i = 0; i < together; ++i) AddStroke(same, picture.strokes[static_cast<std::size_t>(i)]);
+        p_.save();
+        p_.translate(r.left() + inset, r.top() + inset);
+        p_.scale(scale, scale);
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(color);
+        p_.drawPath(same);
+        if (together < count) {
+            QPainterPath newest;
+            newest.setFillRule(Qt::WindingFill);
+            AddStroke(newest, picture.strokes[static_cast<std::size_t>(together)]);
+            p_.setBrush(last);
+            p_.drawPath(newest);
         }
+        p_.restore();
     }
 
     void ModelText(const QRectF& square, const QString& character) {
