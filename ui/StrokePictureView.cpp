@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -208,7 +209,11 @@ void StrokePictureView::FollowRows(QPlainTextEdit* rows, QTabWidget* tabs) {
     rows_ = rows;
     tabs_ = tabs;
     connect(rows, &QPlainTextEdit::cursorPositionChanged, this, &StrokePictureView::ScheduleFollow);
-    connect(rows, &QPlainTextEdit::textChanged, this, &StrokePictureView::ScheduleFollow);
+    connect(rows, &QPlainTextEdit::textChanged, this, [this] {
+        // A new query empties the box first: its rows are shown from the first.
+        if (rows_ && rows_->document()->isEmpty()) firstRowFirst_ = true;
+        ScheduleFollow();
+    });
     rows->viewport()->installEventFilter(this);
     rows->installEventFilter(this);
 }
@@ -232,7 +237,6 @@ void StrokePictureView::ScheduleFollow() {
 void StrokePictureView::Follow() {
     followPending_ = false;
     if (!rows_) return;
-    if (rows_->document()->isEmpty()) firstRowFirst_ = true;
     ShowRow(firstRowFirst_ ? rows_->document()->firstBlock().text() : rows_->textCursor().block().text());
 }
 
@@ -320,7 +324,11 @@ bool StrokePictureView::eventFilter(QObject* watched, QEvent* event) {
     if (rows_ && firstRowFirst_) {
         if (watched == rows_ && event->type() == QEvent::KeyPress) {
             firstRowFirst_ = false;
-            rows_->moveCursor(QTextCursor::Start);  // the keys move on from the row shown
+            // The arrow keys move on from the row shown; typing stays where the cursor is.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+                rows_->moveCursor(QTextCursor::Start);
+            }
         } else if (watched == rows_->viewport() && event->type() == QEvent::MouseButtonPress) {
             firstRowFirst_ = false;
         }

@@ -43,6 +43,10 @@ class AgreementTest(unittest.TestCase):
             # The outline data writes 冉 with the inner 一 before the second 丨.
             ("冉", "25211", ("order", "3↔4")),
             ("苒", "12225211", ("order", "6↔7")),
+            # Order faults reported in the outline data's issue trackers.
+            ("盖", "43112125221", ("order", "5↔6")),
+            ("肠", "3511533", ("order", "5↔6")),
+            ("翰", "1225111234541541", ("shape", "9,10,12,16")),
             # Its traditional form: 艹 in four strokes.
             ("華", "1221122112", ("count", "11/10")),
             # Changes of order in the table's code are caught.

@@ -95,6 +95,12 @@ TEST_F(PictureTabTest, ShowsTheFirstRowAfterAQueryThenTheRowUnderTheCursor) {
     form->Memo_Info->setTextCursor(cursor);
     QCoreApplication::processEvents();
     EXPECT_EQ(Strokes(), 4);
+
+    // A new query, with the tab showing: its first row.
+    form->Memo_Info->setFocus();
+    QTest::keyClick(form->Memo_Info, Qt::Key_Down);
+    Query("国中");  // the cursor ends on the last row
+    EXPECT_EQ(view->RowText(), Row("国", "丨乛一一丨一丶一 "));
 }
 
 TEST_F(PictureTabTest, DoubleClickOnARowOpensTheTabAtIt) {
