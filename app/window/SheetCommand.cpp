@@ -21,15 +21,13 @@
 
 namespace {
 
-void Say(const std::string& message) { std::fprintf(stderr, "velkorin: %s\n", message.c_str()); }
-
 // Only this command's own messages reach standard error: scripts read it.
 void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 int Fail(const std::string& message) {
-    Say(message);
+    std::fprintf(stderr, "velkorin: %s\n", message.c_str());
     return 2;
 }
 
@@ -58,12 +56,10 @@ int RunSheetCommand(int argc, char** argv) {
         stroke::StrokeTable table;
         table.Load(stroke::FindDataFile("BH.dat", dataDir));
 
-        stroke::StrokePictures pictures;
-        try {
-            pictures = stroke::StrokePictures::Load(stroke::FindDataFile("strokes.dat", dataDir));
-        } catch (const std::exception& e) {
-            Say(std::string(e.what()) + "; the sheet shows no stroke steps");
-        }
+        // A sheet without its steps is no sheet to hand out: a missing or
+        // damaged picture file fails the command like a missing table.
+        const stroke::StrokePictures pictures =
+            stroke::StrokePictures::Load(stroke::FindDataFile("strokes.dat", dataDir));
 
         SheetSource source{text, MakeSheetRows(table, text), &pictures};
         if (source.rows.empty()) return Fail("no characters to write in \"" + text.toStdString() + "\"");

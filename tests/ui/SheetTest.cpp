@@ -462,6 +462,7 @@ class SheetCommandTest : public ::testing::Test {
 protected:
     SheetCommandTest() {
         dir.Write("BH.dat", uitest::SmallTable());
+        fs::create_symlink(VELKORIN_SHIPPED_PICTURES, dir.path() / "strokes.dat");
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // no platform and no display: still writes
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -479,6 +480,7 @@ TEST_F(SheetCommandTest, WritesTheSheetOfItsText) {
     ASSERT_EQ(Sheet({QStringLiteral("out.pdf"), QStringLiteral("中国"), QStringLiteral("-style")}), 0)
         << err.toStdString();
     EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
     const std::string pdf = ReadAll(dir.path() / "out.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     if (HaveTool("pdftotext")) {
@@ -490,12 +492,13 @@ TEST_F(SheetCommandTest, WritesTheSheetOfItsText) {
     }
 }
 
-TEST_F(SheetCommandTest, DamagedPictureFileGivesASheetWithoutSteps) {
+TEST_F(SheetCommandTest, DamagedPictureFileFails) {
+    fs::remove(dir.path() / "strokes.dat");
     dir.Write("strokes.dat", "not a picture file");
-    ASSERT_EQ(Sheet({QStringLiteral("out.pdf"), QStringLiteral("中")}), 0) << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("strokes.dat"))) << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("the sheet shows no stroke steps"))) << err.toStdString();
-    EXPECT_EQ(ReadAll(dir.path() / "out.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(Sheet({QStringLiteral("out.pdf"), QStringLiteral("中")}), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("velkorin: ")) && err.contains(QStringLiteral("strokes.dat")))
+        << err.toStdString();
+    EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
 }
 
 TEST_F(SheetCommandTest, FailuresExitTwoWithTheReason) {
