@@ -320,20 +320,26 @@ void StrokePictureView::hideEvent(QHideEvent* event) {
 }
 
 bool StrokePictureView::eventFilter(QObject* watched, QEvent* event) {
+    // Only the user's keys and clicks matter here; other events also come
+    // while the result box is being destroyed, when it must not be touched.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (!rows_) return QWidget::eventFilter(watched, event);
+    const bool onBox = watched == rows_.data();
+    const bool onViewport = watched == rows_->viewport();
     // The user moves the cursor: from now on the tab follows it.
-    if (rows_ && firstRowFirst_) {
-        if (watched == rows_ && event->type() == QEvent::KeyPress) {
-            firstRowFirst_ = false;
-            // The arrow keys move on from the row shown; typing stays where the cursor is.
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-                rows_->moveCursor(QTextCursor::Start);
-            }
-        } else if (watched == rows_->viewport() && event->type() == QEvent::MouseButtonPress) {
-            firstRowFirst_ = false;
+    if (firstRowFirst_ && onBox && type == QEvent::KeyPress) {
+        firstRowFirst_ = false;
+        // The arrow keys move on from the row shown; typing stays where the cursor is.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            rows_->moveCursor(QTextCursor::Start);
         }
     }
-    if (rows_ && watched == rows_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (onViewport && type == QEvent::MouseButtonPress) firstRowFirst_ = false;
+    if (onViewport && type == QEvent::MouseButtonDblClick) {
         try {
             // The cursor goes to the row first: the tab follows the cursor's row.
             firstRowFirst_ = false;
