@@ -41,6 +41,8 @@ test_packages=(
   locales
   libc-l10n
   man-db
+  qpdf
+  poppler-utils
 )
 
 packages=("${run_packages[@]}")

@@ -254,6 +254,8 @@ bool StrokePictureView::EnsurePictures() {
     return pictures_.has_value();
 }
 
+const stroke::StrokePictures* StrokePictureView::Pictures() { return EnsurePictures() ? &*pictures_ : nullptr; }
+
 void StrokePictureView::Rebuild() {
     if (built_ && row_ == shownRow_) return;  // the same row: the loop goes on
     built_ = true;

@@ -58,6 +58,10 @@ public:
     // Moves the big grid on by one stroke (as its timer does).
     void NextFrame();
 
+    // The pictures the tab draws from, read now if they were not yet; null
+    // when the picture file cannot be read.
+    const stroke::StrokePictures* Pictures();
+
     // Room under the pictures for buttons that act on the character shown.
     QHBoxLayout* BottomBar() const { return bottomBar_; }
 

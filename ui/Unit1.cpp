@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "SheetExport.h"
 #include "StrokePictureView.h"
 #include "stroke/Lookup.h"
 
@@ -184,6 +185,11 @@ void TForm1::CreateControls() {
     TabSheet3 = Named(new StrokePictureView, "TabSheet3");
     PageControl1->addTab(TabSheet3, QStringLiteral("笔顺图"));
     TabSheet3->FollowRows(Memo_Info, PageControl1);
+    Button_Sheet = MakeSheetExportButton(
+        TabSheet3, {[this] { return SheetSource{lastQuery_, MakeSheetRows(table_, lastQuery_), TabSheet3->Pictures()}; },
+                    {},
+                    [this](const QString& message) { ReportError(message); }});
+    TabSheet3->BottomBar()->addWidget(Button_Sheet);
     PageControl1->setCurrentIndex(0);
 
     StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
@@ -211,7 +217,7 @@ void TForm1::CreateControls() {
     setTabOrder(Button_Search, Memo_Info);
 
     // A focused button takes Enter for itself, as buttons do on the desktop.
-    for (QPushButton* button : {Button1, Button2, Button_Search}) button->setAutoDefault(true);
+    for (QPushButton* button : {Button1, Button2, Button_Search, Button_Sheet}) button->setAutoDefault(true);
 
     connect(Button_Search, &QPushButton::clicked, this, &TForm1::Button_SearchClick);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -288,6 +294,7 @@ void TForm1::Button_SearchClick() {
         Button_Search->setEnabled(false);
         Memo_Info->clear();
         const QString input = ComboBox1->currentText();
+        lastQuery_ = input;
         const std::u16string text(reinterpret_cast<const char16_t*>(input.utf16()),
                                   static_cast<std::size_t>(input.size()));
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));

@@ -49,6 +49,8 @@ public:
     // The text of the status bar's only panel.
     QString StatusText() const;
     const stroke::StrokeTable& Table() const { return table_; }
+    // The text of the last query, whose rows the result box shows.
+    const QString& LastQuery() const { return lastQuery_; }
 
     // Event handlers, named after their control and event.
     void FormCreate();
@@ -72,6 +74,7 @@ public:
     QLabel* Label1 = nullptr;
     QPlainTextEdit* Memo_DB = nullptr;  // kept for the layout; the table lives in table_
     StrokePictureView* TabSheet3 = nullptr;  // 笔顺图: the picture of the row under the cursor
+    QPushButton* Button_Sheet = nullptr;     // 导出字帖…, on TabSheet3
     QLineEdit* Edit_SoftVer = nullptr;  // holds the version text
     QPushButton* Button2 = nullptr;
     QPushButton* Button1 = nullptr;
@@ -93,6 +96,7 @@ private:
 
     QLabel* statusPanel_ = nullptr;
     stroke::StrokeTable table_;
+    QString lastQuery_;
     bool firstTickDone_ = false;
     bool searchIsDefault_ = false;  // set by the first key press in the input box
     ErrorReporter reportError_;

@@ -1,13 +1,16 @@
 // velkorin: the stroke order window. Reads BH.dat from the current folder.
+// velkorin --sheet OUT.pdf TEXT... writes a practice sheet instead.
 
 #include <QApplication>
 #include <cstdio>
 #include <exception>
 
+#include "SheetCommand.h"
 #include "Sky.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
+    if (IsSheetCommand(argc, argv)) return RunSheetCommand(argc, argv);
     try {
         QApplication app(argc, argv);
         QApplication::setApplicationName(SoftTitle);  // also the title of error boxes
