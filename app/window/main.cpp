@@ -1,10 +1,12 @@
-// velkorin: the stroke order window. Reads BH.dat from the current folder.
+// velkorin: the stroke order window. Reads BH.dat from the current folder,
+// else the installed one.
 
 #include <QApplication>
 #include <cstdio>
 #include <exception>
 
 #include "Sky.h"
+#include "Translations.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +14,7 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         QApplication::setApplicationName(SoftTitle);  // also the title of error boxes
         ApplySkyStyle(app);                           // the default look stays if it fails
+        LoadQtChinese(app);                           // Qt's menus and buttons in Chinese, where installed
         TForm1 Form1;
         Form1.show();
         return QApplication::exec();

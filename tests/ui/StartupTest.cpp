@@ -110,6 +110,29 @@ TEST_F(StartupTest, WindowIsFixedWithoutMaximiseAndCentred) {
     EXPECT_LE((form->geometry().center() - screen.center()).manhattanLength(), 2);
 }
 
+TEST_F(StartupTest, WindowStaysOnScreenAtAnyScale) {
+    struct Case {
+        const char* name;
+        QRect available;
+        QRect placed;
+    };
+    const QSize size(409, 508);
+    const Case cases[] = {
+        {"roomy screen", {0, 0, 1280, 900}, {436, 196, 409, 508}},
+        {"panel on top", {0, 30, 1280, 870}, {436, 211, 409, 508}},
+        // 800 pixels at scale 2: 400 high, shorter than the window
+        {"too short", {0, 0, 640, 400}, {116, 0, 409, 508}},
+        {"too small, panel left", {48, 24, 300, 300}, {48, 24, 409, 508}},
+        {"second screen", {1280, 0, 1024, 768}, {1280 + 308, 130, 409, 508}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect placed = PlaceOnScreen(c.available, size);
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_TRUE(c.available.contains(placed.topLeft()));
+    }
+}
+
 TEST_F(StartupTest, InputAndResultBoxSettings) {
     EXPECT_TRUE(form->ComboBox1->isEditable());
     EXPECT_EQ(form->ComboBox1->insertPolicy(), QComboBox::NoInsert);
@@ -126,7 +149,8 @@ TEST_F(StartupTest, InputAndResultBoxSettings) {
 }
 
 TEST_F(StartupTest, FontsAskForYaHeiWithLinuxFallbacks) {
-    const QStringList families = {"Microsoft YaHei", "微软雅黑", "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
+    const QStringList families = {"Microsoft YaHei", "微软雅黑", "Noto Sans CJK SC", "WenQuanYi Micro Hei",
+                                  "AR PL UMing CN"};
     for (auto [widget, pixels] : {std::pair<QWidget*, int>{form.get(), 13}, {form->Button_Search, 13},
                                   {form->ComboBox1, 13}, {form->Memo_Info, 16}}) {
         SCOPED_TRACE(widget->objectName().toStdString());
@@ -204,6 +228,23 @@ TEST_F(StartupTest, FirstTickReportsVersionAndLineCount) {
     }
 }
 
+TEST_F(StartupTest, TableInTheCurrentFolderComesFirstElseTheInstalledOne) {
+    const auto installed = dir.path() / "installed";
+    std::filesystem::create_directories(installed);
+    std::ofstream(installed / "BH.dat", std::ios::binary) << "1 一\r\n2 丨";
+    form->SetInstalledTableDir(installed);
+    FirstTick(nullptr);  // started in a folder without BH.dat
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(form->Table().Count(), 2u);
+    EXPECT_TRUE(form->Button_Search->isEnabled());
+
+    form = std::make_unique<TForm1>();
+    form->SetErrorReporter([this](const QString& message) { errors << message; });
+    form->SetInstalledTableDir(installed);
+    LoadSmallTable();  // the current folder's own BH.dat
+    EXPECT_EQ(form->Table().Count(), static_cast<std::size_t>(kSmallTableLines));
+}
+
 TEST_F(StartupTest, TimerTickLoadsTheTableOnce) {
     const std::string table = SmallTable();
     dir.Write("BH.dat", table);
@@ -220,9 +261,12 @@ TEST_F(StartupTest, TimerTickLoadsTheTableOnce) {
 }
 
 TEST_F(StartupTest, MissingTableIsReportedOnceAndNotRetried) {
+    // Neither here nor installed: the message names the place tried last.
+    const auto installed = dir.path() / "installed";
+    form->SetInstalledTableDir(installed);
     FirstTick(nullptr);
     ASSERT_EQ(errors.size(), 1);
-    const QString path = QString::fromStdString((dir.path() / "BH.dat").string());
+    const QString path = QString::fromStdString((installed / "BH.dat").string());
     EXPECT_EQ(errors[0], "Cannot open file \"" + path + "\". No such file or directory");
     EXPECT_FALSE(form->Button_Search->isEnabled());
     EXPECT_EQ(form->StatusText(), "");
