@@ -1,6 +1,8 @@
 // Start-up: the window's controls and first state, and the deferred load of BH.dat.
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include "Sky.h"
+#include "Translations.h"
 #include "WindowFixture.h"
 
 namespace uitest {
@@ -178,6 +181,44 @@ TEST_F(StartupTest, InputHasFocusAndTabOrderFollowsTheWindowThenTheInputRow) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w, next) << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
+}
+
+TEST_F(StartupTest, AboutTabShowsVersionAndDataCredit) {
+    EXPECT_EQ(form->Label3->text(), "版本 1.0.20160119");
+    EXPECT_EQ(form->Label3->parentWidget(), form->TabSheet2);
+    EXPECT_GT(form->Label3->y(), form->Label1->geometry().bottom());
+    const QString credit = form->Label4->text();
+    for (const char* part : {"rime", "LGPL-3", "cnchar-order", "MIT", "Unihan", "Unicode"}) {
+        EXPECT_TRUE(credit.contains(QString::fromUtf8(part))) << part;
+    }
+    EXPECT_GT(form->Label4->y(), form->Label3->geometry().bottom());
+    EXPECT_LE(form->Label4->geometry().right(), form->TabSheet2->width());
+}
+
+TEST_F(StartupTest, QtSpeaksChineseWhereItsTranslationsAreInstalled) {
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(dir + "/qtbase_zh_CN.qm")) GTEST_SKIP() << "no qtbase_zh_CN.qm in " << dir.toStdString();
+    ASSERT_TRUE(LoadQtChinese(*qApp));
+    EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Copy"), "&Copy");
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
+TEST_F(StartupTest, FocusedTabIsVisiblyMarked) {
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTabBar* tabs = form->PageControl1->tabBar();
+    form->ComboBox1->setFocus();
+    const QImage unfocused = tabs->grab().toImage();
+    tabs->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabs->hasFocus());
+    const QImage focused = tabs->grab().toImage();
+    ASSERT_EQ(focused.size(), unfocused.size());
+    int differing = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) differing += focused.pixel(x, y) != unfocused.pixel(x, y);
+    }
+    EXPECT_GT(differing, 40) << "the focused tab looks as it does without the focus";
 }
 
 TEST_F(StartupTest, SkyLookComesFromTheProgram) {
