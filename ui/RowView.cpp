@@ -40,7 +40,20 @@ QRectF RowLayout::blockBoundingRect(const QTextBlock& block) const {
     return QPlainTextDocumentLayout::blockBoundingRect(block);
 }
 
+void RowLayout::ExpectAppendAt(int position) { appendAt_ = position; }
+
 void RowLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
+    // Text put in at the end is reported as a change of the whole document,
+    // and the plain layout would then go through every line after every
+    // insertion: the query's time would grow with the square of its rows.
+    // Only the lines from the old end on have changed.
+    if (appendAt_ >= 0 && from <= appendAt_ && charsAdded >= charsRemoved) {
+        const int added = charsAdded - charsRemoved;
+        from = appendAt_;
+        charsRemoved = 0;
+        charsAdded = added;
+    }
+    appendAt_ = -1;
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
     // An edit within one line is laid out again at once, the plain way: redo it.
     const QTextBlock block = document()->findBlock(from);
@@ -140,6 +153,7 @@ void AppendRows(QPlainTextEdit* box, const QString& rows) {
     document->setUndoRedoEnabled(false);
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
+    if (auto* layout = qobject_cast<RowLayout*>(document->documentLayout())) layout->ExpectAppendAt(end.position());
     end.beginEditBlock();
     end.insertText(wasEmpty ? rows : QLatin1Char('\n') + rows);
     end.endEditBlock();

@@ -34,6 +34,9 @@ public:
 
     QRectF blockBoundingRect(const QTextBlock& block) const override;
 
+    // The next change of the document is text put in at position, the end.
+    void ExpectAppendAt(int position);
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
@@ -42,6 +45,7 @@ private:
     void LayOut(const QTextBlock& block) const;
 
     QPointer<QWidget> view_;
+    int appendAt_ = -1;
 };
 
 // Gives box a document laid out by RowLayout (its text is kept).
