@@ -56,7 +56,15 @@ TEST_F(WindowTest, RealScreenShowsRowsThroughALongQuery) {
     QList<int> ink;
     QTimer camera;
     camera.setInterval(25);
-    QObject::connect(&camera, &QTimer::timeout, [&] { ink << InkPixels(shoot()); });
+    // VELKORIN_SHOT=file.png keeps one picture of the whole window mid-query.
+    const QString keep = qEnvironmentVariable("VELKORIN_SHOT");
+    QObject::connect(&camera, &QTimer::timeout, [&] {
+        ink << InkPixels(shoot());
+        if (ink.size() == 6 && !keep.isEmpty()) {
+            const QRect frame = form->frameGeometry();
+            screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(keep);
+        }
+    });
     camera.start();
     QTest::mouseClick(form->Button_Search, Qt::LeftButton);
     camera.stop();
