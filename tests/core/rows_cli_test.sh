@@ -22,11 +22,14 @@ expect_load_error() {
   status=$?
   set -e
   [ "$status" -eq 2 ] || { echo "$1: expected status 2, got $status"; exit 1; }
-  grep -qF "Cannot open file \"$dir/BH.dat\". No such file or directory" err.txt || { cat err.txt; exit 1; }
+  grep -qF "Cannot open file \"$2\". No such file or directory" err.txt || { cat err.txt; exit 1; }
   [ ! -s out.txt ] || { echo "$1: unexpected output"; exit 1; }
 }
 rm BH.dat
-expect_load_error "missing table"
+# Neither here nor installed: the message names the place tried last, the installed table.
+installed=$(cd / && "$rows" 中国 2>&1 >/dev/null | sed -n 's/.*Cannot open file "\(.*\)". No such file or directory/\1/p')
+case $installed in */share/velkorin/BH.dat) ;; *) echo "missing table: tried last '$installed'"; exit 1 ;; esac
+if [ -e "$installed" ]; then echo "SKIP-part: an installed table exists at $installed"; else expect_load_error "missing table" "$installed"; fi
 ln -s nowhere BH.dat
-expect_load_error "broken link"
+expect_load_error "broken link" "$dir/BH.dat"
 echo ok
