@@ -1,6 +1,8 @@
-// The window's query end to end with the offscreen platform: from the click on
-// 查询 to the final "...", with the longest gap between two handled events.
-//   QT_QPA_PLATFORM=offscreen build/bench/window_bench
+// The window's query end to end: from the click on 查询 to the last row
+// painted, with the longest time the window went without handling its events.
+// Offscreen by default; under a real X server with QT_QPA_PLATFORM=xcb.
+//   build-rel/bench/window_bench
+//   DISPLAY=:1 QT_QPA_PLATFORM=xcb build-rel/bench/window_bench
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -8,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <filesystem>
 
@@ -16,6 +19,12 @@
 
 namespace {
 
+double PeakResidentMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void BM_WindowLoadedMemory(benchmark::State& state) {
     std::filesystem::current_path(std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path());
     for (auto _ : state) {
@@ -23,14 +32,14 @@ void BM_WindowLoadedMemory(benchmark::State& state) {
         window.show();
         window.Timer1Timer();
         QApplication::processEvents();
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["peak_rss_MB"] = PeakResidentMB();
         state.counters["table_bytes"] = static_cast<double>(window.Table().MemoryBytes());
     }
 }
 BENCHMARK(BM_WindowLoadedMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Arg: characters queried. Each iteration clicks 查询 once; the handler
+// returns once the last slice of rows has been put in and painted.
 void BM_WindowQuery(benchmark::State& state) {
     std::filesystem::current_path(std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path());
     TForm1 window;
@@ -42,12 +51,12 @@ void BM_WindowQuery(benchmark::State& state) {
     const std::u16string sample = bench::SampleText(static_cast<std::size_t>(state.range(0)));
     const QString text = QString::fromUtf16(sample.data(), static_cast<qsizetype>(sample.size()));
 
-    // A 10 ms timer: the longest time between two of its ticks is the longest
+    // A 5 ms timer: the longest time between two of its ticks is the longest
     // time the window went without handling its events.
     QElapsedTimer clock;
     qint64 last = 0, longestGap = 0;
     QTimer heartbeat;
-    heartbeat.setInterval(10);
+    heartbeat.setInterval(5);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         longestGap = std::max(longestGap, now - last);
@@ -64,18 +73,20 @@ void BM_WindowQuery(benchmark::State& state) {
         heartbeat.stop();
         longestGap = std::max(longestGap, clock.nsecsElapsed() - last);
     }
+    if (window.Memo_Info->blockCount() != text.size()) state.SkipWithError("not one row per character");
     state.counters["longest_gap_ms"] = static_cast<double>(longestGap) / 1e6;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_MB"] = PeakResidentMB();
 }
-BENCHMARK(BM_WindowQuery)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Peak memory is the process's: run the 100,000 alone for its figure
+// (--benchmark_filter='BM_WindowQuery/100000').
+BENCHMARK(BM_WindowQuery)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowQuery)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

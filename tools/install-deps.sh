@@ -30,7 +30,10 @@ run_packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  qt6-translations-l10n
+  fonts-noto-cjk
   fonts-wqy-microhei
+  fonts-arphic-uming
 )
 test_packages=(
   python3
@@ -43,6 +46,9 @@ test_packages=(
   man-db
   qpdf
   poppler-utils
+  xvfb
+  file
+  dpkg-dev
 )
 
 packages=("${run_packages[@]}")

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -27,15 +28,32 @@
 #include <string>
 #include <string_view>
 
+#include "RowView.h"
 #include "SheetExport.h"
 #include "StrokePictureView.h"
+#include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
+#include "stroke/RowStream.h"
 
 #ifndef VELKORIN_WEB_HOST
 #define VELKORIN_WEB_HOST "www.example.com"
 #endif
+#ifndef VELKORIN_DATA_DIR
+#define VELKORIN_DATA_DIR "/usr/share/velkorin"
+#endif
 
 QString WebHost() { return QStringLiteral(VELKORIN_WEB_HOST); }
+
+QStringList FontFamilies() {
+    return {QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"),
+            QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("AR PL UMing CN")};
+}
+
+QRect PlaceOnScreen(const QRect& available, const QSize& size) {
+    QRect placed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available);
+    placed.moveTopLeft(QPoint(std::max(placed.left(), available.left()), std::max(placed.top(), available.top())));
+    return placed;
+}
 
 namespace {
 
@@ -45,14 +63,34 @@ constexpr int kClientHeight = 508;
 // Thrown out of a running query when its window has been destroyed.
 struct WindowGone {};
 
-// "Microsoft YaHei" where it exists, else a CJK font that Linux systems carry.
 QFont UiFont(int pixelSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies(FontFamilies());
     font.setPixelSize(pixelSize);
     return font;
 }
+
+// A query works in slices of about this many nanoseconds: it makes rows and
+// puts them into the result box in one insertion, then lets the window paint
+// and handle its events. Short enough for a window that answers at once, long
+// enough that painting and event handling cost little beside the rows.
+constexpr qint64 kSliceNs = 8'000'000;
+
+// How many rows the next slice makes. Putting a row into the box costs far
+// more than making it, and both vary with the machine and the text, so the
+// count follows the time the last slice took.
+class SliceSize {
+public:
+    qsizetype Rows() const { return rows_; }
+    void Took(qsizetype rows, qint64 ns) {
+        if (rows <= 0) return;
+        const double perRow = static_cast<double>(std::max<qint64>(ns, 1)) / static_cast<double>(rows);
+        rows_ = std::clamp<qsizetype>(static_cast<qsizetype>(kSliceNs / perRow), 16, 200'000);
+    }
+
+private:
+    qsizetype rows_ = 256;
+};
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -60,40 +98,9 @@ T* Named(T* widget, const char* name) {
     return widget;
 }
 
-// Repaints a widget at most once a frame while it changes many times over:
-// a full repaint after each of thousands of rows would cost far more than the
-// rows themselves. Between frames the widget takes no updates.
-class FramePainting {
-public:
-    explicit FramePainting(QWidget* widget) : widget_(widget) {
-        widget_->setUpdatesEnabled(false);
-        clock_.start();
-    }
-    ~FramePainting() {
-        if (widget_) widget_->setUpdatesEnabled(true);
-    }
-    FramePainting(const FramePainting&) = delete;
-    FramePainting& operator=(const FramePainting&) = delete;
-
-    // Call after each change, before the pending events are handled.
-    void Changed() {
-        if (!widget_) return;
-        if (widget_->updatesEnabled()) {
-            widget_->setUpdatesEnabled(false);  // the last frame has been painted
-        } else if (clock_.elapsed() >= kFrameMs) {
-            widget_->setUpdatesEnabled(true);  // repainted whole by the next event handling
-            clock_.restart();
-        }
-    }
-
-private:
-    static constexpr qint64 kFrameMs = 30;
-    QPointer<QWidget> widget_;
-    QElapsedTimer clock_;
-};
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+void AppendTo(QString& rows, std::u16string_view row) {
+    if (!rows.isEmpty()) rows += QLatin1Char('\n');
+    rows.append(QStringView(row.data(), static_cast<qsizetype>(row.size())));
 }
 
 }  // namespace
@@ -110,12 +117,14 @@ TForm1::TForm1(QWidget* parent)
     reportError_ = [this](const QString& message) { QMessageBox::critical(this, SoftTitle, message); };
     openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
+    installedTableDir_ = VELKORIN_DATA_DIR;
+
     CreateControls();
     // Typing goes to the input box from the start (and Enter does not reach 退出).
     ComboBox1->setFocus();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
+        move(PlaceOnScreen(screen->availableGeometry(), size()).topLeft());
     }
 
     FormCreate();
@@ -158,6 +167,7 @@ void TForm1::CreateControls() {
     Memo_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo_Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo_Info->setTabChangesFocus(true);  // Tab leaves the box; it takes no tab characters
+    ShowRowsReadably(Memo_Info);
     GroupBox1->installEventFilter(this);  // Memo_Info fills the group box from (2, 21)
 
     auto* sheet1 = new QVBoxLayout(TabSheet1);  // GroupBox2 on top, GroupBox1 fills the rest
@@ -173,6 +183,16 @@ void TForm1::CreateControls() {
     // A host name has no place to wrap: widen the label rather than cut it off.
     Label1->resize(std::max(Label1->width(), Label1->fontMetrics().horizontalAdvance(Label1->text()) + 4),
                    Label1->height());
+    Label3 = Named(new QLabel(TabSheet2), "Label3");  // its text is set with the captions
+    Label3->setGeometry(20, 203, kClientWidth - 48, 19);
+    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    Label4 = Named(new QLabel(QStringLiteral("笔顺数据取自 rime 笔画词典（LGPL-3）与 cnchar-order（MIT），"
+                                             "并以 Unihan（Unicode 许可）核对笔画数。"),
+                              TabSheet2),
+                   "Label4");
+    Label4->setGeometry(20, 228, kClientWidth - 48, 40);
+    Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label4->setWordWrap(true);
     Memo_DB = Named(new QPlainTextEdit(TabSheet2), "Memo_DB");
     Memo_DB->setGeometry(104, 88, 185, 217);
     Memo_DB->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -261,6 +281,7 @@ void TForm1::HandleEvents(const QPointer<TForm1>& window) {
 void TForm1::FormCreate() {
     try {
         setWindowTitle(SoftTitle + Edit_SoftVer->text());
+        Label3->setText(QStringLiteral("版本 ") + Edit_SoftVer->text());
         PageControl1->setTabText(PageControl1->indexOf(TabSheet1), SoftTitle);
         Timer1->start();  // enabled, then given its period; an interval of 0 never ticks here
         Timer1->setInterval(1000);
@@ -278,7 +299,8 @@ void TForm1::Timer1Timer() {
     Timer1->setInterval(0);
     try {
         table_.Clear();
-        table_.Load("BH.dat");
+        // BH.dat in the current folder, else the installed one.
+        table_.Load(stroke::FindDataFile("BH.dat", installedTableDir_));
         SetStatusText(QStringLiteral("当前数据库版本:") + Edit_SoftVer->text() + QLatin1Char('.') +
                       QString::number(table_.Count()));
         Button_Search->setEnabled(true);
@@ -291,34 +313,49 @@ void TForm1::Timer1Timer() {
 void TForm1::Button_SearchClick() {
     const QPointer<TForm1> alive(this);
     try {
+        // The focus would move on from the disabled button into the result box.
+        if (Button_Search->hasFocus()) ComboBox1->setFocus();
         Button_Search->setEnabled(false);
+        closing_ = false;
         Memo_Info->clear();
         const QString input = ComboBox1->currentText();
         lastQuery_ = input;
-        const std::u16string text(reinterpret_cast<const char16_t*>(input.utf16()),
-                                  static_cast<std::size_t>(input.size()));
+        stroke::RowStream rows(table_, std::u16string(reinterpret_cast<const char16_t*>(input.utf16()),
+                                                      static_cast<std::size_t>(input.size())));
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));
         HandleEvents(alive);  // the cleared box and the status text are painted
-        QPlainTextEdit* const result = Memo_Info;
-        FramePainting painting(result);
-        stroke::MakeStrokeRows(
-            table_, text,
-            [&](std::u16string_view row) {
-                result->appendPlainText(ToQString(row));
-                painting.Changed();
-                HandleEvents(alive);
-            },
-            [&] { HandleEvents(alive); });
-        Button_Search->setEnabled(true);
-        SetStatusText(QStringLiteral("..."));
+        QString slice;
+        SliceSize size;
+        QElapsedTimer clock;
+        while (!rows.AtEnd() && !closing_) {
+            clock.start();
+            qsizetype made = 0;
+            while (!rows.AtEnd() && made < size.Rows()) {
+                rows.Next([&](std::u16string_view row) {
+                    AppendTo(slice, row);
+                    ++made;
+                });
+            }
+            if (!slice.isEmpty()) AppendRows(Memo_Info, slice);
+            slice.clear();
+            size.Took(made, clock.nsecsElapsed());
+            HandleEvents(alive);  // painted, and the window answers
+        }
+        EndQuery();
     } catch (const WindowGone&) {
         // The window and its table are gone; nothing of them may be touched.
     } catch (...) {
         if (!alive) return;
-        Button_Search->setEnabled(true);
-        SetStatusText(QStringLiteral("..."));
+        EndQuery();
         ReportCurrentException();
     }
+}
+
+void TForm1::EndQuery() {
+    Button_Search->setEnabled(true);
+    SetStatusText(QStringLiteral("..."));
+    // A second query is typing and Enter.
+    if (isActiveWindow()) ComboBox1->setFocus();
 }
 
 void TForm1::ComboBox1KeyPress() { searchIsDefault_ = true; }
@@ -330,6 +367,11 @@ void TForm1::ComboBox1DblClick() {
     } catch (...) {
         ReportCurrentException();
     }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    closing_ = true;  // a running query ends, and with it the program
+    QWidget::closeEvent(event);
 }
 
 void TForm1::Button1Click() {

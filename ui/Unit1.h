@@ -4,8 +4,11 @@
 // one second after the window is created.
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 
 #include "stroke/StrokeTable.h"
@@ -31,6 +34,15 @@ inline const QString SoftTitle = QStringLiteral("Velkorin");
 // The maker's web host, a build setting (VELKORIN_WEB_HOST).
 QString WebHost();
 
+// The window's font families, best first: Microsoft YaHei where present, then
+// the CJK fonts of Linux systems; the last one draws the six table characters
+// that GBK keeps in the private use area.
+QStringList FontFamilies();
+
+// Where a window of the given size goes on a screen's available area: centred,
+// but its top-left corner (title bar, first controls) never off the area.
+QRect PlaceOnScreen(const QRect& available, const QSize& size);
+
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -45,6 +57,8 @@ public:
 
     void SetErrorReporter(ErrorReporter reporter);
     void SetUrlOpener(UrlOpener opener);
+    // The folder of the installed BH.dat, used when the current folder has none.
+    void SetInstalledTableDir(std::filesystem::path dir) { installedTableDir_ = std::move(dir); }
 
     // The text of the status bar's only panel.
     QString StatusText() const;
@@ -72,6 +86,8 @@ public:
     QPlainTextEdit* Memo_Info = nullptr;
     QWidget* TabSheet2 = nullptr;
     QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;  // the version, under Label1
+    QLabel* Label4 = nullptr;  // where the stroke data comes from, and its licences
     QPlainTextEdit* Memo_DB = nullptr;  // kept for the layout; the table lives in table_
     StrokePictureView* TabSheet3 = nullptr;  // 笔顺图: the picture of the row under the cursor
     QPushButton* Button_Sheet = nullptr;     // 导出字帖…, on TabSheet3
@@ -83,6 +99,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
@@ -93,12 +110,15 @@ private:
     // window was destroyed meanwhile, so that nothing of it is touched again.
     static void HandleEvents(const QPointer<TForm1>& window);
     bool EnterClicksSearch(QObject* watched) const;
+    void EndQuery();
 
     QLabel* statusPanel_ = nullptr;
     stroke::StrokeTable table_;
     QString lastQuery_;
     bool firstTickDone_ = false;
     bool searchIsDefault_ = false;  // set by the first key press in the input box
+    bool closing_ = false;          // the window was closed: a running query stops
+    std::filesystem::path installedTableDir_;
     ErrorReporter reportError_;
     UrlOpener openUrl_;
 };

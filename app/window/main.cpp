@@ -1,5 +1,6 @@
-// velkorin: the stroke order window. Reads BH.dat from the current folder.
-// velkorin --sheet OUT.pdf TEXT... writes a practice sheet instead.
+// velkorin: the stroke order window. Reads BH.dat from the current folder,
+// else the installed one. velkorin --sheet OUT.pdf TEXT... writes a practice
+// sheet instead.
 
 #include <QApplication>
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "SheetCommand.h"
 #include "Sky.h"
+#include "Translations.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         QApplication::setApplicationName(SoftTitle);  // also the title of error boxes
         ApplySkyStyle(app);                           // the default look stays if it fails
+        LoadQtChinese(app);                           // Qt's menus and buttons in Chinese, where installed
         TForm1 Form1;
         Form1.show();
         return QApplication::exec();

@@ -179,14 +179,16 @@ TEST_F(HostileWindow, StaysResponsiveDuringALongQuery) {
     form->SetUrlOpener([&](const QUrl&) { statusWhenClicked = form->StatusText(); });
     int turns = 0;
     WhileQueryRuns(1, [&] {
-        if (++turns == 100) QTest::mouseClick(form->Button2, Qt::LeftButton);
+        if (++turns == 3) QTest::mouseClick(form->Button2, Qt::LeftButton);
         return true;
     });
-    const QString text = QStringLiteral("中国不x").repeated(5'000);
+    // The window makes rows in slices of a few milliseconds and handles its
+    // events between them: a long query gives the event loop many turns.
+    const QString text = QStringLiteral("中国不x").repeated(25'000);
     Query(*form, text);
     // The click was handled while the query ran, on one of many turns of the event loop.
     EXPECT_EQ(statusWhenClicked, kRunning);
-    EXPECT_GE(turns, 1'000);
+    EXPECT_GE(turns, 5);
     EXPECT_TRUE(Shown(*form) == AsShown(text));
     EXPECT_TRUE(Finished(*form));
 }
@@ -213,7 +215,7 @@ private:
 TEST_F(HostileWindow, QueryPressedAgainAndAgain) {
     Load(*form);
     form->show();
-    const QString text = QStringLiteral("中国").repeated(150);
+    const QString text = QStringLiteral("中国").repeated(30'000);
     RowsSoFar rows(text);
     int presses = 0;
     WhileQueryRuns(1, [&] {
@@ -225,12 +227,12 @@ TEST_F(HostileWindow, QueryPressedAgainAndAgain) {
             case 2: QTest::keyClick(form->Button_Search, Qt::Key_Space); break;
             case 3: form->Button_Search->animateClick(); break;
         }
-        return presses < 120;
+        return presses < 12;
     });
     form->ComboBox1->setEditText(text);
     QTest::mouseClick(form->Button_Search, Qt::LeftButton);
     QTest::qWait(200);  // long enough for animated clicks to come due
-    EXPECT_EQ(presses, 120);
+    EXPECT_EQ(presses, 12);
     EXPECT_EQ(rows.bad(), "") << "rows shown during the query do not begin its rows";
     EXPECT_TRUE(Shown(*form) == AsShown(text)) << FirstDifference(Shown(*form), AsShown(text));
     EXPECT_TRUE(Finished(*form));

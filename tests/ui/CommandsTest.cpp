@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -227,6 +228,40 @@ TEST_F(CommandsTest, EnterDoesNothingWhileQueryIsDisabled) {
     EXPECT_TRUE(Rows().isEmpty());
 }
 
+TEST_F(CommandsTest, FocusReturnsToTheInputAfterAQuery) {
+    Focus(form->ComboBox1);
+    KeyToFocus(Qt::Key_A);
+    QTest::mouseClick(form->Button_Search, Qt::LeftButton);  // the button takes the focus
+    EXPECT_EQ(QApplication::focusWidget(), form->ComboBox1);
+    ASSERT_TRUE(QueryRan());
+
+    // So a second query is typing and Enter, and nothing goes into the rows.
+    form->ComboBox1->lineEdit()->selectAll();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, "国");
+    QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_EQ(Rows(), QStringList{kGuo});
+    EXPECT_EQ(QApplication::focusWidget(), form->ComboBox1);
+    form->Memo_Info->undo();  // the rows are no step that Ctrl+Z takes back
+    EXPECT_EQ(Rows(), QStringList{kGuo});
+}
+
+TEST_F(CommandsTest, RowsAppearAsTheyAreMadeWithTheViewAtTheFirst) {
+    Focus(form->ComboBox1);
+    int rowsSeen = -1;
+    int topValue = -1;
+    DuringQuery(1, [&] {
+        rowsSeen = form->Memo_Info->blockCount();
+        topValue = form->Memo_Info->verticalScrollBar()->value();
+    });
+    Query(QString("中国").repeated(100000));
+    EXPECT_GT(rowsSeen, 0);
+    EXPECT_LT(rowsSeen, 200000) << "no rows shown before the last";
+    EXPECT_EQ(topValue, 0);
+    EXPECT_EQ(form->Memo_Info->verticalScrollBar()->value(), 0);  // the first rows stay in view
+    EXPECT_EQ(form->Memo_Info->blockCount(), 200000);
+}
+
 TEST_F(CommandsTest, ClosingDuringQueryFinishesSafely) {
     struct Case {
         const char* name;
@@ -245,20 +280,22 @@ TEST_F(CommandsTest, ClosingDuringQueryFinishesSafely) {
         SCOPED_TRACE(c.name);
         Focus(form->ComboBox1);
         DuringQuery(10, [&] { c.close(*form); });
-        Query(QString("中国").repeated(50));
+        Query(QString("中国").repeated(100000));
         EXPECT_FALSE(form->isVisible());
-        // The query makes its remaining rows before the program ends.
-        EXPECT_EQ(Rows(), ZhongGuoRows(50));
+        // The query ends with the window, and leaves the window as after a query.
+        EXPECT_LT(form->Memo_Info->blockCount(), 200000);
+        EXPECT_EQ(Rows().mid(0, 2), ZhongGuoRows(1));
         EXPECT_EQ(form->StatusText(), "...");
+        EXPECT_TRUE(form->Button_Search->isEnabled());
     }
 }
 
-TEST_F(CommandsTest, ClosingDuringQueryEndsTheProgramAfterTheQuery) {
+TEST_F(CommandsTest, ClosingDuringQueryEndsTheQueryAndTheProgram) {
     Focus(form->ComboBox1);
     bool gaveUp = false;
     QTimer::singleShot(0, form.get(), [this] {
         DuringQuery(10, [this] { form->Button1Click(); });
-        Query(QString("中国").repeated(50));
+        Query(QString("中国").repeated(100000));
     });
     QTimer::singleShot(10000, qApp, [&] {
         gaveUp = true;
@@ -266,7 +303,7 @@ TEST_F(CommandsTest, ClosingDuringQueryEndsTheProgramAfterTheQuery) {
     });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(gaveUp);
-    EXPECT_EQ(Rows(), ZhongGuoRows(50));
+    EXPECT_LT(form->Memo_Info->blockCount(), 200000);
 }
 
 TEST_F(CommandsTest, WindowDestroyedDuringQueryIsLeftAlone) {

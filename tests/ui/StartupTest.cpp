@@ -1,6 +1,8 @@
 // Start-up: the window's controls and first state, and the deferred load of BH.dat.
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include "Sky.h"
+#include "Translations.h"
 #include "WindowFixture.h"
 
 namespace uitest {
@@ -110,6 +113,29 @@ TEST_F(StartupTest, WindowIsFixedWithoutMaximiseAndCentred) {
     EXPECT_LE((form->geometry().center() - screen.center()).manhattanLength(), 2);
 }
 
+TEST_F(StartupTest, WindowStaysOnScreenAtAnyScale) {
+    struct Case {
+        const char* name;
+        QRect available;
+        QRect placed;
+    };
+    const QSize size(409, 508);
+    const Case cases[] = {
+        {"roomy screen", {0, 0, 1280, 900}, {436, 196, 409, 508}},
+        {"panel on top", {0, 30, 1280, 870}, {436, 211, 409, 508}},
+        // 800 pixels at scale 2: 400 high, shorter than the window
+        {"too short", {0, 0, 640, 400}, {116, 0, 409, 508}},
+        {"too small, panel left", {48, 24, 300, 300}, {48, 24, 409, 508}},
+        {"second screen", {1280, 0, 1024, 768}, {1280 + 308, 130, 409, 508}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect placed = PlaceOnScreen(c.available, size);
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_TRUE(c.available.contains(placed.topLeft()));
+    }
+}
+
 TEST_F(StartupTest, InputAndResultBoxSettings) {
     EXPECT_TRUE(form->ComboBox1->isEditable());
     EXPECT_EQ(form->ComboBox1->insertPolicy(), QComboBox::NoInsert);
@@ -126,7 +152,8 @@ TEST_F(StartupTest, InputAndResultBoxSettings) {
 }
 
 TEST_F(StartupTest, FontsAskForYaHeiWithLinuxFallbacks) {
-    const QStringList families = {"Microsoft YaHei", "微软雅黑", "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
+    const QStringList families = {"Microsoft YaHei", "微软雅黑", "Noto Sans CJK SC", "WenQuanYi Micro Hei",
+                                  "AR PL UMing CN"};
     for (auto [widget, pixels] : {std::pair<QWidget*, int>{form.get(), 13}, {form->Button_Search, 13},
                                   {form->ComboBox1, 13}, {form->Memo_Info, 16}}) {
         SCOPED_TRACE(widget->objectName().toStdString());
@@ -154,6 +181,44 @@ TEST_F(StartupTest, InputHasFocusAndTabOrderFollowsTheWindowThenTheInputRow) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w, next) << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
+}
+
+TEST_F(StartupTest, AboutTabShowsVersionAndDataCredit) {
+    EXPECT_EQ(form->Label3->text(), "版本 1.0.20160119");
+    EXPECT_EQ(form->Label3->parentWidget(), form->TabSheet2);
+    EXPECT_GT(form->Label3->y(), form->Label1->geometry().bottom());
+    const QString credit = form->Label4->text();
+    for (const char* part : {"rime", "LGPL-3", "cnchar-order", "MIT", "Unihan", "Unicode"}) {
+        EXPECT_TRUE(credit.contains(QString::fromUtf8(part))) << part;
+    }
+    EXPECT_GT(form->Label4->y(), form->Label3->geometry().bottom());
+    EXPECT_LE(form->Label4->geometry().right(), form->TabSheet2->width());
+}
+
+TEST_F(StartupTest, QtSpeaksChineseWhereItsTranslationsAreInstalled) {
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(dir + "/qtbase_zh_CN.qm")) GTEST_SKIP() << "no qtbase_zh_CN.qm in " << dir.toStdString();
+    ASSERT_TRUE(LoadQtChinese(*qApp));
+    EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Copy"), "&Copy");
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
+TEST_F(StartupTest, FocusedTabIsVisiblyMarked) {
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTabBar* tabs = form->PageControl1->tabBar();
+    form->ComboBox1->setFocus();
+    const QImage unfocused = tabs->grab().toImage();
+    tabs->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabs->hasFocus());
+    const QImage focused = tabs->grab().toImage();
+    ASSERT_EQ(focused.size(), unfocused.size());
+    int differing = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) differing += focused.pixel(x, y) != unfocused.pixel(x, y);
+    }
+    EXPECT_GT(differing, 40) << "the focused tab looks as it does without the focus";
 }
 
 TEST_F(StartupTest, SkyLookComesFromTheProgram) {
@@ -204,6 +269,23 @@ TEST_F(StartupTest, FirstTickReportsVersionAndLineCount) {
     }
 }
 
+TEST_F(StartupTest, TableInTheCurrentFolderComesFirstElseTheInstalledOne) {
+    const auto installed = dir.path() / "installed";
+    std::filesystem::create_directories(installed);
+    std::ofstream(installed / "BH.dat", std::ios::binary) << "1 一\r\n2 丨";
+    form->SetInstalledTableDir(installed);
+    FirstTick(nullptr);  // started in a folder without BH.dat
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(form->Table().Count(), 2u);
+    EXPECT_TRUE(form->Button_Search->isEnabled());
+
+    form = std::make_unique<TForm1>();
+    form->SetErrorReporter([this](const QString& message) { errors << message; });
+    form->SetInstalledTableDir(installed);
+    LoadSmallTable();  // the current folder's own BH.dat
+    EXPECT_EQ(form->Table().Count(), static_cast<std::size_t>(kSmallTableLines));
+}
+
 TEST_F(StartupTest, TimerTickLoadsTheTableOnce) {
     const std::string table = SmallTable();
     dir.Write("BH.dat", table);
@@ -220,9 +302,12 @@ TEST_F(StartupTest, TimerTickLoadsTheTableOnce) {
 }
 
 TEST_F(StartupTest, MissingTableIsReportedOnceAndNotRetried) {
+    // Neither here nor installed: the message names the place tried last.
+    const auto installed = dir.path() / "installed";
+    form->SetInstalledTableDir(installed);
     FirstTick(nullptr);
     ASSERT_EQ(errors.size(), 1);
-    const QString path = QString::fromStdString((dir.path() / "BH.dat").string());
+    const QString path = QString::fromStdString((installed / "BH.dat").string());
     EXPECT_EQ(errors[0], "Cannot open file \"" + path + "\". No such file or directory");
     EXPECT_FALSE(form->Button_Search->isEnabled());
     EXPECT_EQ(form->StatusText(), "");
