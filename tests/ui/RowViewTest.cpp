@@ -65,7 +65,7 @@ TEST(StrokeColumnOf, RowsAndOtherText) {
 }
 
 TEST_F(RowViewTest, LongRowsHangUnderTheirStrokesAndKeepTheirText) {
-    form->ComboBox1->setEditText("龘中x龘");
+    form->ComboBox1->setEditText("龘中𠀀龘");
     form->Button_SearchClick();
     const QStringList rows = Rows();
     ASSERT_EQ(rows.size(), 4);
@@ -94,7 +94,7 @@ TEST_F(RowViewTest, LongRowsHangUnderTheirStrokesAndKeepTheirText) {
 }
 
 TEST_F(RowViewTest, StrokesStandApartAndNotFoundIsMuted) {
-    form->ComboBox1->setEditText("中x");
+    form->ComboBox1->setEditText("中𠀀");
     form->Button_SearchClick();
     const QStringList rows = Rows();
     ASSERT_EQ(rows.size(), 2);
