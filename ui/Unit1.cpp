@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -94,6 +95,19 @@ T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
+
+class CursorBlinkPause {
+public:
+    CursorBlinkPause() : flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    }
+    ~CursorBlinkPause() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime_); }
+    CursorBlinkPause(const CursorBlinkPause&) = delete;
+    CursorBlinkPause& operator=(const CursorBlinkPause&) = delete;
+
+private:
+    int flashTime_;
+};
 
 void AppendTo(QString& rows, std::u16string_view row) {
     if (!rows.isEmpty()) rows += QLatin1Char('\n');
@@ -312,6 +326,10 @@ void TForm1::Button_SearchClick() {
                                                       static_cast<std::size_t>(input.size())));
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));
         HandleEvents(alive);  // the cleared box and the status text are painted
+        // A blinking cursor repaints the input box, and a Qt input box lays
+        // its whole text out to paint it: with a pasted page, much of a slice
+        // each time. The cursor stands still until the query ends.
+        const CursorBlinkPause still;
         QString slice;
         SliceSize size;
         QElapsedTimer clock;
