@@ -154,9 +154,10 @@ void AppendRows(QPlainTextEdit* box, const QString& rows) {
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     if (auto* layout = qobject_cast<RowLayout*>(document->documentLayout())) layout->ExpectAppendAt(end.position());
-    end.beginEditBlock();
+    // One insertion, one edit of its own (an edit block around it would be
+    // reported as a change of the whole document).
     end.insertText(wasEmpty ? rows : QLatin1Char('\n') + rows);
-    end.endEditBlock();
+
     // The box's cursor stood where the text went in and moved along with it:
     // back to the first row, where the view stays.
     if (wasEmpty) box->setTextCursor(QTextCursor(document));

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -97,6 +98,19 @@ T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
+
+class CursorBlinkPause {
+public:
+    CursorBlinkPause() : flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    }
+    ~CursorBlinkPause() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime_); }
+    CursorBlinkPause(const CursorBlinkPause&) = delete;
+    CursorBlinkPause& operator=(const CursorBlinkPause&) = delete;
+
+private:
+    int flashTime_;
+};
 
 void AppendTo(QString& rows, std::u16string_view row) {
     if (!rows.isEmpty()) rows += QLatin1Char('\n');
@@ -186,11 +200,12 @@ void TForm1::CreateControls() {
     Label3 = Named(new QLabel(TabSheet2), "Label3");  // its text is set with the captions
     Label3->setGeometry(20, 203, kClientWidth - 48, 19);
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    Label4 = Named(new QLabel(QStringLiteral("笔顺数据取自 rime 笔画词典（LGPL-3）与 cnchar-order（MIT），"
-                                             "并以 Unihan（Unicode 许可）核对笔画数。"),
+    Label4 = Named(new QLabel(QStringLiteral("笔顺数据依国家标准 GF 3002-1999（chinese-character-strokes，ISC），"
+                                             "补以 cnchar-order（MIT）与 rime 笔画词典（LGPL-3）；"
+                                             "笔顺图取自 hanzi-writer-data（Arphic 公共许可证）。"),
                               TabSheet2),
                    "Label4");
-    Label4->setGeometry(20, 228, kClientWidth - 48, 40);
+    Label4->setGeometry(20, 228, kClientWidth - 48, 60);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label4->setWordWrap(true);
     Memo_DB = Named(new QPlainTextEdit(TabSheet2), "Memo_DB");
@@ -324,6 +339,10 @@ void TForm1::Button_SearchClick() {
                                                       static_cast<std::size_t>(input.size())));
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));
         HandleEvents(alive);  // the cleared box and the status text are painted
+        // A blinking cursor repaints the input box, and a Qt input box lays
+        // its whole text out to paint it: with a pasted page, much of a slice
+        // each time. The cursor stands still until the query ends.
+        const CursorBlinkPause still;
         QString slice;
         SliceSize size;
         QElapsedTimer clock;
