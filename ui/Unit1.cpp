@@ -200,12 +200,12 @@ void TForm1::CreateControls() {
     Label3 = Named(new QLabel(TabSheet2), "Label3");  // its text is set with the captions
     Label3->setGeometry(20, 203, kClientWidth - 48, 19);
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    Label4 = Named(new QLabel(QStringLiteral("笔顺数据依国家标准 GF 3002-1999（chinese-character-strokes，ISC），"
-                                             "补以 cnchar-order（MIT）与 rime 笔画词典（LGPL-3）；"
-                                             "笔顺图取自 hanzi-writer-data（Arphic 公共许可证）。"),
+    Label4 = Named(new QLabel(QStringLiteral("笔顺数据：国家标准 GF 3002-1999（chinese-character-strokes，ISC），"
+                                             "cnchar-order（MIT），rime 笔画词典（LGPL-3）。"
+                                             "笔顺图：hanzi-writer-data（Arphic 公共许可证）。"),
                               TabSheet2),
                    "Label4");
-    Label4->setGeometry(20, 228, kClientWidth - 48, 60);
+    Label4->setGeometry(20, 228, kClientWidth - 48, 84);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label4->setWordWrap(true);
     Memo_DB = Named(new QPlainTextEdit(TabSheet2), "Memo_DB");
