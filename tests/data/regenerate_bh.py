@@ -4,18 +4,12 @@ line and checks that it equals data/BH.dat byte for byte, and that the report
 kept in data/README.md is the one the generator prints. Exits with 77 (skip)
 when the inputs are not installed."""
 
-import contextlib
-import difflib
-import io
 import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tools"))
-import make_bh  # noqa: E402
+from regeneration import check_regeneration
 
-REPORT_BEGIN = "<!-- generator report: begin -->"
-REPORT_END = "<!-- generator report: end -->"
+import make_bh  # noqa: E402  (tools/ is on the path through regeneration)
 
 
 def first_difference(a, b):
@@ -27,7 +21,6 @@ def first_difference(a, b):
 
 
 def main():
-    output = Path(sys.argv[1])
     inputs = (make_bh.DEFAULT_STANDARD, make_bh.DEFAULT_RIME, make_bh.DEFAULT_CNCHAR, make_bh.DEFAULT_UNIHAN)
     missing = [str(p) for p in inputs if not p.is_file()]
     if missing:
@@ -35,34 +28,9 @@ def main():
         print("install them: apt-get install rime-data-stroke unicode-data nodejs npm && "
               "bash tools/install-inputs.sh")
         return 77
-
-    report = io.StringIO()
-    with contextlib.redirect_stdout(report):
-        status = make_bh.main(["--output", str(output)])
-    if status != 0:
-        print("the generator failed")
-        return 1
-
-    shipped = (ROOT / "data/BH.dat").read_bytes()
-    rebuilt = output.read_bytes()
-    if shipped != rebuilt:
-        print("data/BH.dat differs from the rebuilt table: " + first_difference(shipped, rebuilt))
-        print("rebuild it with: python3 tools/make_bh.py")
-        return 1
-
-    readme = (ROOT / "data/README.md").read_text(encoding="utf-8")
-    begin, end = readme.find(REPORT_BEGIN), readme.find(REPORT_END)
-    if begin < 0 or end < begin:
-        print(f"data/README.md lacks the report markers {REPORT_BEGIN} / {REPORT_END}")
-        return 1
-    kept = readme[begin + len(REPORT_BEGIN):end].strip("\n") + "\n"
-    if kept != report.getvalue():
-        print("the report in data/README.md is not the generator's:")
-        sys.stdout.writelines(difflib.unified_diff(kept.splitlines(True), report.getvalue().splitlines(True),
-                                                   "data/README.md", "make_bh.py"))
-        return 1
-    print(f"data/BH.dat rebuilt byte for byte ({len(rebuilt)} bytes); the README's report is current")
-    return 0
+    return check_regeneration(make_bh, Path(sys.argv[1]), "BH.dat",
+                              ("<!-- generator report: begin -->", "<!-- generator report: end -->"),
+                              first_difference)
 
 
 if __name__ == "__main__":
