@@ -64,8 +64,10 @@ void BM_WindowQuery(benchmark::State& state) {
     });
 
     for (auto _ : state) {
+        state.PauseTiming();  // the paste is not part of the query
         window.ComboBox1->setEditText(text);
         QApplication::processEvents();  // the pasted text is shown before the click
+        state.ResumeTiming();
         clock.start();
         last = 0;
         heartbeat.start();

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleHints>
@@ -99,17 +100,30 @@ T* Named(T* widget, const char* name) {
     return widget;
 }
 
+// Stops the input box's cursor blinking while it lives, without a paint of
+// the box: the cursor stands as it was last painted, and blinks on from the
+// next tick after.
 class CursorBlinkPause {
 public:
-    CursorBlinkPause() : flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
-        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    explicit CursorBlinkPause(QLineEdit* edit) : flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
+        // The box's text control asks for the paint when the blinking changes.
+        for (QObject* child : edit->children()) {
+            if (child->inherits("QWidgetLineControl")) control_ = child;
+        }
+        SetFlashTime(0);
     }
-    ~CursorBlinkPause() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime_); }
+    ~CursorBlinkPause() { SetFlashTime(flashTime_); }
     CursorBlinkPause(const CursorBlinkPause&) = delete;
     CursorBlinkPause& operator=(const CursorBlinkPause&) = delete;
 
 private:
+    void SetFlashTime(int ms) {
+        const QSignalBlocker quiet(control_);
+        QGuiApplication::styleHints()->setCursorFlashTime(ms);
+    }
+
     int flashTime_;
+    QPointer<QObject> control_;
 };
 
 void AppendTo(QString& rows, std::u16string_view row) {
@@ -132,6 +146,8 @@ TForm1::TForm1(QWidget* parent)
     openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     installedTableDir_ = VELKORIN_DATA_DIR;
+    // A long query's rows grow the result box's buffers a slice at a time.
+    GrowLargeBuffersInPlace();
 
     CreateControls();
     // Typing goes to the input box from the start (and Enter does not reach 退出).
@@ -328,6 +344,12 @@ void TForm1::Timer1Timer() {
 void TForm1::Button_SearchClick() {
     const QPointer<TForm1> alive(this);
     try {
+        // A Qt input box lays its whole text out to paint it: with a pasted
+        // page, 40 ms for 100,000 characters, 400 ms for 1,000,000. A blinking
+        // cursor would repaint it every half second, and so would stopping the
+        // blinking the plain way. The cursor stands still until the query ends,
+        // from before the first events are handled.
+        const CursorBlinkPause still(ComboBox1->lineEdit());
         // The focus would move on from the disabled button into the result box.
         if (Button_Search->hasFocus()) ComboBox1->setFocus();
         Button_Search->setEnabled(false);
@@ -339,10 +361,6 @@ void TForm1::Button_SearchClick() {
                                                       static_cast<std::size_t>(input.size())));
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));
         HandleEvents(alive);  // the cleared box and the status text are painted
-        // A blinking cursor repaints the input box, and a Qt input box lays
-        // its whole text out to paint it: with a pasted page, much of a slice
-        // each time. The cursor stands still until the query ends.
-        const CursorBlinkPause still;
         QString slice;
         SliceSize size;
         QElapsedTimer clock;
