@@ -190,6 +190,10 @@ void TForm1::CreateControls() {
     Button_Search = Named(new QPushButton(QStringLiteral("查询"), GroupBox2), "Button_Search");
     Button_Search->setGeometry(301, 16, 75, 25);
     Button_Search->setEnabled(false);
+    // A click leaves the focus in the input box: the box is not painted for
+    // losing it and again for getting it back (with a pasted page, a paint
+    // costs 40 ms for 100,000 characters). Tab still reaches the button.
+    Button_Search->setFocusPolicy(Qt::TabFocus);
 
     GroupBox1 = Named(new QGroupBox(QStringLiteral("汉字            笔画顺序"), TabSheet1), "GroupBox1");
     Memo_Info = Named(new QPlainTextEdit(GroupBox1), "Memo_Info");

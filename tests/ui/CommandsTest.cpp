@@ -231,7 +231,7 @@ TEST_F(CommandsTest, EnterDoesNothingWhileQueryIsDisabled) {
 TEST_F(CommandsTest, FocusReturnsToTheInputAfterAQuery) {
     Focus(form->ComboBox1);
     KeyToFocus(Qt::Key_A);
-    QTest::mouseClick(form->Button_Search, Qt::LeftButton);  // the button takes the focus
+    QTest::mouseClick(form->Button_Search, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), form->ComboBox1);
     ASSERT_TRUE(QueryRan());
 
