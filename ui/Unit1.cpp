@@ -100,6 +100,13 @@ T* Named(T* widget, const char* name) {
     return widget;
 }
 
+void AppendTo(QString& rows, std::u16string_view row) {
+    if (!rows.isEmpty()) rows += QLatin1Char('\n');
+    rows.append(QStringView(row.data(), static_cast<qsizetype>(row.size())));
+}
+
+}  // namespace
+
 // Stops the input box's cursor blinking while it lives, without a paint of
 // the box: the cursor stands as it was last painted, and blinks on from the
 // next tick after.
@@ -125,13 +132,6 @@ private:
     int flashTime_;
     QPointer<QObject> control_;
 };
-
-void AppendTo(QString& rows, std::u16string_view row) {
-    if (!rows.isEmpty()) rows += QLatin1Char('\n');
-    rows.append(QStringView(row.data(), static_cast<qsizetype>(row.size())));
-}
-
-}  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -275,6 +275,13 @@ void TForm1::CreateControls() {
     for (QPushButton* button : {Button1, Button2, Button_Search, Button_Sheet}) button->setAutoDefault(true);
 
     connect(Button_Search, &QPushButton::clicked, this, &TForm1::Button_SearchClick);
+    connect(ComboBox1, &QComboBox::editTextChanged, this, [this] {
+        try {
+            UpdateCursorBlink();
+        } catch (...) {
+            ReportCurrentException();
+        }
+    });
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     ComboBox1->installEventFilter(this);
@@ -348,12 +355,9 @@ void TForm1::Timer1Timer() {
 void TForm1::Button_SearchClick() {
     const QPointer<TForm1> alive(this);
     try {
-        // A Qt input box lays its whole text out to paint it: with a pasted
-        // page, 40 ms for 100,000 characters, 400 ms for 1,000,000. A blinking
-        // cursor would repaint it every half second, and so would stopping the
-        // blinking the plain way. The cursor stands still until the query ends,
-        // from before the first events are handled.
-        const CursorBlinkPause still(ComboBox1->lineEdit());
+        // From before the first events are handled until the query ends.
+        querying_ = true;
+        UpdateCursorBlink();
         // The focus would move on from the disabled button into the result box.
         if (Button_Search->hasFocus()) ComboBox1->setFocus();
         Button_Search->setEnabled(false);
@@ -397,6 +401,18 @@ void TForm1::EndQuery() {
     SetStatusText(QStringLiteral("..."));
     // A second query is typing and Enter.
     if (isActiveWindow()) ComboBox1->setFocus();
+    querying_ = false;
+    UpdateCursorBlink();
+}
+
+// A Qt input box lays its whole text out to paint it: with a pasted page,
+// 40 ms for 100,000 characters, 400 ms for 1,000,000. A blinking cursor would
+// repaint it every half second, and so would stopping the blinking the plain way.
+void TForm1::UpdateCursorBlink() {
+    constexpr qsizetype kLongInput = 10'000;  // a paint of the box takes some 4 ms
+    const bool still = querying_ || ComboBox1->currentText().size() > kLongInput;
+    if (still && !cursorStill_) cursorStill_ = std::make_unique<CursorBlinkPause>(ComboBox1->lineEdit());
+    if (!still) cursorStill_.reset();
 }
 
 void TForm1::ComboBox1KeyPress() { searchIsDefault_ = true; }
