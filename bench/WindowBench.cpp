@@ -46,8 +46,11 @@ void BM_WindowQuery(benchmark::State& state) {
     window.SetErrorReporter([](const QString&) {});
     window.show();
     window.Timer1Timer();
-    // The window a user queries in has long been shown and painted once.
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    // The window a user queries in has long been shown and painted once (on an
+    // X server, the window manager's map and expose come some time after show()).
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 500) QApplication::processEvents(QEventLoop::AllEvents, 50);
     const std::u16string sample = bench::SampleText(static_cast<std::size_t>(state.range(0)));
     const QString text = QString::fromUtf16(sample.data(), static_cast<qsizetype>(sample.size()));
 
@@ -64,8 +67,10 @@ void BM_WindowQuery(benchmark::State& state) {
     });
 
     for (auto _ : state) {
+        state.PauseTiming();  // the paste is not part of the query
         window.ComboBox1->setEditText(text);
         QApplication::processEvents();  // the pasted text is shown before the click
+        state.ResumeTiming();
         clock.start();
         last = 0;
         heartbeat.start();

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleHints>
@@ -99,25 +100,38 @@ T* Named(T* widget, const char* name) {
     return widget;
 }
 
-class CursorBlinkPause {
-public:
-    CursorBlinkPause() : flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
-        QGuiApplication::styleHints()->setCursorFlashTime(0);
-    }
-    ~CursorBlinkPause() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime_); }
-    CursorBlinkPause(const CursorBlinkPause&) = delete;
-    CursorBlinkPause& operator=(const CursorBlinkPause&) = delete;
-
-private:
-    int flashTime_;
-};
-
 void AppendTo(QString& rows, std::u16string_view row) {
     if (!rows.isEmpty()) rows += QLatin1Char('\n');
     rows.append(QStringView(row.data(), static_cast<qsizetype>(row.size())));
 }
 
 }  // namespace
+
+// Stops the input box's cursor blinking while it lives, without a paint of
+// the box: the cursor stands as it was last painted, and blinks on from the
+// next tick after.
+class CursorBlinkPause {
+public:
+    explicit CursorBlinkPause(QLineEdit* edit) : flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
+        // The box's text control asks for the paint when the blinking changes.
+        for (QObject* child : edit->children()) {
+            if (child->inherits("QWidgetLineControl")) control_ = child;
+        }
+        SetFlashTime(0);
+    }
+    ~CursorBlinkPause() { SetFlashTime(flashTime_); }
+    CursorBlinkPause(const CursorBlinkPause&) = delete;
+    CursorBlinkPause& operator=(const CursorBlinkPause&) = delete;
+
+private:
+    void SetFlashTime(int ms) {
+        const QSignalBlocker quiet(control_);
+        QGuiApplication::styleHints()->setCursorFlashTime(ms);
+    }
+
+    int flashTime_;
+    QPointer<QObject> control_;
+};
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -132,6 +146,8 @@ TForm1::TForm1(QWidget* parent)
     openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     installedTableDir_ = VELKORIN_DATA_DIR;
+    // A long query's rows grow the result box's buffers a slice at a time.
+    GrowLargeBuffersInPlace();
 
     CreateControls();
     // Typing goes to the input box from the start (and Enter does not reach 退出).
@@ -174,6 +190,10 @@ void TForm1::CreateControls() {
     Button_Search = Named(new QPushButton(QStringLiteral("查询"), GroupBox2), "Button_Search");
     Button_Search->setGeometry(301, 16, 75, 25);
     Button_Search->setEnabled(false);
+    // A click leaves the focus in the input box: the box is not painted for
+    // losing it and again for getting it back (with a pasted page, a paint
+    // costs 40 ms for 100,000 characters). Tab still reaches the button.
+    Button_Search->setFocusPolicy(Qt::TabFocus);
 
     GroupBox1 = Named(new QGroupBox(QStringLiteral("汉字            笔画顺序"), TabSheet1), "GroupBox1");
     Memo_Info = Named(new QPlainTextEdit(GroupBox1), "Memo_Info");
@@ -255,6 +275,13 @@ void TForm1::CreateControls() {
     for (QPushButton* button : {Button1, Button2, Button_Search, Button_Sheet}) button->setAutoDefault(true);
 
     connect(Button_Search, &QPushButton::clicked, this, &TForm1::Button_SearchClick);
+    connect(ComboBox1, &QComboBox::editTextChanged, this, [this] {
+        try {
+            UpdateCursorBlink();
+        } catch (...) {
+            ReportCurrentException();
+        }
+    });
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     ComboBox1->installEventFilter(this);
@@ -328,6 +355,9 @@ void TForm1::Timer1Timer() {
 void TForm1::Button_SearchClick() {
     const QPointer<TForm1> alive(this);
     try {
+        // From before the first events are handled until the query ends.
+        querying_ = true;
+        UpdateCursorBlink();
         // The focus would move on from the disabled button into the result box.
         if (Button_Search->hasFocus()) ComboBox1->setFocus();
         Button_Search->setEnabled(false);
@@ -339,10 +369,6 @@ void TForm1::Button_SearchClick() {
                                                       static_cast<std::size_t>(input.size())));
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));
         HandleEvents(alive);  // the cleared box and the status text are painted
-        // A blinking cursor repaints the input box, and a Qt input box lays
-        // its whole text out to paint it: with a pasted page, much of a slice
-        // each time. The cursor stands still until the query ends.
-        const CursorBlinkPause still;
         QString slice;
         SliceSize size;
         QElapsedTimer clock;
@@ -375,6 +401,18 @@ void TForm1::EndQuery() {
     SetStatusText(QStringLiteral("..."));
     // A second query is typing and Enter.
     if (isActiveWindow()) ComboBox1->setFocus();
+    querying_ = false;
+    UpdateCursorBlink();
+}
+
+// A Qt input box lays its whole text out to paint it: with a pasted page,
+// 40 ms for 100,000 characters, 400 ms for 1,000,000. A blinking cursor would
+// repaint it every half second, and so would stopping the blinking the plain way.
+void TForm1::UpdateCursorBlink() {
+    constexpr qsizetype kLongInput = 10'000;  // a paint of the box takes some 4 ms
+    const bool still = querying_ || ComboBox1->currentText().size() > kLongInput;
+    if (still && !cursorStill_) cursorStill_ = std::make_unique<CursorBlinkPause>(ComboBox1->lineEdit());
+    if (!still) cursorStill_.reset();
 }
 
 void TForm1::ComboBox1KeyPress() { searchIsDefault_ = true; }

@@ -10,9 +10,11 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "stroke/StrokeTable.h"
 
+class CursorBlinkPause;
 class QComboBox;
 class QEvent;
 class QGroupBox;
@@ -111,6 +113,9 @@ private:
     static void HandleEvents(const QPointer<TForm1>& window);
     bool EnterClicksSearch(QObject* watched) const;
     void EndQuery();
+    // The input box's cursor stands still during a query and while the box
+    // holds a long text: a Qt input box lays its whole text out to paint it.
+    void UpdateCursorBlink();
 
     QLabel* statusPanel_ = nullptr;
     stroke::StrokeTable table_;
@@ -118,6 +123,8 @@ private:
     bool firstTickDone_ = false;
     bool searchIsDefault_ = false;  // set by the first key press in the input box
     bool closing_ = false;          // the window was closed: a running query stops
+    bool querying_ = false;
+    std::unique_ptr<CursorBlinkPause> cursorStill_;
     std::filesystem::path installedTableDir_;
     ErrorReporter reportError_;
     UrlOpener openUrl_;

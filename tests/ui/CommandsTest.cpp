@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -231,7 +232,7 @@ TEST_F(CommandsTest, EnterDoesNothingWhileQueryIsDisabled) {
 TEST_F(CommandsTest, FocusReturnsToTheInputAfterAQuery) {
     Focus(form->ComboBox1);
     KeyToFocus(Qt::Key_A);
-    QTest::mouseClick(form->Button_Search, Qt::LeftButton);  // the button takes the focus
+    QTest::mouseClick(form->Button_Search, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), form->ComboBox1);
     ASSERT_TRUE(QueryRan());
 
@@ -244,6 +245,45 @@ TEST_F(CommandsTest, FocusReturnsToTheInputAfterAQuery) {
     EXPECT_EQ(QApplication::focusWidget(), form->ComboBox1);
     form->Memo_Info->undo();  // the rows are no step that Ctrl+Z takes back
     EXPECT_EQ(Rows(), QStringList{kGuo});
+}
+
+// A Qt input box lays its whole text out to paint it (40 ms for 100,000
+// characters): the cursor stands still during a query and while the box holds
+// a long text, and stopping or restarting it paints nothing.
+TEST_F(CommandsTest, InputCursorStandsStillDuringQueriesAndLongTexts) {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    hints->setCursorFlashTime(1000);
+    int duringQuery = -1;
+    DuringQuery(0, [&] { duringQuery = hints->cursorFlashTime(); });
+    Query("中国");
+    EXPECT_EQ(duringQuery, 0);
+    EXPECT_EQ(hints->cursorFlashTime(), 1000);
+
+    Focus(form->ComboBox1);
+    form->ComboBox1->setEditText(QString(20'000, QChar(u'中')));
+    EXPECT_EQ(hints->cursorFlashTime(), 0);
+    QTest::qWait(50);  // the pasted text is painted
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int* paints;
+        explicit PaintCounter(int* n) : paints(n) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++*paints;
+            return false;
+        }
+    } paintCounter(&paints);
+    form->ComboBox1->lineEdit()->installEventFilter(&paintCounter);
+    form->Button_SearchClick();
+    QTest::qWait(50);
+    form->ComboBox1->lineEdit()->removeEventFilter(&paintCounter);
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(Rows().size(), 20'000);
+    EXPECT_EQ(hints->cursorFlashTime(), 0);
+
+    form->ComboBox1->setEditText("中国");
+    EXPECT_EQ(hints->cursorFlashTime(), 1000);
+    hints->setCursorFlashTime(flashTime);
 }
 
 TEST_F(CommandsTest, RowsAppearAsTheyAreMadeWithTheViewAtTheFirst) {
