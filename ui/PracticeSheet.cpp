@@ -27,16 +27,11 @@ namespace {
 
 namespace g = sheetgeometry;
 
-constexpr std::u16string_view kStrokeGlyphs = u"一丨丿丶乛";
-
-// The character's picture, when the set has one that tells as many strokes
-// as the row: steps that disagree with the row would teach the wrong order.
+// The character's picture, when the set has one that agrees with the row.
 const stroke::CharacterPicture* PictureOf(const stroke::StrokePictures& pictures, const QString& character,
                                           int strokeCount) {
     const QList<uint> codes = character.toUcs4();
-    if (codes.size() != 1 || strokeCount <= 0) return nullptr;
-    const stroke::CharacterPicture* picture = pictures.Find(static_cast<char32_t>(codes.front()));
-    return picture && static_cast<int>(picture->strokes.size()) == strokeCount ? picture : nullptr;
+    return codes.size() == 1 ? pictures.FindAgreeing(static_cast<char32_t>(codes.front()), strokeCount) : nullptr;
 }
 
 // Length in code units of the character that starts at text[pos].
@@ -47,16 +42,9 @@ qsizetype CharLength(const QString& text, qsizetype pos) {
 }  // namespace
 
 SheetRow SheetRowFromText(const QString& row) {
-    SheetRow result;
-    result.text = row;
-    if (row.isEmpty()) return result;
-    result.character = row.left(CharLength(row, 0));
-    for (qsizetype i = result.character.size(); i < row.size(); ++i) {
-        if (kStrokeGlyphs.find(static_cast<char16_t>(row[i].unicode())) != std::u16string_view::npos) {
-            ++result.strokeCount;
-        }
-    }
-    return result;
+    const stroke::StrokeRowParts parts =
+        stroke::ReadStrokeRow({reinterpret_cast<const char16_t*>(row.utf16()), static_cast<std::size_t>(row.size())});
+    return {row, row.left(static_cast<qsizetype>(parts.character.size())), parts.strokes};
 }
 
 std::vector<SheetRow> MakeSheetRows(const stroke::StrokeTable& table, const QString& text) {

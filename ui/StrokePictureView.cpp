@@ -21,6 +21,7 @@
 
 #include "PictureDrawing.h"
 #include "stroke/DataFiles.h"
+#include "stroke/Lookup.h"
 
 #ifndef VELKORIN_DATA_DIR
 #define VELKORIN_DATA_DIR "/usr/local/share/velkorin"
@@ -115,10 +116,6 @@ constexpr int kFrameMs = 700;
 // The finished character stays this many frames before the loop starts again.
 constexpr int kRestFrames = 2;
 
-bool IsStrokeGlyph(QChar c) {
-    return c == QChar(0x4E00) || c == QChar(0x4E28) || c == QChar(0x4E3F) || c == QChar(0x4E36) || c == QChar(0x4E5B);
-}
-
 // The character a row stands for, and the number of stroke glyphs after it.
 struct RowParts {
     char32_t character = 0;
@@ -126,19 +123,11 @@ struct RowParts {
 };
 
 RowParts ReadRow(const QString& row) {
-    RowParts parts;
-    if (row.isEmpty()) return parts;
-    int next = 1;
-    if (row[0].isHighSurrogate() && row.size() > 1 && row[1].isLowSurrogate()) {
-        parts.character = QChar::surrogateToUcs4(row[0], row[1]);
-        next = 2;
-    } else {
-        parts.character = row[0].unicode();
-    }
-    for (int i = next; i < row.size(); ++i) {
-        if (IsStrokeGlyph(row[i])) ++parts.strokes;
-    }
-    return parts;
+    const stroke::StrokeRowParts parts =
+        stroke::ReadStrokeRow({reinterpret_cast<const char16_t*>(row.utf16()), static_cast<std::size_t>(row.size())});
+    const QList<uint> codes = QStringView(reinterpret_cast<const QChar*>(parts.character.data()),
+                                          static_cast<qsizetype>(parts.character.size())).toUcs4();
+    return {codes.isEmpty() ? 0 : static_cast<char32_t>(codes.front()), parts.strokes};
 }
 
 stroke::StrokePictures LoadShippedPictures() {
@@ -271,9 +260,8 @@ void StrokePictureView::Rebuild() {
         if (!EnsurePictures()) {
             message = loadError_;
         } else {
-            const stroke::CharacterPicture* found = pictures_->Find(parts.character);
             // The picture must tell the same strokes as the row.
-            if (found && static_cast<int>(found->strokes.size()) == parts.strokes) picture_ = found;
+            picture_ = pictures_->FindAgreeing(parts.character, parts.strokes);
             if (!picture_) message = QStringLiteral("暂无笔顺图");
         }
     }

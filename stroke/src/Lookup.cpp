@@ -76,6 +76,16 @@ bool IsHanCharacter(std::u16string_view character) {
     return U_SUCCESS(status) && script == USCRIPT_HAN;
 }
 
+StrokeRowParts ReadStrokeRow(std::u16string_view row) {
+    StrokeRowParts parts;
+    if (row.empty()) return parts;
+    parts.character = row.substr(0, CharLengthAt(row, 0));
+    for (const char16_t unit : row.substr(parts.character.size())) {
+        if (std::u16string_view(u"一丨丿丶乛").find(unit) != std::u16string_view::npos) ++parts.strokes;
+    }
+    return parts;
+}
+
 void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const RowSink& emit, const Pump& pump) {
     for (std::size_t i = 0; i < text.size();) {
         const std::u16string_view character = text.substr(i, CharLengthAt(text, i));

@@ -221,3 +221,27 @@ TEST_F(Lookup, RowsAreHandedOverOneByOneAfterThePump) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadStrokeRowTest, CharacterAndStrokeCount) {
+    const std::u16string gap(14, u' ');
+    struct Case {
+        std::u16string row;
+        std::u16string character;
+        int strokes;
+    };
+    const std::vector<Case> cases = {
+        {u"中" + gap + u"丨乛一丨 ", u"中", 4},
+        {u"𠀀" + gap + u"未收录", u"𠀀", 0},
+        {u"一" + gap + u"一 ", u"一", 1},  // the character itself is not a stroke of its row
+        {u"", u"", 0},
+    };
+    for (const Case& c : cases) {
+        const StrokeRowParts parts = ReadStrokeRow(c.row);
+        EXPECT_EQ(std::u16string(parts.character), c.character);
+        EXPECT_EQ(parts.strokes, c.strokes);
+    }
+}
+
+}  // namespace

@@ -197,3 +197,19 @@ TEST(StrokePicturesTest, MissingFileNamesFileAndReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture is given for a row only where it tells the row's number of strokes.
+TEST(StrokePicturesTest, FindAgreeingWantsTheRowsStrokeCount) {
+    const auto sample = Sample();
+    stroke::StrokePictures pictures;
+    for (const auto& [ch, picture] : sample) pictures.Add(ch, picture);
+    const auto& [ch, picture] = sample.front();
+    const int strokes = static_cast<int>(picture.strokes.size());
+    EXPECT_NE(pictures.FindAgreeing(ch, strokes), nullptr);
+    for (const int other : {0, strokes - 1, strokes + 1}) EXPECT_EQ(pictures.FindAgreeing(ch, other), nullptr) << other;
+    EXPECT_EQ(pictures.FindAgreeing(U'龘', 48), nullptr);
+}
+
+}  // namespace

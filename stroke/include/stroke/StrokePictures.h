@@ -69,6 +69,14 @@ public:
     // stays valid until the set is changed or destroyed.
     const CharacterPicture* Find(char32_t character) const;
 
+    // The character's picture when it tells exactly `strokes` strokes, as the
+    // character's row does; nullptr otherwise. Steps that disagree with the
+    // row would teach another order than the one shown beside them.
+    const CharacterPicture* FindAgreeing(char32_t character, int strokes) const {
+        const CharacterPicture* picture = strokes > 0 ? Find(character) : nullptr;
+        return picture && static_cast<int>(picture->strokes.size()) == strokes ? picture : nullptr;
+    }
+
     std::size_t Count() const;
 
     // Bytes held by the loaded pictures (approximate).
