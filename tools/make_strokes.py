@@ -173,9 +173,10 @@ def stroke_shape(median):
     }
 
 
-def stroke_digits(median):
+def stroke_digits(median, short_conventions=True):
     """The digits (as a string, ascending) that a stroke of this median may
-    stand for in the stroke table."""
+    stand for in the stroke table; without short_conventions, a short stroke
+    is read by its direction alone, as a long one."""
     shape = stroke_shape(median)
     d, length = shape["direction"], shape["length"]
     if shape["turns"]:
@@ -194,7 +195,7 @@ def stroke_digits(median):
         digits.add("3")                   # 竖撇
     if d >= 100 or d < -90:
         digits.add("3")                   # 撇
-    if length < SHORT:
+    if length < SHORT and short_conventions:
         if 55 <= d <= 135:
             digits |= {"2", "3", "4"}     # short 点, 撇, 竖
         if d > 135 or d < -90:
@@ -204,20 +205,118 @@ def stroke_digits(median):
     return "".join(sorted(digits))
 
 
-def disagreement(code, medians):
-    """None when the medians agree with the table's code; otherwise the reason
-    as (kind, detail)."""
+# Re-orderings that the digits cannot settle, decided by hand from the
+# character's components: character -> (change, reason).
+ORDER_DECISIONS = {
+    "齑": ("15→6", "齐 413432 with its long right 丨 before 韭 211121111, as the row reads"),
+    "夔": ("4-7→10-13", "丷 一, then 自 325111 before 止 2121, as the row reads; the top 一 stays third"),
+    "犪": ("8-11→14-17", "牛 3121 + 夔, whose 止 goes after 自 as in 夔"),
+}
+
+
+def _agrees(code, allowed, order):
+    return all(digit in allowed[j] for digit, j in zip(code, order))
+
+
+def _moved_strokes_plain(code, plain, order):
+    """Whether every stroke that a re-ordering moves fits its new place by its
+    direction alone: a short stroke that may pass for 点, 撇 or 竖 where it
+    stands gives no evidence of another order."""
+    return all(digit in plain[j] for k, (digit, j) in enumerate(zip(code, order)) if j != k)
+
+
+def _right_before_left(medians, allowed, order):
+    """Whether a re-ordering draws, of two short strokes that it puts the
+    other way round (八 against 丷: each may read as 点 or 撇), the right one
+    first. Such a pair is a form of the font's, not an order: 兌 drawn as 八
+    with its 点 first would teach neither form."""
+    for a, b in zip(order, order[1:]):
+        if a > b and all(set(allowed[k]) <= set("234") and set(allowed[k]) & set("34") for k in (a, b)) \
+                and medians[a][0][0] > medians[b][0][0]:
+            return True
+    return False
+
+
+_REARRANGEMENTS = {}
+
+
+def rearrangements(n):
+    """The orders of n strokes that differ from writing order by one swap of
+    neighbours or by one block of strokes moved, as (size, order, description):
+    order[k] is the outline stroke drawn k-th, size (strokes moved, places
+    moved), a swap being (1, 1). Smaller changes first: by strokes moved,
+    places moved, swaps before moves, position. A swap reads
+    "3↔4"; a block moved reads "5-7→3-5" (outline strokes 5 to 7 drawn as
+    the 3rd to 5th)."""
+    if n not in _REARRANGEMENTS:
+        found = []
+        for i in range(n - 1):
+            order = list(range(n))
+            order[i], order[i + 1] = order[i + 1], order[i]
+            found.append(((1, 1, 0, i), order, f"{i + 1}↔{i + 2}"))
+        for length in range(1, n):
+            for start in range(n - length + 1):
+                rest = [k for k in range(n) if not start <= k < start + length]
+                for at in range(len(rest) + 1):
+                    if at == start or (length == 1 and abs(at - start) == 1):
+                        continue  # no change, or a swap of neighbours
+                    order = rest[:at] + list(range(start, start + length)) + rest[at:]
+                    found.append(((length, abs(at - start), 1, start), order,
+                                  f"{start + 1}-{start + length}→{at + 1}-{at + length}" if length > 1
+                                  else f"{start + 1}→{at + 1}"))
+        found.sort(key=lambda item: item[0])
+        seen, result = set(), []
+        for key, order, text in found:
+            if tuple(order) not in seen:  # a block moved one way is another block moved back
+                seen.add(tuple(order))
+                result.append((key[:2], order, text))
+        _REARRANGEMENTS[n] = result
+    return _REARRANGEMENTS[n]
+
+
+def arrangement(code, medians, char=None):
+    """How the outline data's strokes are drawn for the table's code:
+    (order, change, None), order[k] being the outline stroke drawn k-th and
+    change the description of a re-ordering (None where the outline data's
+    own order agrees); or (None, None, (kind, detail)) where no order does.
+
+    The outline strokes in their own order must agree with the code by the
+    rule (stroke_digits at each position). Where they do not but the same
+    strokes with two neighbours swapped, or with one block of strokes moved,
+    do, the picture is drawn in that order: the change that moves fewest
+    strokes over fewest places. Where several such changes agree with the code (a stroke can go
+    before or after a neighbour of its own class), the digits cannot tell the
+    order: the character is withheld unless ORDER_DECISIONS names the change."""
     if len(code) != len(medians):
-        return ("count", f"{len(medians)}/{len(code)}")
+        return None, None, ("count", f"{len(medians)}/{len(code)}")
     allowed = [stroke_digits(m) for m in medians]
+    if _agrees(code, allowed, range(len(code))):
+        return list(range(len(code))), None, None
+    plain = [stroke_digits(m, short_conventions=False) for m in medians]
+    fits = [(size, order, change) for size, order, change in rearrangements(len(code))
+            if _agrees(code, allowed, order) and _moved_strokes_plain(code, plain, order)
+            and not _right_before_left(medians, allowed, order)]
+    if fits:
+        smallest = [(order, change) for size, order, change in fits if size == fits[0][0]]
+        decided = ORDER_DECISIONS.get(char)
+        if decided:
+            for _, order, change in fits:
+                if change == decided[0]:
+                    return order, change, None
+            raise InputError(f"{char}: the re-ordering decided by hand, {decided[0]}, does not agree with the row")
+        if len(smallest) == 1:
+            return smallest[0][0], smallest[0][1], None
+        return None, None, ("order", " or ".join(change for _, change in smallest))
     wrong = [i for i, (digit, a) in enumerate(zip(code, allowed)) if digit not in a]
-    if not wrong:
-        return None
-    for i in range(len(code) - 1):
-        swapped = allowed[:i] + [allowed[i + 1], allowed[i]] + allowed[i + 2:]
-        if all(digit in a for digit, a in zip(code, swapped)):
-            return ("order", f"{i + 1}↔{i + 2}")
-    return ("shape", ",".join(str(i + 1) for i in wrong))
+    return None, None, ("shape", ",".join(str(i + 1) for i in wrong))
+
+
+def disagreement(code, medians):
+    """None when the medians in the outline data's order agree with the
+    table's code; otherwise (kind, detail): "count", "order" (a re-ordering
+    mends it; detail as in rearrangements) or "shape"."""
+    _, change, reason = arrangement(code, medians)
+    return reason or (("order", change) if change else None)
 
 
 # ---------------------------------------------------------------------------
@@ -345,8 +444,9 @@ def read_outlines(folder):
 
 def build(table, outlines):
     """(pictures {code point: strokes}, withheld [(char, region, kind, detail)],
-    counts) for the table's entries."""
-    pictures, withheld = {}, []
+    reordered [(char, region, change)], counts) for the table's entries. A
+    re-ordered picture takes its outlines (and medians) in the table's order."""
+    pictures, withheld, reordered = {}, [], []
     counts = collections.Counter()
     for char, code, region in table:
         counts[("entries", region)] += 1
@@ -356,14 +456,17 @@ def build(table, outlines):
         counts[("outlines", region)] += 1
         if len(data["strokes"]) != len(data["medians"]):
             raise InputError(f"{char}: {len(data['strokes'])} outlines but {len(data['medians'])} medians")
-        reason = disagreement(code, data["medians"])
+        order, change, reason = arrangement(code, data["medians"], char)
         if reason:
             withheld.append((char, region) + reason)
             counts[("withheld", region, reason[0])] += 1
             continue
-        pictures[ord(char)] = [parse_outline(s) for s in data["strokes"]]
+        if change:
+            reordered.append((char, region, change))
+            counts[("reordered", region)] += 1
+        pictures[ord(char)] = [parse_outline(data["strokes"][k]) for k in order]
         counts[("pictures", region)] += 1
-    return pictures, withheld, counts
+    return pictures, withheld, reordered, counts
 
 
 # ---------------------------------------------------------------------------
@@ -372,12 +475,12 @@ def build(table, outlines):
 
 REASONS = {
     "count": "stroke count differs (outline strokes/table strokes)",
-    "order": "two strokes in the other order (positions swapped)",
+    "order": "re-ordered, the strokes agree with the row in more than one order (the changes)",
     "shape": "stroke shape does not fit the table's digit (positions)",
 }
 
 
-def report(table, pictures, withheld, counts, unused, data, sha):
+def report(table, pictures, withheld, reordered, counts, unused, data, sha):
     lines = []
     add = lines.append
     add("Inputs:")
@@ -397,6 +500,7 @@ def report(table, pictures, withheld, counts, unused, data, sha):
     row("table entries", "entries")
     row("with outlines", "outlines")
     row("with a picture", "pictures")
+    row("of them re-ordered", "reordered")
     for kind in REASONS:
         g, o = counts[("withheld", "GB2312", kind)], counts[("withheld", "other", kind)]
         add(f"| withheld: {kind} | {g} | {o} | {g + o} |")
@@ -408,6 +512,19 @@ def report(table, pictures, withheld, counts, unused, data, sha):
             f"({100 * have / max(1, counts[('outlines', region)]):.2f}%).")
     add("")
     add(f"Outline characters that are not in the table: {len(unused)}: {' '.join(unused)}.")
+    add("")
+    add("Pictures drawn in the table's order, not the outline data's (a swap of neighbours i↔j, "
+        "or outline strokes i-j drawn as k-l):")
+    for region, label in (("GB2312", "GB2312"), ("other", "rest of the table")):
+        items = [f"{c} {d}" for c, r, d in reordered if r == region]
+        if items:
+            add("")
+            add(f"- {label}, {len(items)}: " + "; ".join(items))
+    add("")
+    add("Re-orderings decided by hand, where the digits allow more than one (character, change, reason):")
+    add("")
+    for char, (change, reason) in ORDER_DECISIONS.items():
+        add(f"- {char} {change}: {reason}")
     add("")
     add("Withheld characters, by region and reason:")
     for region, label in (("GB2312", "GB2312"), ("other", "rest of the table")):
@@ -431,7 +548,7 @@ def main(argv=None):
         except OSError as error:
             raise InputError(f"cannot read {args.table}: {error.strerror}") from error
         outlines, sha = read_outlines(args.outlines)
-        pictures, withheld, counts = build(table, outlines)
+        pictures, withheld, reordered, counts = build(table, outlines)
         in_table = {char for char, _, _ in table}
         unused = sorted(c for c in outlines if c not in in_table)
         data = encode(pictures)
@@ -440,7 +557,7 @@ def main(argv=None):
         return 1
     args.output.parent.mkdir(parents=True, exist_ok=True)
     args.output.write_bytes(data)
-    sys.stdout.write(report(table, pictures, withheld, counts, unused, data, sha))
+    sys.stdout.write(report(table, pictures, withheld, reordered, counts, unused, data, sha))
     return 0
 
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <iostream>
 #include <set>
@@ -42,7 +43,26 @@ TEST(ShippedPictures, EveryPictureHasTheStrokesOfItsEntry) {
     EXPECT_EQ(pictures.Find(U'中')->strokes.size(), 4u);
     ASSERT_NE(pictures.Find(U'国'), nullptr);
     EXPECT_EQ(pictures.Find(U'国')->strokes.size(), 8u);
-    EXPECT_EQ(pictures.Find(U'冉'), nullptr);  // drawn in another order than the table's
+    // The outline data draws 冉's inner 一 before its second 丨; the picture
+    // follows the row 丨 乛 丨 一 一: its third stroke is upright, its fourth flat.
+    const stroke::CharacterPicture* ran = pictures.Find(U'冉');
+    ASSERT_NE(ran, nullptr);
+    ASSERT_EQ(ran->strokes.size(), 5u);
+    const auto aspect = [](const stroke::StrokeOutline& outline) {
+        int left = 1 << 20, right = -(1 << 20), top = 1 << 20, bottom = -(1 << 20);
+        using Kind = stroke::PathElement::Kind;
+        for (const auto& element : outline) {
+            const int used = element.kind == Kind::Close ? 0 : element.kind == Kind::Quad ? 2 : element.kind == Kind::Cubic ? 3 : 1;
+            for (int k = 0; k < used; ++k) {
+                const auto& point = element.p[static_cast<std::size_t>(k)];
+                left = std::min(left, int{point.x}), right = std::max(right, int{point.x});
+                top = std::min(top, int{point.y}), bottom = std::max(bottom, int{point.y});
+            }
+        }
+        return double(bottom - top) / double(std::max(1, right - left));
+    };
+    EXPECT_GT(aspect(ran->strokes[2]), 2.0);
+    EXPECT_LT(aspect(ran->strokes[3]), 0.5);
     std::cout << "pictures: " << pictures.Count() << ", memory " << pictures.MemoryBytes() << " bytes\n";
 }
 

@@ -52,7 +52,7 @@ class AgreementTest(unittest.TestCase):
             # Changes of order in the table's code are caught.
             ("中", "2152", ("order", "2↔3")),
             ("我", "3121354", ("order", "5↔6")),
-            ("必", "45443", ("order", "4↔5")),
+            ("必", "45443", ("shape", "4,5")),     # its 点 and 撇 swapped: short strokes, no re-ordering
             ("国", "25111241", ("order", "5↔6")),
             # A 横 where the outline has a 折, and where it has a 竖撇.
             ("子", "121", ("shape", "1")),
@@ -61,6 +61,34 @@ class AgreementTest(unittest.TestCase):
         for char, code, reason in cases:
             with self.subTest(char=char, code=code):
                 self.assertEqual(make_strokes.disagreement(code, MEDIANS[char]), reason)
+
+    def test_pictures_drawn_in_the_rows_order(self):
+        # (character, code, the outline strokes in the order drawn, or the reason withheld)
+        cases = [
+            ("冉", "25211", [0, 1, 3, 2, 4]),                 # the inner 一 after the second 丨
+            ("盖", "43112125221", [0, 1, 2, 3, 5, 4, 6, 7, 8, 9, 10]),
+            ("衮", "4134543534", [0, 1, 3, 2] + list(range(4, 10))),   # 八's 撇 before its 点
+            # The digits allow the long right 丨 of 齐 before or after the first
+            # 丨 of 韭; decided by hand: 齐 first.
+            ("齑", "413432211121111", [0, 1, 2, 3, 4, 14] + list(range(5, 14))),
+            # The font's 丷 where the row has 八: putting its right stroke first
+            # would teach neither form, and a short stroke moved on the
+            # strength of the short-stroke convention alone is no evidence.
+            ("兌", "3425135", ("shape", "1")),
+            ("冉", "52211", ("shape", "1,2,3,4")),           # no single change mends it
+        ]
+        for char, code, expected in cases:
+            with self.subTest(char=char, code=code):
+                order, _, reason = make_strokes.arrangement(code, MEDIANS[char], char)
+                self.assertEqual(order if order is not None else reason, expected)
+
+    def test_rearrangements_are_listed_smallest_first(self):
+        changes = [change for _, _, change in make_strokes.rearrangements(4)]
+        self.assertEqual(changes[:3], ["1↔2", "2↔3", "3↔4"])
+        self.assertEqual(len(changes), len(set(changes)))
+        orders = [tuple(order) for _, order, _ in make_strokes.rearrangements(4)]
+        self.assertEqual(len(orders), len(set(orders)))
+        self.assertIn(((2, 2), [2, 3, 0, 1], "1-2→3-4"), make_strokes.rearrangements(4))
 
     def test_stroke_classes_of_plain_strokes(self):
         # Medians in the outline data's coordinates (y up).
