@@ -80,8 +80,18 @@ StrokeRowParts ReadStrokeRow(std::u16string_view row) {
     StrokeRowParts parts;
     if (row.empty()) return parts;
     parts.character = row.substr(0, CharLengthAt(row, 0));
+    bool onlyStrokes = true;
     for (const char16_t unit : row.substr(parts.character.size())) {
-        if (std::u16string_view(u"一丨丿丶乛").find(unit) != std::u16string_view::npos) ++parts.strokes;
+        if (std::u16string_view(u"一丨丿丶乛").find(unit) != std::u16string_view::npos) {
+            ++parts.strokes;
+        } else if (unit != u' ') {
+            onlyStrokes = false;
+        }
+    }
+    const std::u16string_view rest = row.substr(parts.character.size());
+    if (rest.starts_with(kRowGap)) {
+        const std::u16string_view after = rest.substr(kRowGap.size());
+        parts.isRow = (onlyStrokes && parts.strokes > 0 && after.front() != u' ') || after == kNotFound;
     }
     return parts;
 }

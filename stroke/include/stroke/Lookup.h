@@ -47,10 +47,14 @@ std::u16string_view EntryCharacter(std::u16string_view line);
 bool IsHanCharacter(std::u16string_view character);
 
 // What a stroke row tells: its character (a surrogate pair is one) and the
-// number of stroke glyphs 一 丨 丿 丶 乛 after it.
+// number of stroke glyphs 一 丨 丿 丶 乛 after it. isRow is set when the text
+// has the form of a row as made (the character, kRowGap, then stroke glyphs
+// and spaces with at least one glyph, or kNotFound), not when a row was
+// edited into something else.
 struct StrokeRowParts {
     std::u16string_view character;
     int strokes = 0;
+    bool isRow = false;
 };
 StrokeRowParts ReadStrokeRow(std::u16string_view row);
 

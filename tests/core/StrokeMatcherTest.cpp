@@ -1,0 +1,224 @@
+// Checking drawn strokes: pointer paths made from the medians of a few
+// characters (the outline data's, y down), moved, scaled, shaken, reversed or
+// put in the wrong place, against the stroke the character expects next.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "stroke/StrokeMatcher.h"
+
+namespace {
+
+using stroke::DrawnPoint;
+using stroke::PicturePoint;
+using stroke::StrokePractice;
+using Median = std::vector<PicturePoint>;
+using Path = std::vector<DrawnPoint>;
+
+const std::map<std::string, std::vector<Median>>& Medians() {
+    static const std::map<std::string, std::vector<Median>> medians{
+        {"十", {{{109, 458}, {177, 478}, {373, 444}, {819, 395}, {869, 401}, {932, 424}},
+                {{456, 89}, {484, 97}, {522, 133}, {512, 307}, {507, 933}}}},
+        {"三", {{{316, 245}, {367, 255}, {416, 252}, {660, 208}, {722, 208}},
+                {{331, 493}, {375, 495}, {628, 457}, {657, 457}, {700, 468}},
+                {{127, 748}, {158, 758}, {195, 761}, {500, 722}, {846, 696}, {881, 700}, {955, 726}}}},
+        {"人", {{{483, 164}, {508, 198}, {511, 222}, {473, 348}, {408, 484}, {328, 597}, {271, 656}, {144, 761}, {72, 805}},
+                {{474, 423}, {477, 441}, {490, 461}, {571, 567}, {691, 700}, {753, 755}, {798, 781}, {986, 810}}}},
+        {"六", {{{441, 144}, {455, 157}, {531, 195}, {568, 246}},
+                {{125, 445}, {184, 456}, {454, 416}, {805, 383}, {851, 385}, {918, 406}},
+                {{360, 553}, {383, 603}, {347, 658}, {292, 719}, {249, 755}, {162, 803}},
+                {{611, 567}, {753, 714}, {774, 746}, {789, 803}}}},
+        {"中", {{{194, 302}, {229, 328}, {236, 347}, {295, 577}},
+                {{262, 309}, {281, 321}, {471, 289}, {719, 259}, {741, 262}, {777, 304}, {732, 440}, {702, 454}},
+                {{316, 550}, {330, 535}, {689, 491}, {749, 495}, {768, 502}},
+                {{449, 77}, {476, 83}, {513, 119}, {505, 244}, {499, 910}}}},
+        {"国", {{{216, 155}, {248, 193}, {256, 277}, {246, 579}, {219, 804}, {224, 875}},
+                {{291, 216}, {303, 200}, {346, 192}, {722, 141}, {764, 146}, {798, 177}, {804, 186}, {803, 318},
+                 {828, 749}, {825, 798}, {815, 832}, {823, 899}},
+                {{369, 335}, {390, 341}, {430, 340}, {524, 324}, {618, 299}, {663, 301}},
+                {{359, 510}, {407, 518}, {581, 486}, {643, 491}},
+                {{478, 354}, {506, 379}, {509, 458}, {505, 623}, {489, 646}},
+                {{318, 692}, {373, 696}, {632, 654}, {668, 656}, {713, 669}},
+                {{657, 525}, {719, 562}, {745, 598}},
+                {{257, 850}, {273, 833}, {320, 828}, {709, 796}, {772, 802}}}},
+    };
+    return medians;
+}
+
+// The median as a pointer would report it: a point every 15 units or so.
+Path PointerPath(const Median& median) {
+    Path path{{static_cast<double>(median.front().x), static_cast<double>(median.front().y)}};
+    for (std::size_t i = 1; i < median.size(); ++i) {
+        const DrawnPoint a{static_cast<double>(median[i - 1].x), static_cast<double>(median[i - 1].y)};
+        const DrawnPoint b{static_cast<double>(median[i].x), static_cast<double>(median[i].y)};
+        const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 15));
+        for (int s = 1; s <= steps; ++s) {
+            const double t = static_cast<double>(s) / steps;
+            path.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+    }
+    return path;
+}
+
+using Change = std::function<Path(Path)>;
+
+Change Shift(double dx, double dy) {
+    return [=](Path path) {
+        for (auto& p : path) p = {p.x + dx, p.y + dy};
+        return path;
+    };
+}
+
+// Scaled about the path's own centre.
+Change Scale(double factor) {
+    return [=](Path path) {
+        DrawnPoint c;
+        for (const auto& p : path) c = {c.x + p.x / static_cast<double>(path.size()), c.y + p.y / static_cast<double>(path.size())};
+        for (auto& p : path) p = {c.x + (p.x - c.x) * factor, c.y + (p.y - c.y) * factor};
+        return path;
+    };
+}
+
+// Each point moved by up to ±amount in x and y (a fixed pseudo-random sequence).
+Change Jitter(double amount, std::uint32_t seed) {
+    return [=](Path path) {
+        std::uint32_t state = seed;
+        const auto next = [&] {
+            state = state * 1664525u + 1013904223u;
+            return (static_cast<double>(state >> 8) / (1u << 24)) * 2 - 1;
+        };
+        for (auto& p : path) p = {p.x + amount * next(), p.y + amount * next()};
+        return path;
+    };
+}
+
+Change Reverse() {
+    return [](Path path) { return Path(path.rbegin(), path.rend()); };
+}
+
+Change Same() {
+    return [](Path path) { return path; };
+}
+
+// Whether the practice of `character`, its strokes before `stroke` written
+// as their medians, takes `drawn` as the stroke `stroke`.
+bool Takes(const std::string& character, int stroke, const Path& drawn) {
+    const auto& medians = Medians().at(character);
+    StrokePractice practice(medians);
+    for (int i = 0; i < stroke; ++i) {
+        EXPECT_EQ(practice.Submit(PointerPath(medians[static_cast<std::size_t>(i)])), StrokePractice::Outcome::Matched);
+    }
+    return practice.Submit(drawn) == StrokePractice::Outcome::Matched;
+}
+
+// 10% of the square, 3% of the square.
+constexpr double kTenth = 102.4;
+constexpr double kJitter = 30.7;
+
+TEST(StrokeMatcherTest, TheMedianMovedScaledOrShakenIsTheStroke) {
+    const std::vector<std::pair<std::string, Change>> changes{
+        {"itself", Same()},
+        {"shifted right", Shift(kTenth, 0)},
+        {"shifted left", Shift(-kTenth, 0)},
+        {"shifted up", Shift(0, -kTenth)},
+        {"shifted down", Shift(0, kTenth)},
+        {"shifted diagonally", Shift(kTenth * 0.7, kTenth * 0.7)},
+        {"scaled 0.8", Scale(0.8)},
+        {"scaled 0.9", Scale(0.9)},
+        {"scaled 1.1", Scale(1.1)},
+        {"scaled 1.2", Scale(1.2)},
+        {"jitter 1", Jitter(kJitter, 1)},
+        {"jitter 2", Jitter(kJitter, 2)},
+        {"jitter 3", Jitter(kJitter, 3)},
+    };
+    // Characters whose strokes lie more than 20% of the square apart: a move
+    // of 10% in any direction still leaves each closest to its own place.
+    for (const std::string character : {"十", "三", "人", "六", "中"}) {
+        const auto& medians = Medians().at(character);
+        for (int stroke = 0; stroke < static_cast<int>(medians.size()); ++stroke) {
+            for (const auto& [name, change] : changes) {
+                EXPECT_TRUE(Takes(character, stroke, change(PointerPath(medians[static_cast<std::size_t>(stroke)]))))
+                    << character << " stroke " << stroke + 1 << ", " << name;
+            }
+        }
+    }
+}
+
+TEST(StrokeMatcherTest, TheWrongStrokeIsRefused) {
+    const auto median = [](const std::string& character, int stroke) {
+        return PointerPath(Medians().at(character)[static_cast<std::size_t>(stroke)]);
+    };
+    const Path dot = Path{{150, 740}, {170, 755}, {185, 775}};
+    struct Case {
+        std::string name;
+        std::string character;
+        int stroke;  // from 0
+        Path drawn;
+    };
+    const std::vector<Case> cases{
+        {"十's 横 reversed", "十", 0, Reverse()(median("十", 0))},
+        {"十's 竖 reversed", "十", 1, Reverse()(median("十", 1))},
+        {"人's 撇 reversed", "人", 0, Reverse()(median("人", 0))},
+        {"国's 横折 reversed", "国", 1, Reverse()(median("国", 1))},
+        {"六's 点 reversed", "六", 0, Reverse()(median("六", 0))},
+        {"十's 竖 first", "十", 0, median("十", 1)},
+        {"人's 捺 first", "人", 0, median("人", 1)},
+        {"三's second 横 first", "三", 0, median("三", 1)},
+        {"国's fourth stroke in place of the third", "国", 2, median("国", 3)},
+        {"国's last 横 in place of the sixth", "国", 5, median("国", 7)},
+        {"中's 竖 before its 横", "中", 2, median("中", 3)},
+        {"a dot where 三's long 横 starts", "三", 2, dot},
+        {"a dot in the middle of 三's long 横", "三", 2, Shift(380, -20)(dot)},
+        {"a 横 where 六's dot belongs", "六", 0, median("六", 1)},
+        {"the 横 of 十 shifted by a third", "十", 0, Shift(0, 340)(median("十", 0))},
+        {"a single point", "十", 0, Path{{500, 450}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Takes(c.character, c.stroke, c.drawn)) << c.name;
+    }
+}
+
+TEST(StrokeMatcherTest, ACharacterWrittenInOrderEndsWithoutMistakes) {
+    for (const auto& [character, medians] : Medians()) {
+        for (const auto& change : {Same(), Jitter(kJitter, 7)}) {
+            StrokePractice practice(medians);
+            for (const auto& median : medians) practice.Submit(change(PointerPath(median)));
+            EXPECT_TRUE(practice.Done()) << character;
+            EXPECT_EQ(practice.Mistakes(), 0) << character;
+            EXPECT_TRUE(practice.HintedStrokes().empty()) << character;
+        }
+    }
+}
+
+TEST(StrokeMatcherTest, MissesCountAndTheThirdOnAStrokeHintsIt) {
+    const auto& medians = Medians().at("十");
+    StrokePractice practice(medians);
+    const Path vertical = PointerPath(medians[1]);
+    using Outcome = StrokePractice::Outcome;
+    EXPECT_EQ(practice.Submit(Path{{500, 450}, {503, 452}}), Outcome::Ignored);  // a tap
+    EXPECT_EQ(practice.Submit(vertical), Outcome::Missed);
+    EXPECT_EQ(practice.Submit(vertical), Outcome::Missed);
+    EXPECT_FALSE(practice.HintCurrent());
+    EXPECT_EQ(practice.Submit(vertical), Outcome::Missed);
+    EXPECT_TRUE(practice.HintCurrent());
+    EXPECT_EQ(practice.Submit(PointerPath(medians[0])), Outcome::Matched);
+    EXPECT_FALSE(practice.HintCurrent());  // the next stroke starts without a hint
+    EXPECT_EQ(practice.Submit(vertical), Outcome::Matched);
+    EXPECT_TRUE(practice.Done());
+    EXPECT_EQ(practice.Submit(vertical), Outcome::Ignored);
+    EXPECT_EQ(practice.Mistakes(), 3);
+    EXPECT_EQ(practice.HintedStrokes(), std::vector<int>{0});
+
+    practice.Restart();
+    EXPECT_EQ(practice.Current(), 0);
+    EXPECT_EQ(practice.Mistakes(), 0);
+    EXPECT_TRUE(practice.HintedStrokes().empty());
+}
+
+}  // namespace
