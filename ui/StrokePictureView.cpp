@@ -1,5 +1,6 @@
 #include "StrokePictureView.h"
 
+#include <QButtonGroup>
 #include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
@@ -15,11 +16,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 
 #include "PictureDrawing.h"
+#include "RowView.h"
 #include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
 
@@ -90,18 +94,25 @@ public:
     }
     int Count() const { return static_cast<int>(grids_.size()); }
 
+    // The squares wrap at the panel's width; the panel is as tall as its
+    // lines of squares (the view sizes it so), and its scroll area reaches the last.
+    int heightForWidth(int width) const override {
+        const int lines = (Count() + Columns(width) - 1) / Columns(width);
+        return kGap + lines * (kSide + kGap);
+    }
+
 protected:
     void resizeEvent(QResizeEvent*) override { Place(); }
 
 private:
+    static int Columns(int width) { return std::max(1, (width - kGap) / (kSide + kGap)); }
+
     void Place() {
-        const int columns = std::max(1, (width() - kGap) / (kSide + kGap));
+        const int columns = Columns(width());
         for (int i = 0; i < Count(); ++i) {
             grids_[static_cast<std::size_t>(i)]->move(kGap + (i % columns) * (kSide + kGap),
                                                       kGap + (i / columns) * (kSide + kGap));
         }
-        const int lines = (Count() + columns - 1) / columns;
-        setMinimumHeight(kGap + lines * (kSide + kGap));
     }
 
     std::vector<PictureGrid*> grids_;
@@ -112,14 +123,19 @@ private:
 namespace {
 
 constexpr int kBigSide = 180;
-constexpr int kFrameMs = 700;
+// Milliseconds a stroke at each speed: slow, normal, fast.
+constexpr int kFrameMs[] = {1200, 700, 350};
 // The finished character stays this many frames before the loop starts again.
 constexpr int kRestFrames = 2;
+// The result box's mark on the row the tab shows.
+const QColor kShownRow{0xd4, 0xe9, 0xfa};
 
-// The character a row stands for, and the number of stroke glyphs after it.
+// The character a row stands for, the number of stroke glyphs after it, and
+// whether the line is a row at all.
 struct RowParts {
     char32_t character = 0;
     int strokes = 0;
+    bool isRow = false;
 };
 
 RowParts ReadRow(const QString& row) {
@@ -127,7 +143,7 @@ RowParts ReadRow(const QString& row) {
         stroke::ReadStrokeRow({reinterpret_cast<const char16_t*>(row.utf16()), static_cast<std::size_t>(row.size())});
     const QList<uint> codes = QStringView(reinterpret_cast<const QChar*>(parts.character.data()),
                                           static_cast<qsizetype>(parts.character.size())).toUcs4();
-    return {codes.isEmpty() ? 0 : static_cast<char32_t>(codes.front()), parts.strokes};
+    return {codes.isEmpty() ? 0 : static_cast<char32_t>(codes.front()), parts.strokes, parts.isRow};
 }
 
 stroke::StrokePictures LoadShippedPictures() {
@@ -137,9 +153,10 @@ stroke::StrokePictures LoadShippedPictures() {
 }  // namespace
 
 StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_(LoadShippedPictures) {
+    setFocusPolicy(Qt::StrongFocus);  // the controls' keys
     big_ = new picture::PictureGrid(kBigSide, this);
     big_->setObjectName(QStringLiteral("BigGrid"));
-    // The row, its character large and its stroke glyphs below.
+    // The row, its character large and its stroke glyphs below, spaced as in the result box.
     rowChar_ = new QLabel(this);
     rowChar_->setObjectName(QStringLiteral("PictureCharacter"));
     rowChar_->setStyleSheet(QStringLiteral("font-size: 48px;"));
@@ -147,29 +164,83 @@ StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_
     rowLabel_->setObjectName(QStringLiteral("PictureRow"));
     rowLabel_->setWordWrap(true);
     rowLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    rowLabel_->setStyleSheet(QStringLiteral("font-size: 16px;"));
+    QFont rowFont = rowLabel_->font();
+    rowFont.setPixelSize(16);
+    rowFont.setLetterSpacing(QFont::AbsoluteSpacing, RowLayout::kStrokeSpacing);
+    rowLabel_->setFont(rowFont);
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("PictureMessage"));
     message_->setWordWrap(true);
     message_->setStyleSheet(QStringLiteral("font-size: 15px;"));
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("PictureHint"));
+    hint_->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    hint_->hide();
+
+    // The controls: two lines of small buttons under the row.
+    controls_ = new QWidget(this);
+    auto* controlLines = new QVBoxLayout(controls_);
+    controlLines->setContentsMargins(0, 0, 0, 0);
+    controlLines->setSpacing(4);
+    auto* play = new QHBoxLayout;
+    play->setSpacing(3);
+    restartButton_ = AddControl(play, QStringLiteral("RestartButton"), QString(), QStringLiteral("从第一笔重写（Home）"));
+    restartButton_->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    backButton_ = AddControl(play, QStringLiteral("StepBackButton"), QString(), QStringLiteral("上一笔（←）"));
+    backButton_->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    playButton_ = AddControl(play, QStringLiteral("PlayButton"), QString(), QString());
+    forwardButton_ = AddControl(play, QStringLiteral("StepForwardButton"), QString(), QStringLiteral("下一笔（→）"));
+    forwardButton_->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    play->addStretch(1);
+    auto* more = new QHBoxLayout;
+    more->setSpacing(3);
+    previousButton_ = AddControl(more, QStringLiteral("PreviousCharacterButton"), QStringLiteral("上一字"),
+                                 QStringLiteral("结果中的上一个字（Page Up）"));
+    nextButton_ = AddControl(more, QStringLiteral("NextCharacterButton"), QStringLiteral("下一字"),
+                             QStringLiteral("结果中的下一个字（Page Down）"));
+    more->addSpacing(6);
+    speeds_ = new QButtonGroup(this);
+    const QString speedNames[] = {QStringLiteral("慢"), QStringLiteral("中"), QStringLiteral("快")};
+    const QString speedTips[] = {QStringLiteral("慢速（1）"), QStringLiteral("中速（2）"), QStringLiteral("快速（3）")};
+    for (int i = 0; i < 3; ++i) {
+        QToolButton* speed = AddControl(more, QStringLiteral("SpeedButton%1").arg(i + 1), speedNames[i], speedTips[i]);
+        speed->setCheckable(true);
+        speeds_->addButton(speed, i);
+    }
+    speeds_->button(static_cast<int>(speed_))->setChecked(true);
+    more->addStretch(1);
+    controlLines->addLayout(play);
+    controlLines->addLayout(more);
+    connect(restartButton_, &QToolButton::clicked, this, &StrokePictureView::Restart);
+    connect(backButton_, &QToolButton::clicked, this, &StrokePictureView::StepBack);
+    connect(playButton_, &QToolButton::clicked, this, &StrokePictureView::TogglePlaying);
+    connect(forwardButton_, &QToolButton::clicked, this, &StrokePictureView::StepForward);
+    connect(previousButton_, &QToolButton::clicked, this, &StrokePictureView::PreviousCharacter);
+    connect(nextButton_, &QToolButton::clicked, this, &StrokePictureView::NextCharacter);
+    connect(speeds_, &QButtonGroup::idClicked, this, [this](int id) { SetSpeed(static_cast<Speed>(id)); });
 
     auto* side = new QVBoxLayout;
     side->addWidget(rowChar_);
     side->addWidget(rowLabel_);
     side->addWidget(message_);
     side->addStretch(1);
+    side->addWidget(controls_);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     top->addWidget(big_, 0, Qt::AlignTop);
     top->addLayout(side, 1);
+    topArea_ = new QWidget(this);
+    topArea_->setLayout(top);
+    top->setContentsMargins(0, 0, 0, 0);
 
     steps_ = new picture::StepsPanel(this);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("PictureSteps"));
     scroll_->setWidget(steps_);
-    scroll_->setWidgetResizable(true);
+    scroll_->viewport()->installEventFilter(this);  // the squares wrap at its width
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);  // the arrow keys step the picture
 
     bottomBar_ = new QHBoxLayout;
     bottomBar_->setContentsMargins(0, 0, 0, 0);
@@ -181,16 +252,31 @@ StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 4);
     layout->setSpacing(6);
-    layout->addLayout(top);
+    layout->addWidget(hint_);
+    layout->addWidget(topArea_);
     layout->addWidget(scroll_, 1);
     layout->addWidget(bottom);
 
     timer_ = new QTimer(this);
-    timer_->setInterval(kFrameMs);
+    timer_->setInterval(FrameInterval());
     connect(timer_, &QTimer::timeout, this, &StrokePictureView::NextFrame);
+    UpdateControls();
 }
 
 StrokePictureView::~StrokePictureView() = default;
+
+QToolButton* StrokePictureView::AddControl(QHBoxLayout* line, const QString& name, const QString& text,
+                                           const QString& tip) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::NoFocus);  // the keys stay with the tab
+    button->setAutoRaise(false);
+    button->setMinimumSize(26, 24);
+    line->addWidget(button);
+    return button;
+}
 
 void StrokePictureView::SetPictureLoader(PictureLoader loader) { loader_ = std::move(loader); }
 
@@ -207,7 +293,7 @@ void StrokePictureView::FollowRows(QPlainTextEdit* rows, QTabWidget* tabs) {
     rows->installEventFilter(this);
 }
 
-QString StrokePictureView::MessageText() const { return message_->text(); }
+QString StrokePictureView::MessageText() const { return hint_->isVisible() ? hint_->text() : message_->text(); }
 
 int StrokePictureView::StepCount() const { return steps_->Count(); }
 
@@ -226,8 +312,44 @@ void StrokePictureView::ScheduleFollow() {
 void StrokePictureView::Follow() {
     followPending_ = false;
     if (!rows_) return;
-    ShowRow(firstRowFirst_ ? rows_->document()->firstBlock().text() : rows_->textCursor().block().text());
+    const QTextBlock block = firstRowFirst_ ? rows_->document()->firstBlock() : rows_->textCursor().block();
+    shownBlock_ = block.blockNumber();
+    if (isVisible()) MarkShownRow();
+    ShowRow(block.text());
 }
+
+void StrokePictureView::MarkShownRow() {
+    if (!rows_) return;
+    QList<QTextEdit::ExtraSelection> marks;
+    const QTextBlock block = rows_->document()->findBlockByNumber(shownBlock_);
+    if (block.isValid() && ReadRow(block.text()).isRow) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.format.setBackground(kShownRow);
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks.append(mark);
+    }
+    rows_->setExtraSelections(marks);
+}
+
+void StrokePictureView::MoveToRow(int direction) {
+    if (!rows_) return;
+    QTextBlock block = rows_->document()->findBlockByNumber(shownBlock_);
+    if (!block.isValid()) block = rows_->textCursor().block();
+    for (block = direction < 0 ? block.previous() : block.next(); block.isValid();
+         block = direction < 0 ? block.previous() : block.next()) {
+        if (ReadRow(block.text()).isRow) break;
+    }
+    if (!block.isValid()) return;  // the first or the last row: the tab stays
+    firstRowFirst_ = false;
+    rows_->setTextCursor(QTextCursor(block));
+    rows_->ensureCursorVisible();
+    Follow();
+}
+
+void StrokePictureView::PreviousCharacter() { MoveToRow(-1); }
+
+void StrokePictureView::NextCharacter() { MoveToRow(1); }
 
 bool StrokePictureView::EnsurePictures() {
     if (!loadTried_) {
@@ -253,10 +375,25 @@ void StrokePictureView::Rebuild() {
     frame_ = 0;
     const RowParts parts = ReadRow(row_);
     const bool blank = row_.trimmed().isEmpty();
-    rowChar_->setText(blank ? QString() : row_.left(parts.character > 0xFFFF ? 2 : 1));
-    rowLabel_->setText(blank ? QString() : row_.mid(parts.character > 0xFFFF ? 2 : 1).trimmed());
+    const bool empty = !rows_ || rows_->document()->isEmpty();
+    // A line that is not a row: a hint on one line, and no picture.
+    if (!parts.isRow) {
+        hint_->setText(empty && blank ? QStringLiteral("输入汉字并查询后，这里逐笔显示结果中的字。")
+                                      : QStringLiteral("这一行不是笔顺行：请在结果框中点选一个字的行。"));
+    }
+    hint_->setVisible(!parts.isRow);
+    topArea_->setVisible(parts.isRow);
+    scroll_->setVisible(parts.isRow);
+    if (rows_) {
+        // The stroke glyphs in the result box's font and spacing.
+        QFont rowFont = rows_->font();
+        rowFont.setLetterSpacing(QFont::AbsoluteSpacing, RowLayout::kStrokeSpacing);
+        if (rowLabel_->font() != rowFont) rowLabel_->setFont(rowFont);
+    }
+    rowChar_->setText(parts.isRow ? row_.left(parts.character > 0xFFFF ? 2 : 1) : QString());
+    rowLabel_->setText(parts.isRow ? row_.mid(parts.character > 0xFFFF ? 2 : 1).trimmed() : QString());
     QString message;
-    if (parts.character != 0 && !blank) {
+    if (parts.isRow) {
         if (!EnsurePictures()) {
             message = loadError_;
         } else {
@@ -268,12 +405,23 @@ void StrokePictureView::Rebuild() {
     message_->setText(message);
     message_->setToolTip(message);
     steps_->Set(picture_);
+    FitSteps();
     scroll_->verticalScrollBar()->setValue(0);
-    big_->Set(picture_, 0, 0, true, 0);
-    if (picture_ && isVisible()) {
+    ShowFrame();
+    UpdateControls();
+    if (picture_ && isVisible() && playing_) {
         timer_->start();
     } else {
         timer_->stop();
+    }
+}
+
+void StrokePictureView::ShowFrame() {
+    const int count = picture_ ? static_cast<int>(picture_->strokes.size()) : 0;
+    if (frame_ < count) {
+        big_->Set(picture_, frame_, frame_, true, 0);  // strokes so far, the next in red
+    } else {
+        big_->Set(picture_, count, -1, false, 0);  // the finished character
     }
 }
 
@@ -281,11 +429,75 @@ void StrokePictureView::NextFrame() {
     if (!picture_) return;
     const int count = static_cast<int>(picture_->strokes.size());
     frame_ = (frame_ + 1) % (count + kRestFrames);
-    if (frame_ < count) {
-        big_->Set(picture_, frame_, frame_, true, 0);  // strokes so far, the next in red
+    ShowFrame();
+}
+
+void StrokePictureView::TogglePlaying() {
+    playing_ = !playing_;
+    if (playing_ && picture_ && frame_ >= static_cast<int>(picture_->strokes.size())) frame_ = 0;  // again from the start
+    ShowFrame();
+    if (playing_ && picture_ && isVisible()) {
+        timer_->start();
     } else {
-        big_->Set(picture_, count, -1, false, 0);  // the finished character rests a moment
+        timer_->stop();
     }
+    UpdateControls();
+}
+
+void StrokePictureView::StepBack() {
+    playing_ = false;
+    timer_->stop();
+    if (picture_) frame_ = std::max(0, std::min(frame_, static_cast<int>(picture_->strokes.size())) - 1);
+    ShowFrame();
+    UpdateControls();
+}
+
+void StrokePictureView::StepForward() {
+    playing_ = false;
+    timer_->stop();
+    if (picture_) frame_ = std::min(frame_ + 1, static_cast<int>(picture_->strokes.size()));
+    ShowFrame();
+    UpdateControls();
+}
+
+void StrokePictureView::Restart() {
+    frame_ = 0;
+    playing_ = true;
+    ShowFrame();
+    if (picture_ && isVisible()) timer_->start();
+    UpdateControls();
+}
+
+void StrokePictureView::SetSpeed(Speed speed) {
+    speed_ = speed;
+    timer_->setInterval(FrameInterval());
+    if (QAbstractButton* button = speeds_->button(static_cast<int>(speed))) button->setChecked(true);
+}
+
+int StrokePictureView::FrameInterval() const { return kFrameMs[static_cast<int>(speed_)]; }
+
+void StrokePictureView::UpdateControls() {
+    playButton_->setIcon(style()->standardIcon(playing_ ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    playButton_->setToolTip(playing_ ? QStringLiteral("暂停（空格）") : QStringLiteral("播放（空格）"));
+    const bool stepping = picture_ != nullptr;
+    for (QToolButton* button : {playButton_, backButton_, forwardButton_, restartButton_}) button->setEnabled(stepping);
+    for (QAbstractButton* button : speeds_->buttons()) button->setEnabled(stepping);
+}
+
+void StrokePictureView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Space: TogglePlaying(); break;
+        case Qt::Key_Left: StepBack(); break;
+        case Qt::Key_Right: StepForward(); break;
+        case Qt::Key_Home: Restart(); break;
+        case Qt::Key_PageUp: PreviousCharacter(); break;
+        case Qt::Key_PageDown: NextCharacter(); break;
+        case Qt::Key_1: SetSpeed(Speed::Slow); break;
+        case Qt::Key_2: SetSpeed(Speed::Normal); break;
+        case Qt::Key_3: SetSpeed(Speed::Fast); break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 void StrokePictureView::showEvent(QShowEvent* event) {
@@ -296,7 +508,8 @@ void StrokePictureView::showEvent(QShowEvent* event) {
         } else {
             Rebuild();
         }
-        if (picture_) timer_->start();
+        if (picture_ && playing_) timer_->start();
+        setFocus();  // the controls' keys work at once
     } catch (...) {
         // A picture that cannot be shown leaves the tab empty.
     }
@@ -307,7 +520,13 @@ void StrokePictureView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+void StrokePictureView::FitSteps() {
+    const int width = scroll_->viewport()->width();
+    steps_->resize(width, steps_->heightForWidth(width));
+}
+
 bool StrokePictureView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) FitSteps();
     // Only the user's keys and clicks matter here; other events also come
     // while the result box is being destroyed, when it must not be touched.
     const QEvent::Type type = event->type();
@@ -333,9 +552,8 @@ bool StrokePictureView::eventFilter(QObject* watched, QEvent* event) {
             firstRowFirst_ = false;
             const auto* mouse = static_cast<QMouseEvent*>(event);
             rows_->setTextCursor(rows_->cursorForPosition(mouse->position().toPoint()));
-            row_ = rows_->textCursor().block().text();
             if (tabs_) tabs_->setCurrentWidget(this);
-            Rebuild();
+            Follow();
         } catch (...) {
             // The tab keeps what it showed.
         }

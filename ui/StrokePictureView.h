@@ -4,6 +4,12 @@
 // red), and below it one small grid per stroke with the strokes so far, the
 // new one in red, and its number. The picture file is read the first time the
 // tab shows a character.
+//
+// Controls beside the picture: play/pause (Space), one stroke back and on
+// (Left, Right), from the start (Home), three speeds (1, 2, 3), and the
+// previous and next character of the result (Page Up, Page Down). The result
+// box marks the row the tab shows. A line of the box that is not a row (the
+// user edited it, or it is empty) gets a one-line hint and no picture.
 
 #include <QPointer>
 #include <QString>
@@ -14,8 +20,11 @@
 
 #include "stroke/StrokePictures.h"
 
+class QAbstractButton;
+class QButtonGroup;
 class QHBoxLayout;
 class QLabel;
+class QToolButton;
 class QPlainTextEdit;
 class QScrollArea;
 class QTabWidget;
@@ -58,6 +67,20 @@ public:
     // Moves the big grid on by one stroke (as its timer does).
     void NextFrame();
 
+    // The controls, as their buttons and keys work them.
+    enum class Speed { Slow, Normal, Fast };
+    void TogglePlaying();
+    bool Playing() const { return playing_; }
+    void StepBack();     // pauses, then one stroke back
+    void StepForward();  // pauses, then one stroke on (to the whole character)
+    void Restart();      // from the first stroke, playing
+    void SetSpeed(Speed speed);
+    Speed CurrentSpeed() const { return speed_; }
+    int FrameInterval() const;
+    // Moves the result box's cursor to the previous or next row (the tab follows it).
+    void PreviousCharacter();
+    void NextCharacter();
+
     // The pictures the tab draws from, read now if they were not yet; null
     // when the picture file cannot be read.
     const stroke::StrokePictures* Pictures();
@@ -66,6 +89,7 @@ public:
     QHBoxLayout* BottomBar() const { return bottomBar_; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +99,12 @@ private:
     void Follow();
     void Rebuild();
     bool EnsurePictures();
+    void ShowFrame();
+    void FitSteps();
+    void UpdateControls();
+    void MarkShownRow();
+    void MoveToRow(int direction);
+    QToolButton* AddControl(QHBoxLayout* line, const QString& name, const QString& text, const QString& tip);
 
     PictureLoader loader_;
     std::optional<stroke::StrokePictures> pictures_;
@@ -86,6 +116,9 @@ private:
     bool built_ = false;
     const stroke::CharacterPicture* picture_ = nullptr;
     int frame_ = 0;
+    bool playing_ = true;
+    Speed speed_ = Speed::Normal;
+    int shownBlock_ = -1;  // the result box's line the tab shows
 
     QPointer<QPlainTextEdit> rows_;
     QPointer<QTabWidget> tabs_;
@@ -96,9 +129,19 @@ private:
     QLabel* rowChar_ = nullptr;
     QLabel* rowLabel_ = nullptr;
     QLabel* message_ = nullptr;
+    QLabel* hint_ = nullptr;
+    QWidget* topArea_ = nullptr;
     picture::PictureGrid* big_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     picture::StepsPanel* steps_ = nullptr;
     QHBoxLayout* bottomBar_ = nullptr;
     QTimer* timer_ = nullptr;
+    QWidget* controls_ = nullptr;
+    QToolButton* playButton_ = nullptr;
+    QToolButton* backButton_ = nullptr;
+    QToolButton* forwardButton_ = nullptr;
+    QToolButton* restartButton_ = nullptr;
+    QToolButton* previousButton_ = nullptr;
+    QToolButton* nextButton_ = nullptr;
+    QButtonGroup* speeds_ = nullptr;
 };

@@ -7,7 +7,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QToolButton>
 
 #include "StrokePictureView.h"
 #include "WindowFixture.h"
@@ -179,6 +184,121 @@ TEST_F(PictureTabTest, BigGridWritesStrokeByStrokeInALoop) {
     }
     // Strokes 1 to 3 (from 0), two resting frames with the whole character, then again.
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 0, 1}));
+}
+
+TEST_F(PictureTabTest, KeysAndButtonsStepPlayAndPace) {
+    Query("国");
+    OpenTab();
+    ASSERT_TRUE(view->Playing());
+    const auto key = [this](Qt::Key k) {
+        QTest::keyClick(view, k);
+        return view->CurrentStroke();
+    };
+    // Each key in turn, with the stroke the big grid then shows (8 strokes; 8 is the whole character).
+    struct Step {
+        Qt::Key key;
+        int stroke;
+        bool playing;
+    };
+    const std::vector<Step> steps{
+        {Qt::Key_Right, 1, false}, {Qt::Key_Right, 2, false}, {Qt::Key_Left, 1, false},
+        {Qt::Key_Left, 0, false},  {Qt::Key_Left, 0, false},  {Qt::Key_Space, 0, true},
+        {Qt::Key_Space, 0, false}, {Qt::Key_Home, 0, true},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(key(step.key), step.stroke) << step.key;
+        EXPECT_EQ(view->Playing(), step.playing) << step.key;
+    }
+    for (int i = 0; i < 10; ++i) key(Qt::Key_Right);
+    EXPECT_EQ(view->CurrentStroke(), 8);  // stepping stops at the whole character
+    // The buttons do what the keys do, and each names its key.
+    const auto button = [this](const char* name) { return view->findChild<QToolButton*>(name); };
+    QTest::mouseClick(button("StepBackButton"), Qt::LeftButton);
+    EXPECT_EQ(view->CurrentStroke(), 7);
+    QTest::mouseClick(button("RestartButton"), Qt::LeftButton);
+    EXPECT_EQ(view->CurrentStroke(), 0);
+    EXPECT_TRUE(view->Playing());
+    for (const char* name : {"RestartButton", "StepBackButton", "PlayButton", "StepForwardButton",
+                             "PreviousCharacterButton", "NextCharacterButton", "SpeedButton1", "SpeedButton2",
+                             "SpeedButton3"}) {
+        ASSERT_NE(button(name), nullptr) << name;
+        EXPECT_TRUE(button(name)->toolTip().contains(QRegularExpression("（.+）"))) << name;
+    }
+    // Three speeds, by key and by button.
+    EXPECT_EQ(view->FrameInterval(), 700);
+    QTest::keyClick(view, Qt::Key_1);
+    EXPECT_EQ(view->FrameInterval(), 1200);
+    QTest::mouseClick(button("SpeedButton3"), Qt::LeftButton);
+    EXPECT_EQ(view->FrameInterval(), 350);
+    EXPECT_TRUE(button("SpeedButton3")->isChecked());
+}
+
+TEST_F(PictureTabTest, PageKeysGoThroughTheResultAndTheBoxMarksTheRow) {
+    Query("中国中");
+    OpenTab();
+    const auto marked = [this] {
+        const auto marks = form->Memo_Info->extraSelections();
+        return marks.size() == 1 ? marks.front().cursor.block().blockNumber() : -1;
+    };
+    EXPECT_EQ(marked(), 0);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(view->RowText(), Row("国", "丨乛一一丨一丶一 "));
+    EXPECT_EQ(marked(), 1);
+    QTest::mouseClick(view->findChild<QToolButton*>("NextCharacterButton"), Qt::LeftButton);
+    QTest::keyClick(view, Qt::Key_PageDown);  // the last row: it stays
+    EXPECT_EQ(view->RowText(), Row("中", "丨乛一丨 "));
+    EXPECT_EQ(marked(), 2);
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_EQ(marked(), 1);
+    EXPECT_EQ(Strokes(), 8);
+    EXPECT_EQ(form->Memo_Info->textCursor().blockNumber(), 1);  // the box's cursor went along
+}
+
+TEST_F(PictureTabTest, ALineThatIsNoRowGetsAHintAndNoPicture) {
+    Query("中国");
+    OpenTab();
+    // The user edits the first row, and adds an empty line.
+    QTextCursor cursor(form->Memo_Info->document()->firstBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText("x");
+    form->Memo_Info->setTextCursor(cursor);
+    QCoreApplication::processEvents();
+    const auto* hint = view->findChild<QLabel*>("PictureHint");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(view->Picture(), nullptr);
+    EXPECT_FALSE(view->findChild<QWidget*>("BigGrid")->isVisible());
+    EXPECT_TRUE(form->Memo_Info->extraSelections().isEmpty());  // no row is marked
+    EXPECT_LE(hint->sizeHint().width(), view->width());           // one line
+    // Page Down goes on to the next row, which shows again.
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(Strokes(), 8);
+}
+
+TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
+    // 22 strokes (囊) and 48 (the table's longest row), on a tab of the window's size.
+    for (const int strokes : {22, 48}) {
+        SCOPED_TRACE(strokes);
+        StrokePictureView tab;
+        tab.SetPictureLoader([strokes] {
+            stroke::StrokePictures pictures;
+            pictures.Add(U'中', Squares(strokes));
+            return pictures;
+        });
+        tab.resize(view->size());
+        tab.show();
+        tab.ShowRow(Row("中", QString(strokes, QChar(u'一')) + " "));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tab.StepCount(), strokes);
+        auto* scroll = tab.findChild<QScrollArea*>("PictureSteps");
+        const QWidget* panel = scroll->widget();
+        int bottom = 0;
+        for (const QWidget* square : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            bottom = std::max(bottom, square->geometry().bottom());
+        }
+        EXPECT_LT(bottom, panel->height());  // the last line of squares is inside the panel
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), panel->height() - scroll->viewport()->height());
+    }
 }
 
 }  // namespace
