@@ -285,7 +285,7 @@ TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
             pictures.Add(U'中', Squares(strokes));
             return pictures;
         });
-        tab.resize(view->size());
+        tab.resize(405, 420);
         tab.show();
         tab.ShowRow(Row("中", QString(strokes, QChar(u'一')) + " "));
         QCoreApplication::processEvents();
@@ -297,6 +297,7 @@ TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
             bottom = std::max(bottom, square->geometry().bottom());
         }
         EXPECT_LT(bottom, panel->height());  // the last line of squares is inside the panel
+        EXPECT_GT(panel->height(), scroll->viewport()->height());
         EXPECT_EQ(scroll->verticalScrollBar()->maximum(), panel->height() - scroll->viewport()->height());
     }
 }
