@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build folder of its own, and runs each for
-# VELKORIN_FUZZ_SECONDS (60) seconds, both at once. Any finding fails the run;
+# VELKORIN_FUZZ_SECONDS (60) seconds, all at once. Any finding fails the run;
 # the input that caused it is kept under <build>/findings/ and belongs, once
 # mended, in tests/fuzz/regressions/<target>/ so that the replay test keeps it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${VELKORIN_FUZZ_BUILD:-build-fuzz}
 seconds=${VELKORIN_FUZZ_SECONDS:-60}
-targets="table rows"
+targets="table rows pictures"
 started=$(date +%s)
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -17,7 +17,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 cmake --build "$build" -j2 --target $(for t in $targets; do echo "fuzz_$t"; done)
 
 # Working corpora: the committed seeds, the kept findings and, when the
-# shipped table is there, pieces of it. What the runs add stays in the build folder.
+# shipped table and pictures are there, pieces of them. What the runs add stays in the build folder.
 for t in $targets; do
   mkdir -p "$build/corpus/$t" "$build/findings"
   cp tests/fuzz/corpus/"$t"/* "$build/corpus/$t/"
@@ -25,6 +25,9 @@ for t in $targets; do
 done
 if [ -f data/BH.dat ]; then
   python3 tests/fuzz/make_seeds.py data/BH.dat "$build/corpus/table" "$build/corpus/rows"
+fi
+if [ -f data/strokes.dat ]; then
+  python3 tests/fuzz/make_seeds.py --pictures data/strokes.dat "$build/corpus/pictures"
 fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

@@ -1,11 +1,11 @@
 #include "stroke/StrokePictures.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "stroke/FileBytes.h"
 
 // The picture file (data/README.md, "Stroke-order pictures", has the full
 // description). All numbers are little-endian.
@@ -21,6 +21,9 @@
 //            stroke (the first point of a stroke counts from 0, 0)
 //
 // A stroke begins with a move; coordinates stay within -1024 .. 2047.
+//
+// The file is untrusted: every count is checked against its limit and against
+// the bytes that remain before anything is allocated for it.
 
 namespace stroke {
 
@@ -31,6 +34,11 @@ constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 20;
 constexpr int kMinCoordinate = -1024;
 constexpr int kMaxCoordinate = 2047;
+
+// The smallest stroke: its element count, a move's kind and two coordinates.
+constexpr std::size_t kMinStrokeBytes = 4;
+// The smallest record: the code point, the stroke count and one stroke.
+constexpr std::size_t kMinRecordBytes = 4 + 1 + kMinStrokeBytes;
 
 std::uint32_t Adler32(const unsigned char* data, std::size_t size) {
     constexpr std::uint32_t kMod = 65521;
@@ -50,18 +58,36 @@ std::uint32_t Adler32(const unsigned char* data, std::size_t size) {
     return (b << 16) | a;
 }
 
+std::string Quoted(const std::filesystem::path& file) { return "\"" + file.string() + "\""; }
+
 class Reader {
 public:
     Reader(std::string_view bytes, std::size_t pos, std::filesystem::path file)
         : data_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size()), pos_(pos), file_(std::move(file)) {}
 
-    [[noreturn]] void Fail(const std::string& reason) const {
-        throw PictureError("Picture file \"" + file_.string() + "\" is damaged: " + reason + " (at byte " +
-                           std::to_string(pos_) + ")");
+    // Refuses the file, naming the byte where the fault was found.
+    [[noreturn]] void Fail(const std::string& reason) const { FailAt(pos_, reason); }
+    [[noreturn]] void FailAt(std::size_t at, const std::string& reason) const {
+        throw PictureError("Picture file " + Quoted(file_) + " is damaged: " + reason + " (at byte " +
+                           std::to_string(at) + ")");
     }
 
     bool AtEnd() const { return pos_ == size_; }
     std::size_t Position() const { return pos_; }
+    std::size_t Left() const { return size_ - pos_; }
+
+    // A count read at `at`: refused above `limit` (a rule of the format) or
+    // when `count` items of `minBytes` each cannot fit in the bytes left.
+    void CheckCount(std::size_t at, std::uint64_t count, std::uint64_t limit, std::size_t minBytes, const char* what) const {
+        if (count > limit) {
+            FailAt(at, "it counts " + std::to_string(count) + " " + what + ", more than the " + std::to_string(limit) +
+                           " allowed");
+        }
+        if (count * minBytes > Left()) {
+            FailAt(at, "it counts " + std::to_string(count) + " " + what + ", more than the " +
+                           std::to_string(Left()) + " bytes that follow can hold");
+        }
+    }
 
     std::uint8_t U8() {
         if (pos_ >= size_) Fail("it ends too early");
@@ -78,20 +104,22 @@ public:
 
     // Unsigned LEB128 of at most three bytes (21 bits).
     std::uint32_t Varint() {
+        const std::size_t at = pos_;
         std::uint32_t v = 0;
         for (int shift = 0; shift < 21; shift += 7) {
             const std::uint8_t byte = U8();
             v |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
             if ((byte & 0x80) == 0) return v;
         }
-        Fail("a number is too long");
+        FailAt(at, "a number is too long");
     }
 
     std::int16_t Coordinate(int previous) {
+        const std::size_t at = pos_;
         const std::uint32_t zigzag = Varint();
         const int delta = (zigzag & 1) ? -static_cast<int>(zigzag >> 1) - 1 : static_cast<int>(zigzag >> 1);
         const int value = previous + delta;
-        if (value < kMinCoordinate || value > kMaxCoordinate) Fail("a coordinate lies far outside the picture");
+        if (value < kMinCoordinate || value > kMaxCoordinate) FailAt(at, "a coordinate lies far outside the picture");
         return static_cast<std::int16_t>(value);
     }
 
@@ -104,11 +132,15 @@ private:
 
 // Reads one stroke; into `outline` when given, else only checks it.
 void ReadStroke(Reader& in, StrokeOutline* outline) {
+    const std::size_t at = in.Position();
     const std::uint32_t count = in.Varint();
-    if (count == 0) in.Fail("a stroke has no outline");
+    if (count == 0) in.FailAt(at, "a stroke has no outline");
+    // Every element takes at least its kind's byte.
+    in.CheckCount(at, count, StrokePictures::kMaxElementsPerStroke, 1, "path elements in a stroke");
     if (outline) outline->reserve(count);
     PicturePoint pen;
     for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t elementAt = in.Position();
         const std::uint8_t kind = in.U8();
         int points = 0;
         switch (kind) {
@@ -116,9 +148,9 @@ void ReadStroke(Reader& in, StrokeOutline* outline) {
             case 2: points = 2; break;
             case 3: points = 3; break;
             case 4: points = 0; break;
-            default: in.Fail("unknown path element " + std::to_string(kind));
+            default: in.FailAt(elementAt, "unknown path element " + std::to_string(kind));
         }
-        if (i == 0 && kind != 0) in.Fail("a stroke does not begin with a move");
+        if (i == 0 && kind != 0) in.FailAt(elementAt, "a stroke does not begin with a move");
         PathElement element;
         element.kind = static_cast<PathElement::Kind>(kind);
         for (int p = 0; p < points; ++p) {
@@ -130,57 +162,64 @@ void ReadStroke(Reader& in, StrokeOutline* outline) {
     }
 }
 
+// Reads a record's stroke count, which the reader stands at.
+std::uint8_t ReadStrokeCount(Reader& in) {
+    const std::size_t at = in.Position();
+    const std::uint8_t strokes = in.U8();
+    if (strokes == 0) in.FailAt(at, "a character has no strokes");
+    in.CheckCount(at, strokes, StrokePictures::kMaxStrokesPerCharacter, kMinStrokeBytes, "strokes in a character");
+    return strokes;
+}
+
 }  // namespace
 
 StrokePictures StrokePictures::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw PictureError("Cannot open picture file \"" + file.string() + "\": " + std::strerror(errno));
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) throw PictureError("Cannot read picture file \"" + file.string() + "\"");
-    // Left uninitialised until read: the file is megabytes long.
-    std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(size) + 1]);
-    in.read(buffer.get(), size);
-    if (!in) throw PictureError("Cannot read picture file \"" + file.string() + "\"");
-    const std::string_view bytes(buffer.get(), static_cast<std::size_t>(size));
+    return FromBytes(ReadFileBytes(file, kMaxFileBytes), file);
+}
 
-    if (bytes.empty()) throw PictureError("Picture file \"" + file.string() + "\" is empty");
+StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::filesystem::path& file) {
+    const std::string_view bytes(fileBytes);
+    if (bytes.empty()) throw PictureError("Picture file " + Quoted(file) + " is empty");
     if (bytes.size() < kHeaderSize || bytes.substr(0, kMagic.size()) != kMagic) {
-        throw PictureError("\"" + file.string() + "\" is not a picture file");
+        throw PictureError(Quoted(file) + " is not a picture file");
+    }
+    if (bytes.size() > kMaxFileBytes) {
+        throw PictureError("Picture file " + Quoted(file) + " is larger than " + std::to_string(kMaxFileBytes) +
+                           " bytes");
     }
     Reader header(bytes, kMagic.size(), file);
     const std::uint32_t version = header.U32();
     if (version != kVersion) {
-        throw PictureError("Picture file \"" + file.string() + "\" has format version " + std::to_string(version) +
+        throw PictureError("Picture file " + Quoted(file) + " has format version " + std::to_string(version) +
                            "; this program reads version " + std::to_string(kVersion));
     }
+    const std::size_t countAt = header.Position();
     const std::uint32_t characters = header.U32();
     const std::uint32_t checksum = header.U32();
     const auto* body = reinterpret_cast<const unsigned char*>(bytes.data()) + kHeaderSize;
     if (Adler32(body, bytes.size() - kHeaderSize) != checksum) {
-        throw PictureError("Picture file \"" + file.string() + "\" is damaged: its checksum does not match");
+        throw PictureError("Picture file " + Quoted(file) + " is damaged: its checksum does not match");
     }
 
     // Every record is checked now, so that unpacking one later cannot fail.
+    Reader reader(bytes, kHeaderSize, file);
+    reader.CheckCount(countAt, characters, kMaxCharacters, kMinRecordBytes, "characters");
     StrokePictures pictures;
     pictures.packed_.reserve(characters);
-    Reader reader(bytes, kHeaderSize, file);
     std::uint32_t previous = 0;
     for (std::uint32_t i = 0; i < characters; ++i) {
         const std::size_t start = reader.Position();
         const std::uint32_t code = reader.U32();
-        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) reader.Fail("a character is not a code point");
-        if (i > 0 && code <= previous) reader.Fail("the characters are out of order");
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) reader.FailAt(start, "a character is not a code point");
+        if (i > 0 && code <= previous) reader.FailAt(start, "the characters are out of order");
         previous = code;
-        const std::uint8_t strokes = reader.U8();
-        if (strokes == 0) reader.Fail("a character has no strokes");
+        const std::uint8_t strokes = ReadStrokeCount(reader);
         for (std::uint8_t s = 0; s < strokes; ++s) ReadStroke(reader, nullptr);
         pictures.packed_.emplace(static_cast<char32_t>(code), start);
     }
     if (!reader.AtEnd()) reader.Fail("bytes follow the last character");
-    pictures.file_ = std::move(buffer);
     pictures.fileSize_ = bytes.size();
+    pictures.file_ = std::make_shared<const std::string>(std::move(fileBytes));
     return pictures;
 }
 
@@ -193,14 +232,25 @@ const CharacterPicture* StrokePictures::Find(char32_t character) const {
     if (const auto it = byChar_.find(character); it != byChar_.end()) return &it->second;
     const auto packed = packed_.find(character);
     if (packed == packed_.end()) return nullptr;
-    Reader reader(std::string_view(file_.get(), fileSize_), packed->second + 4, "picture file");
+    Reader reader(*file_, packed->second + 4, "picture file");
     CharacterPicture picture;
-    picture.strokes.resize(reader.U8());
+    picture.strokes.resize(ReadStrokeCount(reader));
     for (auto& outline : picture.strokes) ReadStroke(reader, &outline);
     return &byChar_.emplace(character, std::move(picture)).first->second;
 }
 
 std::size_t StrokePictures::Count() const { return packed_.size() + addedOnly_; }
+
+std::vector<char32_t> StrokePictures::Characters() const {
+    std::vector<char32_t> characters;
+    characters.reserve(Count());
+    for (const auto& entry : packed_) characters.push_back(entry.first);
+    for (const auto& entry : byChar_) {
+        if (!packed_.contains(entry.first)) characters.push_back(entry.first);
+    }
+    std::sort(characters.begin(), characters.end());
+    return characters;
+}
 
 std::size_t StrokePictures::MemoryBytes() const {
     std::size_t bytes = fileSize_;

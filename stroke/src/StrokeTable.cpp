@@ -1,93 +1,24 @@
 #include "stroke/StrokeTable.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 
 #include "stroke/Decode.h"
-#include "stroke/SystemText.h"
+#include "stroke/FileBytes.h"
 #include "stroke/Utf.h"
 
 namespace stroke {
 namespace {
 
-constexpr std::size_t kMaxTableBytes = std::size_t{256} << 20;  // 256 MiB
-
-std::filesystem::path AbsoluteOrAsGiven(const std::filesystem::path& path) {
-    std::error_code ec;
-    auto absolute = std::filesystem::absolute(path, ec);
-    return ec ? path : absolute;
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Reads a whole regular file. Opened without blocking so that a FIFO or a
-// device never makes loading wait; only regular files are read.
-std::string ReadRegularFile(const std::filesystem::path& fileName) {
-    const auto fail = [&](const char* action, const std::string& reason) -> LoadError {
-        return LoadError(AbsoluteOrAsGiven(fileName), action, reason);
-    };
-    FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) throw fail("open", SystemErrorText(errno));
-
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) throw fail("open", SystemErrorText(errno));
-    if (S_ISDIR(info.st_mode)) throw fail("open", SystemErrorText(EISDIR));
-    if (!S_ISREG(info.st_mode)) throw fail("open", "Not a regular file");
-
-    // A stroke table is a few hundred kilobytes; a file far beyond any table is
-    // refused rather than read into memory.
-    if (static_cast<std::size_t>(info.st_size) > kMaxTableBytes) throw fail("read", SystemErrorText(EFBIG));
-    // Read straight into a buffer of the file's size; a file that grows
-    // meanwhile (or reports no size) is read on in steps.
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > kMaxTableBytes) throw fail("read", SystemErrorText(EFBIG));
-            bytes.resize(bytes.size() * 2);
-        }
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got > 0) {
-            filled += static_cast<std::size_t>(got);
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            throw fail("read", SystemErrorText(errno));
-        }
-    }
-    if (filled > kMaxTableBytes) throw fail("read", SystemErrorText(EFBIG));
-    bytes.resize(filled);
-    return bytes;
-}
+// A stroke table is a few hundred kilobytes; a file far beyond any table is
+// refused rather than read into memory.
+constexpr std::uintmax_t kMaxTableBytes = std::uintmax_t{256} << 20;  // 256 MiB
 
 std::uint32_t PairKey(char16_t high, char16_t low) {
     return (static_cast<std::uint32_t>(high) << 16) | low;
 }
 
 }  // namespace
-
-LoadError::LoadError(const std::filesystem::path& path, const std::string& action, const std::string& reason)
-    : std::runtime_error("Cannot " + action + " file \"" + path.string() + "\". " + reason),
-      path_(path),
-      reason_(reason) {}
 
 void StrokeTable::Clear() {
     text_.clear();
@@ -102,7 +33,7 @@ void StrokeTable::Clear() {
 
 void StrokeTable::Load(const std::filesystem::path& fileName) {
     Clear();
-    LoadBytes(ReadRegularFile(fileName));
+    LoadBytes(ReadFileBytes(fileName, kMaxTableBytes));
 }
 
 void StrokeTable::LoadBytes(std::string_view bytes) {

@@ -3,12 +3,15 @@
 // that names the file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "TestFolder.h"
+#include "stroke/FileBytes.h"
 #include "stroke/StrokePictures.h"
 
 namespace {
@@ -118,6 +121,7 @@ TEST(StrokePicturesTest, ReadsEveryElementBack) {
         EXPECT_EQ(got->strokes, expected.strokes);
     }
     EXPECT_EQ(pictures.Find(U'中'), nullptr);
+    EXPECT_EQ(pictures.Characters(), (std::vector<char32_t>{U'十', U'\U00020087'}));
     EXPECT_GT(pictures.MemoryBytes(), 14 * sizeof(PathElement));
 }
 
@@ -141,11 +145,29 @@ TEST(StrokePicturesTest, RefusesDamagedFiles) {
     badKind[5 + 1] = 7;  // code point, stroke count, element count, then the first kind
     std::string noStrokes;
     PutU32(noStrokes, U'一');
-    noStrokes += '\0';
+    noStrokes += std::string{'\0', '\1', '\0', '\0', '\0'};
     std::string longNumber;
     PutU32(longNumber, U'一');
     longNumber += std::string{'\1', '\xFF', '\xFF', '\xFF', '\x7F'};
     const auto sample = Sample();
+
+    // Counts that ask for more than the file holds or than the form allows.
+    std::string manyStrokes;
+    PutU32(manyStrokes, U'一');
+    manyStrokes += static_cast<char>(65);
+    for (int i = 0; i < 65; ++i) manyStrokes += std::string{'\1', '\0', '\0', '\0'};
+    CharacterPicture longStroke;
+    longStroke.strokes.push_back({El(Kind::Move, {{0, 0}})});
+    longStroke.strokes[0].resize(257, El(Kind::Close));
+    std::string strokesPastEnd;
+    PutU32(strokesPastEnd, U'一');
+    strokesPastEnd += static_cast<char>(40);
+    strokesPastEnd += std::string{'\1', '\0', '\0', '\0'};
+    std::string elementsPastEnd;
+    PutU32(elementsPastEnd, U'一');
+    elementsPastEnd += '\1';
+    PutVarint(elementsPastEnd, 200);
+    elementsPastEnd += std::string{'\0', '\0', '\0'};
 
     const struct {
         const char* name;
@@ -164,11 +186,20 @@ TEST(StrokePicturesTest, RefusesDamagedFiles) {
         {"out of order", File(Body({sample[1], sample[0]}), 2), "out of order"},
         {"repeated character", File(Body({sample[0], sample[0]}), 2), "out of order"},
         {"not a code point", File(one(sample[0].second, char32_t{0x110000}), 1), "not a code point"},
-        {"no strokes", File(noStrokes, 1), "no strokes"},
+        {"no strokes", File(noStrokes, 1), "no strokes (at byte 24)"},
         {"stroke without move", File(one(noMove), 1), "does not begin with a move"},
         {"unknown element", File(badKind, 1), "unknown path element 7"},
         {"coordinate far out", File(one(far), 1), "far outside"},
-        {"number too long", File(longNumber, 1), "too long"},
+        {"number too long", File(longNumber, 1), "too long (at byte 25)"},
+        // A count of 1.3 billion in a 66-byte file (once an allocation of 10 GB).
+        {"characters past the end", File(one(sample[1].second), 0x50000000u),
+         "1342177280 characters, more than the 200000 allowed (at byte 12)"},
+        {"characters more than the bytes hold", File(one(sample[1].second), 5),
+         "5 characters, more than the 15 bytes that follow can hold (at byte 12)"},
+        {"strokes past the end", File(strokesPastEnd, 1), "40 strokes in a character, more than the 4 bytes that follow can hold (at byte 24)"},
+        {"too many strokes", File(manyStrokes, 1), "65 strokes in a character, more than the 64 allowed (at byte 24)"},
+        {"elements past the end", File(elementsPastEnd, 1), "200 path elements in a stroke, more than the 3 bytes that follow can hold (at byte 25)"},
+        {"too many elements", File(one(longStroke), 1), "257 path elements in a stroke, more than the 256 allowed"},
     };
     const TempDir dir;
     for (const auto& c : cases) {
@@ -184,15 +215,31 @@ TEST(StrokePicturesTest, RefusesDamagedFiles) {
     }
 }
 
-TEST(StrokePicturesTest, MissingFileNamesFileAndReason) {
+// Only a regular file of at most the size limit is read; opening never waits.
+TEST(StrokePicturesTest, UnreadableFilesNameFileAndReason) {
     const TempDir dir;
-    const auto file = dir.path() / "strokes.dat";
-    try {
-        StrokePictures::Load(file);
-        FAIL() << "loaded";
-    } catch (const PictureError& e) {
-        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos);
-        EXPECT_NE(std::string(e.what()).find("No such file"), std::string::npos) << e.what();
+    const auto folder = dir.path() / "folder.dat";
+    std::filesystem::create_directory(folder);
+    const auto fifo = dir.path() / "fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = dir.Write("huge.dat", File("", 0));
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);  // sparse: takes no disk
+    const struct {
+        std::filesystem::path file;
+        std::string message;
+    } cases[] = {
+        {dir.path() / "missing.dat", "Cannot open file \"" + (dir.path() / "missing.dat").string() + "\". No such file or directory"},
+        {folder, "Cannot open file \"" + folder.string() + "\". Is a directory"},
+        {fifo, "Cannot open file \"" + fifo.string() + "\". Not a regular file"},
+        {huge, "Cannot read file \"" + huge.string() + "\". File too large (more than 33554432 bytes)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            StrokePictures::Load(c.file);
+            ADD_FAILURE() << "loaded " << c.file;
+        } catch (const stroke::FileReadError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
     }
 }
 

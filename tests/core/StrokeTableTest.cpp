@@ -188,7 +188,7 @@ TEST(StrokeTable, FileFarBeyondAnyTableIsRefused) {
         table.Load(huge);
         ADD_FAILURE() << "loaded a 1 GiB file";
     } catch (const LoadError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + huge.string() + "\". File too large");
+        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + huge.string() + "\". File too large (more than 268435456 bytes)");
     }
     EXPECT_EQ(table.Count(), 0u);
 }

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Seed inputs for the fuzz targets.
 
-  make_seeds.py                      rewrite corpus/table and corpus/rows here
+  make_seeds.py                      rewrite corpus/table, corpus/rows and (from
+                                     data/strokes.dat) corpus/pictures here, and
+                                     the kept picture regressions
   make_seeds.py TABLE TABLEDIR ROWSDIR  add seeds cut from a table file (such
                                      as data/BH.dat) to the two folders
+  make_seeds.py --pictures FILE DIR  add seeds cut from a picture file (such
+                                     as data/strokes.dat) to DIR
 """
 import os
 import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -95,11 +100,79 @@ def from_table(path, table_dir, rows_dir):
     write(rows_dir, {"table-" + k: rows_seed(v, queries) for k, v in cut.items()})
 
 
+def read_varint(data, pos):
+    value, shift = 0, 0
+    while True:
+        byte = data[pos]
+        pos += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            return value, pos
+
+
+def picture_records(data):
+    """The records of a picture file: {code point: bytes}."""
+    count = struct.unpack_from("<I", data, 12)[0]
+    pos, records = 20, {}
+    for _ in range(count):
+        start = pos
+        code = struct.unpack_from("<I", data, pos)[0]
+        pos += 5
+        for _ in range(data[pos - 1]):
+            elements, pos = read_varint(data, pos)
+            for _ in range(elements):
+                kind = data[pos]
+                pos += 1
+                for _ in range((1, 1, 2, 3, 0)[kind] * 2):
+                    _, pos = read_varint(data, pos)
+        records[code] = data[start:pos]
+    return records
+
+
+def picture_file(body, count, version=1):
+    return b"VKSTROKE" + struct.pack("<III", version, count, zlib.adler32(body)) + body
+
+
+def picture_seeds(path, many):
+    """Small picture files made of records of a real one: the first and last,
+    common characters and the record with the most strokes (each under 4 KB)."""
+    records = picture_records(open(path, "rb").read())
+    codes = sorted(records)
+    picks = {"first": codes[:3], "last": codes[-2:], "one": [ord("一")], "common": [ord(c) for c in "十中国永"]}
+    small = [c for c in codes if len(records[c]) < 3000]
+    picks["most-strokes"] = [max(small, key=lambda c: records[c][4])]
+    if many:
+        picks["largest"] = [max(small, key=lambda c: len(records[c]))]
+        picks["astral"] = [c for c in codes if c > 0xFFFF][:2]
+        for k in range(0, len(codes), len(codes) // 12):
+            picks[f"run-{k}"] = codes[k:k + 4]
+    seeds = {"empty-set": picture_file(b"", 0)}
+    for name, chosen in picks.items():
+        chosen = [c for c in chosen if c in records]
+        body = b"".join(records[c] for c in chosen)
+        if chosen and len(body) + 20 <= 4096:
+            seeds[name] = picture_file(body, len(chosen))
+    return seeds
+
+
+def picture_regressions(path):
+    one = picture_records(open(path, "rb").read())[ord("一")]
+    # A count of 1,342,177,280 characters over 46 bytes, checksum right: 66
+    # bytes that once asked for 10 GB before reading a record.
+    return {"huge-count-66-bytes": picture_file(one[:46], 0x50000000)}
+
+
 if __name__ == "__main__":
-    if len(sys.argv) == 4:
+    if len(sys.argv) == 4 and sys.argv[1] == "--pictures":
+        write(sys.argv[3], {"pictures-" + k: v for k, v in picture_seeds(sys.argv[2], True).items()})
+    elif len(sys.argv) == 4:
         from_table(*sys.argv[1:])
     elif len(sys.argv) == 1:
         write(os.path.join(HERE, "corpus", "table"), table_seeds())
         write(os.path.join(HERE, "corpus", "rows"), rows_seeds())
+        strokes = os.path.join(HERE, "..", "..", "data", "strokes.dat")
+        write(os.path.join(HERE, "corpus", "pictures"), picture_seeds(strokes, False))
+        write(os.path.join(HERE, "regressions", "pictures"), picture_regressions(strokes))
     else:
         sys.exit(__doc__)

@@ -58,9 +58,21 @@ public:
 // on. Not for use from several threads at once.
 class StrokePictures {
 public:
-    // Reads a whole picture file; throws PictureError when it cannot be read
-    // or is damaged (never a partial set).
+    // Limits of the file's form (data/README.md), far above anything shipped:
+    // a file beyond them is refused before anything is allocated for it.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;  // 32 MiB
+    static constexpr std::uint32_t kMaxCharacters = 200'000;
+    static constexpr std::uint32_t kMaxStrokesPerCharacter = 64;
+    static constexpr std::uint32_t kMaxElementsPerStroke = 256;
+
+    // Reads a whole picture file (a regular file of at most kMaxFileBytes);
+    // throws FileReadError when it cannot be read and PictureError when it is
+    // damaged, naming the file, the fault and the byte where it was found.
+    // Never a partial set.
     static StrokePictures Load(const std::filesystem::path& file);
+
+    // The same from a file's bytes; `file` names them in messages.
+    static StrokePictures FromBytes(std::string bytes, const std::filesystem::path& file);
 
     // Adds or replaces a character's picture (tests and tools build sets this way).
     void Add(char32_t character, CharacterPicture picture);
@@ -79,11 +91,14 @@ public:
 
     std::size_t Count() const;
 
+    // The characters the set has a picture of, ascending.
+    std::vector<char32_t> Characters() const;
+
     // Bytes held by the loaded pictures (approximate).
     std::size_t MemoryBytes() const;
 
 private:
-    std::shared_ptr<const char[]> file_;                    // the picture file's bytes (shared by copies)
+    std::shared_ptr<const std::string> file_;               // the picture file's bytes (shared by copies)
     std::size_t fileSize_ = 0;
     std::unordered_map<char32_t, std::size_t> packed_;      // where each character's record starts
     mutable std::unordered_map<char32_t, CharacterPicture> byChar_;  // added or unpacked pictures

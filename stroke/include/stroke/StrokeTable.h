@@ -10,20 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "stroke/FileBytes.h"
+
 namespace stroke {
 
-// A table file that could not be opened or read. what() names the absolute
-// path and the system's reason: Cannot open file "/home/user/BH.dat". No such file or directory
-class LoadError : public std::runtime_error {
-public:
-    LoadError(const std::filesystem::path& path, const std::string& action, const std::string& reason);
-    const std::filesystem::path& path() const noexcept { return path_; }
-    const std::string& reason() const noexcept { return reason_; }
-
-private:
-    std::filesystem::path path_;
-    std::string reason_;
-};
+// A table file that could not be opened or read (see FileBytes.h).
+using LoadError = FileReadError;
 
 class StrokeTable {
 public:

@@ -1,0 +1,146 @@
+// Fuzz target: arbitrary bytes read as a picture file, as given and with the
+// header's checksum redone so that changes reach the records. The set must be
+// refused exactly when a plain reading of the form refuses it, with a
+// PictureError and nothing else, and must otherwise hold the same pictures.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Oracle.h"
+#include "stroke/StrokePictures.h"
+
+namespace {
+
+using stroke::CharacterPicture;
+using stroke::PathElement;
+using stroke::StrokePictures;
+
+ORACLE_NO_COVERAGE std::uint32_t Adler32(std::string_view bytes) {
+    std::uint32_t a = 1, b = 0;
+    for (const char c : bytes) {
+        a = (a + static_cast<unsigned char>(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+// The file's form read plainly, byte by byte; nullopt where it is refused.
+class Plain {
+public:
+    explicit Plain(std::string_view bytes) : b_(bytes) {}
+
+    ORACLE_NO_COVERAGE std::optional<std::map<char32_t, CharacterPicture>> Read() {
+        if (b_.size() < 20 || b_.substr(0, 8) != "VKSTROKE" || U32At(8) != 1) return std::nullopt;
+        if (U32At(16) != Adler32(b_.substr(20))) return std::nullopt;
+        const std::uint64_t characters = U32At(12);
+        if (characters > StrokePictures::kMaxCharacters) return std::nullopt;
+        std::map<char32_t, CharacterPicture> pictures;
+        pos_ = 20;
+        for (std::uint64_t i = 0; i < characters; ++i) {
+            if (pos_ + 5 > b_.size()) return std::nullopt;
+            const std::uint32_t code = U32At(pos_);
+            pos_ += 4;
+            if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+            if (!pictures.empty() && code <= pictures.rbegin()->first) return std::nullopt;
+            const unsigned strokes = Byte();
+            if (strokes == 0 || strokes > StrokePictures::kMaxStrokesPerCharacter) return std::nullopt;
+            CharacterPicture picture;
+            for (unsigned s = 0; s < strokes; ++s) {
+                const auto elements = Varint();
+                if (!elements || *elements == 0 || *elements > StrokePictures::kMaxElementsPerStroke) return std::nullopt;
+                stroke::StrokeOutline outline;
+                int x = 0, y = 0;
+                for (std::uint32_t e = 0; e < *elements; ++e) {
+                    if (pos_ >= b_.size()) return std::nullopt;
+                    const unsigned kind = Byte();
+                    static constexpr int kPoints[] = {1, 1, 2, 3, 0};
+                    if (kind > 4 || (e == 0 && kind != 0)) return std::nullopt;
+                    PathElement element;
+                    element.kind = static_cast<PathElement::Kind>(kind);
+                    for (int p = 0; p < kPoints[kind]; ++p) {
+                        for (int* v : {&x, &y}) {
+                            const auto zigzag = Varint();
+                            if (!zigzag) return std::nullopt;
+                            *v += (*zigzag & 1) ? -static_cast<int>(*zigzag >> 1) - 1 : static_cast<int>(*zigzag >> 1);
+                            if (*v < -1024 || *v > 2047) return std::nullopt;
+                        }
+                        element.p[static_cast<std::size_t>(p)] = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+                    }
+                    outline.push_back(element);
+                }
+                picture.strokes.push_back(outline);
+            }
+            pictures[static_cast<char32_t>(code)] = picture;
+        }
+        if (pos_ != b_.size()) return std::nullopt;
+        return pictures;
+    }
+
+private:
+    ORACLE_NO_COVERAGE std::uint32_t U32At(std::size_t at) const {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b_[at + i])) << (8 * i);
+        return v;
+    }
+    ORACLE_NO_COVERAGE unsigned Byte() { return static_cast<unsigned char>(b_[pos_++]); }
+    // At most three bytes of seven bits.
+    ORACLE_NO_COVERAGE std::optional<std::uint32_t> Varint() {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (pos_ >= b_.size()) return std::nullopt;
+            const unsigned byte = Byte();
+            v |= (byte & 0x7Fu) << (7 * i);
+            if ((byte & 0x80) == 0) return v;
+        }
+        return std::nullopt;
+    }
+
+    std::string_view b_;
+    std::size_t pos_ = 0;
+};
+
+ORACLE_NO_COVERAGE void Check(const std::string& bytes) {
+    const auto expected = Plain(bytes).Read();
+    std::optional<StrokePictures> got;
+    try {
+        got = StrokePictures::FromBytes(bytes, "fuzz.dat");
+    } catch (const stroke::PictureError& e) {
+        ORACLE_CHECK(std::string_view(e.what()).find("\"fuzz.dat\"") != std::string_view::npos);
+    }
+    ORACLE_CHECK(got.has_value() == expected.has_value());
+    if (!got) return;
+    ORACLE_CHECK(got->Count() == expected->size());
+    std::size_t i = 0;
+    const auto characters = got->Characters();
+    for (const auto& [ch, picture] : *expected) {
+        ORACLE_CHECK(characters[i++] == ch);
+        const CharacterPicture* found = got->Find(ch);
+        ORACLE_CHECK(found != nullptr && found->strokes == picture.strokes);
+        ORACLE_CHECK(got->Find(ch) == found);  // unpacked once
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    try {
+        Check(bytes);
+        if (bytes.size() >= 20 && bytes.compare(0, 8, "VKSTROKE") == 0) {
+            const std::uint32_t sum = Adler32(std::string_view(bytes).substr(20));
+            for (std::size_t i = 0; i < 4; ++i) bytes[16 + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
+            Check(bytes);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "exception: %s\n", e.what());
+        std::abort();
+    }
+    return 0;
+}
