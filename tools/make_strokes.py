@@ -170,6 +170,7 @@ def stroke_shape(median):
         "direction": _angle(start, end),
         "length": math.dist(start, end),
         "last": long_pieces[-1].angle,
+        "angles": [p.angle for p in long_pieces],
     }
 
 

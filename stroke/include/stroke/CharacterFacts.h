@@ -1,0 +1,85 @@
+#pragma once
+// What a learner wants to know of a character besides its stroke order: its
+// readings, its radical, the name of each stroke and a short English gloss,
+// read from the facts file shipped next to the stroke table (facts.dat).
+//
+//   const stroke::FactsFile facts = stroke::FactsFile::Load(path);
+//   if (const stroke::CharacterFacts* f = facts.Find(U'中')) {
+//       f->pinyin;        // {"zhōng", "zhòng"}, most common first
+//       f->strokeNames;   // {"竖", "横折", "横", "竖"}, one a stroke of its row
+//   }
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace stroke {
+
+// Where a character's stroke names come from.
+enum class StrokeNamesFrom : std::uint8_t {
+    None = 0,      // no names (the character has no row in the stroke table)
+    Named = 1,     // a source that names each stroke, checked against the row
+    Medians = 2,   // read from the strokes' shapes in the picture data
+    Classes = 3,   // only the five class names 横 竖 撇 点 折
+};
+
+struct CharacterFacts {
+    std::vector<std::string> pinyin;        // every reading, with tone marks, most common first
+    std::string radical;                    // e.g. "丨", "讠"; empty when unknown
+    bool mainlandRadical = false;           // false: the Kangxi dictionary's radical
+    std::vector<std::string> strokeNames;   // one a stroke, in writing order: "横折钩"
+    std::vector<std::string> strokeGlyphs;  // the same strokes as CJK stroke glyphs: "㇆"
+    StrokeNamesFrom namesFrom = StrokeNamesFrom::None;
+    std::string gloss;                      // English, may be empty
+
+    int StrokeCount() const { return static_cast<int>(strokeNames.size()); }
+    // The names are the standard's stroke forms (横折钩), not only the classes.
+    bool HasFormNames() const { return namesFrom == StrokeNamesFrom::Named || namesFrom == StrokeNamesFrom::Medians; }
+    // The names when they are as many as the row's strokes (`strokes`), else
+    // an empty list: names that disagree with the row shown beside them
+    // would teach another order.
+    const std::vector<std::string>& NamesAgreeing(int strokes) const;
+};
+
+// A facts file that cannot be read or is damaged. what() names the file, the
+// reason and, for damage, the byte offset.
+class FactsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The facts of a facts file, by character (a Unicode code point). Load checks
+// the whole file and keeps it compact; a character's facts are unpacked the
+// first time Find asks for them. Not for use from several threads at once.
+class FactsFile {
+public:
+    // Largest file accepted.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+    // Reads a whole facts file; throws FactsError when it cannot be read or
+    // is damaged (never a partial set).
+    static FactsFile Load(const std::filesystem::path& file);
+    // The same from the file's bytes; `file` only names it in errors.
+    static FactsFile FromBytes(std::string bytes, const std::filesystem::path& file);
+
+    // The character's facts, or nullptr when the file has none (a clear
+    // absence, not an error). The pointer stays valid while the set lives.
+    const CharacterFacts* Find(char32_t character) const;
+
+    std::size_t Count() const { return packed_.size(); }
+
+private:
+    std::shared_ptr<const std::string> bytes_;
+    std::vector<std::string> names_;   // the file's stroke names, by index
+    std::vector<std::string> glyphs_;  // and their glyphs
+    std::unordered_map<char32_t, std::size_t> packed_;  // where each record starts
+    mutable std::unordered_map<char32_t, std::unique_ptr<CharacterFacts>> unpacked_;
+};
+
+}  // namespace stroke

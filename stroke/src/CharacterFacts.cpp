@@ -1,0 +1,224 @@
+#include "stroke/CharacterFacts.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include "stroke/Utf.h"
+
+// The facts file (data/README.md, "Learner's facts", has the full
+// description). All numbers are little-endian.
+//
+//   header   8 bytes "VKFACTS1", u32 format version (1), u32 number of
+//            stroke names K, u32 number of characters N, u32 Adler-32 of
+//            every byte after the header
+//   names    K times: u8 length + UTF-8 name, u8 length + UTF-8 glyph,
+//            u8 class digit ('1'..'5')
+//   record   per character, ascending by code point: u32 code point, u8 flags
+//            (bit 0: the radical is the mainland one), u8 source of the stroke
+//            names (0..3), u8 number of readings, each u8 length + UTF-8;
+//            u8 length + UTF-8 radical; u8 number of strokes, each u8 index
+//            into the names; u16 length + UTF-8 gloss
+
+namespace stroke {
+
+namespace {
+
+constexpr std::string_view kMagic = "VKFACTS1";
+constexpr std::uint32_t kVersion = 1;
+constexpr std::size_t kHeaderSize = 24;
+
+std::uint32_t Adler32(const unsigned char* data, std::size_t size) {
+    constexpr std::uint32_t kMod = 65521;
+    std::uint32_t a = 1, b = 0;
+    while (size > 0) {
+        const std::size_t run = size < 5552 ? size : 5552;
+        for (std::size_t i = 0; i < run; ++i) {
+            a += data[i];
+            b += a;
+        }
+        a %= kMod;
+        b %= kMod;
+        data += run;
+        size -= run;
+    }
+    return (b << 16) | a;
+}
+
+class Reader {
+public:
+    Reader(std::string_view bytes, std::size_t pos, const std::filesystem::path& file)
+        : bytes_(bytes), pos_(pos), file_(file) {}
+
+    [[noreturn]] void Fail(const std::string& reason) const {
+        throw FactsError("Facts file \"" + file_.string() + "\" is damaged: " + reason + " (at byte " +
+                         std::to_string(pos_) + ")");
+    }
+
+    bool AtEnd() const { return pos_ == bytes_.size(); }
+    std::size_t Position() const { return pos_; }
+    std::size_t Left() const { return bytes_.size() - pos_; }
+
+    std::uint8_t U8() {
+        if (Left() < 1) Fail("it ends too early");
+        return static_cast<std::uint8_t>(bytes_[pos_++]);
+    }
+
+    std::uint32_t U16() {
+        if (Left() < 2) Fail("it ends too early");
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+        pos_ += 2;
+        return static_cast<std::uint32_t>(p[0] | (p[1] << 8));
+    }
+
+    std::uint32_t U32() {
+        if (Left() < 4) Fail("it ends too early");
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+        pos_ += 4;
+        return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+               static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    }
+
+    // `length` bytes of UTF-8 text; the length is checked against the bytes
+    // left before anything is taken.
+    std::string_view Text(std::size_t length, bool check) {
+        if (Left() < length) Fail("a text runs past the end of the file");
+        const std::string_view text = bytes_.substr(pos_, length);
+        if (check && ToUtf8(FromUtf8(text)) != text) Fail("a text is not UTF-8");
+        pos_ += length;
+        return text;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_;
+    const std::filesystem::path& file_;
+};
+
+// Reads one record after its code point, into `facts` when given; `check`
+// checks it against the name table as well.
+void ReadRecord(Reader& in, const std::vector<std::string>& names, const std::vector<std::string>& glyphs,
+                CharacterFacts* facts, bool check) {
+    const std::uint8_t flags = in.U8();
+    const std::uint8_t from = in.U8();
+    if (check && from > static_cast<std::uint8_t>(StrokeNamesFrom::Classes)) in.Fail("unknown source of names");
+    const std::uint8_t readings = in.U8();
+    if (check && readings > in.Left()) in.Fail("more readings than bytes left");
+    if (facts) {
+        facts->mainlandRadical = (flags & 1) != 0;
+        facts->namesFrom = static_cast<StrokeNamesFrom>(from);
+        facts->pinyin.reserve(readings);
+    }
+    for (std::uint8_t i = 0; i < readings; ++i) {
+        const std::string_view reading = in.Text(in.U8(), check);
+        if (check && reading.empty()) in.Fail("an empty reading");
+        if (facts) facts->pinyin.emplace_back(reading);
+    }
+    const std::string_view radical = in.Text(in.U8(), check);
+    if (facts) facts->radical = radical;
+    const std::uint8_t strokes = in.U8();
+    if (check && strokes > in.Left()) in.Fail("more strokes than bytes left");
+    if (check && (strokes == 0) != (from == 0)) in.Fail("stroke names and their source disagree");
+    for (std::uint8_t i = 0; i < strokes; ++i) {
+        const std::uint8_t name = in.U8();
+        if (name >= names.size()) in.Fail("a stroke name index past the name table");
+        if (facts) {
+            facts->strokeNames.push_back(names[name]);
+            facts->strokeGlyphs.push_back(glyphs[name]);
+        }
+    }
+    const std::uint32_t glossLength = in.U16();
+    const std::string_view gloss = in.Text(glossLength, check);
+    if (facts) facts->gloss = gloss;
+}
+
+}  // namespace
+
+const std::vector<std::string>& CharacterFacts::NamesAgreeing(int strokes) const {
+    static const std::vector<std::string> kNone;
+    return strokes > 0 && StrokeCount() == strokes ? strokeNames : kNone;
+}
+
+FactsFile FactsFile::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw FactsError("Cannot open facts file \"" + file.string() + "\": " + std::strerror(errno));
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) throw FactsError("Cannot read facts file \"" + file.string() + "\"");
+    if (static_cast<std::uintmax_t>(size) > kMaxFileBytes) {
+        throw FactsError("Facts file \"" + file.string() + "\" is too large (" + std::to_string(size) + " bytes)");
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), size);
+    if (!in) throw FactsError("Cannot read facts file \"" + file.string() + "\"");
+    return FromBytes(std::move(bytes), file);
+}
+
+FactsFile FactsFile::FromBytes(std::string bytes, const std::filesystem::path& file) {
+    if (bytes.empty()) throw FactsError("Facts file \"" + file.string() + "\" is empty");
+    if (bytes.size() > kMaxFileBytes) {
+        throw FactsError("Facts file \"" + file.string() + "\" is too large (" + std::to_string(bytes.size()) +
+                         " bytes)");
+    }
+    const std::string_view view(bytes);
+    if (view.size() < kHeaderSize || view.substr(0, kMagic.size()) != kMagic) {
+        throw FactsError("\"" + file.string() + "\" is not a facts file");
+    }
+    Reader header(view, kMagic.size(), file);
+    const std::uint32_t version = header.U32();
+    if (version != kVersion) {
+        throw FactsError("Facts file \"" + file.string() + "\" has format version " + std::to_string(version) +
+                         "; this program reads version " + std::to_string(kVersion));
+    }
+    const std::uint32_t nameCount = header.U32();
+    const std::uint32_t characters = header.U32();
+    const std::uint32_t checksum = header.U32();
+    const auto* body = reinterpret_cast<const unsigned char*>(view.data()) + kHeaderSize;
+    if (Adler32(body, view.size() - kHeaderSize) != checksum) {
+        throw FactsError("Facts file \"" + file.string() + "\" is damaged: its checksum does not match");
+    }
+
+    FactsFile facts;
+    Reader reader(view, kHeaderSize, file);
+    // A name takes at least 3 bytes, a record at least 10.
+    if (nameCount > reader.Left() / 3 || nameCount > 256) reader.Fail("more stroke names than bytes left");
+    facts.names_.reserve(nameCount);
+    for (std::uint32_t i = 0; i < nameCount; ++i) {
+        const std::string_view name = reader.Text(reader.U8(), true);
+        const std::string_view glyph = reader.Text(reader.U8(), true);
+        const std::uint8_t digit = reader.U8();
+        if (name.empty() || digit < '1' || digit > '5') reader.Fail("a stroke name is malformed");
+        facts.names_.emplace_back(name);
+        facts.glyphs_.emplace_back(glyph);
+    }
+    if (characters > reader.Left() / 10) reader.Fail("more characters than bytes left");
+    facts.packed_.reserve(characters);
+    std::uint32_t previous = 0;
+    for (std::uint32_t i = 0; i < characters; ++i) {
+        const std::size_t start = reader.Position();
+        const std::uint32_t code = reader.U32();
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) reader.Fail("a character is not a code point");
+        if (i > 0 && code <= previous) reader.Fail("the characters are out of order");
+        previous = code;
+        ReadRecord(reader, facts.names_, facts.glyphs_, nullptr, true);
+        facts.packed_.emplace(static_cast<char32_t>(code), start);
+    }
+    if (!reader.AtEnd()) reader.Fail("bytes follow the last character");
+    facts.bytes_ = std::make_shared<const std::string>(std::move(bytes));
+    return facts;
+}
+
+const CharacterFacts* FactsFile::Find(char32_t character) const {
+    if (const auto it = unpacked_.find(character); it != unpacked_.end()) return it->second.get();
+    const auto packed = packed_.find(character);
+    if (packed == packed_.end()) return nullptr;
+    const std::filesystem::path name = "facts file";
+    Reader reader(*bytes_, packed->second + 4, name);
+    auto facts = std::make_unique<CharacterFacts>();
+    ReadRecord(reader, names_, glyphs_, facts.get(), false);
+    return unpacked_.emplace(character, std::move(facts)).first->second.get();
+}
+
+}  // namespace stroke

@@ -1,0 +1,109 @@
+"""Unit tests of the facts generator tools/make_facts.py: readings and their
+order, radicals, the naming of strokes from cnchar-order's letters and from
+medians (outline_medians.json, from hanzi-writer-data 2.0.1), and the file."""
+
+import json
+import struct
+import sys
+import unittest
+import zlib
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parents[1] / "tools"))
+import make_facts  # noqa: E402
+
+MEDIANS = json.loads((HERE / "outline_medians.json").read_text(encoding="utf-8"))
+
+
+def fields(**values):
+    out = {f: {} for f in ("kTGHZ2013", "kXHC1983", "kHanyuPinyin", "kMandarin", "kHanyuPinlu")}
+    for field, value in values.items():
+        out[field]["字"] = value
+    return out
+
+
+class ReadingTest(unittest.TestCase):
+    def test_sources_and_order(self):
+        cases = [
+            # Unihan's lines for 中 行 了 长: the dictionary of 2013 first, most common first.
+            (fields(kTGHZ2013="480.020:zhōng 481.040:zhòng", kHanyuPinlu="zhōng(4875) zhòng(66)",
+                    kMandarin="zhōng", kXHC1983="1494.100:zhōng"), (["zhōng", "zhòng"], "kTGHZ2013")),
+            (fields(kTGHZ2013="131.140:háng 136.100:héng 408.120:xíng", kHanyuPinlu="xíng(2943) háng(218)",
+                    kMandarin="xíng"), (["xíng", "háng", "héng"], "kTGHZ2013")),
+            (fields(kTGHZ2013="212.080:le 223.010,223.020:liǎo", kHanyuPinlu="le(30101) liǎo(654) liào(19)",
+                    kMandarin="le"), (["le", "liǎo"], "kTGHZ2013")),
+            (fields(kTGHZ2013="038.110:cháng 466.110:zhǎng", kHanyuPinlu="zhǎng(1879) cháng(1179)",
+                    kMandarin="zhǎng"), (["zhǎng", "cháng"], "kTGHZ2013")),
+            # Without counts the customary reading leads; later sources fill in.
+            (fields(kXHC1983="0442.080:háng 1290.030:xíng", kMandarin="xíng"), (["xíng", "háng"], "kXHC1983")),
+            (fields(kHanyuPinyin="10019.020:tiàn 10020.010:qiū,qiù"), (["tiàn", "qiū", "qiù"], "kHanyuPinyin")),
+            (fields(kMandarin="ā"), (["ā"], "kMandarin")),
+            (fields(), ([], None)),
+        ]
+        for unihan, expected in cases:
+            with self.subTest(expected=expected):
+                self.assertEqual(make_facts.pinyin("字", unihan), expected)
+
+    def test_radicals_in_their_simplified_form(self):
+        radicals = make_facts.read_radicals("# comment\n2; 2F01; 4E28\n149; 2F94; 8A00\n149'; 2EC8; 8BA0\n")
+        rs = {"中": "2.3", "说": "149'.7", "說": "149.7"}
+        self.assertEqual([make_facts.radical(c, rs, radicals) for c in "中说說𠀀"], ["丨", "讠", "言", ""])
+        with self.assertRaises(make_facts.InputError):
+            make_facts.radical("字", {"字": "39.3"}, radicals)
+
+
+class StrokeNameTest(unittest.TestCase):
+    def test_names_from_cnchar_agree_with_the_row(self):
+        cases = [
+            ("中", ["竖", "横折", "横", "竖"], "2512", ["竖", "横折", "横", "竖"]),
+            # 斜钩 and 提 of 我, told from 卧钩 by the median.
+            ("我", ["撇", "横", "竖钩", "提", "斜钩|卧钩", "撇", "点"], "3121534",
+             ["撇", "横", "竖钩", "提", "斜钩", "撇", "点"]),
+            ("心", ["点2", "斜钩|卧钩", "点", "点"], "4544", ["点", "卧钩", "点", "点"]),
+            ("子", ["横撇|横钩", "竖钩", "横"], "521", ["横撇", "竖钩", "横"]),
+            # Without a median the neighbours decide.
+            ("风", ["撇", "横斜钩", "撇", "点"], "3534", ["撇", "横斜钩", "撇", "点"]),
+            ("九", ["撇", "横斜钩"], "35", ["撇", "横折弯钩"]),
+            ("凹", ["竖", "横折折|横折弯", "竖", "横折", "横"], "25251", ["竖", "横折折", "竖", "横折", "横"]),
+            # cnchar writes 北's 撇 of 邶 as a 横: a name's class differs from the row.
+            ("邶", ["竖", "横", "提", "横", "竖提", "横折折折钩|横撇弯钩", "竖"], "2113552", None),
+            ("皙", ["横"] * 12, "1234331232511", None),  # another stroke count
+        ]
+        for char, names, code, expected in cases:
+            with self.subTest(char=char):
+                self.assertEqual(make_facts.cnchar_names(char, names, code, MEDIANS.get(char)), expected)
+
+    def test_shapes_learnt_only_when_sure(self):
+        horizontal, rising = [[100, 500], [900, 500]], [[100, 200], [400, 400]]
+        named = [("1", horizontal, "横")] * 8 + [("1", rising, "提")] * 7
+        shapes = make_facts.learn_shapes(named)
+        self.assertEqual(shapes.get(make_facts.shape_key("1", horizontal)), "横")
+        self.assertNotIn(make_facts.shape_key("1", rising), shapes)  # seen too rarely
+        mixed = make_facts.learn_shapes([("1", horizontal, "横")] * 30 + [("1", horizontal, "提")])
+        self.assertEqual(mixed, {})  # 30 of 31 is under the share
+
+
+class FileTest(unittest.TestCase):
+    def test_encoding(self):
+        facts = {0x4E2D: {"flags": 0, "names_from": "cnchar", "pinyin": ["zhōng"], "radical": "丨",
+                          "names": ["竖", "横折"], "gloss": "middle"}}
+        data = make_facts.encode(facts)
+        names = b"".join(bytes([len(n.encode())]) + n.encode() + bytes([len(g.encode())]) + g.encode() + d.encode()
+                         for n, g, d in make_facts.NAMES)
+        record = (struct.pack("<IBBB", 0x4E2D, 0, 1, 1) + b"\x06zh\xc5\x8dng" + b"\x03\xe4\xb8\xa8"
+                  + bytes([2, make_facts.NAME_ID["竖"], make_facts.NAME_ID["横折"]]) + b"\x06\x00middle")
+        body = names + record
+        self.assertEqual(data, b"VKFACTS1" + struct.pack("<IIII", 1, len(make_facts.NAMES), 1, zlib.adler32(body))
+                         + body)
+
+    def test_every_name_has_a_stroke_glyph(self):
+        for name, glyph, digit in make_facts.NAMES:
+            with self.subTest(name=name):
+                self.assertEqual(len(glyph), 1)
+                self.assertIn(digit, "12345")
+                self.assertEqual(make_facts.NAME_CLASS[name], digit)
+
+
+if __name__ == "__main__":
+    unittest.main()

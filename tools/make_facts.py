@@ -1,0 +1,484 @@
+#!/usr/bin/env python3
+"""Builds data/facts.dat, what a learner wants to know of a character besides
+its stroke order: its readings in pinyin, its radical, the name of every
+stroke and a short English gloss.
+
+Inputs (fixed versions, checked by SHA-256):
+  Unihan 15.0.0        Debian unicode-data 15.0.0-1, /usr/share/unicode/:
+                       Unihan_Readings.txt.bz2 (kTGHZ2013, kXHC1983,
+                       kHanyuPinyin, kMandarin, kHanyuPinlu, kDefinition),
+                       Unihan_IRGSources.txt.bz2 (kRSUnicode),
+                       Unihan_OtherMappings.txt.bz2 (kTGH: the 8,105
+                       characters of the 通用规范汉字表), CJKRadicals.txt
+  cnchar-order 3.2.6   npm, tools/node_modules/cnchar-order: named strokes
+  hanzi-writer-data    npm, tools/node_modules/hanzi-writer-data: stroke
+  2.0.1                medians (read and checked by make_strokes.py)
+  the stroke table     data/BH.dat
+
+Readings: kTGHZ2013 for the characters of the 通用规范汉字表, else kXHC1983,
+else kHanyuPinyin, else kMandarin; most common first (by kHanyuPinlu's counts,
+then kMandarin's reading, then the source's order).
+
+Radical: the Kangxi radical of kRSUnicode, in its simplified form where
+kRSUnicode gives one (讠 for 说), through CJKRadicals.txt. No kept source gives
+the radicals of the mainland's 汉字部首表 (cnchar-radical places 和 under 口,
+事 under 亅 and 年 under 干, as the Kangxi dictionary does), so every radical is
+marked as Kangxi.
+
+Stroke names, one a stroke, for the characters of the stroke table: from
+cnchar-order where its strokes agree with the table's row (each name's class
+equal to the row's digit at the same place); else, for a character with a
+picture (make_strokes.py's agreement rule), from each stroke's median where the
+reading is sure; else the five class names 横 竖 撇 点 折. A stroke's reading is
+sure when strokes of the same shape that cnchar names carry one name in at
+least 97% of at least 8 cases (see SHAPE_*).
+
+Output (format in data/README.md, "Learner's facts"): little-endian binary;
+header "VKFACTS1", version, counts, Adler-32 of the rest; a table of stroke
+names; per character, ascending by code point, its facts.
+
+Usage: python3 tools/make_facts.py [--output FILE] [--table FILE]
+                                   [--cnchar FILE] [--outlines DIR]
+                                   [--unicode DIR]
+Prints the report (markdown) on standard output.
+"""
+
+import argparse
+import bz2
+import collections
+import hashlib
+import json
+import math
+import re
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import make_bh  # noqa: E402
+import make_strokes  # noqa: E402
+
+DEFAULT_TABLE = ROOT / "data/BH.dat"
+DEFAULT_OUTPUT = ROOT / "data/facts.dat"
+DEFAULT_CNCHAR = make_bh.DEFAULT_CNCHAR
+DEFAULT_OUTLINES = make_strokes.DEFAULT_OUTLINES
+DEFAULT_UNICODE = Path("/usr/share/unicode")
+
+UNICODE_FILES = {
+    "Unihan_Readings.txt.bz2": "216d9e19e44195522b84a05bf7308e385356615121258869faf919e96824ddd5",
+    "Unihan_IRGSources.txt.bz2": make_bh.INPUT_SHA256["unihan"],
+    "Unihan_OtherMappings.txt.bz2": "bdeef44d75d914e793b7f27ddc3bee01b2d11dd34f4e52de1a9fba74a1612dc2",
+    "CJKRadicals.txt": "eab71fa920ac3bba7678c3d0ebb40de9fa30fda24eebf85aa24745b5400a1427",
+}
+UNICODE_VERSION = "unicode-data 15.0.0-1"
+
+MAGIC = b"VKFACTS1"
+FORMAT_VERSION = 1
+
+# The stroke names: name, glyph, class digit. Their order is the file's name
+# table; the first five are the class names, used where no name is known.
+NAMES = [
+    ("横", "㇐", "1"), ("竖", "㇑", "2"), ("撇", "㇒", "3"), ("点", "㇔", "4"), ("折", "乛", "5"),
+    ("提", "㇀", "1"), ("竖钩", "㇚", "2"), ("捺", "㇏", "4"),
+    ("横折", "㇕", "5"), ("横撇", "㇇", "5"), ("横钩", "㇖", "5"), ("横折钩", "㇆", "5"),
+    ("横折提", "㇊", "5"), ("横折弯", "㇍", "5"), ("横折折", "㇅", "5"), ("横斜钩", "⺄", "5"),
+    ("横折弯钩", "㇈", "5"), ("横撇弯钩", "㇌", "5"), ("横折折撇", "㇋", "5"), ("横折折折", "㇎", "5"),
+    ("横折折折钩", "㇡", "5"), ("竖折", "㇗", "5"), ("竖弯", "㇄", "5"), ("竖提", "㇙", "5"),
+    ("竖弯钩", "㇟", "5"), ("竖折撇", "ㄣ", "5"), ("竖折折", "㇞", "5"), ("竖折折钩", "㇉", "5"),
+    ("撇折", "㇜", "5"), ("撇点", "㇛", "5"), ("弯钩", "㇁", "5"), ("斜钩", "㇂", "5"), ("卧钩", "㇃", "5"),
+]
+NAME_ID = {name: i for i, (name, _, _) in enumerate(NAMES)}
+NAME_CLASS = {name: digit for name, _, digit in NAMES}
+CLASS_NAMES = {digit: name for name, _, digit in NAMES[:5]}
+
+# cnchar's stroke letters whose name is one of the standard's as it stands
+# (点2 is a 点 written rising, as the first stroke of 心; 竖钩 is of class 2).
+# cnchar gives two names to a few letters, and one name (横斜钩) to both 横斜钩
+# and 横折弯钩; for those the stroke's median decides where it can
+# (ambiguous_name), else the letters around the stroke (name_in_context).
+CNCHAR_NAME = {"点2": "点"}
+AMBIGUOUS = {"斜钩|卧钩", "横撇|横钩", "横折折|横折弯", "竖折撇|竖折折", "横折折折钩|横撇弯钩", "横斜钩"}
+# Strokes that neither the median nor the context tells apart: character,
+# stroke index, name.
+HAND_NAMES = {("凹", 1): "横折折"}
+
+# A shape seen this often, carrying one name this often, is read as that name.
+SHAPE_MIN_CASES = 8
+SHAPE_MIN_SHARE = 0.97
+
+NAMES_FROM = {"cnchar": 1, "median": 2, "class": 3}
+
+
+# One kind of input error for the generators that share their readers.
+InputError = make_strokes.InputError
+
+
+# ---------------------------------------------------------------------------
+# Inputs
+# ---------------------------------------------------------------------------
+
+def read_checked(path, sha256, name):
+    try:
+        raw = Path(path).read_bytes()
+    except OSError as error:
+        raise InputError(f"cannot read {name} at {path}: {error.strerror}") from error
+    digest = hashlib.sha256(raw).hexdigest()
+    if digest != sha256:
+        raise InputError(f"{path} is not {name}: SHA-256 {digest}, expected {sha256}")
+    return raw
+
+
+def unihan_fields(text, wanted):
+    """{field: {character: value}} for the fields in wanted."""
+    out = {f: {} for f in wanted}
+    for line in text.splitlines():
+        if not line.startswith("U+"):
+            continue
+        code_point, field, value = line.split("\t", 2)
+        if field in out:
+            out[field][chr(int(code_point[2:], 16))] = value
+    return out
+
+
+def readings_of(field, value):
+    """The readings of one Unihan reading field, in the source's order."""
+    if field in ("kTGHZ2013", "kXHC1983"):
+        found = [item.split(":", 1)[1] for item in value.split()]
+    elif field == "kHanyuPinyin":
+        found = [r for item in value.split() for r in item.split(":", 1)[1].split(",")]
+    else:
+        found = value.split()
+    out = []
+    for r in found:
+        if r not in out:
+            out.append(r)
+    return out
+
+
+def pinyin(char, fields):
+    """(readings, the field they come from), most common first."""
+    for field in ("kTGHZ2013", "kXHC1983", "kHanyuPinyin", "kMandarin"):
+        if char in fields[field]:
+            readings = readings_of(field, fields[field][char])
+            break
+    else:
+        return [], None
+    counts = {}
+    for item in fields["kHanyuPinlu"].get(char, "").split():
+        m = re.fullmatch(r"(.+)\((\d+)\)", item)
+        if m:
+            counts[m.group(1)] = int(m.group(2))
+    customary = fields["kMandarin"].get(char, "").split()[:1]
+    order = {r: i for i, r in enumerate(readings)}
+    readings.sort(key=lambda r: (-counts.get(r, -1), r not in customary, order[r]))
+    return readings, field
+
+
+def read_radicals(text):
+    """{radical number as kRSUnicode writes it: the radical's ideograph}."""
+    radicals = {}
+    for line in text.splitlines():
+        if not line or line.startswith("#"):
+            continue
+        number, _, ideograph = (f.strip() for f in line.split(";"))
+        radicals[number] = chr(int(ideograph, 16))
+    return radicals
+
+
+def radical(char, rs_unicode, radicals):
+    value = rs_unicode.get(char)
+    if not value:
+        return ""
+    number = value.split()[0].split(".")[0]
+    if number not in radicals:
+        raise InputError(f"U+{ord(char):04X}: radical {number} is not in CJKRadicals.txt")
+    return radicals[number]
+
+
+def read_cnchar_names(text):
+    """{character: [cnchar's name of each stroke]}, names as cnchar writes them."""
+    objects = re.findall(r"JSON\.parse\('(.*?)'\)", text, re.S)
+    if len(objects) != 2:
+        raise InputError(f"cnchar: expected 2 JSON.parse objects, found {len(objects)}")
+    orders, letters = (json.loads(o) for o in objects)
+    for info in letters.values():
+        for name in info["name"].split("|"):
+            if CNCHAR_NAME.get(name, name) not in NAME_ID:
+                raise InputError(f"cnchar: stroke name {name} is not one of the standard's")
+        if info["name"] not in AMBIGUOUS and "|" in info["name"]:
+            raise InputError(f"cnchar: letter with two names and no rule: {info['name']}")
+    return {char: [letters[letter]["name"] for letter in order] for char, order in orders.items()}
+
+
+# ---------------------------------------------------------------------------
+# Stroke names
+# ---------------------------------------------------------------------------
+
+def sector(angle, width=30):
+    return int(((angle + width / 2) % 360) // width)
+
+
+def shape_key(digit, median):
+    """A stroke's shape, coarsely: its class digit, the directions of its long
+    pieces, its hook and whether it bends softly, and for a straight stroke
+    its length."""
+    shape = make_strokes.stroke_shape(median)
+    angles = tuple(sector(a) for a in shape["angles"])
+    hook = None if shape["hook"] is None else sector(shape["hook"], 45)
+    length = min(4, int(shape["length"] // 150)) if len(angles) == 1 else None
+    return (digit, angles, hook, shape["soft"], length)
+
+
+def tail_ratio(median):
+    """How long the part of a stroke after its rightmost point is, against the
+    part before it (short for the hook of 横钩, long for the 撇 of 横撇)."""
+    points = [(x, -y) for x, y in median]
+    right = max(range(len(points)), key=lambda i: points[i][0])
+    path = lambda p: sum(math.dist(p[i], p[i + 1]) for i in range(len(p) - 1))  # noqa: E731
+    return path(points[right:]) / max(1.0, path(points[:right + 1]))
+
+
+def ambiguous_name(names, median):
+    """The name of a stroke that cnchar names ambiguously, read from its
+    median; None where the median does not tell."""
+    if median is None:
+        return None
+    shape = make_strokes.stroke_shape(median)
+    angles = shape["angles"]
+    if names == "斜钩|卧钩":
+        return "卧钩" if shape["direction"] < 45 else "斜钩"
+    if names == "横撇|横钩":
+        return "横钩" if tail_ratio(median) < 0.45 else "横撇"
+    if names == "竖折撇|竖折折":
+        return "竖折撇" if shape["hook"] is not None or angles[-1] > 105 else "竖折折"
+    if names == "横折折折钩|横撇弯钩":
+        return "横折折折钩" if any(-25 <= a <= 25 for a in angles[1:]) else "横撇弯钩"
+    return None
+
+
+def name_in_context(names, i):
+    """The name of cnchar's ambiguous stroke i from the strokes around it."""
+    name = names[i]
+    after, before = names[i + 1:i + 3], names[max(0, i - 3):i]
+    if name == "横斜钩":
+        # 风 飞 讽 (撇 点 follow), 凤 (横撇), 卂 of 讯 (横 竖), 夙 (横 撇), 气 (撇 横 横 before).
+        slanted = (after == ["撇", "点"] or after[:1] == ["横撇|横钩"] or after in (["横", "竖"], ["横", "撇"])
+                   or before == ["撇", "横", "横"])
+        return "横斜钩" if slanted else "横折弯钩"
+    if name == "斜钩|卧钩":
+        return "卧钩" if before[-1:] in (["点"], ["点2"]) else "斜钩"
+    return {"横撇|横钩": "横撇", "横折折|横折弯": "横折弯", "竖折撇|竖折折": "竖折撇",
+            "横折折折钩|横撇弯钩": "横撇弯钩"}[name]
+
+
+def cnchar_names(char, names, code, medians):
+    """The standard's names of a character's strokes from cnchar's, or None when
+    a name's class differs from the row's digit."""
+    if len(names) != len(code):
+        return None
+    out = []
+    for i, (name, digit) in enumerate(zip(names, code)):
+        if (char, i) in HAND_NAMES:
+            chosen = HAND_NAMES[(char, i)]
+        elif name in AMBIGUOUS:
+            chosen = ambiguous_name(name, medians[i] if medians else None) or name_in_context(names, i)
+        else:
+            chosen = CNCHAR_NAME.get(name, name)
+        if NAME_CLASS[chosen] != digit:
+            return None
+        out.append(chosen)
+    return out
+
+
+def learn_shapes(named):
+    """{shape key: name} for the shapes whose cnchar name is sure, from
+    [(digit, median, name)]."""
+    seen = collections.defaultdict(collections.Counter)
+    for digit, median, name in named:
+        seen[shape_key(digit, median)][name] += 1
+    sure = {}
+    for key, counter in seen.items():
+        name, count = counter.most_common(1)[0]
+        total = sum(counter.values())
+        if total >= SHAPE_MIN_CASES and count >= SHAPE_MIN_SHARE * total:
+            sure[key] = name
+    return sure
+
+
+def stroke_names(table, cnchar, outlines):
+    """{character: (names, source)} for the table's characters, and counts."""
+    medians = {}  # of the characters with a picture, in the row's order
+    for char, code, _ in table:
+        data = outlines.get(char)
+        if data:
+            order, _, reason = make_strokes.arrangement(code, data["medians"], char)
+            if reason is None:
+                medians[char] = [data["medians"][k] for k in order]
+    result = {}
+    named = []
+    for char, code, _ in table:
+        names = cnchar_names(char, cnchar[char], code, medians.get(char)) if char in cnchar else None
+        if names:
+            result[char] = (names, "cnchar")
+            if char in medians:
+                named += [(d, m, n) for d, m, n, c in zip(code, medians[char], names, cnchar[char]) if c not in AMBIGUOUS]
+    shapes = learn_shapes(named)
+    for char, code, _ in table:
+        if char in result:
+            continue
+        if char in medians:
+            names = [shapes.get(shape_key(d, m)) for d, m in zip(code, medians[char])]
+            if all(names):
+                result[char] = (names, "median")
+                continue
+        result[char] = ([CLASS_NAMES[d] for d in code], "class")
+    return result, len(shapes), len(medians)
+
+
+# ---------------------------------------------------------------------------
+# Output
+# ---------------------------------------------------------------------------
+
+def short_text(text, limit, what):
+    raw = text.encode("utf-8")
+    if len(raw) > limit:
+        raise InputError(f"{what} is longer than {limit} bytes: {text[:40]}")
+    return raw
+
+
+def encode(facts):
+    """The facts file for {code point: facts}."""
+    body = bytearray()
+    for name, glyph, digit in NAMES:
+        for text in (name, glyph):
+            raw = short_text(text, 255, "a stroke name")
+            body += bytes([len(raw)]) + raw
+        body.append(ord(digit))
+    for code_point in sorted(facts):
+        f = facts[code_point]
+        body += struct.pack("<I", code_point)
+        body.append(f["flags"])
+        body.append(NAMES_FROM.get(f["names_from"], 0))
+        body.append(len(f["pinyin"]))
+        for reading in f["pinyin"]:
+            raw = short_text(reading, 255, "a reading")
+            body += bytes([len(raw)]) + raw
+        raw = short_text(f["radical"], 255, "a radical")
+        body += bytes([len(raw)]) + raw
+        if len(f["names"]) > 255:
+            raise InputError(f"U+{code_point:04X}: {len(f['names'])} strokes")
+        body.append(len(f["names"]))
+        body += bytes(NAME_ID[n] for n in f["names"])
+        raw = short_text(f["gloss"], 65535, "a gloss")
+        body += struct.pack("<H", len(raw)) + raw
+    header = MAGIC + struct.pack("<IIII", FORMAT_VERSION, len(NAMES), len(facts), zlib.adler32(bytes(body)))
+    return header + bytes(body)
+
+
+# ---------------------------------------------------------------------------
+# Report
+# ---------------------------------------------------------------------------
+
+def report(facts, general, table_chars, counts, data, inputs):
+    lines = []
+    add = lines.append
+    add("Inputs:")
+    add("")
+    for text in inputs:
+        add(f"- {text}")
+    add("")
+    add(f"Facts: {len(facts)} characters, {len(data)} bytes, SHA-256 `{hashlib.sha256(data).hexdigest()}`")
+    add("")
+    add("| | 通用规范汉字表 (8,105) | stroke table |")
+    add("|---|---:|---:|")
+
+    def share(chars, test):
+        have = sum(1 for c in chars if ord(c) in facts and test(facts[ord(c)]))
+        return f"{have} ({100 * have / len(chars):.2f}%)"
+
+    rows = [
+        ("characters", lambda f: True),
+        ("pinyin", lambda f: f["pinyin"]),
+        ("pinyin from kTGHZ2013", lambda f: f["pinyin_from"] == "kTGHZ2013"),
+        ("radical (Kangxi, kRSUnicode)", lambda f: f["radical"]),
+        ("gloss", lambda f: f["gloss"]),
+        ("stroke names (any)", lambda f: f["names"]),
+        ("stroke names from cnchar-order", lambda f: f["names_from"] == "cnchar"),
+        ("stroke names from the medians", lambda f: f["names_from"] == "median"),
+        ("stroke names of the standard (cnchar or medians)", lambda f: f["names_from"] in ("cnchar", "median")),
+        ("class names only", lambda f: f["names_from"] == "class"),
+    ]
+    for label, test in rows:
+        add(f"| {label} | {share(general, test)} | {share(table_chars, test)} |")
+    add("")
+    add(f"Shapes read as a name: {counts['shapes']}, learnt from the cnchar-named strokes of "
+        f"{counts['pictured']} characters with a picture.")
+    add(f"Characters whose cnchar strokes disagree with the row (names not taken): {counts['disagree']}: "
+        + " ".join(counts["disagree_chars"][:60]) + (" …" if len(counts["disagree_chars"]) > 60 else "") + ".")
+    missing = [c for c in general if ord(c) not in facts or not facts[ord(c)]["names"]]
+    add(f"Characters of the 8,105 without a row in the stroke table (no stroke names): {len(missing)}: "
+        + " ".join(missing) + ".")
+    return "\n".join(lines) + "\n"
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Build the learner's facts facts.dat.")
+    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
+    parser.add_argument("--table", type=Path, default=DEFAULT_TABLE)
+    parser.add_argument("--cnchar", type=Path, default=DEFAULT_CNCHAR)
+    parser.add_argument("--outlines", type=Path, default=DEFAULT_OUTLINES)
+    parser.add_argument("--unicode", type=Path, default=DEFAULT_UNICODE)
+    args = parser.parse_args(argv)
+    try:
+        raw = {name: read_checked(args.unicode / name, sha, f"{UNICODE_VERSION} ({name})")
+               for name, sha in UNICODE_FILES.items()}
+        readings = unihan_fields(bz2.decompress(raw["Unihan_Readings.txt.bz2"]).decode("utf-8"),
+                                 ["kTGHZ2013", "kXHC1983", "kHanyuPinyin", "kMandarin", "kHanyuPinlu",
+                                  "kDefinition"])
+        rs = unihan_fields(bz2.decompress(raw["Unihan_IRGSources.txt.bz2"]).decode("utf-8"),
+                           ["kRSUnicode"])["kRSUnicode"]
+        general = sorted(unihan_fields(bz2.decompress(raw["Unihan_OtherMappings.txt.bz2"]).decode("utf-8"),
+                                       ["kTGH"])["kTGH"])
+        radicals = read_radicals(raw["CJKRadicals.txt"].decode("utf-8"))
+        cnchar_raw = read_checked(args.cnchar, make_bh.INPUT_SHA256["cnchar"], make_bh.INPUT_NAMES["cnchar"])
+        cnchar = read_cnchar_names(cnchar_raw.decode("utf-8"))
+        try:
+            table = make_strokes.read_table(args.table.read_bytes())
+        except OSError as error:
+            raise InputError(f"cannot read {args.table}: {error.strerror}") from error
+        outlines, outlines_sha = make_strokes.read_outlines(args.outlines)
+
+        names, shape_count, pictured = stroke_names(table, cnchar, outlines)
+        table_chars = [char for char, _, _ in table]
+        codes = {char: code for char, code, _ in table}
+        facts = {}
+        for char in sorted(set(table_chars) | set(general)):
+            spoken, field = pinyin(char, readings)
+            stroke_list, source = names.get(char, ([], None))
+            facts[ord(char)] = {
+                "pinyin": spoken, "pinyin_from": field,
+                "radical": radical(char, rs, radicals), "flags": 0,
+                "gloss": readings["kDefinition"].get(char, ""),
+                "names": stroke_list, "names_from": source,
+            }
+        data = encode(facts)
+    except InputError as error:
+        print(f"make_facts: {error}", file=sys.stderr)
+        return 1
+    disagree = sorted(c for c in table_chars if c in cnchar and names[c][1] != "cnchar"
+                      and len(cnchar[c]) == len(codes[c]))
+    counts = {"shapes": shape_count, "pictured": pictured, "disagree": len(disagree), "disagree_chars": disagree}
+    inputs = [f"{UNICODE_VERSION}: " + ", ".join(f"{name} (SHA-256 `{sha}`)" for name, sha in UNICODE_FILES.items()),
+              f"{make_bh.INPUT_NAMES['cnchar']}, SHA-256 `{make_bh.INPUT_SHA256['cnchar']}`",
+              f"{make_strokes.OUTLINES_NAME} {make_strokes.OUTLINES_VERSION} (its .json files), SHA-256 `{outlines_sha}`",
+              f"the stroke table data/BH.dat, {len(table)} entries"]
+    args.output.parent.mkdir(parents=True, exist_ok=True)
+    args.output.write_bytes(data)
+    sys.stdout.write(report(facts, general, table_chars, counts, data, inputs))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
