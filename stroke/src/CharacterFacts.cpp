@@ -1,10 +1,8 @@
 #include "stroke/CharacterFacts.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <utility>
 
+#include "stroke/FileBytes.h"
 #include "stroke/Utf.h"
 
 // The facts file (data/README.md, "Learner's facts", has the full
@@ -141,19 +139,7 @@ const std::vector<std::string>& CharacterFacts::NamesAgreeing(int strokes) const
 }
 
 FactsFile FactsFile::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw FactsError("Cannot open facts file \"" + file.string() + "\": " + std::strerror(errno));
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) throw FactsError("Cannot read facts file \"" + file.string() + "\"");
-    if (static_cast<std::uintmax_t>(size) > kMaxFileBytes) {
-        throw FactsError("Facts file \"" + file.string() + "\" is too large (" + std::to_string(size) + " bytes)");
-    }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), size);
-    if (!in) throw FactsError("Cannot read facts file \"" + file.string() + "\"");
-    return FromBytes(std::move(bytes), file);
+    return FromBytes(ReadFileBytes(file, kMaxFileBytes), file);
 }
 
 FactsFile FactsFile::FromBytes(std::string bytes, const std::filesystem::path& file) {

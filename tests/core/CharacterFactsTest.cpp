@@ -2,6 +2,7 @@
 // in each way a reader must refuse before it trusts a count.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "TestFolder.h"
 #include "stroke/CharacterFacts.h"
+#include "stroke/FileBytes.h"
 
 namespace {
 
@@ -139,9 +141,15 @@ TEST(FactsFile, RefusesDamageNamingFileAndPlace) {
     }
 }
 
-TEST(FactsFile, MissingFileIsAnError) {
+TEST(FactsFile, OnlyARegularFileOfBoundedSizeIsRead) {
     testsupport::TempDir dir;
-    EXPECT_THROW((void)stroke::FactsFile::Load(dir.path() / "none.dat"), stroke::FactsError);
+    EXPECT_THROW((void)stroke::FactsFile::Load(dir.path() / "none.dat"), stroke::FileReadError);
+    EXPECT_THROW((void)stroke::FactsFile::Load(dir.path()), stroke::FileReadError);  // a folder
+    const auto fifo = dir.path() / "fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW((void)stroke::FactsFile::Load(fifo), stroke::FileReadError);  // refused, not waited on
+    EXPECT_THROW((void)stroke::FactsFile::FromBytes(std::string(stroke::FactsFile::kMaxFileBytes + 1, 'x'), "big"),
+                 stroke::FactsError);
 }
 
 }  // namespace

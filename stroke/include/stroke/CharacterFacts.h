@@ -59,11 +59,12 @@ public:
 // first time Find asks for them. Not for use from several threads at once.
 class FactsFile {
 public:
-    // Largest file accepted.
-    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+    // Largest file accepted (the shipped one takes about 1 MiB).
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
 
-    // Reads a whole facts file; throws FactsError when it cannot be read or
-    // is damaged (never a partial set).
+    // Reads a whole facts file (a regular file of at most kMaxFileBytes,
+    // opened without waiting); throws FileReadError when it cannot be read
+    // and FactsError when it is damaged (never a partial set).
     static FactsFile Load(const std::filesystem::path& file);
     // The same from the file's bytes; `file` only names it in errors.
     static FactsFile FromBytes(std::string bytes, const std::filesystem::path& file);
