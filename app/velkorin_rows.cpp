@@ -17,8 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "stroke/CharacterFacts.h"
 #include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
+#include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/SystemText.h"
 #include "stroke/Utf.h"
@@ -43,14 +45,18 @@ constexpr std::string_view kUsage =
     "line breaks) make no row. Without TEXT, read standard input.\n"
     "\n"
     "  -t, --table FILE  read the stroke table from FILE\n"
+    "  -j, --json        print one JSON object a character (JSON Lines): the\n"
+    "                    row, pinyin, radical, stroke names, gloss and whether\n"
+    "                    the 笔顺图 tab shows a picture\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "  --                treat every later argument as TEXT\n"
     "\n"
     "Without --table, the table is BH.dat in the current folder, else the\n"
-    "installed one. Exit status: 0 on success, 1 when standard input cannot be\n"
-    "read, standard output cannot be written or memory runs out, 2 when the\n"
-    "table cannot be loaded or the options are wrong.\n";
+    "installed one; --json reads facts.dat and strokes.dat found the same way.\n"
+    "Exit status: 0 on success, 1 when standard input cannot be read, standard\n"
+    "output cannot be written or memory runs out, 2 when the table (with --json\n"
+    "also the facts or the pictures) cannot be loaded or the options are wrong.\n";
 
 constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
 
@@ -104,12 +110,125 @@ std::size_t ReadInput(char* into, std::size_t size) {
     }
 }
 
+// A JSON string: quotes, backslashes and control characters escaped; the
+// rest (valid UTF-8) as it stands.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void AppendJsonList(std::string& out, const std::vector<std::string>& items) {
+    out += '[';
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendJsonString(out, items[i]);
+    }
+    out += ']';
+}
+
+std::string_view NamesFromText(stroke::StrokeNamesFrom from) {
+    switch (from) {
+        case stroke::StrokeNamesFrom::Named: return "named";
+        case stroke::StrokeNamesFrom::Medians: return "medians";
+        case stroke::StrokeNamesFrom::Classes: return "classes";
+        case stroke::StrokeNamesFrom::None: break;
+    }
+    return "";
+}
+
+// What --json prints besides the row.
+struct JsonSources {
+    stroke::FactsFile facts;
+    stroke::StrokePictures pictures;
+};
+
+// One JSON object (one line) for a stroke row: the character, the row's
+// glyphs, digits and count, the character's facts and whether it has a
+// picture that agrees with the row. A character without an entry or without
+// facts gets empty values, not an error.
+std::string JsonLine(std::u16string_view row, const JsonSources& sources) {
+    const stroke::StrokeRowParts parts = stroke::ReadStrokeRow(row);
+    const std::u16string_view character = parts.character;
+    const char32_t code = character.size() == 2
+        ? 0x10000 + ((static_cast<char32_t>(character[0]) - 0xD800) << 10) + (character[1] - 0xDC00)
+        : character.empty() ? 0 : character[0];
+    std::u16string glyphs, digits;
+    for (const char16_t unit : row.substr(character.size())) {
+        const std::size_t at = std::u16string_view(u"一丨丿丶乛").find(unit);
+        if (at == std::u16string_view::npos) continue;
+        glyphs += unit;
+        digits += static_cast<char16_t>(u'1' + at);
+    }
+    const stroke::CharacterFacts* facts = sources.facts.Find(code);
+    const std::vector<std::string> none;
+
+    std::string out = "{\"character\":";
+    AppendJsonString(out, stroke::ToUtf8(character));
+    out += ",\"in_table\":";
+    out += parts.strokes > 0 ? "true" : "false";
+    out += ",\"row\":";
+    AppendJsonString(out, stroke::ToUtf8(glyphs));
+    out += ",\"digits\":";
+    AppendJsonString(out, stroke::ToUtf8(digits));
+    out += ",\"count\":" + std::to_string(parts.strokes);
+    out += ",\"pinyin\":";
+    AppendJsonList(out, facts ? facts->pinyin : none);
+    out += ",\"radical\":";
+    if (facts && !facts->radical.empty()) {
+        AppendJsonString(out, facts->radical);
+        out += ",\"radical_kind\":";
+        out += facts->mainlandRadical ? "\"mainland\"" : "\"kangxi\"";
+    } else {
+        out += "null,\"radical_kind\":null";
+    }
+    const std::vector<std::string>& names = facts ? facts->NamesAgreeing(parts.strokes) : none;
+    out += ",\"names\":";
+    AppendJsonList(out, names);
+    out += ",\"name_glyphs\":";
+    AppendJsonList(out, names.empty() ? none : facts->strokeGlyphs);
+    out += ",\"names_from\":";
+    if (names.empty()) {
+        out += "null";
+    } else {
+        AppendJsonString(out, NamesFromText(facts->namesFrom));
+    }
+    out += ",\"gloss\":";
+    if (facts && !facts->gloss.empty()) {
+        AppendJsonString(out, facts->gloss);
+    } else {
+        out += "null";
+    }
+    out += ",\"picture\":";
+    out += sources.pictures.FindAgreeing(code, parts.strokes) ? "true" : "false";
+    out += "}\n";
+    return out;
+}
+
 class RowPrinter {
 public:
-    RowPrinter(const stroke::StrokeTable& table, Output& out) : table_(table), out_(out) {}
+    RowPrinter(const stroke::StrokeTable& table, Output& out, const JsonSources* json)
+        : table_(table), out_(out), json_(json) {}
 
     void Print(std::u16string_view text) {
         stroke::MakeStrokeRows(table_, text, [this](std::u16string_view row) {
+            if (json_) {
+                out_.Write(JsonLine(row, *json_));
+                return;
+            }
             out_.Write(stroke::ToUtf8(row));
             out_.Write("\n");
         });
@@ -130,6 +249,7 @@ public:
 private:
     const stroke::StrokeTable& table_;
     Output& out_;
+    const JsonSources* json_;
 };
 
 // BH.dat in the current folder first; then the table installed beside this
@@ -158,6 +278,7 @@ struct Options {
     std::vector<std::string_view> texts;
     bool help = false;
     bool version = false;
+    bool json = false;
 };
 
 // Parses the arguments; returns an error message for wrong ones.
@@ -173,6 +294,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
             options.help = true;
         } else if (arg == "-V" || arg == "--version") {
             options.version = true;
+        } else if (arg == "-j" || arg == "--json") {
+            options.json = true;
         } else if (arg == "-t" || arg == "--table") {
             if (++i == argc) return std::string(arg) + " needs a file";
             options.tableFile = argv[i];
@@ -195,8 +318,14 @@ int Run(int argc, char** argv, Output& out) {
     }
 
     stroke::StrokeTable table;
+    std::optional<JsonSources> json;
     try {
         table.Load(options.tableFile ? *options.tableFile : FindTable());
+        if (options.json) {
+            const fs::path installed = fs::path(VELKORIN_INSTALLED_TABLE).parent_path();
+            json.emplace(JsonSources{stroke::FactsFile::Load(stroke::FindDataFile("facts.dat", installed)),
+                                     stroke::StrokePictures::Load(stroke::FindDataFile("strokes.dat", installed))});
+        }
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
@@ -204,7 +333,7 @@ int Run(int argc, char** argv, Output& out) {
         return 2;
     }
 
-    RowPrinter printer(table, out);
+    RowPrinter printer(table, out, json ? &*json : nullptr);
     if (options.texts.empty()) {
         printer.PrintInput();
     } else {

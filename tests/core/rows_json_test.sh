@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# velkorin-rows --json with the shipped table, facts and pictures: one object
+# a character, the default rows unchanged, and facts that cannot be loaded.
+#   rows_json_test.sh VELKORIN_ROWS DATA_DIR
+set -euo pipefail
+rows=$1 data=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+fail() { echo "FAIL: $*"; exit 1; }
+for f in BH.dat facts.dat strokes.dat; do ln -s "$data/$f" "$f"; done
+
+# Whole lines for 中 and for 𠀀, which the table lacks (a clear absence).
+want='{"character":"中","in_table":true,"row":"丨乛一丨","digits":"2512","count":4,"pinyin":["zhōng","zhòng"],"radical":"丨","radical_kind":"kangxi","names":["竖","横折","横","竖"],"name_glyphs":["㇑","㇕","㇐","㇑"],"names_from":"named","gloss":"central; center, middle; in the midst of; hit (target); attain","picture":true}'
+[ "$("$rows" --json 中)" = "$want" ] || fail "中: $("$rows" --json 中)"
+want='{"character":"𠀀","in_table":false,"row":"","digits":"","count":0,"pinyin":[],"radical":null,"radical_kind":null,"names":[],"name_glyphs":[],"names_from":null,"gloss":null,"picture":false}'
+[ "$("$rows" -j 𠀀)" = "$want" ] || fail "𠀀: $("$rows" -j 𠀀)"
+
+# One line a character, from arguments and from standard input alike.
+[ "$("$rows" --json 中行 | wc -l)" -eq 2 ] || fail "中行 does not give two lines"
+[ "$(printf '中a行\n' | "$rows" --json)" = "$("$rows" --json 中 a 行)" ] || fail "standard input differs"
+
+# Each case: character, patterns its line must hold.
+while IFS='|' read -r char patterns; do
+  line=$("$rows" --json "$char")
+  for p in $patterns; do
+    [[ $line == *"$p"* ]] || fail "$char: lacks $p in $line"
+  done
+done <<'CASES'
+行|"pinyin":["xíng","háng" "count":6
+了|"pinyin":["le","liǎo"] "names":["横撇","竖钩"] "radical":"亅"
+长|"pinyin":["zhǎng","cháng"] "names":["撇","横","竖提","捺"]
+我|"pinyin":["wǒ"] "names":["撇","横","竖钩","提","斜钩","撇","点"] "count":7 "picture":true
+邶|"names":["竖","横","横","撇","折","折","竖"] "names_from":"classes"
+CASES
+
+# The rows without --json stay as they were.
+gap='              '
+[ "$("$rows" 中𠀀)" = "中${gap}丨乛一丨 "$'\n'"𠀀${gap}未收录" ] || fail "default rows changed"
+
+# Facts that cannot be loaded: status 2, the file named.
+rm facts.dat
+printf 'VKFACTS1 damaged' > facts.dat
+set +e
+"$rows" --json 中 > out.txt 2> err.txt
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "damaged facts: status $status"
+grep -q 'facts.dat' err.txt || fail "damaged facts: $(cat err.txt)"
+[ ! -s out.txt ] || fail "damaged facts: output $(cat out.txt)"
+[ "$("$rows" 中)" = "中${gap}丨乛一丨 " ] || fail "rows need no facts"
+echo "velkorin-rows --json: all cases pass"
