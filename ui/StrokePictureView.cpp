@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -242,8 +243,26 @@ StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setFocusPolicy(Qt::NoFocus);  // the arrow keys step the picture
 
+    practice_ = new practice::PracticeMode(this);
+    practice_->hide();
+    connect(practice_, &practice::PracticeMode::Closed, this, &StrokePictureView::EndPractice);
+
     bottomBar_ = new QHBoxLayout;
     bottomBar_->setContentsMargins(0, 0, 0, 0);
+    auto* startTrace = new QPushButton(QStringLiteral("描红"), this);
+    startTrace->setObjectName(QStringLiteral("StartTraceButton"));
+    startTrace->setToolTip(QStringLiteral("自己写这个字：照着字的轮廓逐笔写"));
+    auto* startRecall = new QPushButton(QStringLiteral("默写"), this);
+    startRecall->setObjectName(QStringLiteral("StartRecallButton"));
+    startRecall->setToolTip(QStringLiteral("自己写这个字：不看轮廓，凭记忆逐笔写"));
+    for (QPushButton* button : {startTrace, startRecall}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        bottomBar_->addWidget(button);
+    }
+    connect(startTrace, &QPushButton::clicked, this, [this] { StartPractice(practice::Level::Trace); });
+    connect(startRecall, &QPushButton::clicked, this, [this] { StartPractice(practice::Level::Recall); });
+    startTrace_ = startTrace;
+    startRecall_ = startRecall;
     bottomBar_->addStretch(1);
     auto* bottom = new QWidget(this);
     bottom->setFixedHeight(31);
@@ -254,6 +273,7 @@ StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_
     layout->setSpacing(6);
     layout->addWidget(hint_);
     layout->addWidget(topArea_);
+    layout->addWidget(practice_, 1);
     layout->addWidget(scroll_, 1);
     layout->addWidget(bottom);
 
@@ -371,11 +391,13 @@ void StrokePictureView::Rebuild() {
     if (built_ && row_ == shownRow_) return;  // the same row: the loop goes on
     built_ = true;
     shownRow_ = row_;
+    if (practising_) EndPractice();  // another character: its picture first
     picture_ = nullptr;
     frame_ = 0;
     const RowParts parts = ReadRow(row_);
     const bool blank = row_.trimmed().isEmpty();
     const bool empty = !rows_ || rows_->document()->isEmpty();
+    character_ = parts.isRow ? parts.character : 0;
     // A line that is not a row: a hint on one line, and no picture.
     if (!parts.isRow) {
         hint_->setText(empty && blank ? QStringLiteral("输入汉字并查询后，这里逐笔显示结果中的字。")
@@ -480,11 +502,45 @@ void StrokePictureView::UpdateControls() {
     playButton_->setIcon(style()->standardIcon(playing_ ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     playButton_->setToolTip(playing_ ? QStringLiteral("暂停（空格）") : QStringLiteral("播放（空格）"));
     const bool stepping = picture_ != nullptr;
+    startTrace_->setVisible(CanPractise() && !practising_);
+    startRecall_->setVisible(CanPractise() && !practising_);
     for (QToolButton* button : {playButton_, backButton_, forwardButton_, restartButton_}) button->setEnabled(stepping);
     for (QAbstractButton* button : speeds_->buttons()) button->setEnabled(stepping);
 }
 
+bool StrokePictureView::CanPractise() const { return practice::PracticeMode::CanPractise(picture_); }
+
+void StrokePictureView::StartPractice(practice::Level level) {
+    if (!CanPractise()) return;
+    practising_ = true;
+    timer_->stop();
+    topArea_->hide();
+    scroll_->hide();
+    const int strokes = static_cast<int>(picture_->strokes.size());
+    const QString character = QString::fromUcs4(&character_, 1);
+    practice_->Start(picture_, character, namer_ ? namer_(character_, strokes) : QStringList(), level);
+    practice_->show();
+    practice_->setFocus();
+    UpdateControls();
+}
+
+void StrokePictureView::EndPractice() {
+    if (!practising_) return;
+    practising_ = false;
+    practice_->hide();
+    topArea_->setVisible(!hint_->isVisible());
+    scroll_->setVisible(!hint_->isVisible());
+    setFocus();
+    if (picture_ && playing_ && isVisible()) timer_->start();
+    UpdateControls();
+}
+
 void StrokePictureView::keyPressEvent(QKeyEvent* event) {
+    // While the learner writes, only the keys that leave the character work.
+    if (practising_ && event->key() != Qt::Key_PageUp && event->key() != Qt::Key_PageDown) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
         case Qt::Key_Space: TogglePlaying(); break;
         case Qt::Key_Left: StepBack(); break;
@@ -508,8 +564,12 @@ void StrokePictureView::showEvent(QShowEvent* event) {
         } else {
             Rebuild();
         }
-        if (picture_ && playing_) timer_->start();
-        setFocus();  // the controls' keys work at once
+        if (picture_ && playing_ && !practising_) timer_->start();
+        if (practising_) {
+            practice_->setFocus();
+        } else {
+            setFocus();  // the controls' keys work at once
+        }
     } catch (...) {
         // A picture that cannot be shown leaves the tab empty.
     }

@@ -10,6 +10,9 @@
 // previous and next character of the result (Page Up, Page Down). The result
 // box marks the row the tab shows. A line of the box that is not a row (the
 // user edited it, or it is empty) gets a one-line hint and no picture.
+//
+// A character whose picture has medians can be written by the learner
+// (描红 / 默写, see PracticeMode.h) in place of the picture.
 
 #include <QPointer>
 #include <QString>
@@ -18,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "PracticeMode.h"
 #include "stroke/StrokePictures.h"
 
 class QAbstractButton;
@@ -85,6 +89,18 @@ public:
     // when the picture file cannot be read.
     const stroke::StrokePictures* Pictures();
 
+    // Names the strokes of a character of `strokes` strokes for the practice's
+    // hints (an empty list when unknown).
+    using StrokeNamer = std::function<QStringList(char32_t character, int strokes)>;
+    void SetStrokeNamer(StrokeNamer namer) { namer_ = std::move(namer); }
+
+    // Writing the character shown (only when its picture allows it).
+    bool CanPractise() const;
+    void StartPractice(practice::Level level);
+    void EndPractice();
+    bool Practising() const { return practising_; }
+    practice::PracticeMode* PracticePage() const { return practice_; }
+
     // Room under the pictures for buttons that act on the character shown.
     QHBoxLayout* BottomBar() const { return bottomBar_; }
 
@@ -119,6 +135,9 @@ private:
     bool playing_ = true;
     Speed speed_ = Speed::Normal;
     int shownBlock_ = -1;  // the result box's line the tab shows
+    char32_t character_ = 0;
+    bool practising_ = false;
+    StrokeNamer namer_;
 
     QPointer<QPlainTextEdit> rows_;
     QPointer<QTabWidget> tabs_;
@@ -144,4 +163,7 @@ private:
     QToolButton* previousButton_ = nullptr;
     QToolButton* nextButton_ = nullptr;
     QButtonGroup* speeds_ = nullptr;
+    practice::PracticeMode* practice_ = nullptr;
+    QWidget* startTrace_ = nullptr;
+    QWidget* startRecall_ = nullptr;
 };

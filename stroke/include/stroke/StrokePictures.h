@@ -43,6 +43,9 @@ using StrokeOutline = std::vector<PathElement>;
 // number as the digits of its entry in the stroke table.
 struct CharacterPicture {
     std::vector<StrokeOutline> strokes;
+    // Each stroke's median, the line along its middle from where the brush
+    // starts to where it lifts: one per stroke, or none when the file has none.
+    std::vector<std::vector<PicturePoint>> medians;
 };
 
 // A picture file that cannot be read or is damaged. what() names the file and
