@@ -15,10 +15,10 @@ stroke_digits). Every other character of the outline data is withheld and
 listed in the report.
 
 Output (format in data/README.md, "Stroke-order pictures"): little-endian
-binary; header "VKSTROKE", version, character count, Adler-32 of the rest;
-then per character, ascending by code point, its strokes as path elements
-(move, line, quadratic, cubic, close) with integer coordinates, y down,
-written as zigzag varint differences.
+binary; header "VKSTROKE", version 2, character count, Adler-32 of the rest;
+then per character, ascending by code point, its strokes, each as path
+elements (move, line, quadratic, cubic, close) followed by its median, with
+integer coordinates, y down, written as zigzag varint differences.
 
 Usage: python3 tools/make_strokes.py [--output FILE] [--table FILE]
                                      [--outlines DIR]
@@ -51,7 +51,7 @@ OUTLINES_VERSION = "2.0.1"
 OUTLINES_SHA256 = "cb9363997c452a461756673b5d32fdb7476408cdf3967548c93aed36cbb34873"
 
 MAGIC = b"VKSTROKE"
-FORMAT_VERSION = 1
+FORMAT_VERSION = 2
 KINDS = {"M": (0, 1), "L": (1, 1), "Q": (2, 2), "C": (3, 3), "Z": (4, 0)}
 # The outline data's baseline: its y runs upwards from 900 below the top.
 BASELINE = 900
@@ -368,24 +368,44 @@ def _delta(value):
     return _varint(value << 1 if value >= 0 else ((-value) << 1) - 1)
 
 
+def parse_median(points):
+    """A median of the outline data as [(x, y)] with integer coordinates, y down."""
+    if not points:
+        raise InputError("a stroke has an empty median")
+    return [(round(x), BASELINE - round(y)) for x, y in points]
+
+
+def _points(code_point, points, pen=(0, 0)):
+    """(bytes, last point): the zigzag varint differences of points, the
+    first counted from pen."""
+    out = bytearray()
+    x, y = pen
+    for px, py in points:
+        if not -1024 <= px <= 2047 or not -1024 <= py <= 2047:
+            raise InputError(f"U+{code_point:04X}: coordinate {px}, {py} far outside the box")
+        out += _delta(px - x) + _delta(py - y)
+        x, y = px, py
+    return bytes(out), (x, y)
+
+
 def encode(pictures):
-    """The picture file for {code point: [outline, ...]}."""
+    """The picture file for {code point: [(outline, median), ...]}."""
     body = bytearray()
     for code_point in sorted(pictures):
         strokes = pictures[code_point]
-        if not 1 <= len(strokes) <= 255:
+        if not 1 <= len(strokes) <= 64:
             raise InputError(f"U+{code_point:04X}: {len(strokes)} strokes")
         body += struct.pack("<IB", code_point, len(strokes))
-        for outline in strokes:
+        for outline, median in strokes:
+            if not 1 <= len(outline) <= 256 or not 1 <= len(median) <= 256:
+                raise InputError(f"U+{code_point:04X}: a stroke of {len(outline)} elements, "
+                                 f"its median of {len(median)} points")
             body += _varint(len(outline))
-            x = y = 0
+            pen = (0, 0)
             for kind, points in outline:
-                body.append(kind)
-                for px, py in points:
-                    if not -1024 <= px <= 2047 or not -1024 <= py <= 2047:
-                        raise InputError(f"U+{code_point:04X}: coordinate {px}, {py} far outside the box")
-                    body += _delta(px - x) + _delta(py - y)
-                    x, y = px, py
+                chunk, pen = _points(code_point, points, pen)
+                body += bytes([kind]) + chunk
+            body += _varint(len(median)) + _points(code_point, median)[0]
     header = MAGIC + struct.pack("<III", FORMAT_VERSION, len(pictures), zlib.adler32(bytes(body)))
     return header + bytes(body)
 
@@ -465,7 +485,7 @@ def build(table, outlines):
         if change:
             reordered.append((char, region, change))
             counts[("reordered", region)] += 1
-        pictures[ord(char)] = [parse_outline(data["strokes"][k]) for k in order]
+        pictures[ord(char)] = [(parse_outline(data["strokes"][k]), parse_median(data["medians"][k])) for k in order]
         counts[("pictures", region)] += 1
     return pictures, withheld, reordered, counts
 

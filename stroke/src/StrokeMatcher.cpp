@@ -31,7 +31,7 @@ constexpr double kMaxShape = 0.22;     // mean distance of the unit-length shape
 constexpr double kMinLength = 0.5;     // drawn length / expected length
 constexpr double kMaxLength = 1.8;
 constexpr double kShortStroke = 180;   // a shorter expected stroke counts as this long
-constexpr double kTap = 12;            // a drawn path shorter than this is no stroke
+constexpr double kTap = 6;             // a drawn path shorter than this is no stroke (a click)
 
 struct Point {
     double x = 0;
@@ -164,22 +164,22 @@ StrokeFit FitStroke(std::span<const DrawnPoint> drawn, std::span<const PicturePo
     const Path smoothDrawn = Smooth(rawDrawn);
     const Path smoothExpected = rawExpected.size() < 2 ? rawExpected : Smooth(rawExpected);
     const double drawnLength = Length(smoothDrawn);
-    const double expectedLength = std::max(Length(smoothExpected), kShortStroke);
+    const double expectedLength = Length(smoothExpected);
     const Path a = Resample(smoothDrawn, kSamples);
     const Path b = Resample(smoothExpected, kSamples);
 
     StrokeFit fit;
     fit.distance = MeanDistance(a, b);
-    const double ratio = drawnLength / expectedLength;
     const bool place = fit.distance <= kMaxPlace;
     const bool ends = Distance(a.front(), b.front()) <= kMaxEnds && Distance(a.back(), b.back()) <= kMaxEnds;
-    const bool length = ratio >= kMinLength && ratio <= kMaxLength;
+    const bool length = drawnLength >= kMinLength * expectedLength &&
+                        drawnLength <= kMaxLength * std::max(expectedLength, kShortStroke);
     // A dot is compared as a line from its start to its end.
     const bool direction = MeanCosine(a, b) >= kMinDirection ||
-                           (Length(smoothExpected) < kShortStroke &&
+                           (expectedLength < kShortStroke &&
                             MeanCosine(Path{a.front(), a.back()}, Path{b.front(), b.back()}) >= kMinDirection);
-    const bool shape = MeanDistance(UnitShape(a, std::max(drawnLength, 1.0)), UnitShape(b, expectedLength)) <=
-                       kMaxShape;
+    const bool shape = MeanDistance(UnitShape(a, std::max(drawnLength, kShortStroke)),
+                                    UnitShape(b, std::max(expectedLength, kShortStroke))) <= kMaxShape;
     fit.fits = place && ends && length && direction && shape;
     return fit;
 }

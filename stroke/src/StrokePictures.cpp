@@ -10,15 +10,18 @@
 // The picture file (data/README.md, "Stroke-order pictures", has the full
 // description). All numbers are little-endian.
 //
-//   header   8 bytes "VKSTROKE", u32 format version (1), u32 number of
-//            characters, u32 Adler-32 of every byte after the header
+//   header   8 bytes "VKSTROKE", u32 format version (2; 1 is read too), u32
+//            number of characters, u32 Adler-32 of every byte after the header
 //   record   per character, ascending by code point: u32 code point,
 //            u8 number of strokes (at least 1), then each stroke:
-//            varint number of elements (at least 1), then the elements
+//            varint number of elements (at least 1), then the elements;
+//            in version 2 then its median: varint number of points (at
+//            least 1), then the points
 //   element  u8 kind (0 move, 1 line, 2 quadratic, 3 cubic, 4 close), then
 //            its points (1, 1, 2, 3, 0); each point is x then y, each the
 //            zigzag varint of the difference to the previous point of the
-//            stroke (the first point of a stroke counts from 0, 0)
+//            stroke's outline, or of its median (the first point of each
+//            counts from 0, 0)
 //
 // A stroke begins with a move; coordinates stay within -1024 .. 2047.
 //
@@ -30,7 +33,8 @@ namespace stroke {
 namespace {
 
 constexpr std::string_view kMagic = "VKSTROKE";
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersionWithoutMedians = 1;
 constexpr std::size_t kHeaderSize = 20;
 constexpr int kMinCoordinate = -1024;
 constexpr int kMaxCoordinate = 2047;
@@ -130,6 +134,22 @@ private:
     std::filesystem::path file_;
 };
 
+// Reads a stroke's median; into `median` when given, else only checks it.
+void ReadMedian(Reader& in, std::vector<PicturePoint>* median) {
+    const std::size_t at = in.Position();
+    const std::uint32_t count = in.Varint();
+    if (count == 0) in.FailAt(at, "a stroke's median has no points");
+    // Every point takes at least two bytes.
+    in.CheckCount(at, count, StrokePictures::kMaxMedianPoints, 2, "points in a stroke's median");
+    if (median) median->reserve(count);
+    PicturePoint pen;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        pen.x = in.Coordinate(pen.x);
+        pen.y = in.Coordinate(pen.y);
+        if (median) median->push_back(pen);
+    }
+}
+
 // Reads one stroke; into `outline` when given, else only checks it.
 void ReadStroke(Reader& in, StrokeOutline* outline) {
     const std::size_t at = in.Position();
@@ -189,10 +209,12 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
     }
     Reader header(bytes, kMagic.size(), file);
     const std::uint32_t version = header.U32();
-    if (version != kVersion) {
+    if (version != kVersion && version != kVersionWithoutMedians) {
         throw PictureError("Picture file " + Quoted(file) + " has format version " + std::to_string(version) +
-                           "; this program reads version " + std::to_string(kVersion));
+                           "; this program reads versions " + std::to_string(kVersionWithoutMedians) + " and " +
+                           std::to_string(kVersion));
     }
+    const bool medians = version == kVersion;
     const std::size_t countAt = header.Position();
     const std::uint32_t characters = header.U32();
     const std::uint32_t checksum = header.U32();
@@ -214,11 +236,15 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
         if (i > 0 && code <= previous) reader.FailAt(start, "the characters are out of order");
         previous = code;
         const std::uint8_t strokes = ReadStrokeCount(reader);
-        for (std::uint8_t s = 0; s < strokes; ++s) ReadStroke(reader, nullptr);
+        for (std::uint8_t s = 0; s < strokes; ++s) {
+            ReadStroke(reader, nullptr);
+            if (medians) ReadMedian(reader, nullptr);
+        }
         pictures.packed_.emplace(static_cast<char32_t>(code), start);
     }
     if (!reader.AtEnd()) reader.Fail("bytes follow the last character");
     pictures.fileSize_ = bytes.size();
+    pictures.medians_ = medians;
     pictures.file_ = std::make_shared<const std::string>(std::move(fileBytes));
     return pictures;
 }
@@ -235,7 +261,11 @@ const CharacterPicture* StrokePictures::Find(char32_t character) const {
     Reader reader(*file_, packed->second + 4, "picture file");
     CharacterPicture picture;
     picture.strokes.resize(ReadStrokeCount(reader));
-    for (auto& outline : picture.strokes) ReadStroke(reader, &outline);
+    if (medians_) picture.medians.resize(picture.strokes.size());
+    for (std::size_t s = 0; s < picture.strokes.size(); ++s) {
+        ReadStroke(reader, &picture.strokes[s]);
+        if (medians_) ReadMedian(reader, &picture.medians[s]);
+    }
     return &byChar_.emplace(character, std::move(picture)).first->second;
 }
 
@@ -262,6 +292,8 @@ std::size_t StrokePictures::MemoryBytes() const {
         bytes += sizeof(void*) + sizeof(ch) + sizeof(picture);
         bytes += picture.strokes.capacity() * sizeof(StrokeOutline);
         for (const auto& s : picture.strokes) bytes += s.capacity() * sizeof(PathElement);
+        bytes += picture.medians.capacity() * sizeof(picture.medians.front());
+        for (const auto& m : picture.medians) bytes += m.capacity() * sizeof(PicturePoint);
     }
     return bytes;
 }

@@ -49,13 +49,15 @@ void PutDelta(std::string& out, int delta) {
 }
 
 // The body of a picture file: records of the given characters, encoded as the
-// generator encodes them.
-std::string Body(const std::vector<std::pair<char32_t, CharacterPicture>>& pictures) {
+// generator encodes them; with each stroke's median (version 2) when
+// `medians` is set.
+std::string Body(const std::vector<std::pair<char32_t, CharacterPicture>>& pictures, bool medians = false) {
     std::string out;
     for (const auto& [ch, picture] : pictures) {
         PutU32(out, static_cast<std::uint32_t>(ch));
         out += static_cast<char>(picture.strokes.size());
-        for (const auto& outline : picture.strokes) {
+        for (std::size_t s = 0; s < picture.strokes.size(); ++s) {
+            const auto& outline = picture.strokes[s];
             PutVarint(out, static_cast<std::uint32_t>(outline.size()));
             int x = 0, y = 0;
             for (const auto& e : outline) {
@@ -67,6 +69,16 @@ std::string Body(const std::vector<std::pair<char32_t, CharacterPicture>>& pictu
                     x = e.p[static_cast<std::size_t>(p)].x;
                     y = e.p[static_cast<std::size_t>(p)].y;
                 }
+            }
+            if (!medians) continue;
+            const auto& median = picture.medians[s];
+            PutVarint(out, static_cast<std::uint32_t>(median.size()));
+            x = y = 0;
+            for (const auto& point : median) {
+                PutDelta(out, point.x - x);
+                PutDelta(out, point.y - y);
+                x = point.x;
+                y = point.y;
             }
         }
     }
@@ -104,25 +116,32 @@ std::vector<std::pair<char32_t, CharacterPicture>> Sample() {
     shi.strokes.push_back({El(Kind::Move, {{480, -20}}), El(Kind::Line, {{520, 1040}}),
                            El(Kind::Line, {{480, 1040}}), El(Kind::Close), El(Kind::Move, {{0, 0}}),
                            El(Kind::Line, {{1, 1}}), El(Kind::Close)});
+    shi.medians = {{{120, 520}, {500, 510}, {880, 520}}, {{500, -10}, {500, 1030}}};
     CharacterPicture astral;
     astral.strokes.push_back({El(Kind::Move, {{0, 0}}), El(Kind::Line, {{1023, 1023}}), El(Kind::Close)});
+    astral.medians = {{{12, 12}}};
     return {{U'十', shi}, {U'\U00020087', astral}};
 }
 
 TEST(StrokePicturesTest, ReadsEveryElementBack) {
     const TempDir dir;
     const auto sample = Sample();
-    const auto file = dir.Write("strokes.dat", File(Body(sample), 2));
-    const StrokePictures pictures = StrokePictures::Load(file);
-    EXPECT_EQ(pictures.Count(), 2u);
-    for (const auto& [ch, expected] : sample) {
-        const CharacterPicture* got = pictures.Find(ch);
-        ASSERT_NE(got, nullptr);
-        EXPECT_EQ(got->strokes, expected.strokes);
+    // Version 2 with each stroke's median; version 1 without.
+    for (const std::uint32_t version : {2u, 1u}) {
+        SCOPED_TRACE(version);
+        const auto file = dir.Write("strokes.dat", File(Body(sample, version == 2), 2, version));
+        const StrokePictures pictures = StrokePictures::Load(file);
+        EXPECT_EQ(pictures.Count(), 2u);
+        for (const auto& [ch, expected] : sample) {
+            const CharacterPicture* got = pictures.Find(ch);
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(got->strokes, expected.strokes);
+            EXPECT_EQ(got->medians, version == 2 ? expected.medians : decltype(expected.medians){});
+        }
+        EXPECT_EQ(pictures.Find(U'中'), nullptr);
+        EXPECT_EQ(pictures.Characters(), (std::vector<char32_t>{U'十', U'\U00020087'}));
+        EXPECT_GT(pictures.MemoryBytes(), 14 * sizeof(PathElement));
     }
-    EXPECT_EQ(pictures.Find(U'中'), nullptr);
-    EXPECT_EQ(pictures.Characters(), (std::vector<char32_t>{U'十', U'\U00020087'}));
-    EXPECT_GT(pictures.MemoryBytes(), 14 * sizeof(PathElement));
 }
 
 TEST(StrokePicturesTest, AnEmptySetIsAFile) {
@@ -150,6 +169,18 @@ TEST(StrokePicturesTest, RefusesDamagedFiles) {
     PutU32(longNumber, U'一');
     longNumber += std::string{'\1', '\xFF', '\xFF', '\xFF', '\x7F'};
     const auto sample = Sample();
+    auto oneWithMedians = [](CharacterPicture p) { return Body({{U'一', std::move(p)}}, true); };
+    CharacterPicture emptyMedian = Sample()[1].second;
+    emptyMedian.medians = {{}};
+    CharacterPicture farMedian = Sample()[1].second;
+    farMedian.medians = {{{1, 1}, {3000, 1}}};
+    CharacterPicture longMedian = Sample()[1].second;
+    longMedian.medians = {std::vector<stroke::PicturePoint>(257, stroke::PicturePoint{7, 7})};
+    std::string medianPastEnd;
+    PutU32(medianPastEnd, U'一');
+    medianPastEnd += std::string{'\1', '\1', '\0', '\0', '\0'};  // one stroke: a move to 0, 0
+    PutVarint(medianPastEnd, 100);
+    medianPastEnd += std::string{'\0', '\0'};
 
     // Counts that ask for more than the file holds or than the form allows.
     std::string manyStrokes;
@@ -177,7 +208,13 @@ TEST(StrokePicturesTest, RefusesDamagedFiles) {
         {"empty", "", "is empty"},
         {"not ours", "BH.dat is a text table, not pictures", "is not a picture file"},
         {"header cut short", good.substr(0, 12), "is not a picture file"},
-        {"other version", File(Body(Sample()), 2, 2), "format version 2"},
+        {"other version", File(Body(Sample()), 2, 3), "format version 3"},
+        {"version 1 with medians", File(Body(Sample(), true), 2), "is damaged"},
+        {"version 2 without medians", File(Body(Sample()), 2, 2), "is damaged"},
+        {"median without points", File(oneWithMedians(emptyMedian), 1, 2), "median has no points"},
+        {"median coordinate far out", File(oneWithMedians(farMedian), 1, 2), "far outside"},
+        {"too many median points", File(oneWithMedians(longMedian), 1, 2), "257 points in a stroke's median, more than the 256 allowed"},
+        {"median points past the end", File(medianPastEnd, 1, 2), "100 points in a stroke's median, more than the 2 bytes that follow can hold (at byte 29)"},
         {"flipped bit", flipped, "checksum"},
         {"cut short", good.substr(0, good.size() - 3), "checksum"},
         {"cut short, checksum redone", File(Body(Sample()).substr(0, 20), 2), "ends too early"},

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <iostream>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "stroke/StrokeMatcher.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 
@@ -64,6 +67,49 @@ TEST(ShippedPictures, EveryPictureHasTheStrokesOfItsEntry) {
     EXPECT_GT(aspect(ran->strokes[2]), 2.0);
     EXPECT_LT(aspect(ran->strokes[3]), 0.5);
     std::cout << "pictures: " << pictures.Count() << ", memory " << pictures.MemoryBytes() << " bytes\n";
+}
+
+// Every shipped picture can be written: each stroke has a median inside the
+// box, and the character written with its medians in order (as a pointer
+// reports them, a point every 15 units) ends without a mistake; a median
+// given in place of the one before it is refused.
+TEST(ShippedPictures, EveryCharacterWrittenInOrderEndsWithoutMistakes) {
+    const stroke::StrokePictures pictures = stroke::StrokePictures::Load(STROKES_DAT_PATH);
+    const auto pointer = [](const std::vector<stroke::PicturePoint>& median) {
+        std::vector<stroke::DrawnPoint> path{{double(median.front().x), double(median.front().y)}};
+        for (std::size_t i = 1; i < median.size(); ++i) {
+            const double x0 = median[i - 1].x, y0 = median[i - 1].y, x1 = median[i].x, y1 = median[i].y;
+            const int steps = std::max(1, static_cast<int>(std::hypot(x1 - x0, y1 - y0) / 15));
+            for (int s = 1; s <= steps; ++s) path.push_back({x0 + (x1 - x0) * s / steps, y0 + (y1 - y0) * s / steps});
+        }
+        return path;
+    };
+    std::vector<std::string> faults;
+    std::size_t refusedEarly = 0, strokePairs = 0;
+    for (const char32_t ch : pictures.Characters()) {
+        const stroke::CharacterPicture* picture = pictures.Find(ch);
+        ASSERT_EQ(picture->medians.size(), picture->strokes.size());
+        stroke::StrokePractice practice(picture->medians);
+        for (const auto& median : picture->medians) {
+            ASSERT_FALSE(median.empty());
+            for (const auto& p : median) ASSERT_TRUE(p.x >= -100 && p.x <= 1124 && p.y >= -100 && p.y <= 1124);
+            practice.Submit(pointer(median));
+        }
+        if (!practice.Done() || practice.Mistakes() > 0) {
+            faults.push_back(std::to_string(static_cast<unsigned>(ch)) + " (decimal) stopped at stroke " +
+                             std::to_string(practice.Current() + 1) + " after " + std::to_string(practice.Mistakes()) +
+                             " mistakes");
+        }
+        // The second stroke first: refused unless the two strokes are alike.
+        if (picture->medians.size() >= 2) {
+            stroke::StrokePractice early(picture->medians);
+            ++strokePairs;
+            if (early.Submit(pointer(picture->medians[1])) == stroke::StrokePractice::Outcome::Missed) ++refusedEarly;
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " characters, first: " << faults.front();
+    std::cout << "second stroke written first: refused in " << refusedEarly << " of " << strokePairs << " characters\n";
+    EXPECT_GT(refusedEarly, strokePairs * 9 / 10);
 }
 
 }  // namespace

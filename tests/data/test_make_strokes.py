@@ -118,9 +118,17 @@ class FileTest(unittest.TestCase):
                 make_strokes.parse_outline(text)
 
     def test_encoding(self):
-        data = make_strokes.encode({0x4E00: [[(0, [(100, 500)]), (1, [(90, 501)]), (4, [])]]})
-        body = struct.pack("<IBB", 0x4E00, 1, 3) + bytes([0, 200, 1, 0xE8, 7, 1, 19, 2, 4])
-        self.assertEqual(data, b"VKSTROKE" + struct.pack("<III", 1, 1, zlib.adler32(body)) + body)
+        outline = [(0, [(100, 500)]), (1, [(90, 501)]), (4, [])]
+        median = [(95, 480), (94, 520)]
+        data = make_strokes.encode({0x4E00: [(outline, median)]})
+        body = (struct.pack("<IBB", 0x4E00, 1, 3) + bytes([0, 200, 1, 0xE8, 7, 1, 19, 2, 4])
+                + bytes([2, 190, 1, 0xC0, 7, 1, 80]))
+        self.assertEqual(data, b"VKSTROKE" + struct.pack("<III", 2, 1, zlib.adler32(body)) + body)
+
+    def test_median_becomes_points_with_y_down(self):
+        self.assertEqual(make_strokes.parse_median([[10, 900], [20.6, 800]]), [(10, 0), (21, 100)])
+        with self.assertRaises(make_strokes.InputError):
+            make_strokes.parse_median([])
 
     def test_table_characters_and_regions(self):
         raw = "<--1-->\r\n1 一\r\n<--/1-->\r\n<--2-->\r\n2 丂\r\n21 丄\r\n<--/2-->".encode("gbk")

@@ -67,6 +67,7 @@ public:
     static constexpr std::uint32_t kMaxCharacters = 200'000;
     static constexpr std::uint32_t kMaxStrokesPerCharacter = 64;
     static constexpr std::uint32_t kMaxElementsPerStroke = 256;
+    static constexpr std::uint32_t kMaxMedianPoints = 256;
 
     // Reads a whole picture file (a regular file of at most kMaxFileBytes);
     // throws FileReadError when it cannot be read and PictureError when it is
@@ -106,6 +107,7 @@ private:
     std::unordered_map<char32_t, std::size_t> packed_;      // where each character's record starts
     mutable std::unordered_map<char32_t, CharacterPicture> byChar_;  // added or unpacked pictures
     std::size_t addedOnly_ = 0;                             // added characters the file does not have
+    bool medians_ = false;                                  // the file's strokes carry medians (version 2)
 };
 
 }  // namespace stroke
