@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Oracle.h"
 #include "stroke/StrokePictures.h"
@@ -37,7 +38,9 @@ public:
     explicit Plain(std::string_view bytes) : b_(bytes) {}
 
     ORACLE_NO_COVERAGE std::optional<std::map<char32_t, CharacterPicture>> Read() {
-        if (b_.size() < 20 || b_.substr(0, 8) != "VKSTROKE" || U32At(8) != 1) return std::nullopt;
+        if (b_.size() < 20 || b_.substr(0, 8) != "VKSTROKE") return std::nullopt;
+        const std::uint32_t version = U32At(8);
+        if (version != 1 && version != 2) return std::nullopt;  // 2: each stroke has a median
         if (U32At(16) != Adler32(b_.substr(20))) return std::nullopt;
         const std::uint64_t characters = U32At(12);
         if (characters > StrokePictures::kMaxCharacters) return std::nullopt;
@@ -76,6 +79,21 @@ public:
                     outline.push_back(element);
                 }
                 picture.strokes.push_back(outline);
+                if (version == 1) continue;
+                const auto points = Varint();
+                if (!points || *points == 0 || *points > StrokePictures::kMaxMedianPoints) return std::nullopt;
+                std::vector<stroke::PicturePoint> median;
+                x = y = 0;
+                for (std::uint32_t p = 0; p < *points; ++p) {
+                    for (int* v : {&x, &y}) {
+                        const auto zigzag = Varint();
+                        if (!zigzag) return std::nullopt;
+                        *v += (*zigzag & 1) ? -static_cast<int>(*zigzag >> 1) - 1 : static_cast<int>(*zigzag >> 1);
+                        if (*v < -1024 || *v > 2047) return std::nullopt;
+                    }
+                    median.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+                }
+                picture.medians.push_back(median);
             }
             pictures[static_cast<char32_t>(code)] = picture;
         }
@@ -122,7 +140,7 @@ ORACLE_NO_COVERAGE void Check(const std::string& bytes) {
     for (const auto& [ch, picture] : *expected) {
         ORACLE_CHECK(characters[i++] == ch);
         const CharacterPicture* found = got->Find(ch);
-        ORACLE_CHECK(found != nullptr && found->strokes == picture.strokes);
+        ORACLE_CHECK(found != nullptr && found->strokes == picture.strokes && found->medians == picture.medians);
         ORACLE_CHECK(got->Find(ch) == found);  // unpacked once
     }
 }

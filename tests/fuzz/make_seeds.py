@@ -111,26 +111,37 @@ def read_varint(data, pos):
             return value, pos
 
 
-def picture_records(data):
-    """The records of a picture file: {code point: bytes}."""
-    count = struct.unpack_from("<I", data, 12)[0]
+def picture_records(data, medians=True):
+    """The records of a picture file: {code point: bytes}; without the
+    strokes' medians (as version 1 has them) unless medians is set."""
+    version, count = struct.unpack_from("<II", data, 8)
     pos, records = 20, {}
     for _ in range(count):
         start = pos
         code = struct.unpack_from("<I", data, pos)[0]
         pos += 5
+        record = bytearray(data[start:pos])
         for _ in range(data[pos - 1]):
+            stroke_start = pos
             elements, pos = read_varint(data, pos)
             for _ in range(elements):
                 kind = data[pos]
                 pos += 1
                 for _ in range((1, 1, 2, 3, 0)[kind] * 2):
                     _, pos = read_varint(data, pos)
-        records[code] = data[start:pos]
+            record += data[stroke_start:pos]
+            if version >= 2:
+                median_start = pos
+                points, pos = read_varint(data, pos)
+                for _ in range(points * 2):
+                    _, pos = read_varint(data, pos)
+                if medians:
+                    record += data[median_start:pos]
+        records[code] = bytes(record)
     return records
 
 
-def picture_file(body, count, version=1):
+def picture_file(body, count, version=2):
     return b"VKSTROKE" + struct.pack("<III", version, count, zlib.adler32(body)) + body
 
 
@@ -157,10 +168,10 @@ def picture_seeds(path, many):
 
 
 def picture_regressions(path):
-    one = picture_records(open(path, "rb").read())[ord("一")]
+    one = picture_records(open(path, "rb").read(), medians=False)[ord("一")]
     # A count of 1,342,177,280 characters over 46 bytes, checksum right: 66
-    # bytes that once asked for 10 GB before reading a record.
-    return {"huge-count-66-bytes": picture_file(one[:46], 0x50000000)}
+    # bytes (version 1) that once asked for 10 GB before reading a record.
+    return {"huge-count-66-bytes": picture_file(one[:46], 0x50000000, version=1)}
 
 
 if __name__ == "__main__":
