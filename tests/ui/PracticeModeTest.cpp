@@ -1,0 +1,235 @@
+// Writing a character on the 笔顺图 tab: strokes drawn on the pad with the
+// mouse, a pen or a finger are taken or refused, three misses hint the
+// stroke, and the end tells strokes, mistakes and hinted strokes.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTabletEvent>
+#include <QTest>
+
+#include "PracticeMode.h"
+#include "StrokePictureView.h"
+#include "WindowFixture.h"
+
+namespace uitest {
+namespace {
+
+using practice::Level;
+using practice::PracticeMode;
+using stroke::CharacterPicture;
+using stroke::PathElement;
+using stroke::PicturePoint;
+
+// 十 with the outline data's medians (y down) and a plain box round each.
+CharacterPicture Shi() {
+    CharacterPicture picture;
+    picture.medians = {{{109, 458}, {177, 478}, {373, 444}, {819, 395}, {869, 401}, {932, 424}},
+                       {{456, 89}, {484, 97}, {522, 133}, {512, 307}, {507, 933}}};
+    const auto at = [](int x, int y) { return PicturePoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; };
+    picture.strokes.push_back({PathElement{PathElement::Kind::Move, {at(100, 400)}},
+                               PathElement{PathElement::Kind::Line, {at(940, 400)}},
+                               PathElement{PathElement::Kind::Line, {at(940, 470)}},
+                               PathElement{PathElement::Kind::Line, {at(100, 470)}},
+                               PathElement{PathElement::Kind::Close, {}}});
+    picture.strokes.push_back({PathElement{PathElement::Kind::Move, {at(470, 80)}},
+                               PathElement{PathElement::Kind::Line, {at(540, 80)}},
+                               PathElement{PathElement::Kind::Line, {at(540, 940)}},
+                               PathElement{PathElement::Kind::Line, {at(470, 940)}},
+                               PathElement{PathElement::Kind::Close, {}}});
+    return picture;
+}
+
+// Points along a median, in the pad's pixels.
+std::vector<QPointF> Along(const QWidget* pad, const std::vector<PicturePoint>& median) {
+    std::vector<QPointF> points;
+    const double scale = pad->width() / 1024.0;
+    for (std::size_t i = 1; i < median.size(); ++i) {
+        for (int k = 0; k < 8; ++k) {
+            const double t = k / 8.0;
+            points.push_back({(median[i - 1].x + (median[i].x - median[i - 1].x) * t) * scale,
+                              (median[i - 1].y + (median[i].y - median[i - 1].y) * t) * scale});
+        }
+    }
+    points.push_back({median.back().x * scale, median.back().y * scale});
+    return points;
+}
+
+void MouseDrag(QWidget* pad, const std::vector<QPointF>& points) {
+    const auto send = [pad](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, pad->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(pad, &event);
+    };
+    send(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton);
+    for (const QPointF& p : points) send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
+}
+
+void PenDrag(QWidget* pad, const std::vector<QPointF>& points) {
+    static const QPointingDevice pen("test pen", 1001, QInputDevice::DeviceType::Stylus,
+                                     QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 3);
+    const auto send = [pad](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QTabletEvent event(type, &pen, at, pad->mapToGlobal(at), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, button, buttons);
+        QApplication::sendEvent(pad, &event);
+        EXPECT_TRUE(event.isAccepted());  // no mouse events are made of it
+    };
+    send(QEvent::TabletPress, points.front(), Qt::LeftButton, Qt::LeftButton);
+    for (const QPointF& p : points) send(QEvent::TabletMove, p, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::TabletRelease, points.back(), Qt::LeftButton, Qt::NoButton);
+}
+
+void FingerDrag(QWidget* pad, const std::vector<QPointF>& points) {
+    static QPointingDevice* finger = QTest::createTouchDevice();
+    QTest::touchEvent(pad, finger).press(0, points.front().toPoint(), pad);
+    for (const QPointF& p : points) QTest::touchEvent(pad, finger).move(0, p.toPoint(), pad);
+    QTest::touchEvent(pad, finger).release(0, points.back().toPoint(), pad);
+}
+
+class PracticeModeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        page.resize(400, 380);
+        page.show();
+        page.Start(&picture, "十", {"横", "竖"}, Level::Trace);
+    }
+    QWidget* Pad() { return page.Pad(); }
+    const stroke::StrokePractice& Practice() { return *page.Pad()->Practice(); }
+
+    CharacterPicture picture = Shi();
+    PracticeMode page;
+};
+
+TEST_F(PracticeModeTest, WrittenInOrderWithMouseEndsWithoutMistakes) {
+    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔）。照着灰色的字，按笔顺一笔一笔写。");
+    MouseDrag(Pad(), Along(Pad(), picture.medians[0]));
+    EXPECT_EQ(Practice().Current(), 1);
+    EXPECT_FALSE(page.Pad()->Flashing());
+    MouseDrag(Pad(), Along(Pad(), picture.medians[1]));
+    EXPECT_TRUE(Practice().Done());
+    EXPECT_EQ(page.StatusText(), "写完了！十：共 2 笔，错误 0 次；没有用提示。");
+}
+
+TEST_F(PracticeModeTest, PenAndFingerWriteAsTheMouseDoes) {
+    for (const auto& drag : {PenDrag, FingerDrag}) {
+        page.Restart();
+        drag(Pad(), Along(Pad(), picture.medians[1]));  // 竖 first: refused
+        EXPECT_EQ(Practice().Mistakes(), 1);
+        drag(Pad(), Along(Pad(), picture.medians[0]));
+        drag(Pad(), Along(Pad(), picture.medians[1]));
+        EXPECT_TRUE(Practice().Done());
+        EXPECT_EQ(Practice().Mistakes(), 1);
+    }
+}
+
+TEST_F(PracticeModeTest, AWrongStrokeFlashesThenVanishesAndThreeMissesHintTheStroke) {
+    const auto vertical = Along(Pad(), picture.medians[1]);
+    MouseDrag(Pad(), vertical);
+    EXPECT_EQ(Practice().Current(), 0);
+    EXPECT_TRUE(page.Pad()->Flashing());
+    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 1 次。这一笔不对，再写一次。");
+    QTRY_VERIFY_WITH_TIMEOUT(!page.Pad()->Flashing(), 2000);
+    MouseDrag(Pad(), vertical);
+    EXPECT_FALSE(page.Pad()->Hinting());
+    MouseDrag(Pad(), vertical);
+    EXPECT_TRUE(page.Pad()->Hinting());
+    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 3 次。提示：这一笔是「横」，看闪烁的笔画。");
+    // The hinted outline blinks: the pad looks different from one moment to the next.
+    const QImage first = Pad()->grab().toImage();
+    QTRY_VERIFY_WITH_TIMEOUT(Pad()->grab().toImage() != first, 2000);
+
+    MouseDrag(Pad(), Along(Pad(), picture.medians[0]));
+    EXPECT_FALSE(page.Pad()->Hinting());
+    MouseDrag(Pad(), vertical);
+    EXPECT_EQ(page.StatusText(), "写完了！十：共 2 笔，错误 3 次；用了提示的笔画：第 1 笔。");
+
+    // 再写一遍 starts again; without names the hint points at the outline only.
+    page.Start(&picture, "十", {}, Level::Trace);
+    for (int i = 0; i < 3; ++i) MouseDrag(Pad(), vertical);
+    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 3 次。提示：看闪烁的笔画。");
+    QTest::mouseClick(page.findChild<QPushButton*>("AgainButton"), Qt::LeftButton);
+    EXPECT_EQ(Practice().Mistakes(), 0);
+    EXPECT_FALSE(page.Pad()->Hinting());
+}
+
+TEST_F(PracticeModeTest, TracingShowsTheOutlineRecallDoesNot) {
+    // The pixel in the middle of the 横's box: pale under 描红, white under 默写.
+    const QPoint inStroke(Pad()->width() / 4, static_cast<int>(435 * Pad()->height() / 1024.0));
+    const auto colour = [&] { return Pad()->grab().toImage().pixelColor(inStroke); };
+    EXPECT_NE(colour(), QColor(Qt::white));
+    QTest::mouseClick(page.findChild<QPushButton*>("RecallButton"), Qt::LeftButton);
+    EXPECT_EQ(page.CurrentLevel(), Level::Recall);
+    EXPECT_EQ(colour(), QColor(Qt::white));
+    MouseDrag(Pad(), Along(Pad(), picture.medians[0]));  // a written stroke shows in ink
+    EXPECT_EQ(colour().lightness(), QColor(0x1b, 0x1b, 0x1b).lightness());
+}
+
+TEST_F(PracticeModeTest, ClicksAreNoStrokes) {
+    QTest::mouseClick(Pad(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_EQ(Practice().Mistakes(), 0);
+    EXPECT_FALSE(page.Pad()->Flashing());
+}
+
+// The tab offers the mode for a character whose picture has medians, and the
+// mode ends when the learner leaves it or goes to another character.
+class PracticeOnTabTest : public WindowTest {
+protected:
+    void SetUp() override {
+        LoadSmallTable();
+        view = form->TabSheet3;
+        view->SetPictureLoader([] {
+            stroke::StrokePictures pictures;
+            CharacterPicture zhong = Shi();  // four strokes with medians
+            zhong.strokes.push_back(zhong.strokes[0]);
+            zhong.strokes.push_back(zhong.strokes[1]);
+            zhong.medians.push_back(zhong.medians[0]);
+            zhong.medians.push_back(zhong.medians[1]);
+            pictures.Add(U'中', zhong);
+            CharacterPicture guo = Shi();  // eight strokes, no medians
+            guo.medians.clear();
+            for (int i = 0; i < 6; ++i) guo.strokes.push_back(guo.strokes[0]);
+            pictures.Add(U'国', guo);
+            return pictures;
+        });
+        form->show();
+        form->ComboBox1->setEditText("中国");
+        form->Button_SearchClick();
+        form->PageControl1->setCurrentWidget(view);
+        QCoreApplication::processEvents();
+    }
+    QPushButton* Button(const char* name) { return view->findChild<QPushButton*>(name); }
+
+    StrokePictureView* view = nullptr;
+};
+
+TEST_F(PracticeOnTabTest, OfferedWhereThePictureAllowsAndLeftByBackOrAnotherCharacter) {
+    ASSERT_TRUE(view->CanPractise());
+    EXPECT_TRUE(Button("StartTraceButton")->isVisible());
+    QTest::mouseClick(Button("StartRecallButton"), Qt::LeftButton);
+    EXPECT_TRUE(view->Practising());
+    EXPECT_EQ(view->PracticePage()->CurrentLevel(), Level::Recall);
+    EXPECT_TRUE(view->PracticePage()->isVisible());
+    EXPECT_FALSE(view->findChild<QWidget*>("BigGrid")->isVisible());
+    EXPECT_FALSE(Button("StartTraceButton")->isVisible());
+    QTest::mouseClick(Button("BackButton"), Qt::LeftButton);
+    EXPECT_FALSE(view->Practising());
+    EXPECT_TRUE(view->findChild<QWidget*>("BigGrid")->isVisible());
+
+    QTest::mouseClick(Button("StartTraceButton"), Qt::LeftButton);
+    QTest::keyClick(view->PracticePage(), Qt::Key_Escape);
+    EXPECT_FALSE(view->Practising());
+
+    QTest::mouseClick(Button("StartTraceButton"), Qt::LeftButton);
+    QTest::keyClick(view->PracticePage(), Qt::Key_PageDown);  // on to 国, whose picture has no medians
+    EXPECT_FALSE(view->Practising());
+    EXPECT_EQ(view->StepCount(), 8);
+    EXPECT_FALSE(view->CanPractise());
+    EXPECT_FALSE(Button("StartTraceButton")->isVisible());
+    EXPECT_FALSE(Button("StartRecallButton")->isVisible());
+}
+
+}  // namespace
+}  // namespace uitest
