@@ -70,9 +70,10 @@ void MouseDrag(QWidget* pad, const std::vector<QPointF>& points) {
 }
 
 void PenDrag(QWidget* pad, const std::vector<QPointF>& points) {
-    static const QPointingDevice pen("test pen", 1001, QInputDevice::DeviceType::Stylus,
-                                     QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 3);
-    const auto send = [pad](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    // Lives no longer than the drag: it must go before the application does.
+    const QPointingDevice pen("test pen", 1001, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                              QInputDevice::Capability::Position, 1, 3);
+    const auto send = [pad, &pen](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QTabletEvent event(type, &pen, at, pad->mapToGlobal(at), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, button, buttons);
         QApplication::sendEvent(pad, &event);
         EXPECT_TRUE(event.isAccepted());  // no mouse events are made of it
