@@ -12,7 +12,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPen>
-#include <QSaveFile>
+#include <QFile>
 #include <QTransform>
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +21,9 @@
 #include <string>
 #include <string_view>
 
+#include "stroke/FileBytes.h"
 #include "stroke/Lookup.h"
+#include "stroke/SystemText.h"
 
 namespace {
 
@@ -321,23 +323,15 @@ SheetWriteError::SheetWriteError(const QString& path, const QString& reason)
       reason_(reason) {}
 
 void SaveSheetFile(const QByteArray& bytes, const QString& path) {
-    const QFileInfo info(path);
-    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
-    if (path.isEmpty()) throw SheetWriteError(shown, QStringLiteral("No file name given"));
-    // A temporary file renamed over a device or a pipe would replace it.
-    if (info.exists() && !info.isFile()) {
-        throw SheetWriteError(shown, info.isDir() ? QStringLiteral("It is a folder")
-                                                  : QStringLiteral("It is not a regular file"));
+    SaveSheetFile(bytes, std::filesystem::path(QFile::encodeName(path).toStdString()));
+}
+
+void SaveSheetFile(const QByteArray& bytes, const std::filesystem::path& path) {
+    try {
+        stroke::WriteFileBytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const stroke::FileWriteError& e) {
+        const std::string name = e.path().string();
+        const QString shown = QString::fromStdString(stroke::DecodeLocaleText(name).value_or(stroke::LocaleTextToUtf8(name)));
+        throw SheetWriteError(QDir::toNativeSeparators(shown), QString::fromStdString(e.reason()));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw SheetWriteError(shown, file.errorString());
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        // The system's reason: the file's own error text can be a bare "Unknown error".
-        const int error = errno;
-        const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : file.errorString();
-        file.cancelWriting();
-        throw SheetWriteError(shown, reason);
-    }
-    if (!file.commit()) throw SheetWriteError(shown, file.errorString());
 }

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -117,3 +118,6 @@ private:
 // was. Anything there that is not a regular file (a device, a pipe, a folder)
 // is refused. Throws SheetWriteError.
 void SaveSheetFile(const QByteArray& bytes, const QString& path);
+// The same for a file name in the system's own bytes (as given on the command
+// line, in the locale's encoding).
+void SaveSheetFile(const QByteArray& bytes, const std::filesystem::path& path);

@@ -1,7 +1,9 @@
 #include "SheetExport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QSettings>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -29,6 +31,16 @@ QString DefaultSheetPath() {
 }
 
 QString AskSheetFileName(QWidget* parent, const QString& suggested) {
+    // The dialog keeps its own settings (last folder, view) in QtProject.conf
+    // when it closes, even when cancelled. While it lives, the user's settings
+    // are looked for in a place where no file can be made, so it writes none.
+    struct NoDialogSettings {
+        NoDialogSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null")); }
+        ~NoDialogSettings() {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        }
+    } noDialogSettings;
     QFileDialog dialog(parent, QStringLiteral("导出字帖"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -41,6 +53,10 @@ QString AskSheetFileName(QWidget* parent, const QString& suggested) {
 }
 
 void WriteSheet(const SheetSource& source, const QString& path) {
+    WriteSheet(source, std::filesystem::path(QFile::encodeName(path).toStdString()));
+}
+
+void WriteSheet(const SheetSource& source, const std::filesystem::path& path) {
     const stroke::StrokePictures none;
     const stroke::StrokePictures& pictures = source.pictures ? *source.pictures : none;
     SaveSheetFile(SheetPdf(LayOutSheet(source.query, source.rows, pictures), pictures), path);

@@ -4,6 +4,7 @@
 // current result there.
 
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -38,6 +39,8 @@ QString AskSheetFileName(QWidget* parent, const QString& suggested);
 
 // Lays out and writes the sheet of source to path. Throws SheetWriteError.
 void WriteSheet(const SheetSource& source, const QString& path);
+// The same for a file name in the system's own bytes (from the command line).
+void WriteSheet(const SheetSource& source, const std::filesystem::path& path);
 
 // The button "导出字帖…" (object name Button_Sheet), owned by parent. Each
 // press asks for a file and writes the sheet; failures reach reportError and

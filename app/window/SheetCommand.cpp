@@ -2,11 +2,10 @@
 
 #include <QGuiApplication>
 #include <QString>
-#include <QStringList>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "PracticeSheet.h"
@@ -14,6 +13,7 @@
 #include "stroke/DataFiles.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
+#include "stroke/SystemText.h"
 
 #ifndef VELKORIN_DATA_DIR
 #define VELKORIN_DATA_DIR "/usr/share/velkorin"
@@ -23,34 +23,56 @@ namespace {
 
 // Only this command's own messages reach standard error: scripts read it.
 void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", stroke::Utf8ToLocaleText(message.toStdString()).c_str());
+    }
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "velkorin: %s\n", message.c_str());
+    std::fprintf(stderr, "velkorin: %s\n", stroke::Utf8ToLocaleText(message).c_str());
     return 2;
 }
 
+// Starting, Qt looks for a sandbox's marker in the runtime folder, and
+// without XDG_RUNTIME_DIR it makes one under TMPDIR for that. While it
+// starts, TMPDIR names a place where no folder can be made, so it writes
+// nothing; TMPDIR is back as it was right after.
+struct NoRuntimeFolder {
+    NoRuntimeFolder() : active(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        if (!active) return;
+        hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+        tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", "/dev/null");  // a file: no folder can be made in it
+        previousHandler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    }
+    ~NoRuntimeFolder() {
+        if (!active) return;
+        if (hadTmpdir) {
+            qputenv("TMPDIR", tmpdir);
+        } else {
+            qunsetenv("TMPDIR");
+        }
+        qInstallMessageHandler(previousHandler);
+    }
+    bool active;
+    bool hadTmpdir = false;
+    QByteArray tmpdir;
+    QtMessageHandler previousHandler = nullptr;
+};
+
 }  // namespace
 
-bool IsSheetCommand(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], "--sheet") == 0; }
-
-int RunSheetCommand(int argc, char** argv) {
-    if (argc < 4) return Fail("usage: velkorin --sheet OUT.pdf TEXT...");
-    // Read before Qt sees the command line: it would take options such as -style out of TEXT.
-    const QString out = QString::fromLocal8Bit(argv[2]);
-    QStringList texts;
-    for (int i = 3; i < argc; ++i) texts << QString::fromLocal8Bit(argv[i]);
-    const QString text = texts.join(QLatin1Char(' '));
-    if (out.isEmpty()) return Fail("no output file given");
-
+int RunSheetCommand(const CommandLine& command, char* program) {
     try {
-        // The sheet needs no screen: draw offscreen unless a platform is asked for.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The sheet is drawn offscreen whatever platform the environment names:
+        // it needs no display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(QuietQt);
         int qtArgc = 1;
-        char* qtArgv[] = {argv[0], nullptr};
+        char* qtArgv[] = {program, nullptr};
+        std::optional<NoRuntimeFolder> noRuntimeFolder(std::in_place);
         QGuiApplication app(qtArgc, qtArgv);
+        noRuntimeFolder.reset();
 
         const std::filesystem::path dataDir(VELKORIN_DATA_DIR);
         stroke::StrokeTable table;
@@ -61,9 +83,10 @@ int RunSheetCommand(int argc, char** argv) {
         const stroke::StrokePictures pictures =
             stroke::StrokePictures::Load(stroke::FindDataFile("strokes.dat", dataDir));
 
+        const QString text = QString::fromStdString(command.text);
         SheetSource source{text, MakeSheetRows(table, text), &pictures};
-        if (source.rows.empty()) return Fail("no characters to write in \"" + text.toStdString() + "\"");
-        WriteSheet(source, out);
+        if (source.rows.empty()) return Fail("no characters to write in " + QuoteShort(command.text));
+        WriteSheet(source, command.sheetFile);
         return 0;
     } catch (const std::exception& e) {
         return Fail(e.what());

@@ -1,9 +1,9 @@
 #pragma once
 // velkorin --sheet OUT.pdf TEXT...: writes the practice sheet of TEXT to
-// OUT.pdf without showing the window.
+// OUT.pdf without showing the window, and without a display.
 
-// True when the command line asks for a sheet (its first argument is --sheet).
-bool IsSheetCommand(int argc, char** argv);
+#include "CommandLine.h"
 
-// Writes the sheet; returns 0, or 2 after printing the reason on standard error.
-int RunSheetCommand(int argc, char** argv);
+// Writes the sheet the command line asks for; returns 0, or 2 after printing
+// the reason on standard error.
+int RunSheetCommand(const CommandLine& command, char* program);

@@ -1,20 +1,59 @@
 // velkorin: the stroke order window. Reads BH.dat from the current folder,
 // else the installed one. velkorin --sheet OUT.pdf TEXT... writes a practice
-// sheet instead.
+// sheet instead; velkorin --help lists the options.
 
 #include <QApplication>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <string>
 
+#include "CommandLine.h"
 #include "SheetCommand.h"
 #include "Sky.h"
 #include "Translations.h"
 #include "Unit1.h"
+#include "stroke/SystemText.h"
+
+namespace {
+
+// Help and version on standard output; 1 when it cannot be written.
+int Print(const std::string& text) {
+    const bool ok = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    return ok ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (IsSheetCommand(argc, argv)) return RunSheetCommand(argc, argv);
+    std::setlocale(LC_ALL, "");  // arguments and messages in the user's encoding
+    // A file size limit makes a write fail with its message (the old file
+    // kept) instead of ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    CommandLine command;
     try {
-        QApplication app(argc, argv);
+        command = ParseCommandLine(argc, argv);
+    } catch (const CommandLineError& e) {
+        std::fprintf(stderr, "velkorin: %s\n%sTry 'velkorin --help' for more information.\n",
+                     stroke::Utf8ToLocaleText(e.what()).c_str(), SynopsisText().c_str());
+        return 2;
+    }
+    switch (command.action) {
+        case CommandLine::Action::Help:
+            return Print(UsageText());
+        case CommandLine::Action::Version:
+            return Print(VersionText());
+        case CommandLine::Action::Sheet:
+            return RunSheetCommand(command, argv[0]);
+        case CommandLine::Action::Window:
+            break;
+    }
+    try {
+        int qtArgc = 1;  // Qt's own options (-style, -platform) are not taken from the command line
+        char* qtArgv[] = {argv[0], nullptr};
+        QApplication app(qtArgc, qtArgv);
         QApplication::setApplicationName(SoftTitle);  // also the title of error boxes
         ApplySkyStyle(app);                           // the default look stays if it fails
         LoadQtChinese(app);                           // Qt's menus and buttons in Chinese, where installed
@@ -22,7 +61,7 @@ int main(int argc, char** argv) {
         Form1.show();
         return QApplication::exec();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "velkorin: %s\n", e.what());
+        std::fprintf(stderr, "velkorin: %s\n", stroke::Utf8ToLocaleText(e.what()).c_str());
     } catch (...) {
         std::fprintf(stderr, "velkorin: unknown error\n");
     }

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 
 #include "stroke/SystemText.h"
 
@@ -79,6 +81,65 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxB
     if (filled > maxBytes) throw fail("read", TooLarge(maxBytes));
     bytes.resize(filled);
     return bytes;
+}
+
+FileWriteError::FileWriteError(const std::filesystem::path& path, const std::string& reason)
+    : std::runtime_error("Cannot write file \"" + path.string() + "\". " + reason), path_(path), reason_(reason) {}
+
+void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes) {
+    const auto fail = [&](const std::string& reason) { return FileWriteError(AbsoluteOrAsGiven(file), reason); };
+    if (file.empty()) throw fail("No file name given");
+
+    std::filesystem::path target = file;
+    struct stat info {};
+    const bool exists = ::stat(file.c_str(), &info) == 0;
+    if (exists) {
+        // Renaming a new file over a folder, a device or a pipe would replace it.
+        if (S_ISDIR(info.st_mode)) throw fail("It is a folder");
+        if (!S_ISREG(info.st_mode)) throw fail("It is not a regular file");
+        std::error_code ec;
+        const auto resolved = std::filesystem::canonical(file, ec);
+        if (!ec) target = resolved;
+    }
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+
+    // A new file of a name no one else uses, beside the target.
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+        temporary = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                              std::to_string(counter++) + "-" + std::to_string(tick % 1000000));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) throw fail(SystemErrorText(errno));
+    }
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return fail(SystemErrorText(error));
+    };
+    if (exists && ::fchmod(fd, info.st_mode & 07777) != 0) throw abandon(errno);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put > 0) {
+            done += static_cast<std::size_t>(put);
+        } else if (put == 0 || errno != EINTR) {
+            throw abandon(put == 0 ? EIO : errno);
+        }
+    }
+    if (::fsync(fd) != 0) throw abandon(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw fail(SystemErrorText(error));
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw fail(SystemErrorText(error));
+    }
 }
 
 }  // namespace stroke

@@ -22,7 +22,64 @@ struct ConverterCloser {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
 
+// The locale's character set for ICU, or nullptr when text is UTF-8: a UTF-8
+// locale, or none (the C locale's ASCII, which no one types Chinese in).
+const char* LocaleCodeset() {
+    const char* const codeset = ::nl_langinfo(CODESET);
+    if (codeset == nullptr || *codeset == '\0' || std::strcmp(codeset, "UTF-8") == 0 ||
+        std::strcmp(codeset, "ANSI_X3.4-1968") == 0) {
+        return nullptr;
+    }
+    return codeset;
+}
+
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+// A converter that stops at the first byte sequence or character it cannot convert.
+Converter StrictConverter(const char* codeset) {
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open(codeset, &status));
+    if (U_FAILURE(status)) return nullptr;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) return nullptr;
+    return converter;
+}
+
 }  // namespace
+
+std::optional<std::string> DecodeLocaleText(std::string_view text) {
+    if (IsAscii(text)) return std::string(text);
+    const char* const codeset = LocaleCodeset();
+    const Converter converter = StrictConverter(codeset ? codeset : "UTF-8");
+    if (!converter) return std::nullopt;
+    std::u16string decoded(text.size() + 1, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(decoded.data()), static_cast<int32_t>(decoded.size()),
+                      text.data(), static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    decoded.resize(static_cast<std::size_t>(length));
+    return ToUtf8(decoded);
+}
+
+std::string Utf8ToLocaleText(std::string_view utf8) {
+    const char* const codeset = LocaleCodeset();
+    if (codeset == nullptr || IsAscii(utf8)) return std::string(utf8);
+    UErrorCode status = U_ZERO_ERROR;
+    const Converter converter(ucnv_open(codeset, &status));
+    if (U_FAILURE(status)) return std::string(utf8);
+    ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    status = U_ZERO_ERROR;
+    const std::u16string units = FromUtf8(utf8);
+    std::string out(units.size() * 4 + 4, '\0');
+    const int32_t length =
+        ucnv_fromUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()),
+                        reinterpret_cast<const UChar*>(units.data()), static_cast<int32_t>(units.size()), &status);
+    if (U_FAILURE(status)) return std::string(utf8);
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
 
 std::string LocaleTextToUtf8(std::string_view text) {
     if (IsAscii(text)) return std::string(text);

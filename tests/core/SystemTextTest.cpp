@@ -32,6 +32,12 @@ TEST(SystemText, CLocale) {
     EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
     EXPECT_EQ(LocaleTextToUtf8("plain"), "plain");
     EXPECT_EQ(LocaleTextToUtf8("\xD6\xD0"), "\uFFFD\uFFFD");  // not ASCII: nothing but replacements
+    // Arguments and names: with no locale set, read strictly as UTF-8.
+    EXPECT_EQ(DecodeLocaleText("中文 ok"), "中文 ok");
+    for (const char* bad : {"\xD6\xD0", "a\xFF", "\xED\xA0\x80", "\xC0\xAF", "\xE4\xB8"}) {
+        EXPECT_EQ(DecodeLocaleText(bad), std::nullopt) << bad;
+    }
+    EXPECT_EQ(Utf8ToLocaleText("中文"), "中文");
 }
 
 TEST(SystemText, Utf8Locale) {
@@ -59,6 +65,9 @@ TEST(SystemText, GbkLocale) {
         if (!gbk.ok()) GTEST_SKIP() << "the zh_CN.GBK locale that localedef made cannot be used";
 
         EXPECT_EQ(LocaleTextToUtf8("\xD6\xD0\xCE\xC4 ok"), "中文 ok");
+        EXPECT_EQ(DecodeLocaleText("\xD6\xD0\xCE\xC4 ok"), "中文 ok");
+        EXPECT_EQ(DecodeLocaleText("\xD6"), std::nullopt);
+        EXPECT_EQ(Utf8ToLocaleText("中文 ok 𠂉"), "\xD6\xD0\xCE\xC4 ok ?");
         const std::string reason = SystemErrorText(ENOENT);
         if (reason == "No such file or directory") {
             GTEST_SKIP() << "the C library has no Chinese messages here (Debian package libc-l10n)";

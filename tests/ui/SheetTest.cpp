@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -477,7 +480,7 @@ protected:
 };
 
 TEST_F(SheetCommandTest, WritesTheSheetOfItsText) {
-    ASSERT_EQ(Sheet({QStringLiteral("out.pdf"), QStringLiteral("中国"), QStringLiteral("-style")}), 0)
+    ASSERT_EQ(Sheet({QStringLiteral("out.pdf"), QStringLiteral("中国"), QStringLiteral("--"), QStringLiteral("-style")}), 0)
         << err.toStdString();
     EXPECT_TRUE(out.isEmpty());
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();
@@ -506,8 +509,8 @@ TEST_F(SheetCommandTest, FailuresExitTwoWithTheReason) {
         QStringList args;
         QString reason;
     } cases[] = {
-        {{}, QStringLiteral("usage: velkorin --sheet OUT.pdf TEXT...")},
-        {{QStringLiteral("out.pdf")}, QStringLiteral("usage: velkorin --sheet OUT.pdf TEXT...")},
+        {{}, QStringLiteral("--sheet needs OUT.pdf and TEXT")},
+        {{QStringLiteral("out.pdf")}, QStringLiteral("--sheet needs OUT.pdf and TEXT")},
         {{QStringLiteral("gone/out.pdf"), QStringLiteral("中国")}, QStringLiteral("Cannot write file")},
         {{QStringLiteral("out.pdf"), QStringLiteral(" "), QStringLiteral("“”")}, QStringLiteral("no characters")},
     };
@@ -559,6 +562,29 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
         EXPECT_TRUE(text.contains(QStringLiteral("丨乛一一丨一丶一"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("龘"))) << text.toStdString();
     }
+}
+
+// The save dialog keeps no settings of its own (QtProject.conf), even when cancelled.
+TEST_F(SheetWindowTest, SaveDialogWritesNoSettings) {
+    const QString conf = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    const QFileInfo before(conf);
+    const QDateTime changed = before.exists() ? before.lastModified() : QDateTime();
+    for (const bool accept : {false, true}) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (accept) dialog->selectFile(Q(dir.path() / "x.pdf"));
+            accept ? static_cast<QDialog*>(dialog)->accept() : dialog->reject();
+        });
+        AskSheetFileName(form.get(), Q(dir.path() / "字帖.pdf"));
+    }
+    const QFileInfo after(conf);
+    EXPECT_EQ(after.exists(), before.exists()) << conf.toStdString();
+    if (after.exists()) {
+        EXPECT_EQ(after.lastModified(), changed) << conf.toStdString();
+    }
+    // Other settings still go where they belong.
+    EXPECT_EQ(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName(), conf);
 }
 
 TEST_F(SheetWindowTest, ExportBeforeAnyQueryAsksToQuery) {

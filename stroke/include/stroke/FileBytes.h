@@ -1,11 +1,13 @@
 #pragma once
-// Reading a data file whole: the one place where the program's data files
-// (the stroke table, the picture file, ...) are opened and read.
+// Reading and writing a file whole: the one place where the program's data
+// files (the stroke table, the picture file, ...) are opened and read, and
+// where what the user exports is written.
 
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace stroke {
 
@@ -28,5 +30,28 @@ private:
 // never waits for a writer), and only up to maxBytes: a longer file is refused
 // before anything is read. Throws FileReadError.
 std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes);
+
+// A file that could not be written. what() names the absolute path (as given,
+// not where a link leads) and the reason:
+//   Cannot write file "/home/user/字帖.pdf". No space left on device
+class FileWriteError : public std::runtime_error {
+public:
+    FileWriteError(const std::filesystem::path& path, const std::string& reason);
+    const std::filesystem::path& path() const noexcept { return path_; }
+    const std::string& reason() const noexcept { return reason_; }
+
+private:
+    std::filesystem::path path_;
+    std::string reason_;
+};
+
+// Writes bytes as the whole content of a file: into a new file beside it,
+// flushed to the disk, then renamed over it, so that the file holds either
+// its old content or the new one and never a part. A link is followed (the
+// file it leads to is replaced, the link stays); an existing file keeps its
+// permissions, a new one gets the usual ones (0666 less the umask). A folder,
+// a device or a FIFO in the way is refused, not replaced. On failure nothing
+// is left behind. Throws FileWriteError.
+void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace stroke

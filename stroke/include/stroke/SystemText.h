@@ -2,6 +2,7 @@
 // Texts of the C library (error reasons) come in the encoding of the user's
 // locale, GBK under zh_CN.GBK for instance; the program's texts are UTF-8.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,15 @@ namespace stroke {
 // Text in the character encoding of the current locale (LC_CTYPE) as UTF-8.
 // Bytes that do not decode become U+FFFD.
 std::string LocaleTextToUtf8(std::string_view text);
+
+// Text in the encoding of the current locale as UTF-8, or nothing when some
+// bytes do not decode. With no locale set (C, POSIX: ASCII) the text is read
+// as UTF-8, as every modern system writes it.
+std::optional<std::string> DecodeLocaleText(std::string_view text);
+
+// UTF-8 text in the encoding of the current locale, for the terminal; a
+// character that the encoding lacks becomes "?". With no locale set, UTF-8.
+std::string Utf8ToLocaleText(std::string_view utf8);
 
 // The system's reason for the error number, as strerror gives it in the
 // current locale, in UTF-8: "No such file or directory", "没有那个文件或目录".

@@ -1,0 +1,175 @@
+#include "CommandLine.h"
+
+#include <langinfo.h>
+
+#include <cstdio>
+
+#include "stroke/SystemText.h"
+#include "stroke/Utf.h"
+
+#ifndef VELKORIN_VERSION
+#define VELKORIN_VERSION "1.0.20160119"
+#endif
+
+namespace {
+
+constexpr std::size_t kQuoteCharacters = 24;
+
+const std::vector<OptionSpec> kOptions = {
+    {"--sheet", 0, "", "write the practice sheet of TEXT to OUT.pdf and exit, without a window", false,
+     [](CommandLine& c, const std::string&) {
+         if (c.action == CommandLine::Action::Window) c.action = CommandLine::Action::Sheet;
+     }},
+    {"--help", 'h', "", "show this help and exit", false,
+     [](CommandLine& c, const std::string&) { c.action = CommandLine::Action::Help; }},
+    {"--version", 'V', "", "show the version and exit", false,
+     [](CommandLine& c, const std::string&) {
+         if (c.action != CommandLine::Action::Help) c.action = CommandLine::Action::Version;
+     }},
+};
+
+// An argument's bytes for a message: printable ASCII as it is, other bytes as
+// \xHH, at most a short piece.
+std::string ShowBytes(std::string_view bytes) {
+    std::string shown;
+    for (std::size_t i = 0; i < bytes.size() && i < kQuoteCharacters; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x20 && b < 0x7F && b != '\\') {
+            shown += static_cast<char>(b);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            shown += hex;
+        }
+    }
+    if (bytes.size() > kQuoteCharacters) shown += "…";
+    return "'" + shown + "'";
+}
+
+std::string Decode(const char* argument) {
+    const std::string_view bytes(argument);
+    if (auto text = stroke::DecodeLocaleText(bytes)) return std::move(*text);
+    const char* codeset = ::nl_langinfo(CODESET);
+    const std::string name = codeset && *codeset && std::string_view(codeset) != "ANSI_X3.4-1968" ? codeset : "UTF-8";
+    throw CommandLineError("the argument " + ShowBytes(bytes) + " is not text in the locale's encoding (" + name + ")");
+}
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& option : kOptions) {
+        if (name == option.longName || (name.size() == 2 && name[0] == '-' && option.shortName != 0 &&
+                                        name[1] == option.shortName)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& CommandLineOptions() { return kOptions; }
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine command;
+    bool optionsEnded = false;
+    std::vector<const OptionSpec*> sheetOnly;
+    std::vector<int> operands;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = Decode(argv[i]);
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            operands.push_back(i);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // --name=value, --name value, -Xvalue, -X value.
+        std::string name = arg, value;
+        bool valueGiven = false;
+        if (arg.starts_with("--")) {
+            if (const auto eq = arg.find('='); eq != std::string::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+                valueGiven = true;
+            }
+        } else if (arg.size() > 2) {
+            name = arg.substr(0, 2);
+            value = arg.substr(2);
+            valueGiven = true;
+        }
+        const OptionSpec* option = FindOption(name);
+        if (option == nullptr) throw CommandLineError("unknown option " + QuoteShort(name));
+        if (option->argument.empty()) {
+            if (valueGiven) throw CommandLineError("the option " + std::string(option->longName) + " takes no argument");
+        } else if (!valueGiven) {
+            if (++i == argc) {
+                throw CommandLineError("the option " + std::string(option->longName) + " needs an argument (" +
+                                       std::string(option->argument) + ")");
+            }
+            value = Decode(argv[i]);
+        }
+        if (option->sheetOnly) sheetOnly.push_back(option);
+        option->apply(command, value);
+    }
+    // -h and -V answer whatever else the line asks.
+    if (command.action == CommandLine::Action::Help || command.action == CommandLine::Action::Version) return command;
+    if (command.action == CommandLine::Action::Window) {
+        if (!sheetOnly.empty()) {
+            throw CommandLineError("the option " + std::string(sheetOnly.front()->longName) + " needs --sheet");
+        }
+        if (!operands.empty()) {
+            throw CommandLineError("unexpected argument " + QuoteShort(Decode(argv[operands.front()])) +
+                                   " (the window takes no text; --sheet writes the sheet of a text)");
+        }
+        return command;
+    }
+    if (operands.size() < 2) throw CommandLineError("--sheet needs OUT.pdf and TEXT");
+    command.sheetFile = std::filesystem::path(argv[operands[0]]);  // the bytes as given
+    command.sheetFileName = Decode(argv[operands[0]]);
+    if (command.sheetFileName.empty()) throw CommandLineError("no output file given (OUT.pdf is empty)");
+    for (std::size_t k = 1; k < operands.size(); ++k) {
+        if (k > 1) command.text += ' ';
+        command.text += Decode(argv[operands[k]]);
+    }
+    return command;
+}
+
+std::string SynopsisText() {
+    return "Usage: velkorin [OPTION]...\n"
+           "       velkorin --sheet [OPTION]... [--] OUT.pdf TEXT...\n";
+}
+
+std::string UsageText() {
+    std::string text = SynopsisText() +
+                       "Show the stroke order of Chinese characters in a window, or write a\n"
+                       "practice sheet of TEXT to OUT.pdf without one.\n\n";
+    for (const OptionSpec& option : kOptions) {
+        std::string names = option.shortName ? std::string("-") + option.shortName + ", " : "    ";
+        names += option.longName;
+        if (!option.argument.empty()) names += " " + std::string(option.argument);
+        if (names.size() < 22) names.resize(22, ' ');
+        text += "  " + names + " " + std::string(option.help) + "\n";
+    }
+    text += "  --                     treat every later argument as OUT.pdf or TEXT\n\n"
+            "Arguments are read in the locale's encoding. The stroke table BH.dat and the\n"
+            "pictures strokes.dat are read from the current folder, else the installed ones.\n"
+            "Exit status: 0 on success, 1 when the window cannot start, 2 when the options\n"
+            "are wrong or the sheet cannot be written.\n";
+    return text;
+}
+
+std::string VersionText() { return "velkorin " VELKORIN_VERSION "\n"; }
+
+std::string QuoteShort(std::string_view utf8) {
+    const std::u16string units = stroke::FromUtf8(utf8);
+    std::size_t characters = 0, cut = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (units[i] >= 0xDC00 && units[i] <= 0xDFFF && i > 0 && units[i - 1] >= 0xD800 && units[i - 1] <= 0xDBFF) {
+            continue;  // the second half of a pair
+        }
+        if (++characters == kQuoteCharacters + 1) cut = i;
+    }
+    if (characters <= kQuoteCharacters) return "\"" + std::string(utf8) + "\"";
+    return "\"" + stroke::ToUtf8(std::u16string_view(units).substr(0, cut)) + "…\" (" + std::to_string(characters) +
+           " characters)";
+}
