@@ -157,8 +157,15 @@ def readings_of(field, value):
     return out
 
 
+# Readings of table characters that Unihan, which covers ideographs only,
+# does not give: 〇 (U+3007) is a symbol to Unicode, a character to the table.
+HAND_READINGS = {"〇": ["líng"]}
+
+
 def pinyin(char, fields):
     """(readings, the field they come from), most common first."""
+    if char in HAND_READINGS:
+        return list(HAND_READINGS[char]), "hand"
     for field in ("kTGHZ2013", "kXHC1983", "kHanyuPinyin", "kMandarin"):
         if char in fields[field]:
             readings = readings_of(field, fields[field][char])

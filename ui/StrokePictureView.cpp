@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "FactsPanel.h"
 #include "PictureDrawing.h"
 #include "RowView.h"
 #include "stroke/DataFiles.h"
@@ -73,33 +74,48 @@ private:
     int number_ = 0;
 };
 
-// The small grids, one per stroke, in rows that wrap at the panel's width.
+// The small grids, one per stroke, in rows that wrap at the panel's width,
+// each with the stroke's name under it when the names are known.
 class StepsPanel : public QWidget {
 public:
     static constexpr int kSide = 52;
     static constexpr int kGap = 5;
+    static constexpr int kNameHeight = 18;
 
     explicit StepsPanel(QWidget* parent) : QWidget(parent) {}
 
-    void Set(const stroke::CharacterPicture* picture) {
+    // `names`: one a stroke, or empty.
+    void Set(const stroke::CharacterPicture* picture, const QStringList& names = {}) {
         qDeleteAll(grids_);
         grids_.clear();
+        qDeleteAll(names_);
+        names_.clear();
         const int count = picture ? static_cast<int>(picture->strokes.size()) : 0;
+        const bool named = names.size() == count;
         for (int i = 0; i < count; ++i) {
             auto* grid = new PictureGrid(kSide, this);
             grid->Set(picture, i, i, false, i + 1);
             grid->show();
             grids_.push_back(grid);
+            if (!named) continue;
+            grid->setToolTip(QStringLiteral("第 %1 笔 %2").arg(i + 1).arg(names[i]));
+            names_.push_back(NameLabel(names[i]));
         }
         Place();
     }
     int Count() const { return static_cast<int>(grids_.size()); }
+    // The name under each square (empty when the names are unknown).
+    QStringList Names() const {
+        QStringList out;
+        for (const QLabel* label : names_) out << label->text();
+        return out;
+    }
 
     // The squares wrap at the panel's width; the panel is as tall as its
     // lines of squares (the view sizes it so), and its scroll area reaches the last.
     int heightForWidth(int width) const override {
         const int lines = (Count() + Columns(width) - 1) / Columns(width);
-        return kGap + lines * (kSide + kGap);
+        return kGap + lines * (LineHeight() + kGap);
     }
 
 protected:
@@ -107,16 +123,33 @@ protected:
 
 private:
     static int Columns(int width) { return std::max(1, (width - kGap) / (kSide + kGap)); }
+    int LineHeight() const { return names_.empty() ? kSide : kSide + kNameHeight; }
+
+    // A name as wide as a square and its gap: a long one (横折折折钩) in smaller type.
+    QLabel* NameLabel(const QString& name) {
+        auto* label = new QLabel(name, this);
+        label->setObjectName(QStringLiteral("StepName"));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        QFont font = label->font();
+        font.setPixelSize(std::clamp((kSide + kGap - 2) / std::max<int>(1, static_cast<int>(name.size())), 10, 14));
+        label->setFont(font);
+        label->setFixedSize(kSide + kGap - 1, kNameHeight);
+        label->show();
+        return label;
+    }
 
     void Place() {
         const int columns = Columns(width());
         for (int i = 0; i < Count(); ++i) {
-            grids_[static_cast<std::size_t>(i)]->move(kGap + (i % columns) * (kSide + kGap),
-                                                      kGap + (i / columns) * (kSide + kGap));
+            const int x = kGap + (i % columns) * (kSide + kGap), y = kGap + (i / columns) * (LineHeight() + kGap);
+            grids_[static_cast<std::size_t>(i)]->move(x, y);
+            if (!names_.empty()) names_[static_cast<std::size_t>(i)]->move(x - kGap / 2, y + kSide + 1);
         }
     }
 
     std::vector<PictureGrid*> grids_;
+    std::vector<QLabel*> names_;
 };
 
 }  // namespace picture
@@ -271,7 +304,11 @@ StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 4);
     layout->setSpacing(6);
+    facts_ = new FactsPanel(this);
+    // The practice's hints name the strokes as the squares do.
+    namer_ = [this](char32_t character, int strokes) { return facts_->StrokeNames(character, strokes); };
     layout->addWidget(hint_);
+    layout->addWidget(facts_);
     layout->addWidget(topArea_);
     layout->addWidget(practice_, 1);
     layout->addWidget(scroll_, 1);
@@ -316,6 +353,8 @@ void StrokePictureView::FollowRows(QPlainTextEdit* rows, QTabWidget* tabs) {
 QString StrokePictureView::MessageText() const { return hint_->isVisible() ? hint_->text() : message_->text(); }
 
 int StrokePictureView::StepCount() const { return steps_->Count(); }
+
+QStringList StrokePictureView::StepNames() const { return steps_->Names(); }
 
 void StrokePictureView::ShowRow(const QString& row) {
     row_ = row;
@@ -404,6 +443,7 @@ void StrokePictureView::Rebuild() {
                                       : QStringLiteral("这一行不是笔顺行：请在结果框中点选一个字的行。"));
     }
     hint_->setVisible(!parts.isRow);
+    facts_->setVisible(parts.isRow);
     topArea_->setVisible(parts.isRow);
     scroll_->setVisible(parts.isRow);
     if (rows_) {
@@ -426,7 +466,8 @@ void StrokePictureView::Rebuild() {
     }
     message_->setText(message);
     message_->setToolTip(message);
-    steps_->Set(picture_);
+    if (parts.isRow) facts_->ShowCharacter(parts.character, parts.strokes);
+    steps_->Set(picture_, picture_ ? facts_->StrokeNames(parts.character, parts.strokes) : QStringList());
     FitSteps();
     scroll_->verticalScrollBar()->setValue(0);
     ShowFrame();

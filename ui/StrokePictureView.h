@@ -13,9 +13,13 @@
 //
 // A character whose picture has medians can be written by the learner
 // (描红 / 默写, see PracticeMode.h) in place of the picture.
+//
+// Above the picture, the character's pinyin, radical, stroke count and gloss
+// (FactsPanel); under each small grid, the stroke's name.
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -24,6 +28,7 @@
 #include "PracticeMode.h"
 #include "stroke/StrokePictures.h"
 
+class FactsPanel;
 class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
@@ -67,6 +72,10 @@ public:
     QString MessageText() const;
     const stroke::CharacterPicture* Picture() const { return picture_; }
     int StepCount() const;
+    // The names under the small grids (empty when the names are unknown).
+    QStringList StepNames() const;
+    // The facts above the picture; it also names the strokes for others.
+    FactsPanel* Facts() const { return facts_; }
     int CurrentStroke() const { return frame_; }
     // Moves the big grid on by one stroke (as its timer does).
     void NextFrame();
@@ -90,7 +99,7 @@ public:
     const stroke::StrokePictures* Pictures();
 
     // Names the strokes of a character of `strokes` strokes for the practice's
-    // hints (an empty list when unknown).
+    // hints (an empty list when unknown); by default the facts panel's names.
     using StrokeNamer = std::function<QStringList(char32_t character, int strokes)>;
     void SetStrokeNamer(StrokeNamer namer) { namer_ = std::move(namer); }
 
@@ -145,6 +154,7 @@ private:
     // Until the user moves the cursor, new rows are shown from the first.
     bool firstRowFirst_ = true;
 
+    FactsPanel* facts_ = nullptr;
     QLabel* rowChar_ = nullptr;
     QLabel* rowLabel_ = nullptr;
     QLabel* message_ = nullptr;

@@ -44,6 +44,7 @@ class ReadingTest(unittest.TestCase):
         for unihan, expected in cases:
             with self.subTest(expected=expected):
                 self.assertEqual(make_facts.pinyin("字", unihan), expected)
+        self.assertEqual(make_facts.pinyin("〇", fields()), (["líng"], "hand"))
 
     def test_radicals_in_their_simplified_form(self):
         radicals = make_facts.read_radicals("# comment\n2; 2F01; 4E28\n149; 2F94; 8A00\n149'; 2EC8; 8BA0\n")

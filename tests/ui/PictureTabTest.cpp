@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 
+#include "FactsPanel.h"
 #include "StrokePictureView.h"
 #include "WindowFixture.h"
 #include "stroke/StrokePictures.h"
@@ -53,6 +54,11 @@ protected:
             pictures.Add(U'不', Squares(3));  // the table says 4: it disagrees with the row
             return pictures;
         });
+        view->Facts()->SetFactsLoader([this] {
+            ++factLoads;
+            if (!factsError.empty()) throw stroke::FactsError(factsError);
+            return stroke::FactsFile::Load(VELKORIN_SHIPPED_FACTS);
+        });
         form->show();
     }
 
@@ -70,6 +76,8 @@ protected:
     StrokePictureView* view = nullptr;
     int loads = 0;
     std::string loadError;
+    int factLoads = 0;
+    std::string factsError;
 };
 
 TEST_F(PictureTabTest, IsTheThirdTab) {
@@ -300,6 +308,46 @@ TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
         EXPECT_GT(panel->height(), scroll->viewport()->height());
         EXPECT_EQ(scroll->verticalScrollBar()->maximum(), panel->height() - scroll->viewport()->height());
     }
+}
+
+TEST_F(PictureTabTest, FactsAboveThePictureAndNamesUnderTheSquares) {
+    struct Case {
+        QString character;
+        QString pinyin;
+        QString detail;
+        QStringList names;  // under the squares: only where a picture agrees with the row
+    };
+    const Case cases[] = {
+        {"中", "zhōng  zhòng", "部首 丨　4 画", {"竖", "横折", "横", "竖"}},
+        {"国", "guó", "部首 囗　8 画", {"竖", "横折", "横", "横", "竖", "横", "点", "横"}},
+        {"不", "bù", "部首 一　4 画", {}},  // its picture disagrees with the row
+        {"〇", "líng", "1 画", {}},        // no radical, no picture
+    };
+    Query("中国不〇");
+    OpenTab();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character.toStdString());
+        if (&c != cases) view->NextCharacter();  // the rows come in the cases' order
+        ASSERT_TRUE(view->RowText().startsWith(c.character));
+        EXPECT_EQ(view->Facts()->PinyinText(), c.pinyin);
+        EXPECT_EQ(view->Facts()->DetailText(), c.detail);
+        EXPECT_EQ(view->StepNames(), c.names);
+        EXPECT_TRUE(view->Facts()->isVisible());
+    }
+    EXPECT_EQ(factLoads, 1);  // read on first use, once
+    EXPECT_EQ(view->Facts()->StrokeNames(U'国', 7), QStringList());  // another row than the names'
+}
+
+TEST_F(PictureTabTest, UnreadableFactsLeaveThePictureAndSayWhy) {
+    factsError = "Facts file \"facts.dat\" is damaged: its checksum does not match";
+    Query("中");
+    OpenTab();
+    EXPECT_EQ(Strokes(), 4);
+    EXPECT_TRUE(view->Facts()->PinyinText().isEmpty());
+    EXPECT_EQ(view->Facts()->DetailText(), "4 画");
+    EXPECT_EQ(view->Facts()->GlossText(), QString("拼音与笔画名称不可用：") + QString::fromStdString(factsError));
+    EXPECT_TRUE(view->StepNames().isEmpty());
+    EXPECT_EQ(view->StepCount(), 4);
 }
 
 }  // namespace
