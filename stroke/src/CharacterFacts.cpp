@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "stroke/Checksum.h"
 #include "stroke/FileBytes.h"
 #include "stroke/Utf.h"
 
@@ -26,23 +27,6 @@ namespace {
 constexpr std::string_view kMagic = "VKFACTS1";
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 24;
-
-std::uint32_t Adler32(const unsigned char* data, std::size_t size) {
-    constexpr std::uint32_t kMod = 65521;
-    std::uint32_t a = 1, b = 0;
-    while (size > 0) {
-        const std::size_t run = size < 5552 ? size : 5552;
-        for (std::size_t i = 0; i < run; ++i) {
-            a += data[i];
-            b += a;
-        }
-        a %= kMod;
-        b %= kMod;
-        data += run;
-        size -= run;
-    }
-    return (b << 16) | a;
-}
 
 class Reader {
 public:
@@ -161,8 +145,7 @@ FactsFile FactsFile::FromBytes(std::string bytes, const std::filesystem::path& f
     const std::uint32_t nameCount = header.U32();
     const std::uint32_t characters = header.U32();
     const std::uint32_t checksum = header.U32();
-    const auto* body = reinterpret_cast<const unsigned char*>(view.data()) + kHeaderSize;
-    if (Adler32(body, view.size() - kHeaderSize) != checksum) {
+    if (Adler32(view.substr(kHeaderSize)) != checksum) {
         throw FactsError("Facts file \"" + file.string() + "\" is damaged: its checksum does not match");
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "stroke/Checksum.h"
 #include "stroke/FileBytes.h"
 
 // The picture file (data/README.md, "Stroke-order pictures", has the full
@@ -43,24 +44,6 @@ constexpr int kMaxCoordinate = 2047;
 constexpr std::size_t kMinStrokeBytes = 4;
 // The smallest record: the code point, the stroke count and one stroke.
 constexpr std::size_t kMinRecordBytes = 4 + 1 + kMinStrokeBytes;
-
-std::uint32_t Adler32(const unsigned char* data, std::size_t size) {
-    constexpr std::uint32_t kMod = 65521;
-    std::uint32_t a = 1, b = 0;
-    while (size > 0) {
-        // 5552 bytes is the longest run whose sums cannot overflow 32 bits.
-        const std::size_t run = size < 5552 ? size : 5552;
-        for (std::size_t i = 0; i < run; ++i) {
-            a += data[i];
-            b += a;
-        }
-        a %= kMod;
-        b %= kMod;
-        data += run;
-        size -= run;
-    }
-    return (b << 16) | a;
-}
 
 std::string Quoted(const std::filesystem::path& file) { return "\"" + file.string() + "\""; }
 
@@ -218,8 +201,7 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
     const std::size_t countAt = header.Position();
     const std::uint32_t characters = header.U32();
     const std::uint32_t checksum = header.U32();
-    const auto* body = reinterpret_cast<const unsigned char*>(bytes.data()) + kHeaderSize;
-    if (Adler32(body, bytes.size() - kHeaderSize) != checksum) {
+    if (Adler32(bytes.substr(kHeaderSize)) != checksum) {
         throw PictureError("Picture file " + Quoted(file) + " is damaged: its checksum does not match");
     }
 
