@@ -6,6 +6,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -54,9 +55,16 @@ constexpr std::string_view kUsage =
     "\n"
     "Without --table, the table is BH.dat in the current folder, else the\n"
     "installed one; --json reads facts.dat and strokes.dat found the same way.\n"
-    "Exit status: 0 on success, 1 when standard input cannot be read, standard\n"
-    "output cannot be written or memory runs out, 2 when the table (with --json\n"
-    "also the facts or the pictures) cannot be loaded or the options are wrong.\n";
+    "TEXT and standard input are read as UTF-8 and rows written in UTF-8,\n"
+    "whatever the locale (GBK text: iconv -f GBK -t UTF-8 | velkorin-rows).\n"
+    "Exit status: 0 on success, 1 when the text is not UTF-8 (the rows of what\n"
+    "is are written), standard input cannot be read, standard output cannot be\n"
+    "written or memory runs out, 2 when the table (with --json also the facts\n"
+    "or the pictures) cannot be loaded or the options are wrong.\n";
+
+constexpr std::string_view kNotUtf8 =
+    "the text is not UTF-8: velkorin-rows reads UTF-8 only, whatever the locale "
+    "(GBK text: iconv -f GBK -t UTF-8 | velkorin-rows); rows were written for the rest";
 
 constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
 
@@ -218,6 +226,15 @@ std::string JsonLine(std::u16string_view row, const JsonSources& sources) {
     return out;
 }
 
+// How often the bytes hold U+FFFD written out in UTF-8.
+std::size_t CountSpelledReplacements(std::string_view bytes) {
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find("\xEF\xBF\xBD"); at != std::string_view::npos; at = bytes.find("\xEF\xBF\xBD", at + 3)) {
+        ++count;
+    }
+    return count;
+}
+
 class RowPrinter {
 public:
     RowPrinter(const stroke::StrokeTable& table, Output& out, const JsonSources* json)
@@ -235,15 +252,36 @@ public:
     }
 
     // The rows of standard input, piece by piece: the rows of each piece are
-    // written before the next piece is read.
-    void PrintInput() {
+    // written before the next piece is read. False when some bytes were not UTF-8.
+    bool PrintInput() {
         std::string piece(kPieceBytes, '\0');
         stroke::Utf8PieceDecoder decoder;
+        // Replacement characters the decoder gave, and those the bytes spelled
+        // out (EF BF BD, counted across the borders of pieces): more of the
+        // first means bytes that are not UTF-8.
+        std::size_t replaced = 0, spelled = 0;
+        std::string carry;  // the last two bytes before this piece
+        const auto print = [&](std::u16string_view text) {
+            replaced += static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\uFFFD'));
+            Print(text);
+        };
         while (const std::size_t got = ReadInput(piece.data(), piece.size())) {
-            Print(decoder.Decode(std::string_view(piece).substr(0, got)));
+            const std::string_view bytes = std::string_view(piece).substr(0, got);
+            const std::string joined = carry + std::string(bytes);
+            spelled += CountSpelledReplacements(joined);
+            carry = joined.substr(joined.size() - std::min<std::size_t>(joined.size(), 2));
+            print(decoder.Decode(bytes));
             out_.Flush();
         }
-        Print(decoder.Finish());
+        print(decoder.Finish());
+        return replaced == spelled;
+    }
+
+    // Prints the rows of an argument. False when it is not UTF-8.
+    bool PrintArgument(std::string_view bytes) {
+        const std::u16string text = stroke::FromUtf8(bytes);
+        Print(text);
+        return stroke::ToUtf8(text) == bytes;
     }
 
 private:
@@ -256,6 +294,27 @@ private:
 // program (<prefix>/share/velkorin/BH.dat), then the configured location.
 fs::path FindTable() {
     return stroke::FindDataFile("BH.dat", fs::path(VELKORIN_INSTALLED_TABLE).parent_path());
+}
+
+// Whether any place FindTable looks in has a table (or, here, anything of its name).
+bool TableExists() {
+    std::error_code ec;
+    const fs::path found = FindTable();
+    return fs::exists(fs::symlink_status(found, ec)) &&
+           (found == fs::path("BH.dat") || fs::is_regular_file(found, ec));
+}
+
+// No table anywhere: the message names every place looked in.
+std::string TableNotFound() {
+    std::string places;
+    const auto candidates = stroke::DataFileCandidates("BH.dat", fs::path(VELKORIN_INSTALLED_TABLE).parent_path());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        std::error_code ec;
+        const fs::path shown = candidates[i].is_relative() ? fs::absolute(candidates[i], ec) : candidates[i];
+        places += (i == 0 ? "" : i + 1 == candidates.size() ? " nor " : ", ") + ("\"" + shown.string() + "\"");
+        if (i == 0) places += " (the current folder)";
+    }
+    return "no stroke table found: BH.dat is neither at " + places;
 }
 
 // One line on standard error, written without allocating (memory may have run out).
@@ -320,6 +379,10 @@ int Run(int argc, char** argv, Output& out) {
     stroke::StrokeTable table;
     std::optional<JsonSources> json;
     try {
+        if (!options.tableFile && !TableExists()) {
+            Report(TableNotFound());
+            return 2;
+        }
         table.Load(options.tableFile ? *options.tableFile : FindTable());
         if (options.json) {
             const fs::path installed = fs::path(VELKORIN_INSTALLED_TABLE).parent_path();
@@ -334,12 +397,17 @@ int Run(int argc, char** argv, Output& out) {
     }
 
     RowPrinter printer(table, out, json ? &*json : nullptr);
+    bool utf8 = true;
     if (options.texts.empty()) {
-        printer.PrintInput();
+        utf8 = printer.PrintInput();
     } else {
-        for (const std::string_view text : options.texts) printer.Print(stroke::FromUtf8(text));
+        for (const std::string_view text : options.texts) utf8 = printer.PrintArgument(text) && utf8;
     }
     out.Flush();
+    if (!utf8) {
+        Report(kNotUtf8);
+        return 1;
+    }
     return 0;
 }
 

@@ -10,9 +10,12 @@ cd "$(dirname "$0")/.."
 what=${1:-run}
 case $what in run|test) ;; *) echo "usage: $0 run|test" >&2; exit 2 ;; esac
 
+# apt-get never asks (DEBIAN_FRONTEND, passed through sudo, which resets the
+# environment) and waits up to ten minutes for another apt to finish.
+export DEBIAN_FRONTEND=noninteractive
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"
-  elif command -v sudo > /dev/null; then sudo "$@"
+  elif command -v sudo > /dev/null; then sudo DEBIAN_FRONTEND=noninteractive "$@"
   else echo "install-deps.sh: run this as root or install sudo" >&2; exit 1
   fi
 }
@@ -54,11 +57,11 @@ test_packages=(
 packages=("${run_packages[@]}")
 [ "$what" = test ] && packages+=("${test_packages[@]}")
 
-export DEBIAN_FRONTEND=noninteractive
-as_root apt-get update
-as_root apt-get install -y --no-install-recommends "${packages[@]}"
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+as_root "${apt[@]}" update
+as_root "${apt[@]}" install -y --no-install-recommends "${packages[@]}"
 if [ "$what" = test ]; then
   # Machines that carry their own Node.js (which conflicts with Debian's npm) use theirs.
-  command -v npm > /dev/null || as_root apt-get install -y --no-install-recommends nodejs npm
+  command -v npm > /dev/null || as_root "${apt[@]}" install -y --no-install-recommends nodejs npm
   bash tools/install-inputs.sh
 fi

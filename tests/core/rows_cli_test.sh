@@ -37,7 +37,26 @@ check "digits and markers" "0123456789<-->/<--/5-->" ""
 check "line breaks and spaces" $'\r\n\n\r \t\u2028\u3000\v\f' ""
 check "a paragraph" $'我们学了“中国”两个字。\r\n\r\n明年三月, OK?\n' \
   "$(missing 我)"$'\n'"$(missing 们)"$'\n'"$(missing 学)"$'\n'"$(missing 了)"$'\n'"$zhong"$'\n'"$guo"$'\n'"$(missing 两)"$'\n'"$(missing 个)"$'\n'"$(missing 字)"$'\n'"$(missing 明)"$'\n'"$nian"$'\n'"$(missing 三)"$'\n'"$yue"
-check "bad UTF-8" $'中\xed\xa0\x80\xff国\xe4\xb8' "$zhong"$'\n'"$guo"
+
+# Text that is not UTF-8 (GBK, say, under a GBK locale): the rows of what is,
+# a message that says velkorin-rows reads UTF-8, status 1. A replacement
+# character written out in UTF-8 is text like any other, also across the
+# border of two reads.
+not_utf8="velkorin-rows: the text is not UTF-8: velkorin-rows reads UTF-8 only, whatever the locale"
+bad=$'中\xed\xa0\x80\xff国\xe4\xb8'
+for how in argument input; do
+  set +e
+  if [ $how = argument ]; then "$rows" -- "$bad" > out.txt 2> err.txt; else printf '%s' "$bad" | "$rows" > out.txt 2> err.txt; fi
+  status=$?
+  set -e
+  [ "$status" -eq 1 ] || fail "bad UTF-8 as $how: status $status"
+  [ "$(cat out.txt)" = "$zhong"$'\n'"$guo" ] || fail "bad UTF-8 as $how: rows $(cat out.txt)"
+  grep -qF "$not_utf8" err.txt || fail "bad UTF-8 as $how: $(cat err.txt)"
+done
+printf '\326\320\271\372' | LC_ALL=C "$rows" > out.txt 2> err.txt && fail "GBK input: status 0"
+grep -qF "$not_utf8" err.txt || fail "GBK input: $(cat err.txt)"
+{ head -c 65535 /dev/zero | tr '\0' a; printf '\357\277\275中'; } > fffd.txt
+[ "$("$rows" < fffd.txt)" = "$zhong" ] || fail "U+FFFD across two reads"
 
 # Several arguments, one after the other.
 [ "$("$rows" 中 x 国)" = "$zhong"$'\n'"$guo" ] || fail "several arguments"
@@ -83,9 +102,11 @@ expect_load_error() {
 expect_load_error "table named on the command line" "Cannot open file \"$dir/none.dat\". No such file or directory" \
   "$rows" --table none.dat 中国
 mv BH.dat table.dat
-# With no table here, the error names the last place looked in (unless a table is installed there).
+# With no table anywhere, the error names every place looked in (unless a table is installed).
 if [ "$("$rows" 中 2>/dev/null)" != "$zhong" ]; then
-  expect_load_error "missing table" "/BH.dat\". No such file or directory" "$rows" 中国
+  expect_load_error "missing table" "no stroke table found: BH.dat is neither at \"$dir/BH.dat\" (the current folder), " \
+    "$rows" 中国
+  grep -qF " nor \"" err.txt || fail "missing table: $(cat err.txt)"
 fi
 # A broken link named BH.dat is this folder's table all the same: reported, not passed over.
 ln -s nowhere BH.dat

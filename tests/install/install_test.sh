@@ -11,7 +11,7 @@ DESTDIR=$stage cmake --install "$build" > /dev/null
 root=$stage$prefix
 
 for f in bin/velkorin bin/velkorin-rows share/velkorin/BH.dat share/velkorin/strokes.dat share/velkorin/facts.dat \
-         share/doc/velkorin/README.md share/doc/velkorin/ARPHICPL.TXT \
+         share/doc/velkorin/README.md share/doc/velkorin/ARPHICPL.TXT share/doc/velkorin/copyright \
          share/applications/velkorin.desktop share/icons/hicolor/scalable/apps/velkorin.svg; do
   [ -f "$root/$f" ] || fail "$f is not installed"
 done
@@ -40,19 +40,27 @@ expected="中${gap}丨乛一丨
 "$root/bin/velkorin-rows" --help | grep -q -- '--table' || fail "--help"
 "$root/bin/velkorin-rows" -V | grep -q '^velkorin-rows 1.0.20160119$' || fail "-V"
 
-# The manual pages: installed, found by name, rendered without warnings, with their NAME line.
+# The manual pages: installed compressed, found by name, rendered without
+# warnings, with their NAME line. They are rendered under a UTF-8 locale (C.UTF-8
+# is always there): with none, man writes ASCII and troff rightly warns about
+# every Chinese character.
 for page in velkorin velkorin-rows; do
-  [ -f "$root/share/man/man1/$page.1" ] || fail "share/man/man1/$page.1 is not installed"
+  [ -f "$root/share/man/man1/$page.1.gz" ] || fail "share/man/man1/$page.1.gz is not installed"
+  gzip -t "$root/share/man/man1/$page.1.gz" || fail "$page.1.gz is damaged"
 done
 if command -v man > /dev/null && command -v lexgrog > /dev/null; then
   for page in velkorin velkorin-rows; do
-    file=$root/share/man/man1/$page.1
-    warnings=$(man --warnings -l "$file" 2>&1 > /dev/null) || fail "man -l $page.1"
+    file=$root/share/man/man1/$page.1.gz
+    warnings=$(LC_ALL=C.UTF-8 man --warnings -l "$file" 2>&1 > /dev/null) || fail "man -l $page.1.gz"
     [ -z "$warnings" ] || fail "$page.1: $warnings"
     lexgrog "$file" | grep -qF "\"$page - " || fail "$page.1: no NAME line for $page ($(lexgrog "$file"))"
     [ "$(MANPATH=$root/share/man man -w "$page")" = "$file" ] || fail "man does not find $page"
   done
-  MANWIDTH=80 man -l "$root/share/man/man1/velkorin-rows.1" | grep -qE '^ +-h, --help' || fail "velkorin-rows.1 lacks -h"
+  # Found by name, as man-db reads an installed page (it takes a page without a
+  # coding line for ISO-8859-1): the stroke glyphs come through.
+  shown=$(LC_ALL=C.UTF-8 MANPATH=$root/share/man MANWIDTH=80 man velkorin-rows 2>&1)
+  grep -qF '一 丨 丿' <<< "$shown" || fail "man velkorin-rows drops the stroke glyphs: $(grep -m1 -F 'strokes' <<< "$shown")"
+  grep -qE '^ +-h, --help' <<< "$shown" || fail "velkorin-rows.1 lacks -h"
 else
   echo "skipped the manual page checks: man and lexgrog (Debian package man-db) are missing"
 fi
