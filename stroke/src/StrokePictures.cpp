@@ -177,7 +177,9 @@ std::uint8_t ReadStrokeCount(Reader& in) {
 }  // namespace
 
 StrokePictures StrokePictures::Load(const std::filesystem::path& file) {
-    return FromBytes(ReadFileBytes(file, kMaxFileBytes), file);
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    return FromBytes(ReadFileBytes(file, kMaxFileBytes), ec ? file : absolute);
 }
 
 StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::filesystem::path& file) {

@@ -164,15 +164,18 @@ TEST_F(BadQuery, AHundredThousandCharacters) {
 
 TEST_F(BadQuery, LoneSurrogatesAndOtherBadUtf8) {
     // A surrogate cannot be written in UTF-8; its would-be encoding, a cut-off
-    // sequence and a stray continuation byte each become U+FFFD, which the
-    // table lacks and which is no Chinese character: no row for any of them.
+    // sequence and a stray continuation byte make no row; the rows of the
+    // rest are written, and a message says the text is not UTF-8 (status 1).
     const std::string expected = Row("中", "丨乛一丨 ") + Row("国", "丨乛一一丨一丶一 ") + Row("不", "一丿丨丶 ");
     const std::string query = "中\xED\xA0\x80国\xED\xB0\x80\x80不\xE4\xB8";
     const Result fromArgument = RunRows(folder_.path(), {query});
-    EXPECT_EQ(fromArgument.status, 0);
+    EXPECT_EQ(fromArgument.status, 1);
     EXPECT_EQ(fromArgument.out, expected);
     const Result fromInput = RunRows(folder_.path(), {}, query + "\n");
-    EXPECT_EQ(fromInput.status, 0);
+    EXPECT_EQ(fromInput.status, 1);
+    for (const Result* r : {&fromArgument, &fromInput}) {
+        EXPECT_NE(r->err.find("the text is not UTF-8: velkorin-rows reads UTF-8 only"), std::string::npos) << r->err;
+    }
     EXPECT_EQ(fromInput.out, expected);
     EXPECT_TRUE(oracle::StrictUtf8(fromInput.out)) << "output is not valid UTF-8";
 }
