@@ -110,6 +110,22 @@ public:
         return static_cast<std::int16_t>(value);
     }
 
+    // A varint count of at least 1, checked as CheckCount does; `none` is
+    // the fault of a count of 0.
+    std::uint32_t NonZeroCount(const char* none, std::uint64_t limit, std::size_t minBytes, const char* what) {
+        const std::size_t at = pos_;
+        const std::uint32_t count = Varint();
+        if (count == 0) FailAt(at, none);
+        CheckCount(at, count, limit, minBytes, what);
+        return count;
+    }
+
+    // A point: x, then y, each counted from `previous`.
+    PicturePoint Point(PicturePoint previous) {
+        const std::int16_t x = Coordinate(previous.x);
+        return {x, Coordinate(previous.y)};
+    }
+
 private:
     const unsigned char* data_;
     std::size_t size_;
@@ -119,27 +135,22 @@ private:
 
 // Reads a stroke's median; into `median` when given, else only checks it.
 void ReadMedian(Reader& in, std::vector<PicturePoint>* median) {
-    const std::size_t at = in.Position();
-    const std::uint32_t count = in.Varint();
-    if (count == 0) in.FailAt(at, "a stroke's median has no points");
     // Every point takes at least two bytes.
-    in.CheckCount(at, count, StrokePictures::kMaxMedianPoints, 2, "points in a stroke's median");
+    const std::uint32_t count = in.NonZeroCount("a stroke's median has no points", StrokePictures::kMaxMedianPoints, 2,
+                                                "points in a stroke's median");
     if (median) median->reserve(count);
     PicturePoint pen;
     for (std::uint32_t i = 0; i < count; ++i) {
-        pen.x = in.Coordinate(pen.x);
-        pen.y = in.Coordinate(pen.y);
+        pen = in.Point(pen);
         if (median) median->push_back(pen);
     }
 }
 
 // Reads one stroke; into `outline` when given, else only checks it.
 void ReadStroke(Reader& in, StrokeOutline* outline) {
-    const std::size_t at = in.Position();
-    const std::uint32_t count = in.Varint();
-    if (count == 0) in.FailAt(at, "a stroke has no outline");
     // Every element takes at least its kind's byte.
-    in.CheckCount(at, count, StrokePictures::kMaxElementsPerStroke, 1, "path elements in a stroke");
+    const std::uint32_t count = in.NonZeroCount("a stroke has no outline", StrokePictures::kMaxElementsPerStroke, 1,
+                                                "path elements in a stroke");
     if (outline) outline->reserve(count);
     PicturePoint pen;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -157,8 +168,7 @@ void ReadStroke(Reader& in, StrokeOutline* outline) {
         PathElement element;
         element.kind = static_cast<PathElement::Kind>(kind);
         for (int p = 0; p < points; ++p) {
-            pen.x = in.Coordinate(pen.x);
-            pen.y = in.Coordinate(pen.y);
+            pen = in.Point(pen);
             element.p[static_cast<std::size_t>(p)] = pen;
         }
         if (outline) outline->push_back(element);
