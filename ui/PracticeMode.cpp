@@ -19,7 +19,7 @@ namespace practice {
 
 namespace {
 
-constexpr int kPadSide = 290;
+constexpr int kPadSide = 260;  // leaves room for two lines of text under it on the tab
 constexpr int kFlashMs = 450;  // a missed stroke shows this long
 constexpr int kBlinkMs = 320;  // the hinted stroke's outline: on, off, on ...
 const QColor kDrawing{0x33, 0x33, 0x33};

@@ -211,12 +211,10 @@ StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_
     hint_->setStyleSheet(QStringLiteral("font-size: 14px;"));
     hint_->hide();
 
-    // The controls: two lines of small buttons under the row.
+    // The controls: one line of small buttons under the picture.
     controls_ = new QWidget(this);
-    auto* controlLines = new QVBoxLayout(controls_);
-    controlLines->setContentsMargins(0, 0, 0, 0);
-    controlLines->setSpacing(4);
-    auto* play = new QHBoxLayout;
+    auto* play = new QHBoxLayout(controls_);
+    play->setContentsMargins(0, 0, 0, 0);
     play->setSpacing(3);
     restartButton_ = AddControl(play, QStringLiteral("RestartButton"), QString(), QStringLiteral("从第一笔重写（Home）"));
     restartButton_->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
@@ -225,14 +223,13 @@ StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_
     playButton_ = AddControl(play, QStringLiteral("PlayButton"), QString(), QString());
     forwardButton_ = AddControl(play, QStringLiteral("StepForwardButton"), QString(), QStringLiteral("下一笔（→）"));
     forwardButton_->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
-    play->addStretch(1);
-    auto* more = new QHBoxLayout;
-    more->setSpacing(3);
+    play->addSpacing(10);
+    QHBoxLayout* more = play;
     previousButton_ = AddControl(more, QStringLiteral("PreviousCharacterButton"), QStringLiteral("上一字"),
                                  QStringLiteral("结果中的上一个字（Page Up）"));
     nextButton_ = AddControl(more, QStringLiteral("NextCharacterButton"), QStringLiteral("下一字"),
                              QStringLiteral("结果中的下一个字（Page Down）"));
-    more->addSpacing(6);
+    more->addSpacing(10);
     speeds_ = new QButtonGroup(this);
     const QString speedNames[] = {QStringLiteral("慢"), QStringLiteral("中"), QStringLiteral("快")};
     const QString speedTips[] = {QStringLiteral("慢速（1）"), QStringLiteral("中速（2）"), QStringLiteral("快速（3）")};
@@ -243,8 +240,6 @@ StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_
     }
     speeds_->button(static_cast<int>(speed_))->setChecked(true);
     more->addStretch(1);
-    controlLines->addLayout(play);
-    controlLines->addLayout(more);
     connect(restartButton_, &QToolButton::clicked, this, &StrokePictureView::Restart);
     connect(backButton_, &QToolButton::clicked, this, &StrokePictureView::StepBack);
     connect(playButton_, &QToolButton::clicked, this, &StrokePictureView::TogglePlaying);
@@ -258,14 +253,16 @@ StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_
     side->addWidget(rowLabel_);
     side->addWidget(message_);
     side->addStretch(1);
-    side->addWidget(controls_);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     top->addWidget(big_, 0, Qt::AlignTop);
     top->addLayout(side, 1);
     topArea_ = new QWidget(this);
-    topArea_->setLayout(top);
-    top->setContentsMargins(0, 0, 0, 0);
+    auto* topLines = new QVBoxLayout(topArea_);
+    topLines->setContentsMargins(0, 0, 0, 0);
+    topLines->setSpacing(6);
+    topLines->addLayout(top);
+    topLines->addWidget(controls_);
 
     steps_ = new picture::StepsPanel(this);
     scroll_ = new QScrollArea(this);
@@ -275,6 +272,8 @@ StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setFocusPolicy(Qt::NoFocus);  // the arrow keys step the picture
+    // It yields its room to the row above it (a row of 48 strokes wraps to five lines).
+    scroll_->setMinimumHeight(1);
 
     practice_ = new practice::PracticeMode(this);
     practice_->hide();

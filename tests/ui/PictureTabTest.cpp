@@ -306,6 +306,9 @@ TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
         }
         EXPECT_LT(bottom, panel->height());  // the last line of squares is inside the panel
         EXPECT_GT(panel->height(), scroll->viewport()->height());
+        // The row's stroke glyphs wrap and show whole.
+        const auto* row = tab.findChild<QLabel*>("PictureRow");
+        EXPECT_GE(row->height(), row->heightForWidth(row->width()));
         EXPECT_EQ(scroll->verticalScrollBar()->maximum(), panel->height() - scroll->viewport()->height());
     }
 }
