@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PointerPath.h"
 #include "stroke/StrokeMatcher.h"
 
 namespace {
@@ -51,20 +52,7 @@ const std::map<std::string, std::vector<Median>>& Medians() {
     return medians;
 }
 
-// The median as a pointer would report it: a point every 15 units or so.
-Path PointerPath(const Median& median) {
-    Path path{{static_cast<double>(median.front().x), static_cast<double>(median.front().y)}};
-    for (std::size_t i = 1; i < median.size(); ++i) {
-        const DrawnPoint a{static_cast<double>(median[i - 1].x), static_cast<double>(median[i - 1].y)};
-        const DrawnPoint b{static_cast<double>(median[i].x), static_cast<double>(median[i].y)};
-        const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 15));
-        for (int s = 1; s <= steps; ++s) {
-            const double t = static_cast<double>(s) / steps;
-            path.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
-        }
-    }
-    return path;
-}
+using testsupport::PointerPath;
 
 using Change = std::function<Path(Path)>;
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PointerPath.h"
 #include "stroke/StrokeMatcher.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
@@ -75,15 +76,7 @@ TEST(ShippedPictures, EveryPictureHasTheStrokesOfItsEntry) {
 // given in place of the one before it is refused.
 TEST(ShippedPictures, EveryCharacterWrittenInOrderEndsWithoutMistakes) {
     const stroke::StrokePictures pictures = stroke::StrokePictures::Load(STROKES_DAT_PATH);
-    const auto pointer = [](const std::vector<stroke::PicturePoint>& median) {
-        std::vector<stroke::DrawnPoint> path{{double(median.front().x), double(median.front().y)}};
-        for (std::size_t i = 1; i < median.size(); ++i) {
-            const double x0 = median[i - 1].x, y0 = median[i - 1].y, x1 = median[i].x, y1 = median[i].y;
-            const int steps = std::max(1, static_cast<int>(std::hypot(x1 - x0, y1 - y0) / 15));
-            for (int s = 1; s <= steps; ++s) path.push_back({x0 + (x1 - x0) * s / steps, y0 + (y1 - y0) * s / steps});
-        }
-        return path;
-    };
+    const auto pointer = testsupport::PointerPath;
     std::vector<std::string> faults;
     std::size_t refusedEarly = 0, strokePairs = 0;
     for (const char32_t ch : pictures.Characters()) {
