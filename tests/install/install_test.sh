@@ -11,7 +11,7 @@ DESTDIR=$stage cmake --install "$build" > /dev/null
 root=$stage$prefix
 
 for f in bin/velkorin bin/velkorin-rows share/velkorin/BH.dat share/velkorin/strokes.dat share/velkorin/facts.dat \
-         share/doc/velkorin/README.md share/doc/velkorin/ARPHICPL.TXT share/doc/velkorin/copyright \
+         share/doc/velkorin/README.md share/doc/velkorin/ARPHICPL.TXT share/doc/velkorin/copyright share/doc/velkorin/changelog.gz \
          share/applications/velkorin.desktop share/icons/hicolor/scalable/apps/velkorin.svg; do
   [ -f "$root/$f" ] || fail "$f is not installed"
 done
