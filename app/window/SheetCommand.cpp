@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PracticeSheet.h"
+#include "QtStart.h"
 #include "SheetExport.h"
 #include "stroke/DataFiles.h"
 #include "stroke/StrokePictures.h"
@@ -32,33 +33,6 @@ int Fail(const std::string& message) {
     std::fprintf(stderr, "velkorin: %s\n", stroke::Utf8ToLocaleText(message).c_str());
     return 2;
 }
-
-// Starting, Qt looks for a sandbox's marker in the runtime folder, and
-// without XDG_RUNTIME_DIR it makes one under TMPDIR for that. While it
-// starts, TMPDIR names a place where no folder can be made, so it writes
-// nothing; TMPDIR is back as it was right after.
-struct NoRuntimeFolder {
-    NoRuntimeFolder() : active(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        if (!active) return;
-        hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
-        tmpdir = qgetenv("TMPDIR");
-        qputenv("TMPDIR", "/dev/null");  // a file: no folder can be made in it
-        previousHandler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    }
-    ~NoRuntimeFolder() {
-        if (!active) return;
-        if (hadTmpdir) {
-            qputenv("TMPDIR", tmpdir);
-        } else {
-            qunsetenv("TMPDIR");
-        }
-        qInstallMessageHandler(previousHandler);
-    }
-    bool active;
-    bool hadTmpdir = false;
-    QByteArray tmpdir;
-    QtMessageHandler previousHandler = nullptr;
-};
 
 }  // namespace
 

@@ -7,9 +7,11 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "CommandLine.h"
+#include "QtStart.h"
 #include "SheetCommand.h"
 #include "Sky.h"
 #include "Translations.h"
@@ -53,7 +55,9 @@ int main(int argc, char** argv) {
     try {
         int qtArgc = 1;  // Qt's own options (-style, -platform) are not taken from the command line
         char* qtArgv[] = {argv[0], nullptr};
+        std::optional<NoRuntimeFolder> noRuntimeFolder(std::in_place);
         QApplication app(qtArgc, qtArgv);
+        noRuntimeFolder.reset();
         QApplication::setApplicationName(SoftTitle);  // also the title of error boxes
         ApplySkyStyle(app);                           // the default look stays if it fails
         LoadQtChinese(app);                           // Qt's menus and buttons in Chinese, where installed

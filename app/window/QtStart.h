@@ -1,0 +1,54 @@
+#pragma once
+// What velkorin does around starting Qt, for the window and for --sheet.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
+
+// Starting, Qt looks for a sandbox's marker in the runtime folder, and
+// without XDG_RUNTIME_DIR it makes one under TMPDIR (/tmp/runtime-USER) for
+// that alone. Held while the application object is made: TMPDIR then names a
+// file, in which no folder can be made, so Qt writes nothing (its warning
+// about it, which it gives as an error, is dropped); TMPDIR is back as it
+// was when this ends.
+class NoRuntimeFolder {
+public:
+    NoRuntimeFolder() : active_(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        if (!active_) return;
+        hadTmpdir_ = qEnvironmentVariableIsSet("TMPDIR");
+        tmpdir_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", "/dev/null");
+        previous() = qInstallMessageHandler(DropMessages);
+    }
+    NoRuntimeFolder(const NoRuntimeFolder&) = delete;
+    NoRuntimeFolder& operator=(const NoRuntimeFolder&) = delete;
+    ~NoRuntimeFolder() {
+        if (!active_) return;
+        if (hadTmpdir_) {
+            qputenv("TMPDIR", tmpdir_);
+        } else {
+            qunsetenv("TMPDIR");
+        }
+        qInstallMessageHandler(previous());
+    }
+
+private:
+    static QtMessageHandler& previous() {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    // Other messages still reach the user (no display, no platform plugin).
+    static void DropMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.startsWith(QStringLiteral("QStandardPaths:"))) return;
+        if (previous()) {
+            previous()(type, context, message);
+        } else if (type != QtDebugMsg) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        }
+    }
+
+    bool active_;
+    bool hadTmpdir_ = false;
+    QByteArray tmpdir_;
+};
