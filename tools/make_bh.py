@@ -51,6 +51,8 @@ DEFAULT_STANDARD = ROOT / "tools/node_modules/chinese-character-strokes/笔顺�
 DEFAULT_RIME = Path("/usr/share/rime-data/stroke.dict.yaml")
 DEFAULT_CNCHAR = ROOT / "tools/node_modules/cnchar-order/cnchar.order.min.js"
 DEFAULT_UNIHAN = Path("/usr/share/unicode/Unihan_IRGSources.txt.bz2")
+DEFAULT_MAPPINGS = Path("/usr/share/unicode/Unihan_OtherMappings.txt.bz2")
+DEFAULT_VARIANTS = Path("/usr/share/unicode/Unihan_Variants.txt.bz2")
 DEFAULT_OUTPUT = ROOT / "data/BH.dat"
 
 INPUT_SHA256 = {
@@ -58,12 +60,17 @@ INPUT_SHA256 = {
     "rime": "c0c3f446ee50b3b0bdefd95cc58260aa91736f6d60eb0f60d381f13643abffe1",
     "cnchar": "3dbe473a9496d43c1ed8d782bc8673c500bac32d29cb3d72be72b25e82cdea38",
     "unihan": "52e6e55d22dd124d61dfbb845033fe354caf9a62ab84ac89aa0c374b0f8b99c5",
+    # Read by make_strokes.py and make_bh_ext.py, not by this generator.
+    "mappings": "bdeef44d75d914e793b7f27ddc3bee01b2d11dd34f4e52de1a9fba74a1612dc2",
+    "variants": "42f42d18fe0368ca8dfb76d91bb2612b4bb34fe7960a4aa770687c0bf48a0cce",
 }
 INPUT_NAMES = {
     "standard": "chinese-character-strokes 0.0.3 (笔顺数据.js)",
     "rime": "rime-data-stroke 0.0~git20230204.c8bc405-1 (stroke.dict.yaml)",
     "cnchar": "cnchar-order 3.2.6 (cnchar.order.min.js)",
     "unihan": "unicode-data 15.0.0-1 (Unihan_IRGSources.txt.bz2)",
+    "mappings": "unicode-data 15.0.0-1 (Unihan_OtherMappings.txt.bz2)",
+    "variants": "unicode-data 15.0.0-1 (Unihan_Variants.txt.bz2)",
 }
 
 # The characters of GF 3002-1999: every CJK unified ideograph of GB 13000.1.
@@ -130,8 +137,9 @@ RADICAL_CODES = {
 # disagreement missing here, or when an entry here is no longer one.
 DECISIONS = {
     "邶": ("2113552", "北 21135 + 阝 52, as in the standard; cnchar writes 北's 撇 as 横 (its Taiwan form)"),
-    "弢": ("51552254", "弓 515 + 屮 522 (竖折, the middle 竖, 竖, as in 出) + 又 54, as in the standard; "
-                       "cnchar puts the middle 竖 first (252), as in 山"),
+    "弢": ("51552254", "弓 515 + 屮 522 (竖折, the short right 竖, the middle 竖, as in 出 and as the "
+                       "standard's 艸 523522 shows) + 又 54, as in the standard; cnchar puts the middle 竖 "
+                       "first (252), as in 山"),
     "媾": ("5311122125211", "女 531 + 冓 1122125211, as in the standard and in 篝/遘/觏 in cnchar; "
                             "cnchar has the Taiwan 冓 here"),
     "皙": ("1234331232511", "析 12343312 + 白 32511, as in the standard; cnchar drops 白's 撇 (12 strokes)"),
@@ -289,6 +297,17 @@ def read_unihan(text):
         if field == "kTotalStrokes":
             strokes[chr(int(code_point[2:], 16))] = int(value.split()[0])
     return strokes
+
+
+def read_tgh(text):
+    """Character -> its number in the 通用规范汉字表 (Unihan's kTGH, 1 to 8105;
+    level 1 is 1 to 3500)."""
+    numbers = {}
+    for line in text.splitlines():
+        if line.startswith("U+") and "\tkTGH\t" in line:
+            code_point, _, value = line.split("\t")
+            numbers[chr(int(code_point[2:], 16))] = int(value.split(":")[1])
+    return numbers
 
 
 def gbk_characters():

@@ -38,6 +38,39 @@ class AgreementTest(unittest.TestCase):
             with self.subTest(char=char):
                 self.assertIsNone(make_strokes.disagreement(code, MEDIANS[char]))
 
+    def test_stroke_readings_in_their_context(self):
+        # (character, stroke number, digits the stroke may stand for)
+        cases = [
+            ("池", 6, "5"),      # 竖弯钩 whose corner and hook are round: turns through 165°
+            ("视", 6, "5"),      # 横折 of 见 with a round corner
+            ("揆", 6, "23"),     # short 撇 entered leftwards (short: 竖 or 撇)
+            ("瓷", 2, "1"),      # 提 of 冫 with a head
+            ("愿", 8, "25"),     # 竖钩 of a small 小 with jitter at its foot
+            ("骛", 4, "25"),     # 弯钩 of 矛 turning back by 90°
+            ("赘", 13, "35"),    # 丿 of 贝 flattening as it goes
+            # and what stays: a 撇 curving from steep to flat is no 折, nor
+            # is the 点 of 穴 that ends flat
+            ("文", 3, "3"),
+            ("窣", 5, "4"),
+        ]
+        for char, number, digits in cases:
+            with self.subTest(char=char, stroke=number):
+                self.assertEqual(make_strokes.stroke_digits(MEDIANS[char][number - 1]), digits)
+
+    def test_repairs_and_orders_decided_by_hand(self):
+        # 雌: the flat stroke drawn rightwards reads as the row's 横.
+        data = {"strokes": ["M 0 0 Z"] * len(MEDIANS["雌"]), "medians": MEDIANS["雌"]}
+        _, medians = make_strokes.repaired("雌", data)
+        self.assertEqual(medians[4], MEDIANS["雌"][4][::-1])
+        self.assertEqual(make_strokes.stroke_digits(medians[4]), "1")
+        self.assertIsNone(make_strokes.disagreement("21211532411121", medians))
+        # 翰: the outline data draws 习 习 before 人; the decided order follows the row.
+        order, change, reason = make_strokes.arrangement("1225111234541541", MEDIANS["翰"], "翰")
+        self.assertEqual([k + 1 for k in order], [1, 2, 3, 4, 5, 6, 7, 8, 12, 15, 11, 9, 10, 14, 16, 13])
+        self.assertIsNone(reason)
+        with self.assertRaises(make_strokes.InputError):
+            make_strokes._decided_order("1-3,3", 4)
+
     def test_characters_that_are_withheld(self):
         cases = [
             # The outline data writes 冉 with the inner 一 before the second 丨.
@@ -74,7 +107,7 @@ class AgreementTest(unittest.TestCase):
             # The font's 丷 where the row has 八: putting its right stroke first
             # would teach neither form, and a short stroke moved on the
             # strength of the short-stroke convention alone is no evidence.
-            ("兌", "3425135", ("shape", "1")),
+            ("兌", "3425135", ("shape", "1,2")),
             ("冉", "52211", ("shape", "1,2,3,4")),           # no single change mends it
         ]
         for char, code, expected in cases:
@@ -129,6 +162,14 @@ class FileTest(unittest.TestCase):
         self.assertEqual(make_strokes.parse_median([[10, 900], [20.6, 800]]), [(10, 0), (21, 100)])
         with self.assertRaises(make_strokes.InputError):
             make_strokes.parse_median([])
+
+    def test_second_table_adds_only_what_the_first_lacks(self):
+        first = [("一", "1", "GB2312")]
+        raw = "\ufeff<--1-->\r\n1 一\r\n11 𬣙\r\n<--/1-->".encode("utf-8")
+        self.assertEqual(make_strokes.read_ext_table(raw, first), [("𬣙", "11", "other")])
+        for bad in (raw[3:], "\ufeff11 ab".encode("utf-8")):
+            with self.subTest(bad=bad), self.assertRaises(make_strokes.InputError):
+                make_strokes.read_ext_table(bad, first)
 
     def test_table_characters_and_regions(self):
         raw = "<--1-->\r\n1 一\r\n<--/1-->\r\n<--2-->\r\n2 丂\r\n21 丄\r\n<--/2-->".encode("gbk")

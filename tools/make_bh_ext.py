@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Builds data/BH-ext.dat, the second stroke table: rows for the characters of
+the 通用规范汉字表 (Unihan's kTGH, 8,105 characters) that the GBK table
+BH.dat cannot hold, from the inputs that tools/make_bh.py reads.
+
+The program loads BH-ext.dat after BH.dat with the same loader and takes from
+it only the characters that BH.dat lacks, so that a user's own BH.dat wins
+for every character it has.
+
+Inputs (pinned as in make_bh.py, plus two files of the same unicode-data
+package): the standard's npm data, cnchar-order and rime's stroke dictionary
+for codes; Unihan's kTGH (Unihan_OtherMappings.txt.bz2) for the list,
+kTraditionalVariant (Unihan_Variants.txt.bz2) for the derivation below and
+kTotalStrokes (Unihan_IRGSources.txt.bz2) to check every code's length.
+
+A character takes, in this order of preference, the first code whose length
+is Unihan's mainland stroke count:
+1. the standard's code (chinese-character-strokes), then cnchar's;
+2. rime's mainland block;
+3. the code of its traditional form in BH.dat with the traditional radical
+   replaced by the simplified one (訏 4111251 112 -> 𬣙 45 112): the mainland
+   form of a character that the 2013 list simplifies by its radical alone;
+4. rime's Taiwan block.
+A character that none codes is listed in the report with the reason.
+
+Output: UTF-8 with a byte-order mark (the loader reads a file without one as
+GBK), CR LF between lines and none after the last, five sections by first
+stroke as in BH.dat, ordered by stroke count, code, code point.
+
+Usage: python3 tools/make_bh_ext.py [--output FILE] [--table FILE]
+Prints the report (markdown) on standard output.
+"""
+
+import argparse
+import bz2
+import collections
+import hashlib
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import make_bh  # noqa: E402
+from make_bh import InputError  # noqa: E402
+import make_strokes  # noqa: E402
+
+ROOT = make_bh.ROOT
+DEFAULT_OUTPUT = ROOT / "data/BH-ext.dat"
+DEFAULT_TABLE = ROOT / "data/BH.dat"
+
+# Traditional radicals and their simplified forms, as the standard codes
+# them: (radical, its number, traditional code, simplified code, where: "left"
+# the code's start, "right" its end). Taken from the standard's own characters: 訂/订, 釘/钉,
+# 紅/红, 飯/饭, 駛/驶, 鯉/鲤, 軌/轨, 財/财, 閃/闪, 韌/韧, 麩/麸, 齔/龀, 規/规,
+# 頂/顶, 鴨/鸭, 颯/飒.
+COMPONENTS = [
+    ("言", 149, "4111251", "45", "left"),
+    ("金", 167, "34112431", "31115", "left"),
+    ("糹", 120, "554444", "551", "left"),
+    ("飠", 184, "34451154", "355", "left"),
+    ("馬", 187, "1211254444", "551", "left"),
+    ("魚", 195, "35251214444", "35251211", "left"),
+    ("車", 159, "1251112", "1521", "left"),
+    ("貝", 154, "2511134", "2534", "left"),
+    ("門", 169, "25112511", "425", "left"),
+    ("韋", 178, "521251152", "1152", "left"),
+    ("麥", 199, "12343434354", "1121354", "left"),
+    ("齒", 211, "212134341343452", "21213452", "left"),
+    ("見", 147, "2511135", "2535", "right"),
+    ("頁", 181, "132511134", "132534", "right"),
+    ("鳥", 196, "32511154444", "35451", "right"),
+    ("風", 182, "353251214", "3534", "right"),
+]
+
+
+def read_traditional(text):
+    """Character -> its traditional forms (kTraditionalVariant)."""
+    forms = {}
+    for line in text.splitlines():
+        if line.startswith("U+") and "\tkTraditionalVariant\t" in line:
+            code_point, _, value = line.split("\t")
+            forms[chr(int(code_point[2:], 16))] = [chr(int(v[2:], 16)) for v in value.split()]
+    return forms
+
+
+def read_radicals(text):
+    """Character -> (radical number, simplified form?, residual strokes) of
+    its first kRSUnicode value: "149'.3" is (149, True, 3)."""
+    radicals = {}
+    for line in text.splitlines():
+        if line.startswith("U+") and "\tkRSUnicode\t" in line:
+            code_point, _, value = line.split("\t")
+            radical, _, residual = value.split()[0].partition(".")
+            radicals[chr(int(code_point[2:], 16))] = (int(radical.rstrip("'")), radical.endswith("'"), int(residual))
+    return radicals
+
+
+def derived(char, traditional, table, radicals):
+    """[(code, how)] from the traditional forms of char that differ from it by
+    their radical alone: Unihan files char under the simplified radical and
+    the form under the traditional one, with the same residual strokes, and
+    the form's code in the table begins (or ends) with the radical's code."""
+    found = []
+    for form in traditional.get(char, []):
+        code = table.get(form)
+        if not code or form == char or char not in radicals or form not in radicals:
+            continue
+        number, simplified, residual = radicals[char]
+        if not simplified or radicals[form] != (number, False, residual):
+            continue
+        for name, radical, old, new, where in COMPONENTS:
+            if radical != number:
+                continue
+            if where == "left" and code.startswith(old) and len(code) > len(old):
+                found.append((new + code[len(old):], f"{form} {code} with {name} as its simplified form"))
+            elif where == "right" and code.endswith(old) and len(code) > len(old):
+                found.append((code[:-len(old)] + new, f"{form} {code} with {name} as its simplified form"))
+    return found
+
+
+def choose(char, inputs, traditional, table, radicals):
+    """(code, source, note) for char, or (None, None, reason)."""
+    count = inputs.unihan.get(char)
+    candidates = []
+    if char in inputs.standard:
+        candidates.append((inputs.standard[char], "standard", ""))
+    if char in inputs.cnchar:
+        candidates.append((inputs.cnchar[char], "cnchar", ""))
+    candidates += [(code, "rime mainland", "") for code in inputs.mainland.get(char, [])]
+    candidates += [(code, "traditional form", how) for code, how in derived(char, traditional, table, radicals)]
+    candidates += [(code, "rime Taiwan", "") for code in inputs.taiwan.get(char, [])]
+    if count is None:
+        return None, None, "Unihan gives no stroke count"
+    for code, source, note in candidates:
+        if len(code) == count:
+            return code, source, note
+    if not candidates:
+        return None, None, "no input codes it, nor its traditional form by a radical alone"
+    return None, None, ("no code of its length " + str(count) + ": "
+                        + ", ".join(f"{code} ({source})" for code, source, _ in candidates))
+
+
+def table_lines(entries):
+    """The file's bytes for [(code, char)]."""
+    lines = []
+    for section in "12345":
+        lines.append(f"<--{section}-->")
+        chosen = sorted((e for e in entries if e[0][0] == section),
+                        key=lambda e: (len(e[0]), e[0], ord(e[1])))
+        lines += [f"{code} {char}" for code, char in chosen]
+        lines.append(f"<--/{section}-->")
+    return b"\xef\xbb\xbf" + "\r\n".join(lines).encode("utf-8")
+
+
+def report(rows, missing, data, sha, wanted):
+    lines = []
+    add = lines.append
+    add("Inputs: those of BH.dat (above), with the SHA-256 of the two further files of unicode-data:")
+    add("")
+    for key in ("mappings", "variants"):
+        add(f"- {make_bh.INPUT_NAMES[key]}, SHA-256 `{sha[key]}`")
+    add("")
+    add(f"Table: {len(rows)} entries, {len(data)} bytes, SHA-256 `{hashlib.sha256(data).hexdigest()}`")
+    add("")
+    add(f"Characters of the 通用规范汉字表 (kTGH) that BH.dat, read as the program reads it, lacks: {wanted}; "
+        f"{len(rows)} get a row, {len(missing)} do not.")
+    add("")
+    by_source = collections.Counter(source for _, _, source, _ in rows)
+    add("| source | entries |")
+    add("|---|---:|")
+    for source in ("standard", "cnchar", "rime mainland", "traditional form", "rime Taiwan"):
+        add(f"| {source} | {by_source[source]} |")
+    add("")
+    add("Every code has Unihan's mainland stroke count (kTotalStrokes, the first value).")
+    add("")
+    add("Codes from the traditional form (character, code, how):")
+    add("")
+    for char, code, source, note in rows:
+        if source == "traditional form":
+            add(f"- {char} U+{ord(char):04X} {code}: {note}")
+    add("")
+    add("Characters left without a row (character, kTGH number, reason):")
+    add("")
+    for char, number, reason in missing:
+        add(f"- {char} U+{ord(char):04X} {number}: {reason}")
+    return "\n".join(lines) + "\n"
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Build the second stroke table BH-ext.dat.")
+    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
+    parser.add_argument("--table", type=Path, default=DEFAULT_TABLE)
+    args = parser.parse_args(argv)
+    try:
+        sha = {}
+        raw, sha["standard"] = make_bh.read_input("standard", make_bh.DEFAULT_STANDARD)
+        standard = make_bh.read_standard(raw.decode("utf-8"))
+        raw, sha["rime"] = make_bh.read_input("rime", make_bh.DEFAULT_RIME)
+        mainland, taiwan, _ = make_bh.read_rime(raw.decode("utf-8"))
+        raw, sha["cnchar"] = make_bh.read_input("cnchar", make_bh.DEFAULT_CNCHAR)
+        cnchar = make_bh.read_cnchar(raw.decode("utf-8"))
+        raw, sha["unihan"] = make_bh.read_input("unihan", make_bh.DEFAULT_UNIHAN)
+        text = bz2.decompress(raw).decode("utf-8")
+        unihan, radicals = make_bh.read_unihan(text), read_radicals(text)
+        raw, sha["mappings"] = make_bh.read_input("mappings", make_bh.DEFAULT_MAPPINGS)
+        tgh = make_bh.read_tgh(bz2.decompress(raw).decode("utf-8"))
+        raw, sha["variants"] = make_bh.read_input("variants", make_bh.DEFAULT_VARIANTS)
+        traditional = read_traditional(bz2.decompress(raw).decode("utf-8"))
+        try:
+            entries = make_strokes.read_table(args.table.read_bytes())
+        except OSError as error:
+            raise InputError(f"cannot read {args.table}: {error.strerror}") from error
+        inputs = make_bh.Inputs(standard, cnchar, mainland, taiwan, unihan)
+        table = {char: code for char, code, _ in entries}
+        wanted = sorted((c for c in tgh if c not in table), key=lambda c: tgh[c])
+        rows, missing = [], []
+        for char in wanted:
+            code, source, note = choose(char, inputs, traditional, table, radicals)
+            if code:
+                rows.append((char, code, source, note))
+            else:
+                missing.append((char, tgh[char], note))
+        data = table_lines([(code, char) for char, code, _, _ in rows])
+    except InputError as error:
+        print(f"make_bh_ext: {error}", file=sys.stderr)
+        return 1
+    args.output.parent.mkdir(parents=True, exist_ok=True)
+    args.output.write_bytes(data)
+    sys.stdout.write(report(rows, missing, data, sha, len(wanted)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
