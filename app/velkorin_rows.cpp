@@ -383,7 +383,9 @@ int Run(int argc, char** argv, Output& out) {
             Report(TableNotFound());
             return 2;
         }
-        table.Load(options.tableFile ? *options.tableFile : FindTable());
+        // The rows of BH-ext.dat complete the table for the characters it lacks.
+        stroke::LoadStrokeTables(table, options.tableFile ? *options.tableFile : FindTable(),
+                                 fs::path(VELKORIN_INSTALLED_TABLE).parent_path());
         if (options.json) {
             const fs::path installed = fs::path(VELKORIN_INSTALLED_TABLE).parent_path();
             json.emplace(JsonSources{stroke::FactsFile::Load(stroke::FindDataFile("facts.dat", installed)),

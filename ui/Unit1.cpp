@@ -341,10 +341,13 @@ void TForm1::Timer1Timer() {
     Timer1->setInterval(0);
     try {
         table_.Clear();
-        // BH.dat in the current folder, else the installed one.
-        table_.Load(stroke::FindDataFile("BH.dat", installedTableDir_));
+        // BH.dat in the current folder, else the installed one; then the
+        // rows of BH-ext.dat for the characters BH.dat lacks. The status
+        // counts the lines of BH.dat.
+        const std::size_t lines =
+            stroke::LoadStrokeTables(table_, stroke::FindDataFile("BH.dat", installedTableDir_), installedTableDir_);
         SetStatusText(QStringLiteral("当前数据库版本:") + Edit_SoftVer->text() + QLatin1Char('.') +
-                      QString::number(table_.Count()));
+                      QString::number(lines));
         Button_Search->setEnabled(true);
     } catch (...) {
         table_.Clear();

@@ -50,7 +50,7 @@ int RunSheetCommand(const CommandLine& command, char* program) {
 
         const std::filesystem::path dataDir(VELKORIN_DATA_DIR);
         stroke::StrokeTable table;
-        table.Load(stroke::FindDataFile("BH.dat", dataDir));
+        stroke::LoadStrokeTables(table, stroke::FindDataFile("BH.dat", dataDir), dataDir);
 
         // A sheet without its steps is no sheet to hand out: a missing or
         // damaged picture file fails the command like a missing table.

@@ -1,6 +1,8 @@
 #include "stroke/DataFiles.h"
 
 #include <algorithm>
+
+#include "stroke/StrokeTable.h"
 #include <system_error>
 
 namespace stroke {
@@ -27,6 +29,21 @@ fs::path FindDataFile(std::string_view name, const fs::path& installedDir) {
         if (fs::is_regular_file(candidates[i], ec)) return candidates[i];
     }
     return candidates.back();
+}
+
+std::size_t LoadStrokeTables(StrokeTable& table, const fs::path& tableFile, const fs::path& installedDir) {
+    table.Load(tableFile);
+    const std::size_t lines = table.Count();
+    std::vector<fs::path> places{(tableFile.parent_path() / kSecondTableName).lexically_normal()};
+    for (auto& p : DataFileCandidates(kSecondTableName, installedDir)) places.push_back(std::move(p));
+    std::error_code ec;
+    for (const fs::path& place : places) {
+        if (fs::is_regular_file(place, ec)) {
+            table.AddMissingEntriesFrom(place);
+            break;
+        }
+    }
+    return lines;
 }
 
 }  // namespace stroke

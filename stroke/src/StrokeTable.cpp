@@ -46,6 +46,38 @@ void StrokeTable::LoadText(std::u16string_view text) {
     Adopt(std::u16string(text));
 }
 
+std::size_t StrokeTable::AddMissingEntriesFrom(const std::filesystem::path& fileName) {
+    return AddMissingEntries(ReadFileBytes(fileName, kMaxTableBytes));
+}
+
+std::size_t StrokeTable::AddMissingEntries(std::string_view bytes) {
+    StrokeTable second;
+    second.LoadBytes(bytes);
+    std::size_t added = 0;
+    std::vector<std::u16string_view> taken;  // characters added here, for a second table that repeats one
+    for (std::size_t i = 0; i < second.Count(); ++i) {
+        const std::u16string_view line = second.Line(i);
+        const std::size_t space = line.find(u' ');
+        if (space == 0 || space == std::u16string_view::npos) continue;
+        if (line.substr(0, space).find_first_not_of(u"0123456789") != std::u16string_view::npos) continue;
+        const std::u16string_view character = line.substr(space + 1);
+        const bool pair = character.size() == 2 && IsHighSurrogate(character[0]) && IsLowSurrogate(character[1]);
+        if (character.size() != 1 && !pair) continue;
+        if (LastLineContaining(character) ||
+            std::find(taken.begin(), taken.end(), character) != taken.end()) {
+            continue;
+        }
+        if (text_.size() + line.size() >= kNone) throw std::length_error("The stroke table is too large");
+        if (starts_.empty()) starts_.push_back(0);
+        text_.append(line);
+        starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+        taken.push_back(character);
+        ++added;
+    }
+    if (added) BuildIndex();
+    return added;
+}
+
 void StrokeTable::Adopt(std::u16string text) {
     if (text.size() >= kNone) throw std::length_error("The stroke table is too large");
 

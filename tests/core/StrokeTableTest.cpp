@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Fixtures.h"
+#include "stroke/DataFiles.h"
 #include "stroke/Decode.h"
 #include "stroke/Utf.h"
 
@@ -224,3 +225,51 @@ TEST(StrokeTable, ClearAndLineBounds) {
 }
 
 }  // namespace
+
+TEST(StrokeTable, SecondTableAddsOnlyTheCharactersTheFirstLacks) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string first;  // GBK
+        std::string second;
+        std::vector<std::u16string> lines;
+    } cases[] = {
+        {"new characters after the first table, section marks left out", "<--2-->\r\n2512 \xD6\xD0\r\n<--/2-->",
+         bom + "<--4-->\r\n45112 𬣙\r\n451 䶮\r\n<--/4-->",
+         {u"<--2-->", u"2512 中", u"<--/2-->", u"45112 𬣙", u"451 䶮"}},
+        {"the first table's row wins", "2512 \xD6\xD0", bom + "25111 中\r\n45112 𬣙",
+         {u"2512 中", u"45112 𬣙"}},
+        {"a repeated character is taken once, the first time", "", bom + "1 𬣙\r\n11 𬣙", {u"1 𬣙"}},
+        {"lines that are no entries are left out", "2512 \xD6\xD0",
+         bom + "x 𬣙\r\n 𬣙\r\n12 𬣙𬣙\r\n12\r\n12 ab", {u"2512 中"}},
+        {"a second table without a mark is read as GBK", "", "25112141 \xB9\xFA", {u"25112141 国"}},
+    };
+    for (const auto& c : cases) {
+        StrokeTable table;
+        table.LoadBytes(c.first);
+        const std::size_t before = table.Count();
+        EXPECT_EQ(table.AddMissingEntries(c.second), c.lines.size() - before) << c.name;
+        EXPECT_EQ(Lines(table), c.lines) << c.name;
+        for (std::size_t i = before; i < table.Count(); ++i) {
+            const std::u16string_view line = table.Line(i);
+            const std::u16string_view character = line.substr(line.find(u' ') + 1);
+            EXPECT_EQ(table.LastLineContaining(character), i) << c.name;
+        }
+    }
+}
+
+TEST(StrokeTable, SecondTableIsFoundBesideTheFirstAndIsOptional) {
+    TempDir dir;
+    const auto first = dir.Write("BH.dat", "2512 \xD6\xD0");
+    StrokeTable table;
+    EXPECT_EQ(stroke::LoadStrokeTables(table, first, dir.path() / "nowhere"), 1u);
+    EXPECT_EQ(Lines(table), std::vector<std::u16string>{u"2512 中"});
+    dir.Write("BH-ext.dat", "\xEF\xBB\xBF" "45112 𬣙");
+    EXPECT_EQ(stroke::LoadStrokeTables(table, first, dir.path() / "nowhere"), 1u);
+    EXPECT_EQ(Lines(table), (std::vector<std::u16string>{u"2512 中", u"45112 𬣙"}));
+    // A folder of that name is no second table.
+    std::filesystem::remove(dir.path() / "BH-ext.dat");
+    std::filesystem::create_directory(dir.path() / "BH-ext.dat");
+    EXPECT_EQ(stroke::LoadStrokeTables(table, first, dir.path() / "nowhere"), 1u);
+    EXPECT_EQ(Lines(table), std::vector<std::u16string>{u"2512 中"});
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PointerPath.h"
+#include "stroke/DataFiles.h"
 #include "stroke/StrokeMatcher.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
@@ -23,7 +24,7 @@ namespace {
 TEST(ShippedPictures, EveryPictureHasTheStrokesOfItsEntry) {
     const stroke::StrokePictures pictures = stroke::StrokePictures::Load(STROKES_DAT_PATH);
     stroke::StrokeTable table;
-    table.Load(BH_DAT_PATH);
+    stroke::LoadStrokeTables(table, BH_DAT_PATH, {});  // with BH-ext.dat beside it
 
     EXPECT_GT(pictures.Count(), 9000u);
     std::set<char32_t> seen;

@@ -238,7 +238,10 @@ TEST_F(StartupTest, FirstTickWithTheShippedTable) {
     EXPECT_EQ(form->StatusText(), "当前数据库版本:1.0.20160119.21014");
     EXPECT_TRUE(form->Button_Search->isEnabled());
     EXPECT_FALSE(form->Timer1->isActive());
-    EXPECT_EQ(form->Table().Count(), 21014u);
+    // BH.dat's lines, then the rows of BH-ext.dat beside it for the characters GBK lacks.
+    EXPECT_GT(form->Table().Count(), 21014u + 150u);
+    ASSERT_TRUE(form->Table().LastLineContaining(u"𬣙"));
+    EXPECT_EQ(form->Table().Line(*form->Table().LastLineContaining(u"𬣙")), u"45112 𬣙");
 }
 
 TEST_F(StartupTest, FirstTickReportsVersionAndLineCount) {

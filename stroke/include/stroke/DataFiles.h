@@ -1,6 +1,7 @@
 #pragma once
 // Where the program's data files (BH.dat, the picture file) are found.
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -17,5 +18,19 @@ std::vector<std::filesystem::path> DataFileCandidates(std::string_view name,
 // name counts, even a broken link, so that its error is reported); when none
 // does, the last candidate, so that an error names the place tried last.
 std::filesystem::path FindDataFile(std::string_view name, const std::filesystem::path& installedDir);
+
+class StrokeTable;
+
+// The name of the second table, the rows of the standard characters that GBK
+// (and so BH.dat) cannot hold.
+inline constexpr std::string_view kSecondTableName = "BH-ext.dat";
+
+// Loads the stroke table from tableFile, then adds the entries of the second
+// table for the characters the first lacks (StrokeTable::AddMissingEntries):
+// the second table beside tableFile, else where FindDataFile looks. Without
+// a second table nothing is added. Throws as StrokeTable::Load does, for
+// either file. Returns the number of lines that tableFile gave.
+std::size_t LoadStrokeTables(StrokeTable& table, const std::filesystem::path& tableFile,
+                             const std::filesystem::path& installedDir);
 
 }  // namespace stroke

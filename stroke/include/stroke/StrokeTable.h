@@ -33,6 +33,16 @@ public:
     // Replaces the list with the lines of already decoded text.
     void LoadText(std::u16string_view text);
 
+    // Appends the entries of a second table (bytes of a table file, read as
+    // Load reads them) whose character no line of the list holds yet, in the
+    // second table's order: the list's own lines win. An entry is a line of
+    // digits, one space and one character; other lines (section marks) are
+    // left out. Returns the number of lines added.
+    std::size_t AddMissingEntries(std::string_view bytes);
+
+    // The same for a file: reads it as Load does (throws FileReadError).
+    std::size_t AddMissingEntriesFrom(const std::filesystem::path& fileName);
+
     std::size_t Count() const { return starts_.empty() ? 0 : starts_.size() - 1; }
 
     // Line i, 0 <= i < Count(); throws std::out_of_range otherwise.
