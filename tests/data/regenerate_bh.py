@@ -20,13 +20,21 @@ def first_difference(a, b):
     return f"shipped {len(a_lines)} lines, rebuilt {len(b_lines)}"
 
 
-def main():
-    inputs = (make_bh.DEFAULT_STANDARD, make_bh.DEFAULT_RIME, make_bh.DEFAULT_CNCHAR, make_bh.DEFAULT_UNIHAN)
+INPUTS = (make_bh.DEFAULT_STANDARD, make_bh.DEFAULT_RIME, make_bh.DEFAULT_CNCHAR, make_bh.DEFAULT_UNIHAN)
+
+
+def all_installed(inputs):
+    """Whether every input file is there; says how to install them where not."""
     missing = [str(p) for p in inputs if not p.is_file()]
     if missing:
         print("skipped: inputs not installed: " + ", ".join(missing))
         print("install them: apt-get install rime-data-stroke unicode-data nodejs npm && "
               "bash tools/install-inputs.sh")
+    return not missing
+
+
+def main():
+    if not all_installed(INPUTS):
         return 77
     return check_regeneration(make_bh, Path(sys.argv[1]), "BH.dat",
                               ("<!-- generator report: begin -->", "<!-- generator report: end -->"),

@@ -8,20 +8,14 @@ import sys
 from pathlib import Path
 
 from regeneration import check_regeneration
-from regenerate_bh import first_difference
+from regenerate_bh import INPUTS, all_installed, first_difference
 
 import make_bh  # noqa: E402  (tools/ is on the path through regeneration)
 import make_bh_ext  # noqa: E402
 
 
 def main():
-    inputs = (make_bh.DEFAULT_STANDARD, make_bh.DEFAULT_RIME, make_bh.DEFAULT_CNCHAR, make_bh.DEFAULT_UNIHAN,
-              make_bh.DEFAULT_MAPPINGS, make_bh.DEFAULT_VARIANTS)
-    missing = [str(p) for p in inputs if not p.is_file()]
-    if missing:
-        print("skipped: inputs not installed: " + ", ".join(missing))
-        print("install them: apt-get install rime-data-stroke unicode-data nodejs npm && "
-              "bash tools/install-inputs.sh")
+    if not all_installed(INPUTS + (make_bh.DEFAULT_MAPPINGS, make_bh.DEFAULT_VARIANTS)):
         return 77
     return check_regeneration(make_bh_ext, Path(sys.argv[1]), "BH-ext.dat",
                               ("<!-- second table report: begin -->", "<!-- second table report: end -->"),
