@@ -1,8 +1,9 @@
 #include "FactsPanel.h"
 
-#include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "stroke/DataFiles.h"
@@ -31,21 +32,32 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& style) {
 FactsPanel::FactsPanel(QWidget* parent) : QWidget(parent), loader_(LoadShippedFacts) {
     setObjectName(QStringLiteral("FactsPanel"));
     pinyin_ = NewLabel(this, QStringLiteral("FactsPinyin"), QStringLiteral("font-size: 26px;"));
-    detail_ = NewLabel(this, QStringLiteral("FactsDetail"), QStringLiteral("font-size: 16px;"));
+    pinyin_->setWordWrap(true);  // 行 has four readings
+    detail_ = NewLabel(this, QStringLiteral("FactsDetail"), QStringLiteral("font-size: 15px;"));
     gloss_ = NewLabel(this, QStringLiteral("FactsGloss"), QStringLiteral("font-size: 12px; color: #555;"));
     gloss_->setWordWrap(true);
 
-    auto* first = new QHBoxLayout;
-    first->setContentsMargins(0, 0, 0, 0);
-    first->setSpacing(16);
-    first->addWidget(pinyin_, 0, Qt::AlignBaseline);
-    first->addWidget(detail_, 0, Qt::AlignBaseline);
-    first->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(first);
+    layout->setSpacing(2);
+    layout->addWidget(pinyin_);
+    layout->addWidget(detail_);
     layout->addWidget(gloss_);
+}
+
+void FactsPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ShowGloss();
+}
+
+void FactsPanel::ShowGloss() {
+    // A long gloss takes at most about three short lines beside the picture;
+    // the whole of it is in the tooltip.
+    const QFontMetrics metrics(gloss_->font());
+    const int room = std::max(1, width()) * 5 / 2;
+    gloss_->setText(metrics.elidedText(fullGloss_, Qt::ElideRight, room));
+    gloss_->setToolTip(fullGloss_);
+    gloss_->setVisible(!fullGloss_.isEmpty());
 }
 
 void FactsPanel::SetFactsLoader(FactsLoader loader) { loader_ = std::move(loader); }
@@ -94,13 +106,12 @@ void FactsPanel::ShowCharacter(char32_t character, int strokes) {
                             : QString());
 
     const QString gloss = facts ? QString::fromStdString(facts->gloss) : QString();
-    gloss_->setText(character != 0 && !loadError_.isEmpty() ? loadError_ : gloss);
-    gloss_->setToolTip(gloss_->text());
-    gloss_->setVisible(!gloss_->text().isEmpty());
+    fullGloss_ = character != 0 && !loadError_.isEmpty() ? loadError_ : gloss;
+    ShowGloss();
 }
 
 QString FactsPanel::PinyinText() const { return pinyin_->text(); }
 
 QString FactsPanel::DetailText() const { return detail_->text(); }
 
-QString FactsPanel::GlossText() const { return gloss_->text(); }
+QString FactsPanel::GlossText() const { return fullGloss_; }

@@ -1,7 +1,7 @@
 #pragma once
-// What a learner reads above a character's picture on the 笔顺图 tab: its
-// readings in pinyin, large (every reading, most common first), and on a
-// smaller line its radical, its stroke count ("7 画") and an English gloss.
+// What a learner reads beside a character's picture on the 笔顺图 tab: its
+// readings in pinyin, large (every reading, most common first), then its
+// radical and stroke count ("7 画"), and an English gloss in small type.
 // The facts file is read the first time a character is shown.
 //
 // The same facts name each stroke (横折钩) for the squares under the picture
@@ -47,8 +47,12 @@ public:
     QString DetailText() const;
     QString GlossText() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     bool EnsureFacts();
+    void ShowGloss();
 
     FactsLoader loader_;
     std::optional<stroke::FactsFile> facts_;
@@ -58,4 +62,5 @@ private:
     QLabel* pinyin_ = nullptr;
     QLabel* detail_ = nullptr;
     QLabel* gloss_ = nullptr;
+    QString fullGloss_;
 };

@@ -248,7 +248,13 @@ StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_
     connect(nextButton_, &QToolButton::clicked, this, &StrokePictureView::NextCharacter);
     connect(speeds_, &QButtonGroup::idClicked, this, [this](int id) { SetSpeed(static_cast<Speed>(id)); });
 
+    // Beside the picture: the character's facts, then its row (the character
+    // itself large only when no picture shows it), then any message; the
+    // numbered squares below get the tab's height.
+    facts_ = new FactsPanel(this);
     auto* side = new QVBoxLayout;
+    side->setSpacing(4);
+    side->addWidget(facts_);
     side->addWidget(rowChar_);
     side->addWidget(rowLabel_);
     side->addWidget(message_);
@@ -303,11 +309,9 @@ StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 4);
     layout->setSpacing(6);
-    facts_ = new FactsPanel(this);
     // The practice's hints name the strokes as the squares do.
     namer_ = [this](char32_t character, int strokes) { return facts_->StrokeNames(character, strokes); };
     layout->addWidget(hint_);
-    layout->addWidget(facts_);
     layout->addWidget(topArea_);
     layout->addWidget(practice_, 1);
     layout->addWidget(scroll_, 1);
@@ -442,7 +446,6 @@ void StrokePictureView::Rebuild() {
                                       : QStringLiteral("这一行不是笔顺行：请在结果框中点选一个字的行。"));
     }
     hint_->setVisible(!parts.isRow);
-    facts_->setVisible(parts.isRow);
     topArea_->setVisible(parts.isRow);
     scroll_->setVisible(parts.isRow);
     if (rows_) {
@@ -465,6 +468,7 @@ void StrokePictureView::Rebuild() {
     }
     message_->setText(message);
     message_->setToolTip(message);
+    rowChar_->setVisible(picture_ == nullptr);
     if (parts.isRow) facts_->ShowCharacter(parts.character, parts.strokes);
     steps_->Set(picture_, picture_ ? facts_->StrokeNames(parts.character, parts.strokes) : QStringList());
     FitSteps();
