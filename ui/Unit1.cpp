@@ -222,10 +222,11 @@ void TForm1::CreateControls() {
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     Label4 = Named(new QLabel(QStringLiteral("笔顺数据：国家标准 GF 3002-1999（chinese-character-strokes，ISC），"
                                              "cnchar-order（MIT），rime 笔画词典（LGPL-3）。"
-                                             "笔顺图：hanzi-writer-data（Arphic 公共许可证）。"),
+                                             "笔顺图：hanzi-writer-data（Arphic 公共许可证）。"
+                                             "拼音、部首与释义：Unicode Unihan（Unicode 许可证）。"),
                               TabSheet2),
                    "Label4");
-    Label4->setGeometry(20, 228, kClientWidth - 48, 84);
+    Label4->setGeometry(20, 228, kClientWidth - 48, 105);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label4->setWordWrap(true);
     Memo_DB = Named(new QPlainTextEdit(TabSheet2), "Memo_DB");
