@@ -220,13 +220,15 @@ void TForm1::CreateControls() {
     Label3 = Named(new QLabel(TabSheet2), "Label3");  // its text is set with the captions
     Label3->setGeometry(20, 203, kClientWidth - 48, 19);
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    Label4 = Named(new QLabel(QStringLiteral("笔顺数据：国家标准 GF 3002-1999（chinese-character-strokes，ISC），"
-                                             "cnchar-order（MIT），rime 笔画词典（LGPL-3）。"
-                                             "笔顺图：hanzi-writer-data（Arphic 公共许可证）。"
-                                             "拼音、部首与释义：Unicode Unihan（Unicode 许可证）。"),
+    // One source a line, so that each can be read with its licence.
+    Label4 = Named(new QLabel(QStringLiteral("笔顺数据：国家标准 GF 3002-1999\n"
+                                             "chinese-character-strokes（ISC）、cnchar-order（MIT）\n"
+                                             "rime 笔画词典（LGPL-3）\n"
+                                             "笔顺图：hanzi-writer-data（Arphic 公共许可证）\n"
+                                             "拼音、部首与释义：Unicode Unihan（Unicode 许可证）"),
                               TabSheet2),
                    "Label4");
-    Label4->setGeometry(20, 228, kClientWidth - 48, 105);
+    Label4->setGeometry(20, 228, kClientWidth - 48, 110);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label4->setWordWrap(true);
     Memo_DB = Named(new QPlainTextEdit(TabSheet2), "Memo_DB");
