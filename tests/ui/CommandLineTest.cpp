@@ -162,11 +162,15 @@ protected:
         }
         return e;
     }
-    // The files the run left in the folder, besides the data.
+    // The files the run left in the folder, besides the data. Fontconfig's
+    // own cache is left out: the font library writes it into HOME whenever
+    // the system's cache is older than a font folder (as right after fonts
+    // are installed), whatever the program.
     std::vector<std::string> Written() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
             const std::string name = entry.path().lexically_relative(dir.path()).string();
+            if (name == "home/.cache" || name.starts_with("home/.cache/fontconfig")) continue;
             if (name != "BH.dat" && name != "strokes.dat" && name != "tmp" && name != "home") names.push_back(name);
         }
         std::sort(names.begin(), names.end());
