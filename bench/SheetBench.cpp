@@ -1,15 +1,22 @@
 // Practice sheets: the layout and the PDF of ordinary text with the shipped
 // table and pictures, as 导出字帖… and velkorin --sheet make them.
 //   QT_QPA_PLATFORM=offscreen build/bench/sheet_bench
+// The peak memory counter is the process's: run one size at a time for it,
+//   build/bench/sheet_bench --benchmark_filter='BM_SheetFile/2000'
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QString>
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "PracticeSheet.h"
 #include "SampleText.h"
+#include "SheetExport.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 
@@ -36,30 +43,48 @@ QString Text(std::size_t count) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// count different common characters in a fixed random order.
+QString DistinctText(std::size_t count) {
+    std::u16string common = bench::CommonCharacters();
+    std::shuffle(common.begin(), common.end(), std::mt19937(20160119));
+    common.resize(std::min(count, common.size()));
+    return QString::fromUtf16(common.data(), static_cast<qsizetype>(common.size()));
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+}
+
 void BM_SheetLayout(benchmark::State& state) {
     const QString text = Text(static_cast<std::size_t>(state.range(0)));
-    const auto rows = MakeSheetRows(Shipped().table, text);
+    const auto rows = MakeSheetRows(Shipped().table, text, true);
     for (auto _ : state) benchmark::DoNotOptimize(LayOutSheet(text, rows, Shipped().pictures).pages.size());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows.size()));
 }
 BENCHMARK(BM_SheetLayout)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// Rows, layout and the whole PDF in memory; its size and page count as counters.
-void BM_SheetPdf(benchmark::State& state) {
-    const QString text = Text(static_cast<std::size_t>(state.range(0)));
-    Shipped();
-    qsizetype bytes = 0;
+// The whole export of distinct characters with the default options, as the
+// window's worker does it: rows, layout and the PDF written page by page to a
+// file. Its size, page count and the process's peak memory as counters.
+void BM_SheetFile(benchmark::State& state) {
+    const QString text = DistinctText(static_cast<std::size_t>(state.range(0)));
+    const SheetSource source{text, &Shipped().table, &Shipped().pictures, nullptr};
+    const QString path = QDir::temp().filePath(QStringLiteral("velkorin-sheet-bench.pdf"));
     std::size_t pages = 0;
     for (auto _ : state) {
-        const SheetLayout layout = LayOutSheet(text, MakeSheetRows(Shipped().table, text), Shipped().pictures);
-        bytes = SheetPdf(layout, Shipped().pictures).size();
+        const SheetLayout layout = LayOutSheetOf(source, text, SheetOptions{});
+        SaveSheetPdf(layout, Shipped().pictures, path);
         pages = layout.pages.size();
     }
-    state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(path.toStdString())) / 1e6;
     state.counters["pages"] = static_cast<double>(pages);
+    state.counters["peak_MB"] = PeakMegabytes();
+    std::filesystem::remove(path.toStdString());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_SheetPdf)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetFile)->Arg(10)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -37,6 +37,7 @@ run_packages=(
   fonts-noto-cjk
   fonts-wqy-microhei
   fonts-arphic-uming
+  fonts-babelstone-han
 )
 test_packages=(
   python3

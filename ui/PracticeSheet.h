@@ -1,33 +1,83 @@
 #pragma once
-// Practice sheets (字帖): for every row of a query, a block of 田字格 squares
-// with the model character, its strokes step by step, grey copies to trace
-// and empty squares to write in. The layout is plain data in points on A4
-// pages; the writer draws it as a vector PDF (QPdfWriter) and saves it
-// atomically.
+// Practice sheets (字帖): for every row of a query, a block of practice
+// squares (田字格, 米字格, 方格 or 回宫格) with the model character, its strokes
+// step by step, grey copies to trace and at least one line of empty squares
+// to write in. The layout is plain data in points on A4 or Letter pages; the
+// painter draws it on any paged device: a PDF (QPdfWriter) or a printer.
 
 #include <QByteArray>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <filesystem>
+#include <QStringList>
+#include <cstddef>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
+#include "stroke/CharacterFacts.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
+
+class QIODevice;
+class QPainter;
+class QPagedPaintDevice;
 
 // One row of a result, as a sheet uses it.
 struct SheetRow {
     QString text;         // the row as the result box shows it
     QString character;    // its first character (a surrogate pair is one)
     int strokeCount = 0;  // the stroke glyphs 一 丨 丿 丶 乛 after the character
+    QString reading;      // its pinyin, when known
+    QStringList strokeNames;  // 点 横撇 …, one a stroke, when known and as many as the strokes
 };
 
 // Reads a row of the result box.
 SheetRow SheetRowFromText(const QString& row);
 
-// The rows of a query, in order, as the result box shows them.
-std::vector<SheetRow> MakeSheetRows(const stroke::StrokeTable& table, const QString& text);
+// The rows of a query, in order, as the result box shows them; with merge,
+// a character's later rows are left out. Stops after maxRows rows.
+std::vector<SheetRow> MakeSheetRows(const stroke::StrokeTable& table, const QString& text, bool merge = false,
+                                    std::size_t maxRows = std::numeric_limits<std::size_t>::max());
+
+// Adds each row's most common reading and its stroke names from facts.
+void AddSheetFacts(std::vector<SheetRow>& rows, const stroke::FactsFile& facts);
+
+enum class SheetGrid { Tian, Mi, Fang, Huigong };
+enum class SheetPaper { A4, Letter };
+
+// What the teacher chooses for a sheet.
+struct SheetOptions {
+    static constexpr int kMaxCopies = 10;
+    static constexpr int kMinShade = 5, kMaxShade = 60;
+
+    SheetGrid grid = SheetGrid::Tian;
+    bool pinyin = false;      // a 四线三格 line with the reading above each block
+    int copies = 3;           // grey copies to trace, 0 to kMaxCopies
+    bool steps = true;        // the strokes step by step
+    bool strokeNames = false; // the strokes' names in each block's caption
+    bool merge = true;        // one block per character, however often it comes
+    QString title;            // empty: the queried text
+    bool nameLine = false;    // 姓名 ____ 日期 ____ beside the title
+    int traceShade = 20;      // ink of the copies to trace, in percent of black
+    SheetPaper paper = SheetPaper::A4;
+    bool landscape = false;
+
+    // Copies and shade brought into their ranges.
+    SheetOptions Bounded() const;
+    bool operator==(const SheetOptions&) const = default;
+};
+
+// "tian", "mi", "fang", "huigong": the names on the command line and in the settings.
+QString SheetGridName(SheetGrid grid);
+// "田字格", "米字格", "方格", "回宫格"
+QString SheetGridLabel(SheetGrid grid);
+// The grid of a name; false when there is none of that name.
+bool SheetGridFromName(const QString& name, SheetGrid* grid);
+QString SheetPaperName(SheetPaper paper);  // "a4", "letter"
+bool SheetPaperFromName(const QString& name, SheetPaper* paper);
 
 enum class SquareKind {
     Model,  // the whole character, black
@@ -45,42 +95,53 @@ struct SheetSquare {
 struct SheetBlock {
     QString character;
     QString rowText;
+    QString reading;
+    QStringList strokeNames;  // shown in the caption; empty unless asked for
     int strokeCount = 0;     // from the row
+    int stepsShown = 0;      // step squares; fewer than the strokes when they outgrow a page
     bool hasPicture = false;
-    QRectF rect;             // the whole block: caption and squares
+    QRectF rect;             // the whole block: caption, pinyin line and squares
     QRectF caption;          // the line with the row text and the stroke count
+    QRectF pinyin;           // the 四线三格 line; empty without one
     std::vector<SheetSquare> squares;  // line by line, left to right
 };
 
 struct SheetPage {
     int number = 0;  // from 1
     QRectF title;
+    QRectF nameLine;  // 姓名 ____ 日期 ____; empty without one
     QRectF footer;
     std::vector<SheetBlock> blocks;
 };
 
 struct SheetLayout {
-    QSizeF pageSize;  // points (A4)
+    QSizeF pageSize;  // points
+    SheetOptions options;
     QString title;
+    int squaresPerLine = 10;
     std::vector<SheetPage> pages;
 };
 
 // Geometry of a sheet, in points.
 namespace sheetgeometry {
-inline constexpr int kSquaresPerLine = 10;
+inline constexpr double kTargetSide = 51;  // ten squares across A4 and Letter, upright
 inline constexpr double kMarginX = 42;
 inline constexpr double kMarginTop = 36;
 inline constexpr double kMarginBottom = 30;
 inline constexpr double kTitleHeight = 28;
 inline constexpr double kTitleGap = 8;
+inline constexpr double kNameLineWidth = 230;
 inline constexpr double kFooterHeight = 14;
 inline constexpr double kFooterGap = 8;
 inline constexpr double kCaptionHeight = 17;
+inline constexpr double kPinyinRatio = 0.5;  // the pinyin line's height, to a square's side
 inline constexpr double kLineGap = 4;    // between the square lines of one block
 inline constexpr double kBlockGap = 12;  // after each block
-// A block leaves at least this many squares for practice; else it takes one more line.
-inline constexpr int kMinPracticeSquares = 4;
 inline constexpr int kTitleMaxCharacters = 30;
+// A sheet has at most this many pages; a longer one is refused with SheetTooLongError.
+inline constexpr int kMaxPages = 1000;
+// No page holds more blocks than this, whatever the options.
+inline constexpr int kMaxBlocksPerPage = 8;
 }  // namespace sheetgeometry
 
 // The queried text as a title: white space runs made one space, and cut with
@@ -90,14 +151,47 @@ QString SheetTitle(const QString& query);
 // "第 1 页，共 3 页"
 QString SheetPageText(int page, int pageCount);
 
-// Lays out one block per row, in order, on as many A4 pages as they need; a
+// "共 48 画，图示前 30 画" when not every step has a square, else "48 画".
+QString SheetStrokeCountText(const SheetBlock& block);
+
+// A sheet longer than sheetgeometry::kMaxPages pages.
+class SheetTooLongError : public std::runtime_error {
+public:
+    SheetTooLongError();
+};
+
+// Lays out one block per row, in order, on as many pages as they need; a
 // block never splits across pages. A row's character has steps when the set
 // has its picture with as many strokes as the row; others get the model
-// character and empty squares. No rows give one page with the title.
+// character, copies to trace and empty squares. No rows give one page with
+// the title. Throws SheetTooLongError past kMaxPages pages.
 SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
-                        const stroke::StrokePictures& pictures);
+                        const stroke::StrokePictures& pictures, const SheetOptions& options = {});
 
-// The layout drawn as a PDF document, fonts embedded. Needs a QGuiApplication.
+// The font family that draws a model character: a 楷体 where one has it, else
+// the first Chinese font that has it (BabelStone Han covers every CJK block);
+// empty when no installed font draws it.
+QString SheetModelFamily(const QString& character);
+
+// Draws one page of the layout on painter, whose device has unitsPerPoint
+// device units to a point, with the page's top-left corner at the origin.
+void PaintSheetPage(QPainter& painter, double unitsPerPoint, const SheetLayout& layout, const SheetPage& page,
+                    const stroke::StrokePictures& pictures);
+
+// Called after each page drawn with the number of pages done; false stops.
+using SheetProgress = std::function<bool(int pagesDone)>;
+
+// Draws every page on a paged device (a printer set to the layout's page,
+// full page) already opened by painter. Returns false when progress stopped it.
+bool PaintSheet(QPainter& painter, QPagedPaintDevice& device, const SheetLayout& layout,
+                const stroke::StrokePictures& pictures, const SheetProgress& progress = {});
+
+// The layout drawn as a PDF document on out, fonts embedded. Needs a
+// QGuiApplication; may run on any thread. Returns false when progress stopped it.
+bool WriteSheetPdf(const SheetLayout& layout, const stroke::StrokePictures& pictures, QIODevice& out,
+                   const SheetProgress& progress = {});
+
+// The PDF in memory.
 QByteArray SheetPdf(const SheetLayout& layout, const stroke::StrokePictures& pictures);
 
 // A sheet that could not be saved. what() names the absolute path and the
@@ -121,3 +215,11 @@ void SaveSheetFile(const QByteArray& bytes, const QString& path);
 // The same for a file name in the system's own bytes (as given on the command
 // line, in the locale's encoding).
 void SaveSheetFile(const QByteArray& bytes, const std::filesystem::path& path);
+
+// Writes the PDF of layout to path as SaveSheetFile does, page by page
+// without holding the document. Returns false, leaving any earlier file, when
+// progress stopped it.
+bool SaveSheetPdf(const SheetLayout& layout, const stroke::StrokePictures& pictures, const QString& path,
+                  const SheetProgress& progress = {});
+bool SaveSheetPdf(const SheetLayout& layout, const stroke::StrokePictures& pictures,
+                  const std::filesystem::path& path, const SheetProgress& progress = {});

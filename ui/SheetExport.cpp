@@ -2,27 +2,101 @@
 
 #include <QDir>
 #include <QFile>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QSettings>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <exception>
 #include <memory>
 
+#include "SheetOptions.h"
+#include "stroke/DataFiles.h"
+
 namespace {
 
-// The wait cursor for as long as it lives.
-struct BusyCursor {
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
+namespace g = sheetgeometry;
+
+// What a job off the window's thread shares with the window.
+struct JobState {
+    std::atomic<int> done{0};
+    std::atomic<int> total{0};  // 0 while unknown
+    std::atomic<bool> cancel{false};
+    std::exception_ptr error;   // read once the thread has finished
+    bool whole = false;
 };
 
+// Runs work on a thread of its own; the window keeps answering, a progress
+// dialog with 取消 shows when the work takes a moment. Returns when the work
+// is done: false when it was cancelled; rethrows its failure.
+bool RunWithProgress(QWidget* parent, const QString& label,
+                     const std::function<bool(JobState&)>& work) {
+    auto state = std::make_shared<JobState>();
+    QThread* thread = QThread::create([state, work] {
+        try {
+            state->whole = work(*state);
+        } catch (...) {
+            state->error = std::current_exception();
+        }
+    });
+    QProgressDialog progress(label, QStringLiteral("取消"), 0, 0, parent);
+    progress.setWindowTitle(QStringLiteral("导出字帖"));
+    progress.setWindowModality(Qt::WindowModal);
+    // Shown at once: it also keeps the window from a second export, or from closing, meanwhile.
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [state] { state->cancel = true; });
+    QTimer tick;
+    tick.setInterval(40);
+    QObject::connect(&tick, &QTimer::timeout, &progress, [&] {
+        const int total = state->total;
+        if (total > 0 && progress.maximum() != total) progress.setMaximum(total);
+        if (total > 0) {
+            progress.setValue(std::min(state->done.load(), total - 1));
+            progress.setLabelText(QStringLiteral("%1（第 %2 页，共 %3 页）").arg(label).arg(state->done.load()).arg(total));
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    progress.show();
+    tick.start();
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+    tick.stop();
+    progress.reset();
+    if (state->error) std::rethrow_exception(state->error);
+    return state->whole && !state->cancel;
+}
+
 }  // namespace
+
+const stroke::FactsFile* SheetFactsLoader::Get(const std::filesystem::path& installedDir) {
+    if (!tried_) {
+        tried_ = true;
+        try {
+            facts_ = stroke::FactsFile::Load(stroke::FindDataFile("facts.dat", installedDir));
+        } catch (const std::exception&) {
+            facts_.reset();  // a sheet without pinyin is still a sheet
+        }
+    }
+    return facts_ ? &*facts_ : nullptr;
+}
 
 QString DefaultSheetPath() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -52,23 +126,103 @@ QString AskSheetFileName(QWidget* parent, const QString& suggested) {
     return dialog.selectedFiles().front();
 }
 
-void WriteSheet(const SheetSource& source, const QString& path) {
-    WriteSheet(source, std::filesystem::path(QFile::encodeName(path).toStdString()));
+std::vector<SheetRow> SheetRowsOf(const stroke::StrokeTable& table, const QString& text, const SheetOptions& options) {
+    // One row more than the longest sheet holds is enough to tell that it is too long.
+    constexpr std::size_t kMostRows = static_cast<std::size_t>(g::kMaxPages) * g::kMaxBlocksPerPage + 1;
+    return MakeSheetRows(table, text, options.merge, kMostRows);
 }
 
-void WriteSheet(const SheetSource& source, const std::filesystem::path& path) {
+SheetLayout LayOutSheetOf(const SheetSource& source, const QString& text, const SheetOptions& options) {
     const stroke::StrokePictures none;
     const stroke::StrokePictures& pictures = source.pictures ? *source.pictures : none;
-    SaveSheetFile(SheetPdf(LayOutSheet(source.query, source.rows, pictures), pictures), path);
+    std::vector<SheetRow> rows = source.table ? SheetRowsOf(*source.table, text, options) : std::vector<SheetRow>{};
+    if (source.facts && (options.pinyin || options.strokeNames)) AddSheetFacts(rows, *source.facts);
+    return LayOutSheet(text, rows, pictures, options);
 }
+
+void WriteSheet(const SheetSource& source, const SheetOptions& options, const QString& path) {
+    WriteSheet(source, options, std::filesystem::path(QFile::encodeName(path).toStdString()));
+}
+
+void WriteSheet(const SheetSource& source, const SheetOptions& options, const std::filesystem::path& path) {
+    const stroke::StrokePictures none;
+    SaveSheetPdf(LayOutSheetOf(source, source.query, options), source.pictures ? *source.pictures : none, path);
+}
+
+bool PrintSheet(QPrinter& printer, const SheetLayout& layout, const stroke::StrokePictures& pictures,
+                const SheetProgress& progress) {
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(layout.options.paper == SheetPaper::Letter ? QPageSize::Letter
+                                                                                           : QPageSize::A4),
+                                      layout.options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+    printer.setDocName(layout.title);
+    QPainter painter;
+    if (!painter.begin(&printer)) throw std::runtime_error("Cannot start printing");
+    const bool whole = PaintSheet(painter, printer, layout, pictures, progress);
+    if (!whole) printer.abort();
+    painter.end();
+    return whole;
+}
+
+namespace {
+
+void PrintOrPreview(QWidget* parent, const SheetExportHooks& hooks, const SheetSource& source,
+                    const SheetRequest& request) {
+    const stroke::StrokePictures none;
+    const stroke::StrokePictures& pictures = source.pictures ? *source.pictures : none;
+    const SheetLayout layout = LayOutSheetOf(source, request.text, request.options);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(request.options.paper == SheetPaper::Letter ? QPageSize::Letter : QPageSize::A4));
+    printer.setPageOrientation(request.options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDocName(layout.title);
+    if (request.action == SheetRequest::Action::Preview) {
+        QPrintPreviewDialog preview(&printer, parent);
+        preview.setWindowTitle(QStringLiteral("打印预览 - %1").arg(layout.title));
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
+            try {
+                PrintSheet(*target, layout, pictures);
+            } catch (const std::exception& e) {
+                if (hooks.reportError) hooks.reportError(QStringLiteral("字帖未能打印。\n") + QString::fromUtf8(e.what()));
+            }
+        });
+        preview.resize(900, 800);
+        preview.exec();
+        return;
+    }
+    if (!hooks.askPrinter(parent, printer)) return;
+    // Printing draws on the window's thread: the progress dialog keeps it answering page by page.
+    QProgressDialog progress(QStringLiteral("正在打印字帖…"), QStringLiteral("取消"), 0,
+                             static_cast<int>(layout.pages.size()), parent);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    PrintSheet(printer, layout, pictures, [&](int pages) {
+        progress.setValue(pages);
+        return !progress.wasCanceled();
+    });
+}
+
+}  // namespace
 
 QPushButton* MakeSheetExportButton(QWidget* parent, SheetExportHooks hooks) {
     auto* button = new QPushButton(QStringLiteral("导出字帖…"), parent);
     button->setObjectName(QStringLiteral("Button_Sheet"));
+    if (!hooks.askOptions) {
+        hooks.askOptions = [](QWidget* dialogParent, const SheetSource& source) {
+            return AskSheetOptions(dialogParent, source, *ProgramSettings());
+        };
+    }
     if (!hooks.askFileName) hooks.askFileName = AskSheetFileName;
     if (!hooks.reportError) {
         hooks.reportError = [button](const QString& message) {
             QMessageBox::critical(button->window(), QGuiApplication::applicationName(), message);
+        };
+    }
+    if (!hooks.askPrinter) {
+        hooks.askPrinter = [](QWidget* dialogParent, QPrinter& printer) {
+            QPrintDialog dialog(&printer, dialogParent);
+            return dialog.exec() == QDialog::Accepted;
         };
     }
     auto lastPath = std::make_shared<QString>(DefaultSheetPath());
@@ -80,21 +234,41 @@ QPushButton* MakeSheetExportButton(QWidget* parent, SheetExportHooks hooks) {
                 // Nothing is left to tell the user with.
             }
         };
+        bool printing = false;
         try {
             const SheetSource source = hooks.source ? hooks.source() : SheetSource{};
-            if (source.rows.empty()) {
+            if (!source.table || MakeSheetRows(*source.table, source.query, false, 1).empty()) {
                 report(QStringLiteral("没有可导出的汉字：请先查询。"));
+                return;
+            }
+            const std::optional<SheetRequest> request = hooks.askOptions(button->window(), source);
+            if (!request) return;
+            if (request->action != SheetRequest::Action::Pdf) {
+                printing = true;
+                PrintOrPreview(button->window(), hooks, source, *request);
                 return;
             }
             const QString path = hooks.askFileName(button->window(), *lastPath);
             if (path.isEmpty()) return;
             *lastPath = path;
-            const BusyCursor busy;
-            WriteSheet(source, path);
+            // The worker reads its own copy of the table: the window may load another meanwhile.
+            auto table = std::make_shared<const stroke::StrokeTable>(*source.table);
+            const SheetSource own{request->text, table.get(), source.pictures, source.facts};
+            const SheetRequest job = *request;
+            RunWithProgress(button->window(), QStringLiteral("正在生成字帖…"), [own, table, job, path](JobState& state) {
+                const stroke::StrokePictures none;
+                const SheetLayout layout = LayOutSheetOf(own, job.text, job.options);
+                state.total = static_cast<int>(layout.pages.size());
+                return SaveSheetPdf(layout, own.pictures ? *own.pictures : none, path, [&state](int pages) {
+                    state.done = pages;
+                    return !state.cancel;
+                });
+            });
         } catch (const std::exception& e) {
-            report(QStringLiteral("字帖未能保存。\n") + QString::fromUtf8(e.what()));
+            report((printing ? QStringLiteral("字帖未能打印。\n") : QStringLiteral("字帖未能保存。\n")) +
+                   QString::fromUtf8(e.what()));
         } catch (...) {
-            report(QStringLiteral("字帖未能保存。"));
+            report(printing ? QStringLiteral("字帖未能打印。") : QStringLiteral("字帖未能保存。"));
         }
     });
     return button;

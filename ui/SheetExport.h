@@ -1,34 +1,65 @@
 #pragma once
-// The window's side of practice sheets: the "导出字帖…" button, which asks for
-// a file name with the standard save dialog and writes the sheet of the
-// current result there.
+// The window's side of practice sheets: the "导出字帖…" button opens the
+// sheet's options; from there the sheet goes to a PDF file (written off the
+// window's thread, with a progress bar and 取消) or to a printer, with Qt's
+// print dialog and print preview drawing the same layout.
 
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "PracticeSheet.h"
 
+class QPrinter;
 class QPushButton;
+class QSettings;
 class QWidget;
 
-// What a sheet is made of: the queried text and its rows, and the pictures
-// of the strokes (none when the window has no picture file).
+// What a sheet is made of: the queried text, the table that makes its rows
+// and the pictures of the strokes (none when the window has no picture file).
 struct SheetSource {
     QString query;
-    std::vector<SheetRow> rows;
+    const stroke::StrokeTable* table = nullptr;
     const stroke::StrokePictures* pictures = nullptr;
+    // The readings and stroke names; none hides the options that need them.
+    const stroke::FactsFile* facts = nullptr;
+};
+
+// The facts file found as the stroke table is (the current folder, else
+// installedDir), read the first time it is asked for; none when it cannot be
+// read (the sheet then offers no pinyin).
+class SheetFactsLoader {
+public:
+    const stroke::FactsFile* Get(const std::filesystem::path& installedDir);
+
+private:
+    bool tried_ = false;
+    std::optional<stroke::FactsFile> facts_;
+};
+
+// What the options dialog hands back.
+struct SheetRequest {
+    enum class Action { Pdf, Print, Preview };
+    Action action = Action::Pdf;
+    QString text;  // the characters to put on the sheet
+    SheetOptions options;
 };
 
 struct SheetExportHooks {
     // The current result; called on each press.
     std::function<SheetSource()> source;
+    // Asks for the options and what to do; nothing cancels. By default the
+    // options dialog, remembered in the program's settings.
+    std::function<std::optional<SheetRequest>(QWidget* parent, const SheetSource& source)> askOptions;
     // Asks for the file to write, starting at the suggested path; an empty
     // answer cancels. By default the standard save dialog (AskSheetFileName).
     std::function<QString(QWidget* parent, const QString& suggested)> askFileName;
     // Shows a failure to the user; by default a modal error box.
     std::function<void(const QString& message)> reportError;
+    // Sets up the printer; false cancels. By default Qt's print dialog.
+    std::function<bool(QWidget* parent, QPrinter& printer)> askPrinter;
 };
 
 // 字帖.pdf in the user's documents folder (the home folder when there is none).
@@ -37,12 +68,25 @@ QString DefaultSheetPath();
 // The standard save dialog for a PDF; it confirms before replacing a file.
 QString AskSheetFileName(QWidget* parent, const QString& suggested);
 
-// Lays out and writes the sheet of source to path. Throws SheetWriteError.
-void WriteSheet(const SheetSource& source, const QString& path);
+// The rows of text for a sheet, no more than the longest sheet can hold.
+std::vector<SheetRow> SheetRowsOf(const stroke::StrokeTable& table, const QString& text, const SheetOptions& options);
+
+// Lays out the sheet of text (its title, unless the options give one).
+// Throws SheetTooLongError.
+SheetLayout LayOutSheetOf(const SheetSource& source, const QString& text, const SheetOptions& options);
+
+// Lays out and writes the sheet of source's query to path. Throws
+// SheetWriteError, SheetTooLongError.
+void WriteSheet(const SheetSource& source, const SheetOptions& options, const QString& path);
+
+// Sets the printer to the layout's paper, full page, and draws every page.
+// Returns false when progress stopped it; throws when the printer fails.
+bool PrintSheet(QPrinter& printer, const SheetLayout& layout, const stroke::StrokePictures& pictures,
+                const SheetProgress& progress = {});
 // The same for a file name in the system's own bytes (from the command line).
-void WriteSheet(const SheetSource& source, const std::filesystem::path& path);
+void WriteSheet(const SheetSource& source, const SheetOptions& options, const std::filesystem::path& path);
 
 // The button "导出字帖…" (object name Button_Sheet), owned by parent. Each
-// press asks for a file and writes the sheet; failures reach reportError and
-// never leave the handler.
+// press asks for the options, then writes or prints the sheet; failures
+// reach reportError and never leave the handler.
 QPushButton* MakeSheetExportButton(QWidget* parent, SheetExportHooks hooks);

@@ -243,10 +243,12 @@ void TForm1::CreateControls() {
     TabSheet3 = Named(new StrokePictureView, "TabSheet3");
     PageControl1->addTab(TabSheet3, QStringLiteral("笔顺图"));
     TabSheet3->FollowRows(Memo_Info, PageControl1);
-    Button_Sheet = MakeSheetExportButton(
-        TabSheet3, {[this] { return SheetSource{lastQuery_, MakeSheetRows(table_, lastQuery_), TabSheet3->Pictures()}; },
-                    {},
-                    [this](const QString& message) { ReportError(message); }});
+    SheetExportHooks sheetHooks;
+    sheetHooks.source = [this, facts = std::make_shared<SheetFactsLoader>()] {
+        return SheetSource{lastQuery_, &table_, TabSheet3->Pictures(), facts->Get(installedTableDir_)};
+    };
+    sheetHooks.reportError = [this](const QString& message) { ReportError(message); };
+    Button_Sheet = MakeSheetExportButton(TabSheet3, std::move(sheetHooks));
     TabSheet3->BottomBar()->addWidget(Button_Sheet);
     PageControl1->setCurrentIndex(0);
 

@@ -20,6 +20,42 @@ const std::vector<OptionSpec> kOptions = {
      [](CommandLine& c, const std::string&) {
          if (c.action == CommandLine::Action::Window) c.action = CommandLine::Action::Sheet;
      }},
+    {"--grid", 0, "KIND", "squares: tian 田字格 (default), mi 米字格, fang 方格, huigong 回宫格", true,
+     [](CommandLine& c, const std::string& value) {
+         if (value != "tian" && value != "mi" && value != "fang" && value != "huigong") {
+             throw CommandLineError("--grid takes tian, mi, fang or huigong, not " + QuoteShort(value));
+         }
+         c.sheet.grid = value;
+     }},
+    {"--copies", 0, "N", "grey copies to trace, 0 to 10 (3 by default)", true,
+     [](CommandLine& c, const std::string& value) {
+         const bool digits = !value.empty() && value.size() <= 2 &&
+                             value.find_first_not_of("0123456789") == std::string::npos;
+         if (!digits || std::stoi(value) > 10) throw CommandLineError("--copies takes a number from 0 to 10, not " + QuoteShort(value));
+         c.sheet.copies = std::stoi(value);
+     }},
+    {"--pinyin", 0, "", "a 四线三格 pinyin line with each character's reading", true,
+     [](CommandLine& c, const std::string&) { c.sheet.pinyin = true; }},
+    {"--stroke-names", 0, "", "each character's stroke names beside its strokes", true,
+     [](CommandLine& c, const std::string&) { c.sheet.strokeNames = true; }},
+    {"--no-merge", 0, "", "a block for every repeat of a character too", true,
+     [](CommandLine& c, const std::string&) { c.sheet.noMerge = true; }},
+    {"--no-steps", 0, "", "no step-by-step strokes", true,
+     [](CommandLine& c, const std::string&) { c.sheet.noSteps = true; }},
+    {"--title", 0, "TEXT", "the sheet's title (by default the text itself)", true,
+     [](CommandLine& c, const std::string& value) {
+         c.sheet.title = value;
+         c.sheet.titleGiven = true;
+     }},
+    {"--name-line", 0, "", "a 姓名 ____ 日期 ____ line beside the title", true,
+     [](CommandLine& c, const std::string&) { c.sheet.nameLine = true; }},
+    {"--paper", 0, "SIZE", "a4 (the default) or letter", true,
+     [](CommandLine& c, const std::string& value) {
+         if (value != "a4" && value != "letter") throw CommandLineError("--paper takes a4 or letter, not " + QuoteShort(value));
+         c.sheet.paper = value;
+     }},
+    {"--landscape", 0, "", "the page on its side", true,
+     [](CommandLine& c, const std::string&) { c.sheet.landscape = true; }},
     {"--help", 'h', "", "show this help and exit", false,
      [](CommandLine& c, const std::string&) { c.action = CommandLine::Action::Help; }},
     {"--version", 'V', "", "show the version and exit", false,
@@ -148,11 +184,13 @@ std::string UsageText() {
         names += option.longName;
         if (!option.argument.empty()) names += " " + std::string(option.argument);
         if (names.size() < 22) names.resize(22, ' ');
+        else names += "\n" + std::string(25, ' ');
         text += "  " + names + " " + std::string(option.help) + "\n";
     }
     text += "  --                     treat every later argument as OUT.pdf or TEXT\n\n"
             "Arguments are read in the locale's encoding. The stroke table BH.dat and the\n"
-            "pictures strokes.dat are read from the current folder, else the installed ones.\n"
+            "pictures strokes.dat (and facts.dat for --pinyin and --stroke-names) are read\n"
+            "from the current folder, else the installed ones.\n"
             "Exit status: 0 on success, 1 when the window cannot start, 2 when the options\n"
             "are wrong or the sheet cannot be written.\n";
     return text;

@@ -21,6 +21,21 @@ struct CommandLine {
     std::filesystem::path sheetFile;
     std::string sheetFileName;
     std::string text;
+
+    // The sheet's options; unset ones keep the sheet's defaults.
+    struct SheetChoices {
+        std::string grid;   // "tian", "mi", "fang", "huigong"; empty: the default
+        std::string paper;  // "a4", "letter"; empty: the default
+        int copies = -1;    // 0 to 10; -1: the default
+        std::string title;
+        bool titleGiven = false;
+        bool pinyin = false;
+        bool strokeNames = false;
+        bool noMerge = false;
+        bool noSteps = false;
+        bool nameLine = false;
+        bool landscape = false;
+    } sheet;
 };
 
 // Wrong arguments; what() says what is wrong, in UTF-8.

@@ -11,6 +11,7 @@
 #include "PracticeSheet.h"
 #include "QtStart.h"
 #include "SheetExport.h"
+#include "stroke/CharacterFacts.h"
 #include "stroke/DataFiles.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
@@ -57,10 +58,27 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         const stroke::StrokePictures pictures =
             stroke::StrokePictures::Load(stroke::FindDataFile("strokes.dat", dataDir));
 
+        const CommandLine::SheetChoices& chosen = command.sheet;
+        SheetOptions options;
+        SheetGridFromName(QString::fromStdString(chosen.grid), &options.grid);
+        SheetPaperFromName(QString::fromStdString(chosen.paper), &options.paper);
+        if (chosen.copies >= 0) options.copies = chosen.copies;
+        if (chosen.titleGiven) options.title = QString::fromStdString(chosen.title);
+        options.pinyin = chosen.pinyin;
+        options.strokeNames = chosen.strokeNames;
+        options.merge = !chosen.noMerge;
+        options.steps = !chosen.noSteps;
+        options.nameLine = chosen.nameLine;
+        options.landscape = chosen.landscape;
+
+        // Readings and stroke names come from the facts file: asked for, it must be there.
+        std::optional<stroke::FactsFile> facts;
+        if (options.pinyin || options.strokeNames) facts = stroke::FactsFile::Load(stroke::FindDataFile("facts.dat", dataDir));
+
         const QString text = QString::fromStdString(command.text);
-        SheetSource source{text, MakeSheetRows(table, text), &pictures};
-        if (source.rows.empty()) return Fail("no characters to write in " + QuoteShort(command.text));
-        WriteSheet(source, command.sheetFile);
+        SheetSource source{text, &table, &pictures, facts ? &*facts : nullptr};
+        if (MakeSheetRows(table, text, false, 1).empty()) return Fail("no characters to write in " + QuoteShort(command.text));
+        WriteSheet(source, options, command.sheetFile);
         return 0;
     } catch (const std::exception& e) {
         return Fail(e.what());

@@ -86,60 +86,88 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxB
 FileWriteError::FileWriteError(const std::filesystem::path& path, const std::string& reason)
     : std::runtime_error("Cannot write file \"" + path.string() + "\". " + reason), path_(path), reason_(reason) {}
 
-void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes) {
-    const auto fail = [&](const std::string& reason) { return FileWriteError(AbsoluteOrAsGiven(file), reason); };
-    if (file.empty()) throw fail("No file name given");
+FileWriter::FileWriter(const std::filesystem::path& file) : file_(file) {
+    if (file.empty()) throw Fail("No file name given");
 
-    std::filesystem::path target = file;
+    target_ = file;
     struct stat info {};
     const bool exists = ::stat(file.c_str(), &info) == 0;
     if (exists) {
         // Renaming a new file over a folder, a device or a pipe would replace it.
-        if (S_ISDIR(info.st_mode)) throw fail("It is a folder");
-        if (!S_ISREG(info.st_mode)) throw fail("It is not a regular file");
+        if (S_ISDIR(info.st_mode)) throw Fail("It is a folder");
+        if (!S_ISREG(info.st_mode)) throw Fail("It is not a regular file");
         std::error_code ec;
         const auto resolved = std::filesystem::canonical(file, ec);
-        if (!ec) target = resolved;
+        if (!ec) target_ = resolved;
     }
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
 
     // A new file of a name no one else uses, beside the target.
     static std::atomic<unsigned> counter{0};
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
+    for (int attempt = 0; fd_ < 0; ++attempt) {
         const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-        temporary = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                              std::to_string(counter++) + "-" + std::to_string(tick % 1000000));
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == 100)) throw fail(SystemErrorText(errno));
+        temporary_ = folder / ("." + target_.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter++) + "-" + std::to_string(tick % 1000000));
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt == 100)) throw Fail(SystemErrorText(errno));
     }
-    const auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return fail(SystemErrorText(error));
-    };
-    if (exists && ::fchmod(fd, info.st_mode & 07777) != 0) throw abandon(errno);
+    if (exists && ::fchmod(fd_, info.st_mode & 07777) != 0) throw Abandon(errno);
+}
+
+FileWriter::~FileWriter() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporary_.c_str());
+    }
+}
+
+FileWriteError FileWriter::Fail(const std::string& reason) const {
+    return FileWriteError(AbsoluteOrAsGiven(file_), reason);
+}
+
+FileWriteError FileWriter::Abandon(int error) {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporary_.c_str());
+        fd_ = -1;
+    }
+    return Fail(SystemErrorText(error));
+}
+
+void FileWriter::Write(std::string_view bytes) {
+    if (fd_ < 0) throw Fail("The file is closed");
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (put > 0) {
             done += static_cast<std::size_t>(put);
         } else if (put == 0 || errno != EINTR) {
-            throw abandon(put == 0 ? EIO : errno);
+            throw Abandon(put == 0 ? EIO : errno);
         }
     }
-    if (::fsync(fd) != 0) throw abandon(errno);
+}
+
+void FileWriter::Commit() {
+    if (fd_ < 0) throw Fail("The file is closed");
+    if (::fsync(fd_) != 0) throw Abandon(errno);
+    const int fd = fd_;
+    fd_ = -1;
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(temporary.c_str());
-        throw fail(SystemErrorText(error));
+        ::unlink(temporary_.c_str());
+        throw Fail(SystemErrorText(error));
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
-        ::unlink(temporary.c_str());
-        throw fail(SystemErrorText(error));
+        ::unlink(temporary_.c_str());
+        throw Fail(SystemErrorText(error));
     }
+}
+
+void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes) {
+    FileWriter writer(file);
+    writer.Write(bytes);
+    writer.Commit();
 }
 
 }  // namespace stroke

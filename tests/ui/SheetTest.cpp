@@ -8,19 +8,31 @@
 #include <sys/stat.h>
 
 #include <QByteArray>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
@@ -29,10 +41,12 @@
 #include <iostream>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "PracticeSheet.h"
 #include "SheetExport.h"
+#include "SheetOptions.h"
 #include "TestFolder.h"
 #include "StrokePictureView.h"
 #include "WindowFixture.h"
@@ -89,7 +103,9 @@ std::vector<SquareKind> Repeat(std::vector<SquareKind> kinds, SquareKind kind, i
 // Every block lies inside the page's writing area, below the last one, and its
 // squares are whole lines of touching squares under its caption.
 void ExpectSoundPages(const SheetLayout& layout) {
+    const auto perLine = static_cast<std::size_t>(layout.squaresPerLine);
     const double top = g::kMarginTop + g::kTitleHeight;
+    ASSERT_GE(layout.squaresPerLine, 10);
     const double bottom = layout.pageSize.height() - g::kMarginBottom - g::kFooterHeight;
     for (std::size_t p = 0; p < layout.pages.size(); ++p) {
         const SheetPage& page = layout.pages[p];
@@ -102,14 +118,18 @@ void ExpectSoundPages(const SheetLayout& layout) {
             EXPECT_GE(block.rect.left(), 0);
             EXPECT_LE(block.rect.right(), layout.pageSize.width() + 1e-6);
             below = block.rect.bottom();
-            ASSERT_EQ(block.squares.size() % g::kSquaresPerLine, 0u);
+            ASSERT_EQ(block.squares.size() % perLine, 0u);
+            // The last line is empty, to write in.
+            for (std::size_t i = block.squares.size() - perLine; i < block.squares.size(); ++i) {
+                EXPECT_EQ(block.squares[i].kind, SquareKind::Empty);
+            }
             for (const SheetSquare& square : block.squares) {
                 EXPECT_TRUE(block.rect.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(square.rect));
                 EXPECT_GE(square.rect.top(), block.caption.bottom() - 1e-6);
                 EXPECT_NEAR(square.rect.width(), square.rect.height(), 1e-9);
             }
             for (std::size_t i = 1; i < block.squares.size(); ++i) {
-                if (i % g::kSquaresPerLine == 0) continue;
+                if (i % perLine == 0) continue;
                 EXPECT_NEAR(block.squares[i].rect.left(), block.squares[i - 1].rect.right(), 1e-9);
                 EXPECT_EQ(block.squares[i].rect.top(), block.squares[i - 1].rect.top());
             }
@@ -189,21 +209,108 @@ TEST(SheetLayoutTest, ZhongGuoIsOnePageOfTwoBlocks) {
     const auto& blocks = layout.pages[0].blocks;
     ASSERT_EQ(blocks.size(), 2u);
 
-    // 中: model, 4 steps, then the 5 squares left on the line: 3 to trace, 2 empty.
+    // 中: model, 4 steps, 3 copies to trace, the rest of the line and one more line empty.
     EXPECT_EQ(blocks[0].character, QStringLiteral("中"));
     EXPECT_EQ(blocks[0].rowText, rows[0].text);
     EXPECT_EQ(blocks[0].strokeCount, 4);
     EXPECT_TRUE(blocks[0].hasPicture);
     EXPECT_EQ(Kinds(blocks[0]), Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 4), SquareKind::Trace, 3),
-                                       SquareKind::Empty, 2));
+                                       SquareKind::Empty, 12));
     for (int s = 1; s <= 4; ++s) EXPECT_EQ(blocks[0].squares[static_cast<std::size_t>(s)].strokes, s);
+    EXPECT_EQ(SheetStrokeCountText(blocks[0]), QStringLiteral("4 画"));
 
-    // 国: model and 8 steps leave one square, too few to practise: one more line.
-    EXPECT_EQ(blocks[1].squares.size(), 2u * g::kSquaresPerLine);
-    EXPECT_EQ(Kinds(blocks[1]), Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 8), SquareKind::Trace, 6),
-                                       SquareKind::Empty, 5));
+    // 国: model, 8 steps and 3 copies wrap to a second line; a third is left empty.
+    EXPECT_EQ(Kinds(blocks[1]), Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 8), SquareKind::Trace, 3),
+                                       SquareKind::Empty, 18));
     EXPECT_EQ(blocks[1].squares[8].strokes, 8);
     ExpectSoundPages(layout);
+}
+
+TEST(SheetLayoutTest, OptionsShapeEachBlock) {
+    const auto pictures = ZhongGuoPictures();
+    const QString text = QStringLiteral("中国中");
+    const auto all = MakeSheetRows(SmallTable(), text);
+    const auto merged = MakeSheetRows(SmallTable(), text, true);
+    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[1].character, QStringLiteral("国"));
+    EXPECT_EQ(MakeSheetRows(SmallTable(), text, false, 2).size(), 2u);
+
+    const auto opts = [](auto change) {
+        SheetOptions options;
+        change(options);
+        return options;
+    };
+    struct Case {
+        const char* what;
+        SheetOptions options;
+        std::vector<SquareKind> zhong;  // the block of 中
+    } cases[] = {
+        {"no copies", opts([](SheetOptions& o) { o.copies = 0; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 4), SquareKind::Empty, 15)},
+        {"ten copies", opts([](SheetOptions& o) { o.copies = 10; }),
+         Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 4), SquareKind::Trace, 10), SquareKind::Empty, 15)},
+        {"copies beyond ten are ten", opts([](SheetOptions& o) { o.copies = 99; }),
+         Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 4), SquareKind::Trace, 10), SquareKind::Empty, 15)},
+        {"no steps", opts([](SheetOptions& o) { o.steps = false; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 16)},
+        {"landscape: 14 squares a line", opts([](SheetOptions& o) { o.landscape = true; }),
+         Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 4), SquareKind::Trace, 3), SquareKind::Empty, 20)},
+    };
+    for (const Case& c : cases) {
+        const SheetLayout layout = LayOutSheet(text, all, pictures, c.options);
+        ASSERT_FALSE(layout.pages.empty()) << c.what;
+        ExpectSoundPages(layout);
+        EXPECT_EQ(Kinds(layout.pages[0].blocks.at(0)), c.zhong) << c.what;
+        EXPECT_EQ(layout.options.copies, std::clamp(c.options.copies, 0, 10)) << c.what;
+    }
+
+    // Paper, title and the 姓名/日期 line.
+    SheetOptions letter;
+    letter.paper = SheetPaper::Letter;
+    letter.landscape = true;
+    letter.title = QStringLiteral("第一课");
+    letter.nameLine = true;
+    const SheetLayout layout = LayOutSheet(text, merged, pictures, letter);
+    EXPECT_NEAR(layout.pageSize.width(), 792, 0.01);
+    EXPECT_NEAR(layout.pageSize.height(), 612, 0.01);
+    EXPECT_EQ(layout.title, QStringLiteral("第一课"));
+    const SheetPage& page = layout.pages.at(0);
+    EXPECT_FALSE(page.nameLine.isEmpty());
+    EXPECT_LE(page.title.right(), page.nameLine.left());
+    EXPECT_EQ(page.blocks.size(), 2u);
+    EXPECT_TRUE(page.blocks[0].pinyin.isEmpty());
+
+    SheetOptions pinyin;
+    pinyin.pinyin = true;
+    const SheetBlock block = LayOutSheet(text, merged, pictures, pinyin).pages.at(0).blocks.at(0);
+    EXPECT_FALSE(block.pinyin.isEmpty());
+    EXPECT_GE(block.pinyin.top(), block.caption.bottom() - 1e-9);
+    EXPECT_LE(block.pinyin.bottom(), block.squares.front().rect.top() + 1e-9);
+}
+
+TEST(SheetOptionsNames, GridsAndPapers) {
+    struct Case {
+        const char* name;
+        SheetGrid grid;
+        const char* label;
+    } cases[] = {{"tian", SheetGrid::Tian, "田字格"}, {"mi", SheetGrid::Mi, "米字格"},
+                 {"fang", SheetGrid::Fang, "方格"}, {"huigong", SheetGrid::Huigong, "回宫格"}};
+    for (const Case& c : cases) {
+        SheetGrid grid = SheetGrid::Tian;
+        EXPECT_TRUE(SheetGridFromName(QString::fromLatin1(c.name), &grid)) << c.name;
+        EXPECT_EQ(grid, c.grid);
+        EXPECT_EQ(SheetGridName(c.grid), QString::fromLatin1(c.name));
+        EXPECT_EQ(SheetGridLabel(c.grid), QString::fromUtf8(c.label));
+    }
+    SheetGrid grid = SheetGrid::Mi;
+    for (const char* bad : {"", "Tian", "田字格", "hui"}) EXPECT_FALSE(SheetGridFromName(QString::fromUtf8(bad), &grid));
+    EXPECT_EQ(grid, SheetGrid::Mi);
+    SheetPaper paper = SheetPaper::A4;
+    EXPECT_TRUE(SheetPaperFromName(QStringLiteral("letter"), &paper));
+    EXPECT_EQ(paper, SheetPaper::Letter);
+    EXPECT_FALSE(SheetPaperFromName(QStringLiteral("A5"), &paper));
+    EXPECT_EQ(SheetPaperName(SheetPaper::A4), QStringLiteral("a4"));
 }
 
 TEST(SheetLayoutTest, WithoutPictureModelAndEmptySquares) {
@@ -217,7 +324,8 @@ TEST(SheetLayoutTest, WithoutPictureModelAndEmptySquares) {
     ASSERT_EQ(layout.pages[0].blocks.size(), 3u);
     for (const SheetBlock& block : layout.pages[0].blocks) {
         EXPECT_FALSE(block.hasPicture);
-        EXPECT_EQ(Kinds(block), Repeat({SquareKind::Model}, SquareKind::Empty, g::kSquaresPerLine - 1));
+        // A font draws the model and its copies; the last line is left to write in.
+        EXPECT_EQ(Kinds(block), Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 16));
     }
     EXPECT_EQ(layout.pages[0].blocks[1].rowText, uitest::Row(QStringLiteral("〇"), QStringLiteral("乛 ")));
 }
@@ -242,7 +350,9 @@ TEST(SheetLayoutTest, TwoHundredCharactersNumberedPagesNoSplitBlock) {
     const auto rows = MakeSheetRows(table, text);
     ASSERT_EQ(rows.size(), 200u);
 
-    const SheetLayout layout = LayOutSheet(text, rows, pictures);
+    SheetOptions separate;
+    separate.merge = false;
+    const SheetLayout layout = LayOutSheet(text, rows, pictures, separate);
     ASSERT_GT(layout.pages.size(), 10u);
     ExpectSoundPages(layout);
     std::size_t next = 0;  // every row once, in order
@@ -252,7 +362,8 @@ TEST(SheetLayoutTest, TwoHundredCharactersNumberedPagesNoSplitBlock) {
             ASSERT_LT(next, rows.size());
             EXPECT_EQ(block.rowText, rows[next++].text);
             if (block.character == QStringLiteral("龘")) {
-                EXPECT_EQ(block.squares.size(), 6u * g::kSquaresPerLine);
+                EXPECT_EQ(block.squares.size(), 7u * 10);  // 1 + 48 + 3 in six lines, one empty
+                EXPECT_EQ(block.stepsShown, 48);
             }
         }
     }
@@ -269,7 +380,7 @@ TEST(SheetLayoutTest, TwoHundredCharactersNumberedPagesNoSplitBlock) {
     EXPECT_TRUE(info.contains(QStringLiteral(" pts (A4)"))) << info.toStdString();
 }
 
-TEST(SheetLayoutTest, StrokesBeyondAPageAreCutNotSplit) {
+TEST(SheetLayoutTest, StrokesBeyondAPageAreCutAndCounted) {
     stroke::StrokePictures pictures;
     pictures.Add(U'中', BarPicture(400));
     stroke::StrokeTable table;
@@ -279,7 +390,31 @@ TEST(SheetLayoutTest, StrokesBeyondAPageAreCutNotSplit) {
     ASSERT_EQ(layout.pages.size(), 2u);
     ExpectSoundPages(layout);
     const SheetBlock& block = layout.pages[0].blocks.at(0);
-    EXPECT_EQ(block.squares.back().kind, SquareKind::Step);
+    EXPECT_LT(block.stepsShown, 400);
+    EXPECT_GT(block.stepsShown, 50);
+    const auto steps = std::count_if(block.squares.begin(), block.squares.end(),
+                                     [](const SheetSquare& s) { return s.kind == SquareKind::Step; });
+    EXPECT_EQ(steps, block.stepsShown);
+    EXPECT_EQ(SheetStrokeCountText(block), QStringLiteral("共 400 画，图示前 %1 画").arg(block.stepsShown));
+}
+
+TEST(SheetLayoutTest, PagesBeyondTheBoundAreRefused) {
+    const auto pictures = ZhongGuoPictures();
+    SheetOptions options;
+    options.merge = false;
+    // 中 takes two lines: five blocks to a page.
+    const SheetLayout most = LayOutSheet(QStringLiteral("中"), MakeSheetRows(SmallTable(), QString(5 * g::kMaxPages, QChar(u'中'))), pictures, options);
+    EXPECT_EQ(most.pages.size(), static_cast<std::size_t>(g::kMaxPages));
+    const auto rows = MakeSheetRows(SmallTable(), QString(5 * g::kMaxPages + 1, QChar(u'中')));
+    try {
+        LayOutSheet(QStringLiteral("中"), rows, pictures, options);
+        ADD_FAILURE() << "no error past the bound";
+    } catch (const SheetTooLongError& e) {
+        EXPECT_EQ(std::string(e.what()), "字帖超过 1000 页的上限：请减少汉字，或合并重复的字。");
+    }
+    // The export's rows stop where no sheet could hold them.
+    EXPECT_EQ(SheetRowsOf(SmallTable(), QString(100000, QChar(u'中')), options).size(),
+              static_cast<std::size_t>(g::kMaxPages) * g::kMaxBlocksPerPage + 1);
 }
 
 TEST(SheetPdfTest, ValidPdfWithEmbeddedFonts) {
@@ -308,6 +443,101 @@ TEST(SheetPdfTest, ValidPdfWithEmbeddedFonts) {
         EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\syes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"))))
             << fonts.toStdString();
     }
+}
+
+TEST(SheetPdfTest, EveryModelDrawnOrSaidUnknown) {
+    struct Case {
+        QString character;
+        bool drawn;
+    } cases[] = {
+        {QStringLiteral("中"), true},
+        {QStringLiteral("𠀀"), true},          // Extension B: BabelStone Han where the common fonts lack it
+        {QString::fromUcs4(U"\U0010FFFD", 1), false},  // private use: no font
+        {QStringLiteral("中国"), false},      // not one character
+    };
+    const bool babelStone = QFontDatabase::families().contains(QStringLiteral("BabelStone Han"));
+    for (const Case& c : cases) {
+        if (c.character == QStringLiteral("𠀀") && !babelStone) continue;
+        EXPECT_EQ(!SheetModelFamily(c.character).isEmpty(), c.drawn) << c.character.toStdString();
+    }
+    if (babelStone) {
+        EXPECT_EQ(SheetModelFamily(QStringLiteral("𠀀")), QStringLiteral("BabelStone Han"));
+    }
+
+    // A character with a row that no font draws: the square says so in words, never a box.
+    const QString privateUse = QString::fromUcs4(U"\U0010FFFD", 1);
+    stroke::StrokeTable table;
+    table.LoadText(u"1 \U0010FFFD");
+    const auto rows = MakeSheetRows(table, privateUse);
+    ASSERT_EQ(rows.size(), 1u);
+    if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    TempDir dir;
+    SaveSheetFile(SheetPdf(LayOutSheet(QStringLiteral("字"), rows, {}), {}), Q(dir.path() / "u.pdf"));
+    QString text;
+    ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / "u.pdf"), QStringLiteral("-")}, &text), 0);
+    EXPECT_EQ(text.count(QStringLiteral("无字形")), 1) << text.toStdString();
+}
+
+TEST(SheetPdfTest, OutlinesStayInsideTheirSquare) {
+    // One stroke to the format's limits in every direction.
+    using K = stroke::PathElement::Kind;
+    const auto pt = [](int x, int y) { return stroke::PicturePoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; };
+    stroke::CharacterPicture huge;
+    huge.strokes.push_back({{K::Move, {pt(-32768, -32768)}},
+                            {K::Line, {pt(32767, -32768)}},
+                            {K::Line, {pt(32767, 32767)}},
+                            {K::Line, {pt(-32768, 32767)}},
+                            {K::Close, {}}});
+    stroke::StrokePictures pictures;
+    pictures.Add(U'一', huge);
+    const auto rows = MakeSheetRows(SmallTable(), QStringLiteral("一"));
+    ASSERT_EQ(rows.at(0).strokeCount, 1);
+    SheetOptions options;
+    options.copies = 0;
+    const SheetLayout layout = LayOutSheet(QStringLiteral(" "), rows, pictures, options);
+    const SheetBlock& block = layout.pages.at(0).blocks.at(0);
+    ASSERT_TRUE(block.hasPicture);
+
+    QImage image(layout.pageSize.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PaintSheetPage(painter, 1.0, layout, layout.pages[0], pictures);
+    }
+    const auto dark = [&](const QPointF& p) { return qGray(image.pixel(p.toPoint())) < 100; };
+    const auto quarter = [](const QRectF& r) { return r.topLeft() + QPointF(r.width() / 4, r.height() / 4); };
+    EXPECT_TRUE(dark(quarter(block.squares[0].rect)));   // the model
+    EXPECT_TRUE(dark(quarter(block.squares[1].rect)));   // its one step
+    EXPECT_FALSE(dark(quarter(block.squares[2].rect)));  // the empty square beside
+    EXPECT_FALSE(dark(quarter(block.squares[10].rect))); // the square below
+    EXPECT_FALSE(dark(block.caption.center()));
+    EXPECT_FALSE(dark(layout.pages[0].title.center()));
+}
+
+TEST(SheetPdfTest, PinyinLineAndStrokeNamesFromTheFacts) {
+    const stroke::FactsFile facts = stroke::FactsFile::Load(VELKORIN_SHIPPED_FACTS);
+    auto rows = MakeSheetRows(SmallTable(), QStringLiteral("中国"));
+    AddSheetFacts(rows, facts);
+    EXPECT_EQ(rows[0].reading, QStringLiteral("zhōng"));
+    EXPECT_EQ(rows[0].strokeNames, (QStringList{QStringLiteral("竖"), QStringLiteral("横折"), QStringLiteral("横"), QStringLiteral("竖")}));
+
+    const auto pictures = ZhongGuoPictures();
+    SheetOptions options;
+    options.pinyin = true;
+    options.strokeNames = true;
+    options.copies = 1;
+    const SheetLayout layout = LayOutSheet(QStringLiteral("中国"), rows, pictures, options);
+    const SheetBlock& block = layout.pages.at(0).blocks.at(0);
+    EXPECT_EQ(block.reading, QStringLiteral("zhōng"));
+    EXPECT_EQ(block.strokeNames.size(), 4);
+    EXPECT_TRUE(LayOutSheet(QStringLiteral("中国"), rows, pictures).pages.at(0).blocks.at(0).reading.isEmpty());
+    if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    TempDir dir;
+    SaveSheetFile(SheetPdf(layout, pictures), Q(dir.path() / "p.pdf"));
+    QString text;
+    ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / "p.pdf"), QStringLiteral("-")}, &text), 0);
+    EXPECT_EQ(text.count(QStringLiteral("zhōng")), 2) << text.toStdString();  // over the model and the copy
+    EXPECT_TRUE(text.contains(QStringLiteral("竖、横折、横、竖"))) << text.toStdString();
 }
 
 class SheetSaveTest : public ::testing::Test {
@@ -408,13 +638,25 @@ TEST_F(SheetSaveTest, FullTmpfsKeepsTheEarlierFile) {
 class SheetButtonTest : public ::testing::Test {
 protected:
     SheetButtonTest() {
-        button = MakeSheetExportButton(&parent, {[this] { return source; },
-                                                 [this](QWidget*, const QString& suggested) {
-                                                     suggestions << suggested;
-                                                     return answer;
-                                                 },
-                                                 [this](const QString& message) { errors << message; }});
-        source = {QStringLiteral("中国"), MakeSheetRows(table, QStringLiteral("中国")), &pictures};
+        SheetExportHooks hooks;
+        hooks.source = [this] { return source; };
+        hooks.askOptions = [this](QWidget*, const SheetSource& shown) {
+            shownQueries << shown.query;
+            return request;
+        };
+        hooks.askFileName = [this](QWidget*, const QString& suggested) {
+            suggestions << suggested;
+            return answer;
+        };
+        hooks.reportError = [this](const QString& message) { errors << message; };
+        hooks.askPrinter = [this](QWidget*, QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(Q(dir.path() / "printed.pdf"));
+            return true;
+        };
+        button = MakeSheetExportButton(&parent, std::move(hooks));
+        source = {QStringLiteral("中国"), &table, &pictures};
+        request = SheetRequest{SheetRequest::Action::Pdf, QStringLiteral("中国中"), {}};
     }
     TempDir dir;
     QWidget parent;
@@ -422,7 +664,9 @@ protected:
     stroke::StrokeTable table = SmallTable();
     stroke::StrokePictures pictures = ZhongGuoPictures();
     SheetSource source;
+    std::optional<SheetRequest> request;
     QString answer;
+    QStringList shownQueries;
     QStringList suggestions;
     QStringList errors;
 };
@@ -433,32 +677,104 @@ TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
     answer = Q(dir.path() / "第一课.pdf");
     button->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(shownQueries, QStringList{QStringLiteral("中国")});
     ASSERT_EQ(suggestions.size(), 1);
     EXPECT_EQ(suggestions[0], DefaultSheetPath());
     EXPECT_TRUE(DefaultSheetPath().endsWith(QStringLiteral("/字帖.pdf")));
     EXPECT_EQ(ReadAll(dir.path() / "第一课.pdf").substr(0, 5), "%PDF-");
+    if (HaveTool("pdftotext")) {
+        QString text;
+        ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / "第一课.pdf"), QStringLiteral("-")}, &text), 0);
+        EXPECT_EQ(text.count(QStringLiteral("丨乛一丨")), 1) << text.toStdString();  // 中 merged
+        EXPECT_TRUE(text.contains(QStringLiteral("中国中"))) << text.toStdString();    // the title: the edited text
+    }
 
     answer.clear();  // cancelled: nothing is written, the last file is suggested
     button->click();
     ASSERT_EQ(suggestions.size(), 2);
     EXPECT_EQ(suggestions[1], Q(dir.path() / "第一课.pdf"));
+    request.reset();  // the options dialog cancelled: no file is asked for
+    button->click();
+    EXPECT_EQ(suggestions.size(), 2);
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(SheetButtonTest, FailureIsReportedWithPathAndReason) {
+TEST_F(SheetButtonTest, FailuresAreReportedWithTheReason) {
     answer = Q(dir.path() / "gone" / "字帖.pdf");
     button->click();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(answer)) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("No such file or directory"))) << errors[0].toStdString();
+
+    // Too long a sheet: the bound is named, nothing is written.
+    answer = Q(dir.path() / "长.pdf");
+    request->options.merge = false;
+    request->text = QString(6 * g::kMaxPages, QChar(u'中'));
+    button->click();
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[1].contains(QStringLiteral("1000 页"))) << errors[1].toStdString();
+    EXPECT_FALSE(fs::exists(dir.path() / "长.pdf"));
 }
 
-TEST_F(SheetButtonTest, NothingQueriedAsksForNoFile) {
-    source.rows.clear();
+TEST_F(SheetButtonTest, NothingQueriedAsksForNothing) {
+    source.query = QStringLiteral(" ,");
     button->click();
+    EXPECT_TRUE(shownQueries.isEmpty());
     EXPECT_TRUE(suggestions.isEmpty());
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], QStringLiteral("没有可导出的汉字：请先查询。"));
+}
+
+TEST_F(SheetButtonTest, PrintsAndPreviewsTheSameLayout) {
+    request->action = SheetRequest::Action::Print;
+    request->options.landscape = true;
+    button->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const fs::path printed = dir.path() / "printed.pdf";
+    ASSERT_TRUE(fs::exists(printed));
+    if (HaveTool("pdfinfo")) {
+        QString info;
+        ASSERT_EQ(RunTool(QStringLiteral("pdfinfo"), {Q(printed)}, &info), 0);
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts"))) << info.toStdString();
+    }
+
+    request->action = SheetRequest::Action::Preview;
+    int previewPages = -1;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        auto* widget = preview->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(widget, nullptr);
+        previewPages = widget->pageCount();
+        preview->reject();
+    });
+    button->click();
+    EXPECT_EQ(previewPages, 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST(SheetSavePdfTest, StoppedWritingLeavesTheEarlierFile) {
+    const auto pictures = ZhongGuoPictures();
+    SheetOptions options;
+    options.merge = false;
+    const SheetLayout layout = LayOutSheet(QStringLiteral("中"), MakeSheetRows(SmallTable(), QString(40, QChar(u'中'))), pictures, options);
+    ASSERT_GT(layout.pages.size(), 3u);
+    TempDir dir;
+    const fs::path file = dir.path() / "字帖.pdf";
+    std::ofstream(file, std::ios::binary) << "earlier";
+    std::vector<int> seen;
+    EXPECT_FALSE(SaveSheetPdf(layout, pictures, Q(file), [&](int pages) {
+        seen.push_back(pages);
+        return pages < 2;
+    }));
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ReadAll(file), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    EXPECT_TRUE(SaveSheetPdf(layout, pictures, Q(file)));
+    EXPECT_EQ(ReadAll(file).substr(0, 5), "%PDF-");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 class SheetCommandTest : public ::testing::Test {
@@ -495,6 +811,50 @@ TEST_F(SheetCommandTest, WritesTheSheetOfItsText) {
     }
 }
 
+TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
+    fs::create_symlink(VELKORIN_SHIPPED_FACTS, dir.path() / "facts.dat");
+    if (!HaveTool("pdftotext") || !HaveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils are not installed";
+    struct Case {
+        QStringList options;
+        QString text;     // found in the sheet's text this many times
+        int count;
+        QString info;     // in pdfinfo's answer
+    } cases[] = {
+        {{QStringLiteral("--grid"), QStringLiteral("mi"), QStringLiteral("--copies"), QStringLiteral("2")},
+         QStringLiteral("丨乛一丨"), 1, QStringLiteral("Pages:           1\n")},
+        {{QStringLiteral("--no-merge")}, QStringLiteral("丨乛一丨"), 2, QStringLiteral("595 x 842 pts (A4)")},
+        {{QStringLiteral("--title"), QStringLiteral("第一课"), QStringLiteral("--paper"), QStringLiteral("letter"),
+          QStringLiteral("--landscape"), QStringLiteral("--name-line")},
+         QStringLiteral("第一课"), 1, QStringLiteral("792 x 612 pts (letter)")},
+        {{QStringLiteral("--pinyin"), QStringLiteral("--copies=0")}, QStringLiteral("zhōng"), 1, QString()},
+        {{QStringLiteral("--stroke-names"), QStringLiteral("--no-steps")}, QStringLiteral("竖、横折、横、竖"), 1, QString()},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.options.join(' ').toStdString();
+        fs::remove(dir.path() / "out.pdf");
+        ASSERT_EQ(Sheet(c.options + QStringList{QStringLiteral("out.pdf"), QStringLiteral("中国中")}), 0) << what << err.toStdString();
+        QString text, info;
+        ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / "out.pdf"), QStringLiteral("-")}, &text), 0);
+        ASSERT_EQ(RunTool(QStringLiteral("pdfinfo"), {Q(dir.path() / "out.pdf")}, &info), 0);
+        EXPECT_EQ(text.count(c.text), c.count) << what << "\n" << text.toStdString();
+        EXPECT_TRUE(info.contains(c.info)) << what << "\n" << info.toStdString();
+    }
+    // Wrong values: exit 2 with the reason, nothing written.
+    fs::remove(dir.path() / "out.pdf");
+    const QStringList wrong[] = {{QStringLiteral("--grid"), QStringLiteral("hex")},
+                                 {QStringLiteral("--copies"), QStringLiteral("11")},
+                                 {QStringLiteral("--copies"), QStringLiteral("-1")},
+                                 {QStringLiteral("--paper"), QStringLiteral("a5")}};
+    for (const QStringList& options : wrong) {
+        EXPECT_EQ(Sheet(options + QStringList{QStringLiteral("out.pdf"), QStringLiteral("中")}), 2) << options.join(' ').toStdString();
+        EXPECT_TRUE(err.contains(options[0] + QStringLiteral(" takes"))) << err.toStdString();
+        EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
+    }
+    fs::remove(dir.path() / "facts.dat");  // asked for, the facts must be there
+    EXPECT_EQ(Sheet({QStringLiteral("--pinyin"), QStringLiteral("out.pdf"), QStringLiteral("中")}), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("facts.dat"))) << err.toStdString();
+}
+
 TEST_F(SheetCommandTest, DamagedPictureFileFails) {
     fs::remove(dir.path() / "strokes.dat");
     dir.Write("strokes.dat", "not a picture file");
@@ -526,7 +886,22 @@ TEST_F(SheetCommandTest, FailuresExitTwoWithTheReason) {
     EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
 }
 
-class SheetWindowTest : public uitest::WindowTest {};
+// The window's settings go to a folder of the test's own.
+class SheetWindowTest : public uitest::WindowTest {
+protected:
+    SheetWindowTest() : oldConfig(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configDir.string()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Q(configDir));
+    }
+    ~SheetWindowTest() override {
+        if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", oldConfig);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    const fs::path configDir = dir.path() / "config";
+    const QByteArray oldConfig;
+};
 
 TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
     form->TabSheet3->SetPictureLoader(ZhongGuoPictures);
@@ -535,22 +910,34 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
     EXPECT_EQ(form->Button_Sheet->text(), QStringLiteral("导出字帖…"));
     EXPECT_TRUE(form->TabSheet3->isAncestorOf(form->Button_Sheet));
 
+    form->ComboBox1->setEditText(QStringLiteral("中国中"));
     form->Button_SearchClick();
     form->ComboBox1->setEditText(QStringLiteral("龘"));  // an edit after the query changes nothing
     form->PageControl1->setCurrentWidget(form->TabSheet3);
 
-    // The standard save dialog: it starts at 字帖.pdf; the user names another file.
+    // The options: the queried characters, merged; the user picks 米字格 and exports.
+    // Then the standard save dialog starts at 字帖.pdf; the user names another file.
     const fs::path file = dir.path() / "第一课";
-    QString suggested;
+    QString shownText, shownSummary, suggested;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        suggested = dialog->selectedFiles().value(0);
-        dialog->selectFile(Q(file));
-        static_cast<QDialog*>(dialog)->accept();  // as the 保存 button does
+        auto* options = qobject_cast<SheetOptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(options, nullptr);
+        shownText = options->Text();
+        shownSummary = options->Summary();
+        options->grid->setCurrentIndex(1);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            suggested = dialog->selectedFiles().value(0);
+            dialog->selectFile(Q(file));
+            static_cast<QDialog*>(dialog)->accept();  // as the 保存 button does
+        });
+        options->pdfButton->click();
     });
     form->Button_Sheet->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(shownText, QStringLiteral("中国中"));
+    EXPECT_EQ(shownSummary, QStringLiteral("3 个字，合并重复后 2 个，共 1 页"));
     EXPECT_EQ(suggested, DefaultSheetPath());
     const fs::path written = dir.path() / "第一课.pdf";  // the dialog adds the suffix
     ASSERT_TRUE(fs::exists(written));
@@ -558,10 +945,15 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
     if (HaveTool("pdftotext")) {
         QString text;
         ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(written), QStringLiteral("-")}, &text), 0);
-        EXPECT_TRUE(text.contains(QStringLiteral("丨乛一丨"))) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("丨乛一丨")), 1) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("丨乛一一丨一丶一"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("龘"))) << text.toStdString();
     }
+    // The choice is remembered in the program's own settings.
+    EXPECT_TRUE(fs::is_regular_file(configDir / "Velkorin" / "Velkorin.conf"));
+    const auto settings = ProgramSettings();
+    EXPECT_EQ(LoadSheetOptions(*settings).grid, SheetGrid::Mi);
+    EXPECT_EQ(settings->childGroups(), QStringList{QStringLiteral("Sheet")});
 }
 
 // The save dialog keeps no settings of its own (QtProject.conf), even when cancelled.
@@ -591,4 +983,76 @@ TEST_F(SheetWindowTest, ExportBeforeAnyQueryAsksToQuery) {
     LoadSmallTable();
     form->Button_Sheet->click();
     EXPECT_EQ(errors, QStringList{QStringLiteral("没有可导出的汉字：请先查询。")});
+}
+
+TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {
+    TempDir dir;
+    QSettings settings(Q(dir.path() / "settings.ini"), QSettings::IniFormat);
+    EXPECT_EQ(LoadSheetOptions(settings), SheetOptions{});  // nothing stored: the defaults
+    EXPECT_TRUE(SheetOptions{}.merge);
+
+    SheetOptions chosen;
+    chosen.grid = SheetGrid::Huigong;
+    chosen.copies = 0;
+    chosen.steps = false;
+    chosen.merge = false;
+    chosen.title = QStringLiteral("第一课");
+    chosen.nameLine = true;
+    chosen.traceShade = 40;
+    chosen.paper = SheetPaper::Letter;
+    chosen.landscape = true;
+    SaveSheetOptions(settings, chosen);
+    SheetOptions expected = chosen;
+    expected.title.clear();  // a title belongs to one text
+    EXPECT_EQ(LoadSheetOptions(settings), expected);
+
+    settings.setValue(QStringLiteral("Sheet/grid"), QStringLiteral("砖格"));
+    settings.setValue(QStringLiteral("Sheet/copies"), 99);
+    settings.setValue(QStringLiteral("Sheet/traceShade"), -3);
+    settings.setValue(QStringLiteral("Sheet/paper"), QStringLiteral("A5"));
+    const SheetOptions nonsense = LoadSheetOptions(settings);
+    EXPECT_EQ(nonsense.grid, SheetGrid::Tian);
+    EXPECT_EQ(nonsense.copies, SheetOptions::kMaxCopies);
+    EXPECT_EQ(nonsense.traceShade, SheetOptions::kMinShade);
+    EXPECT_EQ(nonsense.paper, SheetPaper::A4);
+}
+
+TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
+    const stroke::StrokeTable table = SmallTable();
+    const stroke::StrokePictures pictures = ZhongGuoPictures();
+    const SheetSource source{QStringLiteral("中国中"), &table, &pictures};
+    TempDir dir;
+    QSettings settings(Q(dir.path() / "settings.ini"), QSettings::IniFormat);
+
+    std::optional<SheetRequest> request;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<SheetOptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->pinyin->isVisibleTo(dialog));  // no readings yet
+        EXPECT_EQ(dialog->Summary(), QStringLiteral("3 个字，合并重复后 2 个，共 1 页"));
+        dialog->merge->setChecked(false);
+        dialog->characters->setPlainText(QStringLiteral("中国中国"));
+        dialog->copies->setValue(7);
+        dialog->title->setText(QStringLiteral("  第一课 "));
+        QTest::qWait(300);  // the summary follows a moment later
+        EXPECT_EQ(dialog->Summary(), QStringLiteral("4 个字，共 2 页"));
+        dialog->characters->setPlainText(QStringLiteral("abc"));
+        QTest::qWait(300);
+        EXPECT_EQ(dialog->Summary(), QStringLiteral("没有可写的汉字。"));
+        EXPECT_FALSE(dialog->printButton->isEnabled());
+        dialog->characters->setPlainText(QStringLiteral("中国中国"));
+        QTest::qWait(300);
+        dialog->printButton->click();
+    });
+    request = AskSheetOptions(nullptr, source, settings);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->action, SheetRequest::Action::Print);
+    EXPECT_EQ(request->text, QStringLiteral("中国中国"));
+    EXPECT_EQ(request->options.copies, 7);
+    EXPECT_FALSE(request->options.merge);
+    EXPECT_EQ(request->options.title, QStringLiteral("第一课"));
+    EXPECT_EQ(LoadSheetOptions(settings).copies, 7);
+
+    QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // closed: nothing to do
+    EXPECT_FALSE(AskSheetOptions(nullptr, source, settings).has_value());
 }

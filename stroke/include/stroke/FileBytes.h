@@ -54,4 +54,28 @@ private:
 // is left behind. Throws FileWriteError.
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
 
+// The same, written piece by piece: the new file beside the target takes
+// each Write; Commit puts it in the target's place. Dropped without Commit
+// (or after a failure) it leaves nothing behind and the target as it was.
+// Throws FileWriteError.
+class FileWriter {
+public:
+    explicit FileWriter(const std::filesystem::path& file);
+    ~FileWriter();
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    FileWriteError Fail(const std::string& reason) const;
+    FileWriteError Abandon(int error);  // closes and removes the new file
+
+    std::filesystem::path file_;
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+};
+
 }  // namespace stroke
