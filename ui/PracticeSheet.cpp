@@ -393,7 +393,7 @@ public:
     }
 
     // The 四线三格 line: four lines, three spaces; the third line is the baseline.
-    // The reading stands over the model and over each copy to trace.
+    // The reading stands over the model and over each copy to trace on the first line.
     void PinyinLine(const SheetBlock& block, const QColor& traceColor) {
         const QRectF r = Map(block.pinyin);
         const double step = r.height() / 3;
@@ -411,6 +411,7 @@ public:
         const double baseline = r.top() + 2 * step;
         for (const SheetSquare& square : block.squares) {
             if (square.kind != SquareKind::Model && square.kind != SquareKind::Trace) continue;
+            if (square.rect.top() > block.squares.front().rect.top()) break;  // the line under the pinyin only
             const QRectF s = Map(square.rect);
             const double width = metrics.horizontalAdvance(block.reading);
             p_.setPen(square.kind == SquareKind::Model ? kInkColor : traceColor);
