@@ -8,10 +8,15 @@
 #include <sys/resource.h>
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
 #include <QString>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "PracticeSheet.h"
@@ -86,11 +91,47 @@ void BM_SheetFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetFile)->Arg(10)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same export through 导出字帖… as the window runs it: the longest gap
+// between two ticks of a 5 ms timer on the window's thread meanwhile.
+void BM_SheetExportGaps(benchmark::State& state) {
+    const QString text = DistinctText(static_cast<std::size_t>(state.range(0)));
+    const QString path = QDir::temp().filePath(QStringLiteral("velkorin-sheet-bench.pdf"));
+    QWidget window;
+    SheetExportHooks hooks;
+    hooks.source = [&] { return SheetSource{text, &Shipped().table, &Shipped().pictures, nullptr}; };
+    hooks.askOptions = [&](QWidget*, const SheetSource&) {
+        return std::optional<SheetRequest>(SheetRequest{SheetRequest::Action::Pdf, text, {}});
+    };
+    hooks.askFileName = [&](QWidget*, const QString&) { return path; };
+    QPushButton* button = MakeSheetExportButton(&window, hooks);
+    window.show();
+    // The window has drawn its Chinese texts (and so loaded its fonts) before anyone exports.
+    QApplication::processEvents();
+    double longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        qint64 last = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, static_cast<double>(now - last) / 1e6);
+            last = now;
+        });
+        clock.start();
+        tick.start();
+        button->click();
+    }
+    std::filesystem::remove(path.toStdString());
+    state.counters["longest_gap_ms"] = longest;
+}
+BENCHMARK(BM_SheetExportGaps)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

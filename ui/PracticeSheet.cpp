@@ -578,21 +578,17 @@ bool PaintSheet(QPainter& painter, QPagedPaintDevice& device, const SheetLayout&
     return true;
 }
 
-namespace {
-
-QPageLayout PageLayoutOf(const SheetLayout& layout) {
+QPageLayout SheetPageLayout(const SheetLayout& layout) {
     return QPageLayout(PageSizeOf(layout.options.paper),
                        layout.options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
 }
 
-}  // namespace
-
 bool WriteSheetPdf(const SheetLayout& layout, const stroke::StrokePictures& pictures, QIODevice& out,
                    const SheetProgress& progress) {
     QPdfWriter writer(&out);
     writer.setResolution(1200);
-    writer.setPageLayout(PageLayoutOf(layout));
+    writer.setPageLayout(SheetPageLayout(layout));
     writer.setTitle(layout.title);
     writer.setCreator(QStringLiteral("Velkorin"));
     QPainter painter;

@@ -22,6 +22,7 @@
 #include "stroke/StrokeTable.h"
 
 class QIODevice;
+class QPageLayout;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -172,6 +173,9 @@ SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
 // the first Chinese font that has it (BabelStone Han covers every CJK block);
 // empty when no installed font draws it.
 QString SheetModelFamily(const QString& character);
+
+// The layout's paper and orientation, without margins: the layout has its own.
+QPageLayout SheetPageLayout(const SheetLayout& layout);
 
 // Draws one page of the layout on painter, whose device has unitsPerPoint
 // device units to a point, with the page's top-left corner at the origin.

@@ -152,10 +152,7 @@ void WriteSheet(const SheetSource& source, const SheetOptions& options, const st
 bool PrintSheet(QPrinter& printer, const SheetLayout& layout, const stroke::StrokePictures& pictures,
                 const SheetProgress& progress) {
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(layout.options.paper == SheetPaper::Letter ? QPageSize::Letter
-                                                                                           : QPageSize::A4),
-                                      layout.options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(SheetPageLayout(layout));
     printer.setDocName(layout.title);
     QPainter painter;
     if (!painter.begin(&printer)) throw std::runtime_error("Cannot start printing");
@@ -174,8 +171,7 @@ void PrintOrPreview(QWidget* parent, const SheetExportHooks& hooks, const SheetS
     const SheetLayout layout = LayOutSheetOf(source, request.text, request.options);
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setPageSize(QPageSize(request.options.paper == SheetPaper::Letter ? QPageSize::Letter : QPageSize::A4));
-    printer.setPageOrientation(request.options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageLayout(SheetPageLayout(layout));  // where the print dialog starts
     printer.setDocName(layout.title);
     if (request.action == SheetRequest::Action::Preview) {
         QPrintPreviewDialog preview(&printer, parent);
