@@ -2,10 +2,6 @@
 // when it has none. Standard input is read in pieces and each piece's rows are
 // written before the next read, so memory stays small however long a line is.
 
-#include <signal.h>
-#include <sys/uio.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -18,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Console.h"
 #include "stroke/CharacterFacts.h"
 #include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
@@ -80,7 +77,7 @@ public:
         : std::runtime_error(std::string("cannot read standard input: ") + stroke::SystemErrorText(error)) {}
 };
 
-// Standard output, written with write(2) so that every failure is seen.
+// Standard output, written unbuffered by the C library so that every failure is seen.
 // Bytes are gathered up to kPieceBytes and written at Flush() or when that
 // much has gathered.
 class Output {
@@ -91,18 +88,9 @@ public:
     }
 
     void Flush() {
-        std::size_t done = 0;
-        while (done < buffer_.size()) {
-            const ssize_t put = ::write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
-            if (put > 0) {
-                done += static_cast<std::size_t>(put);
-            } else if (put == 0 || errno != EINTR) {
-                const int error = put == 0 ? EIO : errno;
-                buffer_.clear();
-                throw WriteError(error);
-            }
-        }
+        const int error = console::WriteAll(1, buffer_);
         buffer_.clear();
+        if (error != 0) throw WriteError(error);
     }
 
 private:
@@ -111,11 +99,9 @@ private:
 
 // Reads up to size bytes of standard input; 0 at its end.
 std::size_t ReadInput(char* into, std::size_t size) {
-    for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, into, size);
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) throw ReadError(errno);
-    }
+    const std::ptrdiff_t got = console::ReadInput(into, size);
+    if (got < 0) throw ReadError(errno);
+    return static_cast<std::size_t>(got);
 }
 
 // A JSON string: quotes, backslashes and control characters escaped; the
@@ -317,14 +303,20 @@ std::string TableNotFound() {
     return "no stroke table found: BH.dat is neither at " + places;
 }
 
-// One line on standard error, written without allocating (memory may have run out).
+// One line on standard error, written without allocating (memory may have
+// run out), in one write when it is not too long. Nothing more can be done
+// when standard error fails too.
 void Report(std::string_view message) {
     constexpr std::string_view prefix = "velkorin-rows: ";
-    iovec parts[] = {{const_cast<char*>(prefix.data()), prefix.size()},
-                     {const_cast<char*>(message.data()), message.size()},
-                     {const_cast<char*>("\n"), 1}};
-    // Nothing more can be done when standard error fails too.
-    [[maybe_unused]] const ssize_t ignored = ::writev(STDERR_FILENO, parts, 3);
+    char line[1024];
+    if (prefix.size() + message.size() + 1 <= sizeof line) {
+        std::memcpy(line, prefix.data(), prefix.size());
+        std::memcpy(line + prefix.size(), message.data(), message.size());
+        line[prefix.size() + message.size()] = '\n';
+        console::WriteAll(2, std::string_view(line, prefix.size() + message.size() + 1));
+    } else {
+        for (const std::string_view part : {prefix, message, std::string_view("\n")}) console::WriteAll(2, part);
+    }
 }
 
 int UsageError(const std::string& message) {
@@ -341,10 +333,10 @@ struct Options {
 };
 
 // Parses the arguments; returns an error message for wrong ones.
-std::optional<std::string> ParseArguments(int argc, char** argv, Options& options) {
+std::optional<std::string> ParseArguments(const std::vector<std::string>& args, Options& options) {
     bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             options.texts.push_back(arg);
         } else if (arg == "--") {
@@ -356,10 +348,10 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
         } else if (arg == "-j" || arg == "--json") {
             options.json = true;
         } else if (arg == "-t" || arg == "--table") {
-            if (++i == argc) return std::string(arg) + " needs a file";
-            options.tableFile = argv[i];
+            if (++i == args.size()) return std::string(arg) + " needs a file";
+            options.tableFile = console::PathArgument(args[i]);
         } else if (arg.starts_with("--table=")) {
-            options.tableFile = arg.substr(8);
+            options.tableFile = console::PathArgument(std::string(arg.substr(8)));
         } else {
             return "unknown option '" + std::string(arg) + "'";
         }
@@ -367,9 +359,9 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
     return std::nullopt;
 }
 
-int Run(int argc, char** argv, Output& out) {
+int Run(const std::vector<std::string>& args, Output& out) {
     Options options;
-    if (const auto error = ParseArguments(argc, argv, options)) return UsageError(*error);
+    if (const auto error = ParseArguments(args, options)) return UsageError(*error);
     if (options.help || options.version) {
         out.Write(options.help ? kUsage : std::string_view("velkorin-rows " VELKORIN_VERSION "\n"));
         out.Flush();
@@ -416,9 +408,7 @@ int Run(int argc, char** argv, Output& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A file size limit makes writes fail with EFBIG instead of ending the
-    // program without a word. A closed pipe keeps the usual SIGPIPE.
-    ::signal(SIGXFSZ, SIG_IGN);
+    console::PrepareStandardStreams();
 
     Output out;
     // Any other failure: the rows made before it are written first (unless
@@ -433,7 +423,7 @@ int main(int argc, char** argv) {
         return 1;
     };
     try {
-        return Run(argc, argv, out);
+        return Run(console::Arguments(argc, argv), out);
     } catch (const WriteError& e) {
         Report(e.what());  // stops at once: nothing more is read
         return 1;

@@ -5,6 +5,8 @@
 #include "stroke/StrokeTable.h"
 #include <system_error>
 
+#include "Platform.h"
+
 namespace stroke {
 
 namespace fs = std::filesystem;
@@ -14,9 +16,7 @@ std::vector<fs::path> DataFileCandidates(std::string_view name, const fs::path& 
     const auto add = [&](const fs::path& p) {
         if (std::find(candidates.begin(), candidates.end(), p) == candidates.end()) candidates.push_back(p);
     };
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) add((exe.parent_path().parent_path() / "share" / "velkorin" / name).lexically_normal());
+    if (const fs::path beside = platform::InstalledDataFolder(); !beside.empty()) add(beside / name);
     if (!installedDir.empty()) add((installedDir / name).lexically_normal());
     return candidates;
 }

@@ -1,11 +1,10 @@
 #include "stroke/SystemText.h"
 
-#include <langinfo.h>
 #include <unicode/ucnv.h>
 
-#include <cstring>
 #include <memory>
 
+#include "Platform.h"
 #include "stroke/Utf.h"
 
 namespace stroke {
@@ -83,12 +82,10 @@ std::string Utf8ToLocaleText(std::string_view utf8) {
 
 std::string LocaleTextToUtf8(std::string_view text) {
     if (IsAscii(text)) return std::string(text);
-    const char* const codeset = ::nl_langinfo(CODESET);
-    if (codeset == nullptr || *codeset == '\0' || std::strcmp(codeset, "UTF-8") == 0) {
-        return ToUtf8(FromUtf8(text));  // bad bytes become U+FFFD
-    }
+    const std::string charset = platform::LocaleCharset();
+    if (charset.empty() || charset == "UTF-8") return ToUtf8(FromUtf8(text));  // bad bytes become U+FFFD
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(codeset, &status));
+    const std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(charset.c_str(), &status));
     if (U_FAILURE(status)) return ToUtf8(FromUtf8(text));  // an encoding ICU does not know
     // Every byte gives at most one UTF-16 code unit; a four-byte GB 18030
     // sequence gives two.
@@ -101,11 +98,6 @@ std::string LocaleTextToUtf8(std::string_view text) {
     return ToUtf8(decoded);
 }
 
-std::string SystemErrorText(int error) {
-    char buffer[256];
-    // The GNU strerror_r: returns the text, which need not be in buffer.
-    const char* const text = ::strerror_r(error, buffer, sizeof buffer);
-    return LocaleTextToUtf8(text);
-}
+std::string SystemErrorText(int error) { return LocaleTextToUtf8(platform::ErrorReason(error)); }
 
 }  // namespace stroke

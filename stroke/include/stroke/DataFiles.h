@@ -9,8 +9,10 @@
 namespace stroke {
 
 // The places a data file named `name` is looked for, in order: the current
-// folder ("name" itself, relative), <folder of the running program>/../share/velkorin/name,
-// then installedDir/name (the configured install location). Duplicates are dropped.
+// folder ("name" itself, relative), the data folder installed with the running
+// program (<prefix>/share/velkorin/name for <prefix>/bin/velkorin on Linux, beside
+// velkorin.exe on Windows), then installedDir/name (the configured install
+// location; none when empty). Duplicates are dropped.
 std::vector<std::filesystem::path> DataFileCandidates(std::string_view name,
                                                       const std::filesystem::path& installedDir);
 

@@ -1,0 +1,28 @@
+#pragma once
+// What differs between the systems the core runs on, each in one place: the
+// functions below are defined in PlatformPosix.cpp or PlatformWindows.cpp,
+// whichever the build picks for its target.
+
+#include <filesystem>
+#include <string>
+
+namespace stroke::platform {
+
+// Opens a file for reading: binary, not inherited by child processes, never
+// waiting (for a FIFO's writer, say). A file descriptor, or -1 with errno set;
+// a folder gives EISDIR on every system.
+int OpenForReading(const std::filesystem::path& file);
+
+// The character set of the C library's current locale (LC_CTYPE) in a name
+// ICU knows ("UTF-8", "GBK", "windows-936"); empty when there is none to name.
+std::string LocaleCharset();
+
+// The C library's reason for an error number, in the locale's character set.
+std::string ErrorReason(int error);
+
+// The folder where the data files installed with the running program lie:
+// <prefix>/share/velkorin for <prefix>/bin/program on Linux, the program's own
+// folder on Windows. Empty when the running program cannot be found.
+std::filesystem::path InstalledDataFolder();
+
+}  // namespace stroke::platform

@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# Builds Velkorin for 64-bit Windows on Debian 12, from Debian's own packages:
+# the mingw-w64 cross compilers, and ICU and qtbase cross-built from Debian's
+# source packages into a cache folder outside the checkout (kept between runs,
+# keyed by the source packages' versions). Then velkorin.exe,
+# velkorin-rows.exe, the test programs and the installer velkorin-setup.exe.
+#
+#   bash tools/windows/build.sh              toolchain (once), programs, installer
+#   bash tools/windows/build.sh --test       that, then the tests under Wine
+#   bash tools/windows/build.sh --toolchain  only the cached toolchain
+#
+# VELKORIN_WINDOWS_CACHE  the cache folder (default ~/.cache/velkorin-windows)
+# VELKORIN_WINDOWS_JOBS   parallel build jobs (default: the number of cores)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+
+# The source packages, pinned; apt checks them against Debian's signed indexes.
+ICU_VERSION=72.1-3+deb12u1
+QT_VERSION=6.4.2+dfsg-10
+
+mode=all
+for arg in "$@"; do
+  case $arg in
+    --test) mode=test ;;
+    --toolchain) mode=toolchain ;;
+    *) echo "usage: $0 [--test | --toolchain]" >&2; exit 2 ;;
+  esac
+done
+
+cache=${VELKORIN_WINDOWS_CACHE:-$HOME/.cache/velkorin-windows}
+toolchain=$cache/icu-${ICU_VERSION}_qt-${QT_VERSION}
+work=$toolchain/work        # sources and build folders of the toolchain
+stamps=$toolchain/stamps    # one file per finished part
+icu_prefix=$toolchain/icu
+qt_prefix=$toolchain/qt
+gtest_prefix=$toolchain/googletest
+jobs=${VELKORIN_WINDOWS_JOBS:-$(nproc)}
+triple=x86_64-w64-mingw32
+toolchain_file=$root/tools/windows/mingw-w64.cmake
+build=$root/build-windows
+
+say() { printf '[windows] %s\n' "$*"; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo > /dev/null; then sudo "$@"
+  else echo "build.sh: run this as root or install sudo" >&2; exit 1
+  fi
+}
+
+# --- The cross tools, from Debian ------------------------------------------
+packages=(
+  g++-mingw-w64-x86-64-posix
+  wine
+  wine64
+  nsis
+  xvfb
+  dpkg-dev
+  perl
+  python3
+  cmake
+  ninja-build
+  pkg-config
+  qt6-base-dev
+  qt6-base-dev-tools
+  libicu-dev
+  googletest
+  poppler-utils
+  imagemagick
+  xdotool
+)
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2> /dev/null | grep -q '^install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  say "installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  as_root apt-get update
+  as_root apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
+}
+
+# --- Debian's source packages, through a private deb-src list ----------------
+# The system's own apt sources stay untouched.
+fetch_sources() {
+  [ -e "$stamps/sources" ] && return
+  local apt_dir=$work/apt
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d" "$stamps"
+  cat > "$apt_dir/sources.list.d/debian-src.sources" << 'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  local apt_opts=(-o Dir::Etc::SourceList=/dev/null
+                  -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+                  -o Dir::State::Lists="$apt_dir/lists")
+  say "fetching icu $ICU_VERSION and qt6-base $QT_VERSION"
+  apt-get "${apt_opts[@]}" update
+  (cd "$work" && apt-get "${apt_opts[@]}" source --download-only \
+    "icu=$ICU_VERSION" "qt6-base=$QT_VERSION")
+  rm -rf "$work/icu-src" "$work/qtbase-src"
+  dpkg-source -x "$work/icu_${ICU_VERSION}.dsc" "$work/icu-src"
+  dpkg-source -x "$work/qt6-base_${QT_VERSION}.dsc" "$work/qtbase-src"
+  touch "$stamps/sources"
+}
+
+# --- ICU: the common library and a small data package -----------------------
+# The core needs converters for GBK (the stroke table's encoding) and for the
+# system's code page, and script detection (no data). A data package with the
+# converter aliases and the GBK converters is 187 KB; the whole data is 31 MB.
+icu_data_items=(cnvalias.icu windows-936-2000.cnv ibm-1386_P100-2001.cnv)
+
+build_icu() {
+  [ -e "$stamps/icu" ] && return
+  local src=$work/icu-src/source native=$work/icu-native cross=$work/icu-cross
+  say "ICU: native build (its tools)"
+  rm -rf "$native" "$cross" "$icu_prefix"
+  mkdir -p "$native" "$cross" "$icu_prefix/bin" "$icu_prefix/lib"
+  (cd "$native" && "$src/configure" --disable-tests --disable-samples \
+     --disable-extras --disable-layoutex > configure.log && make -j"$jobs")
+
+  say "ICU: cross build"
+  (cd "$cross" && CC=$triple-gcc-posix CXX=$triple-g++-posix \
+     "$src/configure" --host=$triple --with-cross-build="$native" \
+       --prefix="$icu_prefix" --enable-static --disable-shared \
+       --with-data-packaging=static --disable-tests --disable-samples \
+       --disable-extras --disable-layoutex --disable-tools > configure.log \
+   && make -j"$jobs" -C stubdata && make -j"$jobs" -C common install)
+
+  say "ICU: data package (${icu_data_items[*]})"
+  local data=$work/icu-data major=${ICU_VERSION%%.*}
+  rm -rf "$data"; mkdir -p "$data/items"
+  local full
+  full=$(find "$native/data/out" -name "icudt${major}l.dat" | head -1)
+  [ -n "$full" ] || { echo "build.sh: no icudt${major}l.dat in the native ICU build" >&2; exit 1; }
+  local icu_bin=$native/bin
+  export LD_LIBRARY_PATH=$native/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+  printf '%s\n' "${icu_data_items[@]}" > "$data/items.txt"
+  "$icu_bin/icupkg" -d "$data/items" -x "$data/items.txt" "$full"
+  "$icu_bin/icupkg" -tl -s "$data/items" -a "$data/items.txt" new "$data/icudt${major}l.dat"
+  "$icu_bin/genccode" -e "icudt${major}" -d "$data" "$data/icudt${major}l.dat"
+  $triple-gcc-posix -O2 -c -o "$data/icudt.o" "$data/icudt${major}l_dat.c"
+  rm -f "$icu_prefix/lib/libsicudt.a"
+  $triple-gcc-ar-posix rcs "$icu_prefix/lib/libsicudt.a" "$data/icudt.o"
+  touch "$stamps/icu"
+}
+
+# --- GoogleTest, from Debian's googletest sources ---------------------------
+build_gtest() {
+  [ -e "$stamps/googletest" ] && return
+  say "GoogleTest: cross build"
+  rm -rf "$work/googletest-build" "$gtest_prefix"
+  cmake -S /usr/src/googletest -B "$work/googletest-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$gtest_prefix" > "$work/googletest-configure.log"
+  cmake --build "$work/googletest-build" -j "$jobs"
+  cmake --install "$work/googletest-build" > /dev/null
+  touch "$stamps/googletest"
+}
+
+# --- qtbase: Core, Gui, Widgets, PrintSupport, Test, the windows plugin -------
+# Shared libraries: the installer ships the DLLs beside the programs.
+build_qt() {
+  [ -e "$stamps/qt" ] && return
+  local src=$work/qtbase-src qt_build=$work/qt-build
+  say "qtbase: configure"
+  rm -rf "$qt_build" "$qt_prefix"
+  mkdir -p "$qt_build"
+  # Debian's source leaves out the Wintab headers that tablet input needs
+  # (mouse and touch remain); Direct2D, networking, SQL, XML, D-Bus and
+  # OpenGL are not used by Velkorin.
+  (cd "$qt_build" && "$src/configure" -prefix "$qt_prefix" -release -shared \
+     -qt-host-path /usr -xplatform win32-g++ -nomake tests -nomake examples \
+     -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent \
+     -no-feature-tabletevent -no-feature-direct2d \
+     -no-dbus -no-opengl -no-icu -no-zstd -qt-zlib -qt-libpng -qt-libjpeg \
+     -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion \
+     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
+     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+  say "qtbase: build"
+  cmake --build "$qt_build" --parallel "$jobs"
+  cmake --install "$qt_build" > "$work/qt-install.log"
+  touch "$stamps/qt"
+}
+
+build_toolchain() {
+  if [ -e "$stamps/qt" ] && [ -e "$stamps/icu" ] && [ -e "$stamps/googletest" ]; then
+    say "toolchain: cached in $toolchain"
+    return
+  fi
+  local start=$SECONDS
+  mkdir -p "$work" "$stamps"
+  fetch_sources
+  # Qt is the long part: it builds beside ICU and GoogleTest.
+  build_qt > "$work/qt-build.log" 2>&1 &
+  local qt_pid=$!
+  build_icu
+  build_gtest
+  say "toolchain: waiting for qtbase (log: $work/qt-build.log)"
+  if ! wait $qt_pid; then
+    tail -40 "$work/qt-build.log" >&2
+    echo "build.sh: the qtbase build failed (log: $work/qt-build.log)" >&2
+    exit 1
+  fi
+  say "toolchain: built in $(( (SECONDS - start) / 60 )) minutes into $toolchain"
+}
+
+install_packages
+build_toolchain
+[ "$mode" = toolchain ] && exit 0
