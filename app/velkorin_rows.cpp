@@ -26,8 +26,8 @@
 #ifndef VELKORIN_VERSION
 #define VELKORIN_VERSION "1.0.20160119"
 #endif
-#ifndef VELKORIN_INSTALLED_TABLE
-#define VELKORIN_INSTALLED_TABLE "/usr/share/velkorin/BH.dat"
+#ifndef VELKORIN_DATA_DIR
+#define VELKORIN_DATA_DIR "/usr/share/velkorin"
 #endif
 
 namespace {
@@ -279,7 +279,7 @@ private:
 // BH.dat in the current folder first; then the table installed beside this
 // program (<prefix>/share/velkorin/BH.dat), then the configured location.
 fs::path FindTable() {
-    return stroke::FindDataFile("BH.dat", fs::path(VELKORIN_INSTALLED_TABLE).parent_path());
+    return stroke::FindDataFile("BH.dat", VELKORIN_DATA_DIR);
 }
 
 // Whether any place FindTable looks in has a table (or, here, anything of its name).

@@ -116,40 +116,42 @@ EOF
 }
 
 # --- ICU: the common library and a small data package -----------------------
-# The core needs converters for GBK (the stroke table's encoding) and for the
-# system's code page, and script detection (no data). A data package with the
-# converter aliases and the GBK converters is 187 KB; the whole data is 31 MB.
+# The core needs the converters for GBK (the stroke table's encoding; also
+# Windows' Chinese code page) and script detection (no data). A data package
+# with the converter aliases and the GBK converters is 187 KB; the whole data
+# is 31 MB.
 icu_data_items=(cnvalias.icu windows-936-2000.cnv ibm-1386_P100-2001.cnv)
 
 build_icu() {
   [ -e "$stamps/icu" ] && return
   local src=$work/icu-src/source native=$work/icu-native cross=$work/icu-cross
-  say "ICU: native build (its tools)"
+  # ICU's cross build asks for a configured native build; the native tools
+  # (icupkg, genccode) are Debian's own, of the same version (icu-devtools).
+  local tools_version
+  tools_version=$(dpkg-query -W -f='${Version}' icu-devtools)
+  if [ "${tools_version%%-*}" != "${ICU_VERSION%%-*}" ]; then
+    echo "build.sh: icu-devtools is $tools_version, the ICU sources are $ICU_VERSION" >&2; exit 1
+  fi
+  say "ICU: cross build"
   rm -rf "$native" "$cross" "$icu_prefix"
   mkdir -p "$native" "$cross" "$icu_prefix/bin" "$icu_prefix/lib"
   (cd "$native" && "$src/configure" --disable-tests --disable-samples \
-     --disable-extras --disable-layoutex > configure.log && make -j"$jobs")
-
-  say "ICU: cross build"
+     --disable-extras --disable-layoutex > configure.log \
+   && make config/icucross.mk config/icucross.inc > /dev/null)
   (cd "$cross" && CC=$triple-gcc-posix CXX=$triple-g++-posix \
      "$src/configure" --host=$triple --with-cross-build="$native" \
        --prefix="$icu_prefix" --enable-static --disable-shared \
        --with-data-packaging=static --disable-tests --disable-samples \
        --disable-extras --disable-layoutex --disable-tools > configure.log \
-   && make -j"$jobs" -C stubdata && make -j"$jobs" -C common install)
+   && make -j"$jobs" -C common > make.log && make -C common install > /dev/null)
 
   say "ICU: data package (${icu_data_items[*]})"
   local data=$work/icu-data major=${ICU_VERSION%%.*}
   rm -rf "$data"; mkdir -p "$data/items"
-  local full
-  full=$(find "$native/data/out" -name "icudt${major}l.dat" | head -1)
-  [ -n "$full" ] || { echo "build.sh: no icudt${major}l.dat in the native ICU build" >&2; exit 1; }
-  local icu_bin=$native/bin
-  export LD_LIBRARY_PATH=$native/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
   printf '%s\n' "${icu_data_items[@]}" > "$data/items.txt"
-  "$icu_bin/icupkg" -d "$data/items" -x "$data/items.txt" "$full"
-  "$icu_bin/icupkg" -tl -s "$data/items" -a "$data/items.txt" new "$data/icudt${major}l.dat"
-  "$icu_bin/genccode" -e "icudt${major}" -d "$data" "$data/icudt${major}l.dat"
+  icupkg -d "$data/items" -x "$data/items.txt" "$src/data/in/icudt${major}l.dat"
+  icupkg -tl -s "$data/items" -a "$data/items.txt" new "$data/icudt${major}l.dat"
+  genccode -e "icudt${major}" -d "$data" "$data/icudt${major}l.dat"
   $triple-gcc-posix -O2 -c -o "$data/icudt.o" "$data/icudt${major}l_dat.c"
   rm -f "$icu_prefix/lib/libsicudt.a"
   $triple-gcc-ar-posix rcs "$icu_prefix/lib/libsicudt.a" "$data/icudt.o"
@@ -173,6 +175,7 @@ build_gtest() {
 # Shared libraries: the installer ships the DLLs beside the programs.
 build_qt() {
   [ -e "$stamps/qt" ] && return
+  echo $BASHPID > "$work/qt-build.pid"
   local src=$work/qtbase-src qt_build=$work/qt-build
   say "qtbase: configure"
   rm -rf "$qt_build" "$qt_prefix"
@@ -203,12 +206,19 @@ build_toolchain() {
   mkdir -p "$work" "$stamps"
   fetch_sources
   # Qt is the long part: it builds beside ICU and GoogleTest.
-  build_qt > "$work/qt-build.log" 2>&1 &
-  local qt_pid=$!
+  # An earlier run's qtbase build that is still going on is waited for.
+  local qt_pid=
+  if [ -e "$work/qt-build.pid" ] && kill -0 "$(cat "$work/qt-build.pid")" 2> /dev/null; then
+    qt_pid=$(cat "$work/qt-build.pid")
+  else
+    build_qt > "$work/qt-build.log" 2>&1 &
+    qt_pid=$!
+  fi
   build_icu
   build_gtest
   say "toolchain: waiting for qtbase (log: $work/qt-build.log)"
-  if ! wait $qt_pid; then
+  while kill -0 "$qt_pid" 2> /dev/null; do sleep 10; done
+  if [ ! -e "$stamps/qt" ]; then
     tail -40 "$work/qt-build.log" >&2
     echo "build.sh: the qtbase build failed (log: $work/qt-build.log)" >&2
     exit 1
