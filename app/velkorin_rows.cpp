@@ -293,7 +293,7 @@ bool TableExists() {
 // No table anywhere: the message names every place looked in.
 std::string TableNotFound() {
     std::string places;
-    const auto candidates = stroke::DataFileCandidates("BH.dat", fs::path(VELKORIN_INSTALLED_TABLE).parent_path());
+    const auto candidates = stroke::DataFileCandidates("BH.dat", VELKORIN_DATA_DIR);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         std::error_code ec;
         const fs::path shown = candidates[i].is_relative() ? fs::absolute(candidates[i], ec) : candidates[i];
@@ -377,9 +377,9 @@ int Run(const std::vector<std::string>& args, Output& out) {
         }
         // The rows of BH-ext.dat complete the table for the characters it lacks.
         stroke::LoadStrokeTables(table, options.tableFile ? *options.tableFile : FindTable(),
-                                 fs::path(VELKORIN_INSTALLED_TABLE).parent_path());
+                                 VELKORIN_DATA_DIR);
         if (options.json) {
-            const fs::path installed = fs::path(VELKORIN_INSTALLED_TABLE).parent_path();
+            const fs::path installed(VELKORIN_DATA_DIR);
             json.emplace(JsonSources{stroke::FactsFile::Load(stroke::FindDataFile("facts.dat", installed)),
                                      stroke::StrokePictures::Load(stroke::FindDataFile("strokes.dat", installed))});
         }

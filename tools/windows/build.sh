@@ -68,6 +68,7 @@ packages=(
   googletest
   poppler-utils
   imagemagick
+  librsvg2-bin
   xdotool
 )
 
