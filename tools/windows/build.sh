@@ -8,6 +8,10 @@
 #   bash tools/windows/build.sh              toolchain (once), programs, installer
 #   bash tools/windows/build.sh --test       that, then the tests under Wine
 #   bash tools/windows/build.sh --toolchain  only the cached toolchain
+#   bash tools/windows/build.sh --core [--test]
+#                     without Qt: velkorin-rows.exe and the core's tests only
+#   --if-cached       do nothing (but say so) when the toolchain is not cached:
+#                     building it takes longer than CI's budget allows
 #
 # VELKORIN_WINDOWS_CACHE  the cache folder (default ~/.cache/velkorin-windows)
 # VELKORIN_WINDOWS_JOBS   parallel build jobs (default: the number of cores)
@@ -20,11 +24,15 @@ ICU_VERSION=72.1-3+deb12u1
 QT_VERSION=6.4.2+dfsg-10
 
 mode=all
+run_tests=no
+if_cached=no
 for arg in "$@"; do
   case $arg in
-    --test) mode=test ;;
+    --test) run_tests=yes ;;
+    --if-cached) if_cached=yes ;;
     --toolchain) mode=toolchain ;;
-    *) echo "usage: $0 [--test | --toolchain]" >&2; exit 2 ;;
+    --core) mode=core ;;
+    *) echo "usage: $0 [--test] [--if-cached] [--toolchain | --core]" >&2; exit 2 ;;
   esac
 done
 
@@ -139,12 +147,13 @@ build_icu() {
   (cd "$native" && "$src/configure" --disable-tests --disable-samples \
      --disable-extras --disable-layoutex > configure.log \
    && make config/icucross.mk config/icucross.inc > /dev/null)
-  (cd "$cross" && CC=$triple-gcc-posix CXX=$triple-g++-posix \
+  (cd "$cross" && CC=$triple-gcc-posix CXX=$triple-g++-posix AR=$triple-gcc-ar-posix \
+     RANLIB=$triple-gcc-ranlib-posix \
      "$src/configure" --host=$triple --with-cross-build="$native" \
        --prefix="$icu_prefix" --enable-static --disable-shared \
        --with-data-packaging=static --disable-tests --disable-samples \
        --disable-extras --disable-layoutex --disable-tools > configure.log \
-   && make -j"$jobs" -C common > make.log && make -C common install > /dev/null)
+   && make -j"$jobs" -C common > make.log 2>&1 && make -C common install > /dev/null)
 
   say "ICU: data package (${icu_data_items[*]})"
   local data=$work/icu-data major=${ICU_VERSION%%.*}
@@ -198,9 +207,17 @@ build_qt() {
   touch "$stamps/qt"
 }
 
+# The whole toolchain; with "core", ICU and GoogleTest only.
 build_toolchain() {
   if [ -e "$stamps/qt" ] && [ -e "$stamps/icu" ] && [ -e "$stamps/googletest" ]; then
     say "toolchain: cached in $toolchain"
+    return
+  fi
+  if [ "${1:-}" = core ]; then
+    mkdir -p "$work" "$stamps"
+    fetch_sources
+    build_icu
+    build_gtest
     return
   fi
   local start=$SECONDS
@@ -227,6 +244,93 @@ build_toolchain() {
   say "toolchain: built in $(( (SECONDS - start) / 60 )) minutes into $toolchain"
 }
 
+# --- Velkorin for Windows ---------------------------------------------------
+win_path() { local p; p=$(realpath -m "$1"); printf 'Z:%s' "${p//\//\\}"; }
+runtime_dir=$(dirname "$($triple-g++-posix -print-file-name=libstdc++-6.dll)")
+winpthread_dir=$(dirname "$($triple-g++-posix -print-file-name=libwinpthread-1.dll)")
+
+build_programs() {
+  local window=ON launcher=()
+  [ "$mode" = core ] && window=OFF
+  command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  say "programs: configure and build in $build"
+  cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$qt_prefix;$gtest_prefix;$icu_prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DICU_ROOT="$icu_prefix" -DICU_INCLUDE_DIR="$icu_prefix/include" \
+    -DICU_UC_LIBRARY_RELEASE="$icu_prefix/lib/libsicuuc.a" \
+    -DICU_DATA_LIBRARY_RELEASE="$icu_prefix/lib/libsicudt.a" \
+    -DVELKORIN_BUILD_WINDOW=$window -DVELKORIN_BUILD_BENCH=OFF > "$build.configure.log" \
+    || { cat "$build.configure.log" >&2; exit 1; }
+  cmake --build "$build" -j "$jobs"
+}
+
+# The installed folder: the programs, data and licences (cmake --install),
+# Qt's runtime with the plugins the window loads, the C++ runtime, and the
+# licences of what is linked in.
+stage_files() {
+  local stage=$build/stage
+  rm -rf "$stage"
+  cmake --install "$build" --prefix "$stage" > /dev/null
+  [ "$mode" = core ] && return
+  cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets,PrintSupport}.dll "$stage/"
+  mkdir -p "$stage/platforms" "$stage/styles" "$stage/imageformats" "$stage/translations"
+  cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
+  cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+  cp "$qt_prefix/plugins/imageformats/qico.dll" "$stage/imageformats/"
+  # Qt's own texts in Chinese (the .qm files do not depend on the system).
+  cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
+  printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' > "$stage/qt.conf"
+  cp "$runtime_dir/libstdc++-6.dll" "$runtime_dir/libgcc_s_seh-1.dll" "$winpthread_dir/libwinpthread-1.dll" "$stage/"
+  cp "$work/icu-src/debian/copyright" "$stage/licenses/ICU-copyright.txt"
+  cp "$work/qtbase-src/debian/copyright" "$stage/licenses/Qt-copyright.txt"
+  cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/GCC-runtime-copyright.txt"
+  cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-copyright.txt"
+}
+
+# velkorin-setup.exe: the staged folder, file by file.
+make_installer() {
+  local stage=$build/stage nsh=$build/nsis version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  rm -rf "$nsh"; mkdir -p "$nsh"
+  local dir file
+  : > "$nsh/install.nsh"; : > "$nsh/uninstall.nsh"
+  while IFS= read -r dir; do
+    dir=${dir#./}; dir=${dir#.}
+    printf 'SetOutPath "$INSTDIR%s"\n' "${dir:+\\${dir//\//\\}}" >> "$nsh/install.nsh"
+    while IFS= read -r file; do
+      printf 'File "%s"\n' "$stage/${dir:+$dir/}$file" >> "$nsh/install.nsh"
+      local rel=${dir:+$dir/}$file
+      printf 'Delete "$INSTDIR\\%s"\n' "${rel//\//\\}" >> "$nsh/uninstall.nsh"
+    done < <(find "$stage/$dir" -mindepth 1 -maxdepth 1 -type f -printf '%f\n' | sort)
+  done < <(cd "$stage" && find . -type d | sort)
+  # Folders deepest first; each goes only when nothing else is left in it.
+  while IFS= read -r dir; do
+    printf 'RMDir "$INSTDIR\\%s"\n' "${dir//\//\\}" >> "$nsh/uninstall.nsh"
+  done < <(cd "$stage" && find . -mindepth 1 -type d -printf '%P\n' | sort -r)
+  say "installer: makensis"
+  makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$build/app/window/velkorin.ico" \
+    -DFILES="$nsh/install.nsh" -DUNFILES="$nsh/uninstall.nsh" -DOUTFILE="$build/velkorin-setup.exe" \
+    "$root/tools/windows/velkorin.nsi"
+  say "installer: $build/velkorin-setup.exe ($(du -k "$build/velkorin-setup.exe" | cut -f1) KB)"
+}
+
+if [ "$if_cached" = yes ]; then
+  needed=(icu googletest qt)
+  [ "$mode" = core ] && needed=(icu googletest)
+  for part in "${needed[@]}"; do
+    if [ ! -e "$stamps/$part" ]; then
+      say "skipped: the cross-built toolchain is not in $toolchain (bash tools/windows/build.sh builds it, about an hour)"
+      exit 0
+    fi
+  done
+fi
 install_packages
-build_toolchain
+if [ "$mode" = core ]; then build_toolchain core; else build_toolchain; fi
 [ "$mode" = toolchain ] && exit 0
+build_programs
+stage_files
+[ "$mode" = core ] || make_installer
+[ "$run_tests" = yes ] || exit 0
+bash "$root/tests/windows/wine_test.sh" "$mode" "$build" "$qt_prefix" "$runtime_dir" "$winpthread_dir"

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The Windows build's tests under Wine; tools/windows/build.sh --test runs it:
+#   wine_test.sh MODE BUILD QT_PREFIX RUNTIME_DIR WINPTHREAD_DIR
+# MODE "core" tests velkorin-rows.exe and the core's test programs; "all" also
+# the installer, the installed programs and the window on Xvfb.
+# Artefacts (screenshot, sheet) go to BUILD/artefacts.
+set -uo pipefail
+mode=$1 build=$(realpath "$2") qt_prefix=$3 runtime_dir=$4 winpthread_dir=$5
+root=$(realpath "$(dirname "$0")/../..")
+artefacts=$build/artefacts
+work=$build/wine-test
+rm -rf "$work" "$artefacts"
+mkdir -p "$work" "$artefacts"
+
+failures=0
+pass() { printf 'PASS %s\n' "$1"; }
+fail() { printf 'FAIL %s\n' "$1"; failures=$((failures + 1)); }
+check() { local name=$1; shift; if "$@"; then pass "$name"; else fail "$name"; fi; }
+
+win_path() { local p; p=$(realpath -m "$1"); printf 'Z:%s' "${p//\//\\}"; }
+
+# A Wine of our own; the unix side speaks UTF-8 so that 中国 in an argument
+# reaches the program's wide command line.
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export WINEPATH="$(win_path "$qt_prefix/bin");$(win_path "$runtime_dir");$(win_path "$winpthread_dir")"
+export QT_PLUGIN_PATH=$(win_path "$qt_prefix/plugins")
+if [ ! -e "$WINEPREFIX/system.reg" ]; then
+  echo "making the Wine prefix $WINEPREFIX"
+  wineboot -i > /dev/null 2>&1
+  wineserver -w
+fi
+
+# --- The test programs (GoogleTest) under Wine, through CTest ---------------
+# The shell and Python tests belong to the Linux build.
+(cd "$build" && ctest --output-on-failure -j 2 \
+   -E '^(velkorin_rows_|install_|make_|shipped_table_agrees|ui_real_screen|.*regenerat)') > "$work/ctest.log" 2>&1
+status=$?
+tail -3 "$work/ctest.log"
+if [ $status -eq 0 ]; then pass "test programs under Wine"; else grep -E "Failed|\*\*\*" "$work/ctest.log" | head -20; fail "test programs under Wine"; fi
+
+# --- velkorin-rows.exe against the Linux build ----------------------------
+linux=$build/linux-rows
+cmake -S "$root" -B "$linux" -G Ninja -DVELKORIN_BUILD_WINDOW=OFF -DVELKORIN_BUILD_TESTS=OFF \
+  -DVELKORIN_BUILD_BENCH=OFF > /dev/null && cmake --build "$linux" --target velkorin-rows > /dev/null \
+  || { fail "Linux velkorin-rows for comparison"; exit 1; }
+rows_linux=$linux/app/velkorin-rows
+rows_exe=$build/app/velkorin-rows.exe
+table=$root/data/BH.dat
+
+# Every code point of the CJK blocks (the whole table and its neighbours),
+# then a text with LF and CR LF line breaks, characters outside the BMP
+# (surrogate pairs in UTF-16), digits, letters and punctuation.
+python3 - "$work" << 'EOF'
+import sys
+work = sys.argv[1]
+ranges = [(0x2E80, 0x2FDF), (0x3000, 0x303F), (0x31C0, 0x31EF), (0x3400, 0x4DBF), (0x4E00, 0x9FFF),
+          (0xE000, 0xF8FF), (0xF900, 0xFAFF), (0xFE30, 0xFE4F), (0xFF00, 0xFFEF), (0x20000, 0x2A6DF)]
+chars = [chr(c) for lo, hi in ranges for c in range(lo, hi + 1)]
+lines = ["".join(chars[i:i + 40]) for i in range(0, len(chars), 40)]
+open(f"{work}/all.txt", "w", encoding="utf-8").write("\n".join(lines) + "\n")
+mixed = "中国\r\n笔顺 abc 123\n𠀀𪚥𠮷 好，\r\n\r\n鿕龥〇\n"
+open(f"{work}/mixed.txt", "w", encoding="utf-8", newline="").write(mixed)
+EOF
+
+same_rows() {  # name, arguments...: the same bytes and exit status from both programs
+  local name=$1; shift
+  (cd "$work" && "$rows_linux" --table "$table" "$@" > "$name.linux" 2> "$name.linux.err"; echo $? > "$name.linux.status")
+  (cd "$work" && wine "$rows_exe" --table "$(win_path "$table")" "$@" > "$name.wine" 2> "$name.wine.err"; echo $? > "$name.wine.status")
+  cmp -s "$work/$name.linux" "$work/$name.wine" && cmp -s "$work/$name.linux.status" "$work/$name.wine.status" \
+    && [ -s "$work/$name.linux" ]
+}
+same_input_rows() {  # name, input file
+  local name=$1 input=$2
+  "$rows_linux" --table "$table" < "$input" > "$work/$name.linux"
+  wine "$rows_exe" --table "$(win_path "$table")" < "$input" > "$work/$name.wine"
+  cmp -s "$work/$name.linux" "$work/$name.wine" && [ -s "$work/$name.linux" ]
+}
+check "velkorin-rows.exe: the whole table's blocks on standard input, as on Linux" same_input_rows all "$work/all.txt"
+check "velkorin-rows.exe: line breaks (LF, CR LF), surrogate pairs, ASCII, as on Linux" same_input_rows mixed "$work/mixed.txt"
+check "velkorin-rows.exe 中国: the rows of Linux" same_rows argument 中国
+check "velkorin-rows.exe with a text outside the BMP and a line break in its argument" same_rows surrogates $'𠀀好\n学'
+rows_of_zhongguo=$(cat "$work/argument.linux")
+echo "$rows_of_zhongguo"
+
+# A table path with Chinese characters; a missing table's message and status.
+mkdir -p "$work/数据"
+cp "$table" "$work/数据/BH.dat"
+wine "$rows_exe" --table "$(win_path "$work/数据/BH.dat")" 中国 > "$work/chinese-path.wine" 2>&1
+check "velkorin-rows.exe --table 数据\\BH.dat" cmp -s "$work/chinese-path.wine" "$work/argument.linux"
+wine "$rows_exe" --table "$(win_path "$work/无/BH.dat")" 中国 > "$work/missing.out" 2> "$work/missing.err"
+status=$?
+missing_message="velkorin-rows: Cannot open file \"$(win_path "$work/无/BH.dat")\". No such file or directory"
+check "velkorin-rows.exe: a missing table is named in Windows' form, status 2" \
+  bash -c '[ "$1" = 2 ] && [ "$(tr -d "\r" < "$2")" = "$3" ]' _ "$status" "$work/missing.err" "$missing_message"
+[ -s "$work/missing.err" ] && cat "$work/missing.err"
+
+# BH.dat in the current folder is found, as on Linux.
+(cd "$work/数据" && wine "$rows_exe" 中国 > "$work/current-folder.wine" 2>&1)
+check "velkorin-rows.exe finds BH.dat in the current folder" cmp -s "$work/current-folder.wine" "$work/argument.linux"
+
+if [ "$mode" = core ]; then
+  echo "$failures failed"
+  exit $((failures > 0))
+fi
+
+# --- The installer ---------------------------------------------------------
+setup=$build/velkorin-setup.exe
+wine "$setup" /S
+wineserver -w
+installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Velkorin' -type d | head -1)
+check "velkorin-setup.exe /S installs per user" test -n "$installed" -a -e "$installed/velkorin.exe"
+installed=${installed:-$work/none}
+check "the folder holds the programs, data, licences and Qt runtime" bash -c '
+  for f in velkorin.exe velkorin-rows.exe BH.dat strokes.dat uninstall.exe Qt6Core.dll Qt6Widgets.dll \
+           Qt6PrintSupport.dll platforms/qwindows.dll libstdc++-6.dll licenses/LICENSE; do
+    [ -e "$1/$f" ] || { echo "missing: $f"; exit 1; }
+  done' _ "$installed"
+shortcut=$(find "$WINEPREFIX/drive_c/users" -name 'Velkorin 汉字笔顺.lnk' | head -1)
+check "a Start-menu entry" test -n "$shortcut"
+check "an uninstaller entry" bash -c 'wine reg query "HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkorin" /v UninstallString 2> /dev/null | grep -q uninstall.exe'
+
+# The installed velkorin-rows.exe, started elsewhere, finds the installed table.
+(cd "$work" && wine "$installed/velkorin-rows.exe" 中国 > "$work/installed.wine" 2>&1)
+check "the installed velkorin-rows.exe 中国 prints the rows of Linux" cmp -s "$work/installed.wine" "$work/argument.linux"
+cat "$work/installed.wine"
+
+# velkorin.exe --sheet writes a PDF.
+(cd "$work" && wine "$installed/velkorin.exe" --sheet "$(win_path "$artefacts/字帖.pdf")" 中国 > "$work/sheet.out" 2>&1)
+check "velkorin.exe --sheet 字帖.pdf 中国 writes a PDF that pdfinfo reads" pdfinfo "$artefacts/字帖.pdf"
+
+# --- The window on Xvfb ------------------------------------------------------
+display=:$(( 60 + RANDOM % 20 ))
+Xvfb "$display" -screen 0 1280x900x24 > /dev/null 2>&1 &
+xvfb=$!
+sleep 2
+(cd "$installed" && DISPLAY=$display QT_PLUGIN_PATH= WINEPATH= wine "$installed/velkorin.exe" > "$work/window.log" 2>&1 &)
+window=
+for _ in $(seq 60); do
+  window=$(DISPLAY=$display xdotool search --name '^Velkorin' 2> /dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 1
+done
+check "the window opens under Wine" test -n "$window"
+if [ -n "$window" ]; then
+  sleep 3
+  DISPLAY=$display import -window root "$artefacts/window-loaded.png"
+  DISPLAY=$display xdotool windowactivate --sync "$window" 2> /dev/null
+  DISPLAY=$display xdotool type --delay 100 '中国'
+  sleep 1
+  DISPLAY=$display xdotool key Return
+  sleep 3
+  DISPLAY=$display import -window root "$artefacts/window-中国.png"
+  # One window only: an error box would be a second one of the same title.
+  count=$(DISPLAY=$display xdotool search --onlyvisible --name '^Velkorin' 2> /dev/null | wc -l)
+  check "no error box beside the window" test "$count" -eq 1
+fi
+wine taskkill /IM velkorin.exe /F > /dev/null 2>&1
+wineserver -k 2> /dev/null
+kill "$xvfb" 2> /dev/null
+wait "$xvfb" 2> /dev/null
+
+# --- Uninstalling removes what was installed and nothing else ---------------
+echo "mine" > "$installed/notes.txt"
+wine "$installed/uninstall.exe" /S
+wineserver -w
+sleep 2
+wineserver -w
+check "uninstall /S removes every installed file, keeps the user's" \
+  bash -c '[ "$(cd "$1" && find . -mindepth 1 | sort)" = "./notes.txt" ]' _ "$installed"
+check "uninstall removes the Start-menu entry" test ! -e "$shortcut"
+check "uninstall removes the uninstaller entry" bash -c '! wine reg query "HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkorin" > /dev/null 2>&1'
+rm -f "$installed/notes.txt"; rmdir "$installed" 2> /dev/null
+
+echo "artefacts: $artefacts"
+echo "$failures failed"
+exit $((failures > 0))
