@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstdlib>
 #include <string>
 
+#include "GbkLocale.h"
 #include "TestFolder.h"
 #include "stroke/StrokeTable.h"
 
@@ -48,21 +48,12 @@ TEST(SystemText, Utf8Locale) {
 }
 
 // Under a GBK locale the C library's reasons come in GBK; the load error's
-// message is UTF-8 all the same. The locale is made for the test in its own
-// folder (LOCPATH), so nothing of the machine's set-up changes.
+// message is UTF-8 all the same.
 TEST(SystemText, GbkLocale) {
     testsupport::TempDir dir;
-    const std::string command =
-        "localedef -i zh_CN -f GBK '" + (dir.path() / "zh_CN.GBK").string() + "' > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        GTEST_SKIP() << "cannot make the zh_CN.GBK locale with localedef (Debian package locales)";
-    }
-    ::setenv("LOCPATH", dir.path().c_str(), 1);
-    ::unsetenv("LANGUAGE");
     {
-        LocaleScope gbk("zh_CN.GBK");
-        ::unsetenv("LOCPATH");
-        if (!gbk.ok()) GTEST_SKIP() << "the zh_CN.GBK locale that localedef made cannot be used";
+        testsupport::GbkLocale gbk(dir.path());
+        if (!gbk.problem().empty()) GTEST_SKIP() << gbk.problem();
 
         EXPECT_EQ(LocaleTextToUtf8("\xD6\xD0\xCE\xC4 ok"), "中文 ok");
         EXPECT_EQ(DecodeLocaleText("\xD6\xD0\xCE\xC4 ok"), "中文 ok");
