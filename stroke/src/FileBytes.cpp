@@ -1,6 +1,5 @@
 #include "stroke/FileBytes.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "Platform.h"
 #include "stroke/SystemText.h"
 
 namespace stroke {
@@ -50,7 +50,7 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxB
         return FileReadError(AbsoluteOrAsGiven(file), action, reason);
     };
     // Without blocking: opening a FIFO would otherwise wait for a writer.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    FileDescriptor fd(platform::OpenForReading(file));
     if (fd.get() < 0) throw fail("open", SystemErrorText(errno));
 
     struct stat info {};

@@ -3,13 +3,13 @@
 // that names the file.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "SpecialFiles.h"
 #include "TestFolder.h"
 #include "stroke/FileBytes.h"
 #include "stroke/StrokePictures.h"
@@ -257,19 +257,20 @@ TEST(StrokePicturesTest, UnreadableFilesNameFileAndReason) {
     const TempDir dir;
     const auto folder = dir.path() / "folder.dat";
     std::filesystem::create_directory(folder);
-    const auto fifo = dir.path() / "fifo.dat";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto huge = dir.Write("huge.dat", File("", 0));
     std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);  // sparse: takes no disk
-    const struct {
+    struct Case {
         std::filesystem::path file;
         std::string message;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {dir.path() / "missing.dat", "Cannot open file \"" + (dir.path() / "missing.dat").string() + "\". No such file or directory"},
         {folder, "Cannot open file \"" + folder.string() + "\". Is a directory"},
-        {fifo, "Cannot open file \"" + fifo.string() + "\". Not a regular file"},
         {huge, "Cannot read file \"" + huge.string() + "\". File too large (more than 33554432 bytes)"},
     };
+    if (const auto fifo = dir.path() / "fifo.dat"; testsupport::MakeFifo(fifo)) {
+        cases.push_back({fifo, "Cannot open file \"" + fifo.string() + "\". Not a regular file"});
+    }
     for (const auto& c : cases) {
         try {
             StrokePictures::Load(c.file);

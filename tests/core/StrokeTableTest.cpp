@@ -1,13 +1,12 @@
 #include "stroke/StrokeTable.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "Fixtures.h"
+#include "SpecialFiles.h"
 #include "stroke/DataFiles.h"
 #include "stroke/Decode.h"
 #include "stroke/Utf.h"
@@ -150,21 +149,22 @@ TEST(StrokeTable, LoadErrorsNameThePathAndTheReason) {
     TempDir dir;
     const auto directory = dir.path() / "dir.dat";
     std::filesystem::create_directory(directory);
-    const auto fifo = dir.path() / "fifo.dat";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const auto dangling = dir.path() / "dangling.dat";
-    std::filesystem::create_symlink(dir.path() / "nowhere", dangling);
 
     struct Case {
         std::filesystem::path file;
         std::string reason;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {dir.path() / "missing.dat", "No such file or directory"},
         {directory, "Is a directory"},
-        {fifo, "Not a regular file"},  // must not wait for a writer
-        {dangling, "No such file or directory"},
-        {"/dev/null", "Not a regular file"},
+        {testsupport::NullDevice(), "Not a regular file"},
     };
+    if (const auto fifo = dir.path() / "fifo.dat"; testsupport::MakeFifo(fifo)) {
+        cases.push_back({fifo, "Not a regular file"});  // must not wait for a writer
+    }
+    if (const auto dangling = dir.path() / "dangling.dat"; testsupport::MakeSymlink(dir.path() / "nowhere", dangling)) {
+        cases.push_back({dangling, "No such file or directory"});
+    }
     for (const auto& c : cases) {
         StrokeTable table;
         table.LoadBytes("1 x\r\n2 y");
