@@ -142,11 +142,12 @@ build_icu() {
     echo "build.sh: icu-devtools is $tools_version, the ICU sources are $ICU_VERSION" >&2; exit 1
   fi
   say "ICU: cross build"
-  rm -rf "$native" "$cross" "$icu_prefix"
-  mkdir -p "$native" "$cross" "$icu_prefix/bin" "$icu_prefix/lib"
+  rm -rf "$icu_prefix"
+  mkdir -p "$native" "$cross/lib" "$icu_prefix/bin" "$icu_prefix/lib"
   (cd "$native" && "$src/configure" --disable-tests --disable-samples \
      --disable-extras --disable-layoutex > configure.log \
    && make config/icucross.mk config/icucross.inc > /dev/null)
+  # An interrupted build goes on where it stopped.
   (cd "$cross" && CC=$triple-gcc-posix CXX=$triple-g++-posix AR=$triple-gcc-ar-posix \
      RANLIB=$triple-gcc-ranlib-posix \
      "$src/configure" --host=$triple --with-cross-build="$native" \
@@ -161,8 +162,11 @@ build_icu() {
   printf '%s\n' "${icu_data_items[@]}" > "$data/items.txt"
   icupkg -d "$data/items" -x "$data/items.txt" "$src/data/in/icudt${major}l.dat"
   icupkg -tl -s "$data/items" -a "$data/items.txt" new "$data/icudt${major}l.dat"
-  genccode -e "icudt${major}" -d "$data" "$data/icudt${major}l.dat"
-  $triple-gcc-posix -O2 -c -o "$data/icudt.o" "$data/icudt${major}l_dat.c"
+  genccode -d "$data" "$data/icudt${major}l.dat"
+  # The common library asks for the data by ICU's entry point name, which
+  # genccode's C output does not take (-e only names assembly output).
+  sed -i "s/\bicudt${major}l_dat\b/icudt${major}_dat/" "$data/icudt${major}l_dat.c"
+  $triple-gcc-posix -O2 -I"$icu_prefix/include" -c -o "$data/icudt.o" "$data/icudt${major}l_dat.c"
   rm -f "$icu_prefix/lib/libsicudt.a"
   $triple-gcc-ar-posix rcs "$icu_prefix/lib/libsicudt.a" "$data/icudt.o"
   touch "$stamps/icu"
@@ -261,8 +265,8 @@ build_programs() {
     -DICU_ROOT="$icu_prefix" -DICU_INCLUDE_DIR="$icu_prefix/include" \
     -DICU_UC_LIBRARY_RELEASE="$icu_prefix/lib/libsicuuc.a" \
     -DICU_DATA_LIBRARY_RELEASE="$icu_prefix/lib/libsicudt.a" \
-    -DVELKORIN_BUILD_WINDOW=$window -DVELKORIN_BUILD_BENCH=OFF > "$build.configure.log" \
-    || { cat "$build.configure.log" >&2; exit 1; }
+    -DVELKORIN_BUILD_WINDOW=$window -DVELKORIN_BUILD_BENCH=OFF > "$build-configure.log" \
+    || { cat "$build-configure.log" >&2; exit 1; }
   cmake --build "$build" -j "$jobs"
 }
 
