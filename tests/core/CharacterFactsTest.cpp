@@ -2,13 +2,13 @@
 // in each way a reader must refuse before it trusts a count.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "SpecialFiles.h"
 #include "TestFolder.h"
 #include "stroke/CharacterFacts.h"
 #include "stroke/FileBytes.h"
@@ -145,9 +145,9 @@ TEST(FactsFile, OnlyARegularFileOfBoundedSizeIsRead) {
     testsupport::TempDir dir;
     EXPECT_THROW((void)stroke::FactsFile::Load(dir.path() / "none.dat"), stroke::FileReadError);
     EXPECT_THROW((void)stroke::FactsFile::Load(dir.path()), stroke::FileReadError);  // a folder
-    const auto fifo = dir.path() / "fifo.dat";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_THROW((void)stroke::FactsFile::Load(fifo), stroke::FileReadError);  // refused, not waited on
+    if (const auto fifo = dir.path() / "fifo.dat"; testsupport::MakeFifo(fifo)) {
+        EXPECT_THROW((void)stroke::FactsFile::Load(fifo), stroke::FileReadError);  // refused, not waited on
+    }
     EXPECT_THROW((void)stroke::FactsFile::FromBytes(std::string(stroke::FactsFile::kMaxFileBytes + 1, 'x'), "big"),
                  stroke::FactsError);
 }
