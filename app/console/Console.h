@@ -20,6 +20,12 @@ std::vector<std::string> Arguments(int argc, char** argv);
 // Linux, UTF-8 made wide on Windows.
 std::filesystem::path PathArgument(const std::string& argument);
 
+// Sets the C library's locale from the environment (LANG, LC_ALL) on Linux,
+// so that arguments and messages are read and written in the user's
+// encoding. On Windows the arguments come as UTF-8 (Arguments) and the C
+// runtime keeps its "C" locale, whose texts Velkorin reads as UTF-8.
+void UseUserLocale();
+
 // Standard input and output carry bytes unchanged (no CR LF translation on
 // Windows); a file size limit makes writes fail with an error instead of
 // ending the program without a word (Linux).

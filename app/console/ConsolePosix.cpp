@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 
 #include "Console.h"
 
@@ -10,6 +11,8 @@ namespace console {
 std::vector<std::string> Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 std::filesystem::path PathArgument(const std::string& argument) { return argument; }
+
+void UseUserLocale() { std::setlocale(LC_ALL, ""); }
 
 void PrepareStandardStreams() {
     // A closed pipe keeps the usual SIGPIPE.

@@ -74,6 +74,8 @@ std::filesystem::path PathArgument(const std::string& argument) {
     return std::filesystem::path(std::u8string(argument.begin(), argument.end()));
 }
 
+void UseUserLocale() {}
+
 void PrepareStandardStreams() {
     ::_setmode(0, _O_BINARY);
     ::_setmode(1, _O_BINARY);

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include <langinfo.h>
+#include "Console.h"
 
 #include <cstdio>
 
@@ -85,9 +85,8 @@ std::string ShowBytes(std::string_view bytes) {
 std::string Decode(const char* argument) {
     const std::string_view bytes(argument);
     if (auto text = stroke::DecodeLocaleText(bytes)) return std::move(*text);
-    const char* codeset = ::nl_langinfo(CODESET);
-    const std::string name = codeset && *codeset && std::string_view(codeset) != "ANSI_X3.4-1968" ? codeset : "UTF-8";
-    throw CommandLineError("the argument " + ShowBytes(bytes) + " is not text in the locale's encoding (" + name + ")");
+    throw CommandLineError("the argument " + ShowBytes(bytes) + " is not text in the locale's encoding (" +
+                           stroke::LocaleEncodingName() + ")");
 }
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -160,7 +159,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return command;
     }
     if (operands.size() < 2) throw CommandLineError("--sheet needs OUT.pdf and TEXT");
-    command.sheetFile = std::filesystem::path(argv[operands[0]]);  // the bytes as given
+    command.sheetFile = console::PathArgument(argv[operands[0]]);  // as given
     command.sheetFileName = Decode(argv[operands[0]]);
     if (command.sheetFileName.empty()) throw CommandLineError("no output file given (OUT.pdf is empty)");
     for (std::size_t k = 1; k < operands.size(); ++k) {

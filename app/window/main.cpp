@@ -3,14 +3,14 @@
 // sheet instead; velkorin --help lists the options.
 
 #include <QApplication>
-#include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
+#include "Console.h"
 #include "QtStart.h"
 #include "SheetCommand.h"
 #include "Sky.h"
@@ -29,14 +29,16 @@ int Print(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "");  // arguments and messages in the user's encoding
-    // A file size limit makes a write fail with its message (the old file
-    // kept) instead of ending the program without a word.
-    std::signal(SIGXFSZ, SIG_IGN);
+    console::UseUserLocale();          // arguments and messages in the user's encoding
+    console::PrepareStandardStreams();  // a file size limit fails a write with its message
 
+    // On Windows the arguments come from the wide command line, as UTF-8.
+    const std::vector<std::string> arguments = console::Arguments(argc, argv);
+    std::vector<const char*> argp;
+    for (const std::string& argument : arguments) argp.push_back(argument.c_str());
     CommandLine command;
     try {
-        command = ParseCommandLine(argc, argv);
+        command = ParseCommandLine(static_cast<int>(argp.size()), argp.data());
     } catch (const CommandLineError& e) {
         std::fprintf(stderr, "velkorin: %s\n%sTry 'velkorin --help' for more information.\n",
                      stroke::Utf8ToLocaleText(e.what()).c_str(), SynopsisText().c_str());

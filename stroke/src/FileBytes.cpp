@@ -1,7 +1,7 @@
 #include "stroke/FileBytes.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
+#include <unistd.h>  // read, write, close (also in mingw's C runtime)
 
 #include <algorithm>
 #include <atomic>
@@ -90,12 +90,11 @@ FileWriter::FileWriter(const std::filesystem::path& file) : file_(file) {
     if (file.empty()) throw Fail("No file name given");
 
     target_ = file;
-    struct stat info {};
-    const bool exists = ::stat(file.c_str(), &info) == 0;
-    if (exists) {
+    const platform::PathKind kind = platform::KindOf(file);
+    if (kind.exists) {
         // Renaming a new file over a folder, a device or a pipe would replace it.
-        if (S_ISDIR(info.st_mode)) throw Fail("It is a folder");
-        if (!S_ISREG(info.st_mode)) throw Fail("It is not a regular file");
+        if (kind.folder) throw Fail("It is a folder");
+        if (!kind.regular) throw Fail("It is not a regular file");
         std::error_code ec;
         const auto resolved = std::filesystem::canonical(file, ec);
         if (!ec) target_ = resolved;
@@ -106,18 +105,20 @@ FileWriter::FileWriter(const std::filesystem::path& file) : file_(file) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; fd_ < 0; ++attempt) {
         const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-        temporary_ = folder / ("." + target_.filename().string() + "." + std::to_string(::getpid()) + "-" +
+        temporary_ = folder / ("." + target_.filename().string() + "." + std::to_string(platform::ProcessId()) + "-" +
                                std::to_string(counter++) + "-" + std::to_string(tick % 1000000));
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        fd_ = platform::CreateForWriting(temporary_);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) throw Fail(SystemErrorText(errno));
     }
-    if (exists && ::fchmod(fd_, info.st_mode & 07777) != 0) throw Abandon(errno);
+    if (kind.exists) {
+        if (const int error = platform::SetMode(fd_, kind.mode)) throw Abandon(error);
+    }
 }
 
 FileWriter::~FileWriter() {
     if (fd_ >= 0) {
         ::close(fd_);
-        ::unlink(temporary_.c_str());
+        platform::RemoveFile(temporary_);
     }
 }
 
@@ -128,7 +129,7 @@ FileWriteError FileWriter::Fail(const std::string& reason) const {
 FileWriteError FileWriter::Abandon(int error) {
     if (fd_ >= 0) {
         ::close(fd_);
-        ::unlink(temporary_.c_str());
+        platform::RemoveFile(temporary_);
         fd_ = -1;
     }
     return Fail(SystemErrorText(error));
@@ -149,17 +150,16 @@ void FileWriter::Write(std::string_view bytes) {
 
 void FileWriter::Commit() {
     if (fd_ < 0) throw Fail("The file is closed");
-    if (::fsync(fd_) != 0) throw Abandon(errno);
+    if (const int error = platform::SyncToDisk(fd_)) throw Abandon(error);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(temporary_.c_str());
+        platform::RemoveFile(temporary_);
         throw Fail(SystemErrorText(error));
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary_.c_str());
+    if (const int error = platform::MoveOver(temporary_, target_)) {
+        platform::RemoveFile(temporary_);
         throw Fail(SystemErrorText(error));
     }
 }

@@ -13,6 +13,35 @@ namespace stroke::platform {
 // a folder gives EISDIR on every system.
 int OpenForReading(const std::filesystem::path& file);
 
+// What a path names, links followed.
+struct PathKind {
+    bool exists = false;
+    bool folder = false;
+    bool regular = false;
+    unsigned mode = 0;  // permission bits (Linux)
+};
+PathKind KindOf(const std::filesystem::path& path);
+
+// Makes a new file for writing (never an existing one: EEXIST): binary, not
+// inherited. A file descriptor, or -1 with errno set.
+int CreateForWriting(const std::filesystem::path& file);
+
+// Gives the open file the permission bits `mode` (Linux; nothing to do on
+// Windows). 0, or an error number.
+int SetMode(int fd, unsigned mode);
+
+// Writes the file's data through to the disk. 0, or an error number.
+int SyncToDisk(int fd);
+
+// Puts `from` in the place of `to`, replacing it in one step. 0, or an error number.
+int MoveOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes a file; errors are ignored.
+void RemoveFile(const std::filesystem::path& file);
+
+// The running process's id, for names of temporary files.
+int ProcessId();
+
 // The character set of the C library's current locale (LC_CTYPE) in a name
 // ICU knows ("UTF-8", "GBK", "windows-936"); empty when there is none to name.
 std::string LocaleCharset();

@@ -1,6 +1,9 @@
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
+#include <process.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <clocale>
@@ -21,6 +24,29 @@ int OpenForReading(const std::filesystem::path& file) {
     }
     return fd;
 }
+
+PathKind KindOf(const std::filesystem::path& path) {
+    struct _stat64 info {};
+    if (::_wstat64(path.c_str(), &info) != 0) return {};
+    return {true, (info.st_mode & _S_IFMT) == _S_IFDIR, (info.st_mode & _S_IFMT) == _S_IFREG, 0};
+}
+
+int CreateForWriting(const std::filesystem::path& file) {
+    return ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+int SetMode(int, unsigned) { return 0; }
+
+int SyncToDisk(int fd) { return ::_commit(fd) == 0 ? 0 : errno; }
+
+int MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    return ::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+}
+
+void RemoveFile(const std::filesystem::path& file) { ::_wunlink(file.c_str()); }
+
+int ProcessId() { return ::_getpid(); }
 
 std::string LocaleCharset() {
     // The C runtime's own code page for LC_CTYPE (GetACP() is the system's,

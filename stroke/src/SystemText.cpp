@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 
 #include <memory>
+#include <optional>
 
 #include "Platform.h"
 #include "stroke/Utf.h"
@@ -23,12 +24,9 @@ struct ConverterCloser {
 
 // The locale's character set for ICU, or nullptr when text is UTF-8: a UTF-8
 // locale, or none (the C locale's ASCII, which no one types Chinese in).
-const char* LocaleCodeset() {
-    const char* const codeset = ::nl_langinfo(CODESET);
-    if (codeset == nullptr || *codeset == '\0' || std::strcmp(codeset, "UTF-8") == 0 ||
-        std::strcmp(codeset, "ANSI_X3.4-1968") == 0) {
-        return nullptr;
-    }
+std::optional<std::string> LocaleCodeset() {
+    std::string codeset = platform::LocaleCharset();
+    if (codeset.empty() || codeset == "UTF-8" || codeset == "ANSI_X3.4-1968") return std::nullopt;
     return codeset;
 }
 
@@ -49,8 +47,8 @@ Converter StrictConverter(const char* codeset) {
 
 std::optional<std::string> DecodeLocaleText(std::string_view text) {
     if (IsAscii(text)) return std::string(text);
-    const char* const codeset = LocaleCodeset();
-    const Converter converter = StrictConverter(codeset ? codeset : "UTF-8");
+    const auto codeset = LocaleCodeset();
+    const Converter converter = StrictConverter(codeset ? codeset->c_str() : "UTF-8");
     if (!converter) return std::nullopt;
     std::u16string decoded(text.size() + 1, u'\0');
     UErrorCode status = U_ZERO_ERROR;
@@ -63,10 +61,10 @@ std::optional<std::string> DecodeLocaleText(std::string_view text) {
 }
 
 std::string Utf8ToLocaleText(std::string_view utf8) {
-    const char* const codeset = LocaleCodeset();
-    if (codeset == nullptr || IsAscii(utf8)) return std::string(utf8);
+    const auto codeset = LocaleCodeset();
+    if (!codeset || IsAscii(utf8)) return std::string(utf8);
     UErrorCode status = U_ZERO_ERROR;
-    const Converter converter(ucnv_open(codeset, &status));
+    const Converter converter(ucnv_open(codeset->c_str(), &status));
     if (U_FAILURE(status)) return std::string(utf8);
     ucnv_setSubstChars(converter.get(), "?", 1, &status);
     status = U_ZERO_ERROR;
@@ -82,10 +80,10 @@ std::string Utf8ToLocaleText(std::string_view utf8) {
 
 std::string LocaleTextToUtf8(std::string_view text) {
     if (IsAscii(text)) return std::string(text);
-    const std::string charset = platform::LocaleCharset();
-    if (charset.empty() || charset == "UTF-8") return ToUtf8(FromUtf8(text));  // bad bytes become U+FFFD
+    const auto codeset = LocaleCodeset();
+    if (!codeset) return ToUtf8(FromUtf8(text));  // bad bytes become U+FFFD
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(charset.c_str(), &status));
+    const Converter converter(ucnv_open(codeset->c_str(), &status));
     if (U_FAILURE(status)) return ToUtf8(FromUtf8(text));  // an encoding ICU does not know
     // Every byte gives at most one UTF-16 code unit; a four-byte GB 18030
     // sequence gives two.
@@ -97,6 +95,8 @@ std::string LocaleTextToUtf8(std::string_view text) {
     decoded.resize(static_cast<std::size_t>(length));
     return ToUtf8(decoded);
 }
+
+std::string LocaleEncodingName() { return LocaleCodeset().value_or("UTF-8"); }
 
 std::string SystemErrorText(int error) { return LocaleTextToUtf8(platform::ErrorReason(error)); }
 

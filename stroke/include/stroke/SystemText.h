@@ -21,6 +21,10 @@ std::optional<std::string> DecodeLocaleText(std::string_view text);
 // character that the encoding lacks becomes "?". With no locale set, UTF-8.
 std::string Utf8ToLocaleText(std::string_view utf8);
 
+// The name of the encoding those functions use: the locale's character set,
+// "UTF-8" when no locale is set.
+std::string LocaleEncodingName();
+
 // The system's reason for the error number, as strerror gives it in the
 // current locale, in UTF-8: "No such file or directory", "没有那个文件或目录".
 std::string SystemErrorText(int error);
