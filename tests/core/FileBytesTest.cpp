@@ -2,12 +2,15 @@
 // beyond what the table, picture and sheet tests already show.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "TestFolder.h"
 #include "stroke/FileBytes.h"
@@ -24,6 +27,21 @@ std::string Read(const fs::path& file) {
     return s.str();
 }
 
+// Writing replaces a file in one step and leaves nothing beside it, on every system.
+TEST(FileBytes, WritesReplaceTheFileAndLeaveNothingBeside) {
+    const TempDir dir;
+    const fs::path file = dir.path() / "字帖.pdf";
+    stroke::WriteFileBytes(file, "one");
+    stroke::WriteFileBytes(file, "two");
+    EXPECT_EQ(Read(file), "two");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 1u);
+    EXPECT_THROW(stroke::WriteFileBytes(dir.path(), "x"), stroke::FileWriteError);  // a folder stays
+}
+
+// /proc, permission bits and the umask are Linux's.
+#ifndef _WIN32
 unsigned Mode(const fs::path& file) {
     struct stat info {};
     EXPECT_EQ(::stat(file.c_str(), &info), 0);
@@ -77,5 +95,6 @@ TEST(FileBytes, WritesKeepPermissionsAndFollowLinks) {
         EXPECT_EQ(e.reason(), "No file name given");
     }
 }
+#endif
 
 }  // namespace
