@@ -13,7 +13,8 @@ Inputs (fixed versions, checked by SHA-256):
   cnchar-order 3.2.6   npm, tools/node_modules/cnchar-order: named strokes
   hanzi-writer-data    npm, tools/node_modules/hanzi-writer-data: stroke
   2.0.1                medians (read and checked by make_strokes.py)
-  the stroke table     data/BH.dat
+  the stroke tables    data/BH.dat, and data/BH-ext.dat for the characters
+                       BH.dat lacks
 
 Readings: kTGHZ2013 for the characters of the 通用规范汉字表, else kXHC1983,
 else kHanyuPinyin, else kMandarin; most common first (by kHanyuPinlu's counts,
@@ -27,9 +28,12 @@ marked as Kangxi.
 
 Stroke names, one a stroke, for the characters of the stroke table: from
 cnchar-order where its strokes agree with the table's row (each name's class
-equal to the row's digit at the same place); else, for a character with a
-picture (make_strokes.py's agreement rule), from each stroke's median where the
-reading is sure; else the five class names 横 竖 撇 点 折. A stroke's reading is
+equal to the row's digit at the same place), with a 横 whose median rises
+steeply named 提 (RISING_TI); else, for a character with a picture
+(make_strokes.py's agreement rule), from each stroke's median where the
+reading is sure; else from the runs of strokes at the row's start and end
+that the characters cnchar names name alike (learn_runs, RUN_MIN_SUPPORT),
+where they agree on every stroke; else the five class names 横 竖 撇 点 折. A stroke's reading is
 sure when strokes of the same shape that cnchar names carry one name in at
 least 97% of at least 8 cases (see SHAPE_*).
 
@@ -38,7 +42,7 @@ header "VKFACTS1", version, counts, Adler-32 of the rest; a table of stroke
 names; per character, ascending by code point, its facts.
 
 Usage: python3 tools/make_facts.py [--output FILE] [--table FILE]
-                                   [--cnchar FILE] [--outlines DIR]
+                                   [--ext-table FILE] [--cnchar FILE] [--outlines DIR]
                                    [--unicode DIR]
 Prints the report (markdown) on standard output.
 """
@@ -61,6 +65,7 @@ import make_bh  # noqa: E402
 import make_strokes  # noqa: E402
 
 DEFAULT_TABLE = ROOT / "data/BH.dat"
+DEFAULT_EXT_TABLE = make_strokes.DEFAULT_EXT_TABLE
 DEFAULT_OUTPUT = ROOT / "data/facts.dat"
 DEFAULT_CNCHAR = make_bh.DEFAULT_CNCHAR
 DEFAULT_OUTLINES = make_strokes.DEFAULT_OUTLINES
@@ -104,11 +109,25 @@ AMBIGUOUS = {"斜钩|卧钩", "横撇|横钩", "横折折|横折弯", "竖折撇
 # stroke index, name.
 HAND_NAMES = {("凹", 1): "横折折"}
 
+# cnchar names some rising strokes 横 that the standard's stroke forms name
+# 提 (the last stroke of 虫 or of 非's left half on a character's left). Where
+# the median of such a stroke rises to the right more steeply than this
+# (degrees; the 横 that cnchar names lie within 25°, most within 15°), it is
+# named 提.
+RISING_TI = 25
+
 # A shape seen this often, carrying one name this often, is read as that name.
 SHAPE_MIN_CASES = 8
 SHAPE_MIN_SHARE = 0.97
 
-NAMES_FROM = {"cnchar": 1, "median": 2, "class": 3}
+# A run of strokes at a character's start or end whose names cnchar gives
+# alike in at least this many characters, with no character naming it
+# otherwise, is named so in a character that cnchar does not name.
+RUN_MIN_SUPPORT = 5
+
+# Names carried over from cnchar's named characters (components) are stored as
+# cnchar's own: the file knows one source for names taken from cnchar.
+NAMES_FROM = {"cnchar": 1, "components": 1, "median": 2, "class": 3}
 
 
 # One kind of input error for the generators that share their readers.
@@ -299,6 +318,16 @@ def cnchar_names(char, names, code, medians):
     return out
 
 
+def rising_to_ti(names, medians):
+    """cnchar's names with each 横 whose median rises clearly to the right
+    named 提, and the number of strokes so renamed."""
+    if not medians:
+        return names, 0
+    out = [("提" if name == "横" and make_strokes.stroke_shape(m)["direction"] < -RISING_TI else name)
+           for name, m in zip(names, medians)]
+    return out, sum(a != b for a, b in zip(names, out))
+
+
 def learn_shapes(named):
     """{shape key: name} for the shapes whose cnchar name is sure, from
     [(digit, median, name)]."""
@@ -314,7 +343,51 @@ def learn_shapes(named):
     return sure
 
 
-def stroke_names(table, cnchar, outlines):
+def learn_runs(named):
+    """{(radical or None, "lead" or "trail", digits): names} for the runs of
+    strokes that start or end a character which cnchar names, from
+    [(code, names, radical)], where every character with that run in that
+    place (and, for the keys with a radical, that radical) names it alike,
+    in at least RUN_MIN_SUPPORT characters."""
+    seen = collections.defaultdict(collections.Counter)
+    for code, names, rad in named:
+        for k in range(1, len(code)):
+            for key in (None, rad or None):
+                seen[(key, "lead", code[:k])][tuple(names[:k])] += 1
+                seen[(key, "trail", code[k:])][tuple(names[k:])] += 1
+    return {key: list(next(iter(counter))) for key, counter in seen.items()
+            if len(counter) == 1 and sum(counter.values()) >= RUN_MIN_SUPPORT}
+
+
+def run_names(runs, rad, place, digits):
+    """The names of a run of strokes, or None where they are not sure: a run
+    learnt for the character's radical or for any character, or a run of 撇
+    (the one class of a single form)."""
+    for key in (rad or None, None):
+        if (key, place, digits) in runs:
+            return runs[(key, place, digits)]
+    return [CLASS_NAMES["3"]] * len(digits) if set(digits) == {"3"} else None
+
+
+def names_from_components(code, rad, runs):
+    """The names of a row's strokes read from the sure runs (run_names) that
+    start or end it: the row must be cut once into a named start and a named
+    end, and every sure run at its start or end, of any length, must name
+    each of its strokes as the others do; else None."""
+    votes = [set() for _ in code]
+    whole = False
+    for k in range(1, len(code)):
+        lead, trail = run_names(runs, rad, "lead", code[:k]), run_names(runs, rad, "trail", code[k:])
+        for start, names in ((0, lead), (k, trail)):
+            for i, name in enumerate(names or []):
+                votes[start + i].add(name)
+        whole = whole or bool(lead and trail)
+    if not whole or any(len(v) != 1 for v in votes):
+        return None
+    return [next(iter(v)) for v in votes]
+
+
+def stroke_names(table, cnchar, outlines, radicals_of=None):
     """{character: (names, source)} for the table's characters, and counts."""
     medians = {}  # of the characters with a picture, in the row's order
     for char, code, _ in table:
@@ -325,13 +398,20 @@ def stroke_names(table, cnchar, outlines):
                 medians[char] = [data["medians"][k] for k in order]
     result = {}
     named = []
+    rising = []
     for char, code, _ in table:
         names = cnchar_names(char, cnchar[char], code, medians.get(char)) if char in cnchar else None
         if names:
+            names, renamed = rising_to_ti(names, medians.get(char))
+            if renamed:
+                rising.append(char)
             result[char] = (names, "cnchar")
             if char in medians:
                 named += [(d, m, n) for d, m, n, c in zip(code, medians[char], names, cnchar[char]) if c not in AMBIGUOUS]
     shapes = learn_shapes(named)
+    radicals_of = radicals_of or {}
+    runs = learn_runs([(code, result[char][0], radicals_of.get(char)) for char, code, _ in table
+                       if char in result])
     for char, code, _ in table:
         if char in result:
             continue
@@ -340,8 +420,13 @@ def stroke_names(table, cnchar, outlines):
             if all(names):
                 result[char] = (names, "median")
                 continue
+        names = names_from_components(code, radicals_of.get(char), runs)
+        if names:
+            result[char] = (names, "components")
+            continue
         result[char] = ([CLASS_NAMES[d] for d in code], "class")
-    return result, len(shapes), len(medians)
+    counts = {"shapes": len(shapes), "pictured": len(medians), "rising": sorted(rising)}
+    return result, counts
 
 
 # ---------------------------------------------------------------------------
@@ -414,7 +499,9 @@ def report(facts, general, table_chars, counts, data, inputs):
         ("stroke names (any)", lambda f: f["names"]),
         ("stroke names from cnchar-order", lambda f: f["names_from"] == "cnchar"),
         ("stroke names from the medians", lambda f: f["names_from"] == "median"),
-        ("stroke names of the standard (cnchar or medians)", lambda f: f["names_from"] in ("cnchar", "median")),
+        ("stroke names from components (runs cnchar names alike)", lambda f: f["names_from"] == "components"),
+        ("stroke names of the standard (cnchar, medians or components)",
+         lambda f: f["names_from"] in ("cnchar", "median", "components")),
         ("class names only", lambda f: f["names_from"] == "class"),
     ]
     for label, test in rows:
@@ -422,11 +509,15 @@ def report(facts, general, table_chars, counts, data, inputs):
     add("")
     add(f"Shapes read as a name: {counts['shapes']}, learnt from the cnchar-named strokes of "
         f"{counts['pictured']} characters with a picture.")
+    add(f"Strokes that cnchar names 横 and whose median rises by more than {RISING_TI}°, named 提: in "
+        f"{len(counts['rising'])} characters: " + " ".join(counts["rising"]) + ".")
     add(f"Characters whose cnchar strokes disagree with the row (names not taken): {counts['disagree']}: "
         + " ".join(counts["disagree_chars"][:60]) + (" …" if len(counts["disagree_chars"]) > 60 else "") + ".")
     missing = [c for c in general if ord(c) not in facts or not facts[ord(c)]["names"]]
-    add(f"Characters of the 8,105 without a row in the stroke table (no stroke names): {len(missing)}: "
+    add(f"Characters of the 8,105 without a row in the stroke tables (no stroke names): {len(missing)}: "
         + " ".join(missing) + ".")
+    classes = [c for c in general if ord(c) in facts and facts[ord(c)]["names_from"] == "class"]
+    add(f"Characters of the 8,105 with class names only: {len(classes)}.")
     return "\n".join(lines) + "\n"
 
 
@@ -434,6 +525,7 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description="Build the learner's facts facts.dat.")
     parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
     parser.add_argument("--table", type=Path, default=DEFAULT_TABLE)
+    parser.add_argument("--ext-table", type=Path, default=DEFAULT_EXT_TABLE)
     parser.add_argument("--cnchar", type=Path, default=DEFAULT_CNCHAR)
     parser.add_argument("--outlines", type=Path, default=DEFAULT_OUTLINES)
     parser.add_argument("--unicode", type=Path, default=DEFAULT_UNICODE)
@@ -453,11 +545,15 @@ def main(argv=None):
         cnchar = read_cnchar_names(cnchar_raw.decode("utf-8"))
         try:
             table = make_strokes.read_table(args.table.read_bytes())
+            ext_count = len(table)
+            table += make_strokes.read_ext_table(args.ext_table.read_bytes(), table)
+            ext_count = len(table) - ext_count
         except OSError as error:
-            raise InputError(f"cannot read {args.table}: {error.strerror}") from error
+            raise InputError(f"cannot read {error.filename}: {error.strerror}") from error
         outlines, outlines_sha = make_strokes.read_outlines(args.outlines)
 
-        names, shape_count, pictured = stroke_names(table, cnchar, outlines)
+        radicals_of = {char: radical(char, rs, radicals) for char, _, _ in table}
+        names, counts = stroke_names(table, cnchar, outlines, radicals_of)
         table_chars = [char for char, _, _ in table]
         codes = {char: code for char, code, _ in table}
         facts = {}
@@ -476,11 +572,12 @@ def main(argv=None):
         return 1
     disagree = sorted(c for c in table_chars if c in cnchar and names[c][1] != "cnchar"
                       and len(cnchar[c]) == len(codes[c]))
-    counts = {"shapes": shape_count, "pictured": pictured, "disagree": len(disagree), "disagree_chars": disagree}
+    counts.update({"disagree": len(disagree), "disagree_chars": disagree})
     inputs = [f"{UNICODE_VERSION}: " + ", ".join(f"{name} (SHA-256 `{sha}`)" for name, sha in UNICODE_FILES.items()),
               f"{make_bh.INPUT_NAMES['cnchar']}, SHA-256 `{make_bh.INPUT_SHA256['cnchar']}`",
               f"{make_strokes.OUTLINES_NAME} {make_strokes.OUTLINES_VERSION} (its .json files), SHA-256 `{outlines_sha}`",
-              f"the stroke table data/BH.dat, {len(table)} entries"]
+              f"the stroke tables data/BH.dat and data/BH-ext.dat, {len(table)} entries "
+              f"({ext_count} from BH-ext.dat, for characters BH.dat lacks)"]
     args.output.parent.mkdir(parents=True, exist_ok=True)
     args.output.write_bytes(data)
     sys.stdout.write(report(facts, general, table_chars, counts, data, inputs))

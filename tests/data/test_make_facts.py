@@ -85,6 +85,49 @@ class StrokeNameTest(unittest.TestCase):
         self.assertEqual(mixed, {})  # 30 of 31 is under the share
 
 
+class ComponentTest(unittest.TestCase):
+    # Characters that cnchar names: five with 氵 (441, 点 点 提) and a 可 (12512,
+    # 横 竖 横折 横 竖钩) after it, two with 头's 点 点 横 at their start, and
+    # ten with 口 (251) and 十 (12) or 一 (1) after it.
+    NAMED = ([("44112512", ["点", "点", "提", "横", "竖", "横折", "横", "竖钩"], "水")] * 5
+             + [("44134", ["点", "点", "横", "撇", "点"], "大")] * 2
+             + [("25112", ["竖", "横折", "横", "横", "竖"], "口")] * 5
+             + [("2511", ["竖", "横折", "横", "横"], "口")] * 3
+             + [("2511", ["竖", "横折", "横", "提"], "口")] * 2)
+
+    def test_names_only_where_every_run_is_sure(self):
+        runs = make_facts.learn_runs(self.NAMED)
+        cases = [
+            # 氵 + 撇 撇: 441 is sure only among the characters of 氵's radical.
+            ("44133", "水", ["点", "点", "提", "撇", "撇"]),
+            ("44133", "大", None),
+            # 口 + 撇 撇 (one form): cut at 251|33 and at 2511... alike.
+            ("25133", "口", ["竖", "横折", "横", "撇", "撇"]),
+            # 口 + 一: cnchar names 2511's last stroke 横 in three and 提 in two.
+            ("2511", "口", None),
+            # 口 + 点: 4 is 点 or 捺, and no run tells.
+            ("2514", "口", None),
+        ]
+        for code, rad, expected in cases:
+            with self.subTest(code=code, radical=rad):
+                self.assertEqual(make_facts.names_from_components(code, rad, runs), expected)
+
+    def test_runs_need_support(self):
+        runs = make_facts.learn_runs(self.NAMED[:4])  # 氵 + 可 in four characters only
+        self.assertEqual(make_facts.names_from_components("44133", "水", runs), None)
+
+    def test_rising_horizontal_is_ti(self):
+        flat, rising, steep = [[100, 500], [900, 540]], [[100, 400], [400, 520]], [[100, 300], [400, 600]]
+        cases = [
+            (["横", "横", "横"], [flat, rising, steep], (["横", "横", "提"], 1)),  # 22° rises, 45° is 提
+            (["竖", "横"], [[[500, 800], [500, 100]], steep], (["竖", "提"], 1)),
+            (["撇", "横"], None, (["撇", "横"], 0)),  # no picture: cnchar's name stays
+        ]
+        for names, medians, expected in cases:
+            with self.subTest(names=names):
+                self.assertEqual(make_facts.rising_to_ti(names, medians), expected)
+
+
 class FileTest(unittest.TestCase):
     def test_encoding(self):
         facts = {0x4E2D: {"flags": 0, "names_from": "cnchar", "pinyin": ["zhōng"], "radical": "丨",
