@@ -165,6 +165,7 @@ void WritingPad::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+#if QT_CONFIG(tabletevent)
 void WritingPad::tabletEvent(QTabletEvent* event) {
     // The pen's own events: taken here, so that no mouse events are made of them.
     switch (event->type()) {
@@ -178,6 +179,7 @@ void WritingPad::tabletEvent(QTabletEvent* event) {
     }
     event->accept();
 }
+#endif
 
 bool WritingPad::event(QEvent* event) {
     // A finger: the first touch point draws.

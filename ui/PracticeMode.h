@@ -55,7 +55,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+#if QT_CONFIG(tabletevent)  // a Qt built without tablet input has no pen events (mouse and touch remain)
     void tabletEvent(QTabletEvent* event) override;
+#endif
     bool event(QEvent* event) override;
 
 private:
