@@ -9,7 +9,10 @@
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QtGui/qtgui-config.h>
+#if QT_CONFIG(tabletevent)
 #include <QTabletEvent>
+#endif
 #include <QTest>
 
 #include "PracticeMode.h"
@@ -69,6 +72,7 @@ void MouseDrag(QWidget* pad, const std::vector<QPointF>& points) {
     send(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
 }
 
+#if QT_CONFIG(tabletevent)  // a Qt without tablet input has no pen events
 void PenDrag(QWidget* pad, const std::vector<QPointF>& points) {
     // Lives no longer than the drag: it must go before the application does.
     const QPointingDevice pen("test pen", 1001, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
@@ -82,6 +86,7 @@ void PenDrag(QWidget* pad, const std::vector<QPointF>& points) {
     for (const QPointF& p : points) send(QEvent::TabletMove, p, Qt::NoButton, Qt::LeftButton);
     send(QEvent::TabletRelease, points.back(), Qt::LeftButton, Qt::NoButton);
 }
+#endif
 
 void FingerDrag(QWidget* pad, const std::vector<QPointF>& points) {
     static QPointingDevice* finger = QTest::createTouchDevice();
@@ -115,7 +120,11 @@ TEST_F(PracticeModeTest, WrittenInOrderWithMouseEndsWithoutMistakes) {
 }
 
 TEST_F(PracticeModeTest, PenAndFingerWriteAsTheMouseDoes) {
-    for (const auto& drag : {PenDrag, FingerDrag}) {
+    std::vector<void (*)(QWidget*, const std::vector<QPointF>&)> drags = {FingerDrag};
+#if QT_CONFIG(tabletevent)
+    drags.insert(drags.begin(), PenDrag);
+#endif
+    for (const auto& drag : drags) {
         page.Restart();
         drag(Pad(), Along(Pad(), picture.medians[1]));  // 竖 first: refused
         EXPECT_EQ(Practice().Mistakes(), 1);
