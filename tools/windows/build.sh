@@ -191,6 +191,15 @@ build_qt() {
   [ -e "$stamps/qt" ] && return
   echo $BASHPID > "$work/qt-build.pid"
   local src=$work/qtbase-src qt_build=$work/qt-build
+  # An interrupted build goes on where it stopped (most of an hour of work);
+  # only a build that was never configured whole starts afresh.
+  if [ -e "$qt_build/configured" ]; then
+    say "qtbase: build (going on)"
+    cmake --build "$qt_build" --parallel "$jobs"
+    cmake --install "$qt_build" > "$work/qt-install.log"
+    touch "$stamps/qt"
+    return
+  fi
   say "qtbase: configure"
   rm -rf "$qt_build" "$qt_prefix"
   mkdir -p "$qt_build"
@@ -205,6 +214,7 @@ build_qt() {
      -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion \
      -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+  touch "$qt_build/configured"
   say "qtbase: build"
   cmake --build "$qt_build" --parallel "$jobs"
   cmake --install "$qt_build" > "$work/qt-install.log"
