@@ -187,10 +187,22 @@ build_gtest() {
 
 # --- qtbase: Core, Gui, Widgets, PrintSupport, Test, the windows plugin -------
 # Shared libraries: the installer ships the DLLs beside the programs.
+# Qt6Gui.dll, built with mingw-w64, does not export
+# QWindowsFontEngineDirectWrite::createHFONT, which the Windows print engine
+# calls, so Qt6PrintSupport.dll does not link. Without that branch the print
+# engine draws DirectWrite text as outlines, as it does for any font it
+# cannot hand to GDI. Applied once; the source's other files stay as Debian ships them.
+patch_qt_print_engine() {
+  local file=$1/src/printsupport/platform/windows/qprintengine_win.cpp
+  grep -q 'QT_CONFIG(directwrite)' "$file" || return 0
+  sed -i 's/^#if QT_CONFIG(directwrite)$/#if 0 \/\/ velkorin: createHFONT is not exported by a mingw-w64 Qt6Gui.dll/' "$file"
+}
+
 build_qt() {
   [ -e "$stamps/qt" ] && return
   echo $BASHPID > "$work/qt-build.pid"
   local src=$work/qtbase-src qt_build=$work/qt-build
+  patch_qt_print_engine "$src"
   # An interrupted build goes on where it stopped (most of an hour of work);
   # only a build that was never configured whole starts afresh.
   if [ -e "$qt_build/configured" ]; then
