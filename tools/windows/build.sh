@@ -187,22 +187,26 @@ build_gtest() {
 
 # --- qtbase: Core, Gui, Widgets, PrintSupport, Test, the windows plugin -------
 # Shared libraries: the installer ships the DLLs beside the programs.
-# Qt6Gui.dll, built with mingw-w64, does not export
-# QWindowsFontEngineDirectWrite::createHFONT, which the Windows print engine
-# calls, so Qt6PrintSupport.dll does not link. Without that branch the print
-# engine draws DirectWrite text as outlines, as it does for any font it
-# cannot hand to GDI. Applied once; the source's other files stay as Debian ships them.
-patch_qt_print_engine() {
-  local file=$1/src/printsupport/platform/windows/qprintengine_win.cpp
-  grep -q 'QT_CONFIG(directwrite)' "$file" || return 0
-  sed -i 's/^#if QT_CONFIG(directwrite)$/#if 0 \/\/ velkorin: createHFONT is not exported by a mingw-w64 Qt6Gui.dll/' "$file"
+# Qt6Gui.dll, built with mingw-w64, exports the DirectWrite font classes
+# without their members, so neither the Windows print engine (which asks a
+# DirectWrite font for a GDI handle) nor the platform plugin (whose DirectWrite
+# font database is used only when asked for with -platform
+# windows:fontengine=directwrite) links. Both branches are left out: the print
+# engine then draws such text as outlines, and the plugin uses the GDI font
+# database, Qt 6.4's default. Applied once; every other file stays as Debian ships it.
+patch_qt_directwrite() {
+  local src=$1 file
+  for file in src/printsupport/platform/windows/qprintengine_win.cpp \
+              src/plugins/platforms/windows/qwindowsintegration.cpp; do
+    sed -i -E 's@^#if QT_CONFIG\((directwrite3?)\)$@#if 0 // velkorin: \1 members are not exported by a mingw-w64 Qt6Gui.dll@' "$src/$file"
+  done
 }
 
 build_qt() {
   [ -e "$stamps/qt" ] && return
   echo $BASHPID > "$work/qt-build.pid"
   local src=$work/qtbase-src qt_build=$work/qt-build
-  patch_qt_print_engine "$src"
+  patch_qt_directwrite "$src"
   # An interrupted build goes on where it stopped (most of an hour of work);
   # only a build that was never configured whole starts afresh.
   if [ -e "$qt_build/configured" ]; then
