@@ -1,0 +1,177 @@
+// The velkorin program run as a user runs it from a POSIX shell: no display,
+// odd locales, a file size limit.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "TestFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- The program itself --------------------------------------------------
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class VelkorinRunTest : public ::testing::Test {
+protected:
+    VelkorinRunTest() {
+        fs::copy_file(VELKORIN_SHIPPED_TABLE, dir.path() / "BH.dat");
+        fs::create_symlink(VELKORIN_SHIPPED_PICTURES, dir.path() / "strokes.dat");
+        fs::create_directory(dir.path() / "tmp");
+        fs::create_directory(dir.path() / "home");
+    }
+    // Runs velkorin in the test's folder under `sh -c`, with nothing of the
+    // environment but `env`, HOME, PATH and TMPDIR (no display, no runtime
+    // folder, no locale unless given). Arguments are shell words.
+    RunResult Velkorin(const std::string& args, const std::string& env = "", const std::string& before = "") const {
+        const fs::path out = dir.path() / "stdout", err = dir.path() / "stderr";
+        const std::string command = "cd '" + dir.path().string() + "' && " + before + " env -i HOME='" +
+                                    (dir.path() / "home").string() + "' PATH=\"$PATH\" TMPDIR='" +
+                                    (dir.path() / "tmp").string() + "' " + env + " '" + VELKORIN_PROGRAM + "' " + args +
+                                    " > '" + out.string() + "' 2> '" + err.string() + "'";
+        const int status = std::system(("sh -c \"" + Escape(command) + "\"").c_str());
+        RunResult run;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.out = ReadAll(out);
+        run.err = ReadAll(err);
+        fs::remove(out);
+        fs::remove(err);
+        return run;
+    }
+    static std::string Escape(const std::string& s) {
+        std::string e;
+        for (char c : s) {
+            if (c == '"' || c == '\\' || c == '$' || c == '`') e += '\\';
+            e += c;
+        }
+        return e;
+    }
+    // The files the run left in the folder, besides the data. Fontconfig's
+    // own cache is left out: the font library writes it into HOME whenever
+    // the system's cache is older than a font folder (as right after fonts
+    // are installed), whatever the program.
+    std::vector<std::string> Written() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+            const std::string name = entry.path().lexically_relative(dir.path()).string();
+            if (name == "home/.cache" || name.starts_with("home/.cache/fontconfig")) continue;
+            if (name != "BH.dat" && name != "strokes.dat" && name != "tmp" && name != "home") names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(VelkorinRunTest, OptionsAnswerWithoutADisplay) {
+    const std::string big = "$(printf '%0100000d' 0)";  // 100,000 characters, ten times over
+    const struct {
+        std::string args, env;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {"--help", "QT_QPA_PLATFORM=xcb", 0, "Usage: velkorin [OPTION]...", ""},
+        {"-h", "", 0, "  -V, --version", ""},
+        {"-V", "QT_QPA_PLATFORM=xcb", 0, "velkorin " VELKORIN_VERSION "\n", ""},
+        {"--bogus", "", 2, "", "velkorin: unknown option \"--bogus\"\nUsage: velkorin"},
+        {"--sheet -- 中", "", 2, "", "velkorin: --sheet needs OUT.pdf and TEXT\n"},
+        {"中国", "", 2, "", "velkorin: unexpected argument \"中国\""},
+        {"--sheet \"$(printf '\\377\\376.pdf')\" 中", "LC_ALL=C.UTF-8", 2, "",
+         "velkorin: the argument '\\xFF\\xFE.pdf' is not text in the locale's encoding (UTF-8)"},
+        {"--sheet out.pdf " + big + " " + big + " " + big + " " + big + " " + big + " " + big + " " + big + " " + big +
+             " " + big + " " + big,
+         "", 2, "", "velkorin: no characters to write in \"000000000000000000000000…\" (1000009 characters)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.substr(0, 60));
+        const RunResult run = Velkorin(c.args, c.env);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+        if (c.out.empty()) {
+            EXPECT_EQ(run.out, "");
+        }
+        if (c.err.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+            EXPECT_LT(run.err.size(), 400u);
+        }
+        EXPECT_EQ(Written(), std::vector<std::string>{}) << "wrote a file";
+    }
+}
+
+// The sheet is drawn offscreen whatever platform is named, and nothing is
+// written but the sheet: no runtime folder under TMPDIR, nothing in HOME.
+TEST_F(VelkorinRunTest, SheetNeedsNoDisplayAndWritesOnlyTheSheet) {
+    for (const char* platform : {"", "QT_QPA_PLATFORM=xcb", "QT_QPA_PLATFORM=wayland"}) {
+        SCOPED_TRACE(platform);
+        const RunResult run = Velkorin("--sheet out.pdf 中国", platform);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(ReadAll(dir.path() / "out.pdf").substr(0, 5), "%PDF-");
+        EXPECT_EQ(Written(), std::vector<std::string>{"out.pdf"});
+        fs::remove(dir.path() / "out.pdf");
+    }
+}
+
+// Under a file size limit the write fails with its message; the old file stays.
+TEST_F(VelkorinRunTest, FileSizeLimitIsAnOrdinaryFailure) {
+    std::ofstream(dir.path() / "out.pdf") << "last week's sheet";
+    const RunResult run = Velkorin("--sheet out.pdf 中国", "", "ulimit -f 8 &&");
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("velkorin: Cannot write file \"" + (dir.path() / "out.pdf").string() + "\". File too large"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadAll(dir.path() / "out.pdf"), "last week's sheet");
+    EXPECT_EQ(Written(), std::vector<std::string>{"out.pdf"});
+}
+
+// Under a GBK locale, a GBK file name and GBK text work; bytes that GBK
+// cannot read are refused. The locale is made in the test's own folder.
+TEST_F(VelkorinRunTest, GbkLocaleNamesAndText) {
+    const fs::path locales = dir.path() / "locales";
+    fs::create_directory(locales);
+    const std::string make =
+        "localedef -i zh_CN -f GBK '" + (locales / "zh_CN.GBK").string() + "' > /dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "cannot make the zh_CN.GBK locale (Debian package locales)";
+    const std::string gbk = "LOCPATH='" + locales.string() + "' LC_ALL=zh_CN.GBK";
+
+    // 练习.pdf and 中国 in GBK.
+    RunResult run = Velkorin("--sheet \"$(printf '\\301\\267\\317\\260.pdf')\" \"$(printf '\\326\\320\\271\\372')\"", gbk);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadAll(dir.path() / "\xC1\xB7\xCF\xB0.pdf").substr(0, 5), "%PDF-");
+    // A lone lead byte, and a message in GBK.
+    run = Velkorin("--sheet out.pdf \"$(printf 'a\\201')\"", gbk);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("'a\\x81' is not text in the locale's encoding (GBK)"), std::string::npos) << run.err;
+    run = Velkorin("--sheet out.pdf \"$(printf '\\243\\241')\"", gbk);  // ！ in GBK
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "velkorin: no characters to write in \"\xA3\xA1\"\n");
+}
+
+}  // namespace
