@@ -2,10 +2,13 @@
 // velkorin --sheet.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#if !defined(_WIN32)
+// File size limits and a tiny tmpfs: the write failures of a POSIX system.
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
+#endif
 
 #include <QByteArray>
 #include <QCheckBox>
@@ -600,6 +603,7 @@ TEST_F(SheetSaveTest, FolderOrDeviceInTheWayIsRefused) {
     EXPECT_TRUE(fs::is_symlink(dir.path() / "full.pdf"));
 }
 
+#if !defined(_WIN32)
 TEST_F(SheetSaveTest, FullDiskKeepsTheEarlierFile) {
     // A file size limit fails writes beyond it as a full disk does.
     const fs::path file = Earlier();
@@ -634,6 +638,7 @@ TEST_F(SheetSaveTest, FullTmpfsKeepsTheEarlierFile) {
     EXPECT_EQ(ReadAll(file), earlier);
     ExpectOnly(mountPoint, {"字帖.pdf"});
 }
+#endif
 
 class SheetButtonTest : public ::testing::Test {
 protected:
