@@ -297,7 +297,7 @@ std::string TableNotFound() {
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         std::error_code ec;
         const fs::path shown = candidates[i].is_relative() ? fs::absolute(candidates[i], ec) : candidates[i];
-        places += (i == 0 ? "" : i + 1 == candidates.size() ? " nor " : ", ") + ("\"" + shown.string() + "\"");
+        places += (i == 0 ? "" : i + 1 == candidates.size() ? " nor " : ", ") + ("\"" + stroke::PathText(shown) + "\"");
         if (i == 0) places += " (the current folder)";
     }
     return "no stroke table found: BH.dat is neither at " + places;

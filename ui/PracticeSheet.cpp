@@ -618,12 +618,9 @@ namespace {
 
 // A sheet file error as the user reads it: the path in the locale's encoding.
 SheetWriteError ShownWriteError(const stroke::FileWriteError& e) {
-    const std::string name = e.path().string();
-    const QString shown = QString::fromStdString(stroke::DecodeLocaleText(name).value_or(stroke::LocaleTextToUtf8(name)));
+    const QString shown = QString::fromStdString(stroke::PathText(e.path()));
     return SheetWriteError(QDir::toNativeSeparators(shown), QString::fromStdString(e.reason()));
 }
-
-std::filesystem::path LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // Passes the PDF writer's output on to a file writer; keeps the first failure
 // for later, as nothing may be thrown through the writer.
@@ -650,6 +647,11 @@ private:
 };
 
 }  // namespace
+
+std::filesystem::path LocalPath(const QString& path) {
+    const QByteArray utf8 = path.toUtf8();
+    return std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), static_cast<std::size_t>(utf8.size()));
+}
 
 void SaveSheetFile(const QByteArray& bytes, const QString& path) { SaveSheetFile(bytes, LocalPath(path)); }
 

@@ -211,6 +211,10 @@ private:
     QString reason_;
 };
 
+// A file name from a dialog or a field as the system's path: its UTF-8 bytes
+// on Linux (as Qt spells every file name there), its UTF-16 name on Windows.
+std::filesystem::path LocalPath(const QString& path);
+
 // Writes bytes to path through a temporary file that replaces it only when
 // everything was written; on failure an earlier file of that name stays as it
 // was. Anything there that is not a regular file (a device, a pipe, a folder)

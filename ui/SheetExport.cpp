@@ -141,7 +141,7 @@ SheetLayout LayOutSheetOf(const SheetSource& source, const QString& text, const 
 }
 
 void WriteSheet(const SheetSource& source, const SheetOptions& options, const QString& path) {
-    WriteSheet(source, options, std::filesystem::path(QFile::encodeName(path).toStdString()));
+    WriteSheet(source, options, LocalPath(path));
 }
 
 void WriteSheet(const SheetSource& source, const SheetOptions& options, const std::filesystem::path& path) {

@@ -6,6 +6,19 @@
 #include <QtGlobal>
 #include <cstdio>
 
+// The platform that draws a sheet without showing anything. Qt's offscreen
+// platform finds the system's fonts through fontconfig on Linux; on Windows
+// it would see only fonts deployed beside Qt, while Windows' own platform
+// draws there with the system's fonts and needs no display that could be
+// missing.
+inline const char* SheetPlatform() {
+#ifdef Q_OS_WIN
+    return "windows";
+#else
+    return "offscreen";
+#endif
+}
+
 // Starting, Qt looks for a sandbox's marker in the runtime folder, and
 // without XDG_RUNTIME_DIR it makes one under TMPDIR (/tmp/runtime-USER) for
 // that alone. Held while the application object is made: TMPDIR then names a

@@ -41,7 +41,7 @@ int RunSheetCommand(const CommandLine& command, char* program) {
     try {
         // The sheet is drawn offscreen whatever platform the environment names:
         // it needs no display.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", SheetPlatform());
         qInstallMessageHandler(QuietQt);
         int qtArgc = 1;
         char* qtArgv[] = {program, nullptr};

@@ -4,6 +4,7 @@
 
 #include "stroke/Checksum.h"
 #include "stroke/FileBytes.h"
+#include "stroke/SystemText.h"
 #include "stroke/Utf.h"
 
 // The facts file (data/README.md, "Learner's facts", has the full
@@ -34,7 +35,7 @@ public:
         : bytes_(bytes), pos_(pos), file_(file) {}
 
     [[noreturn]] void Fail(const std::string& reason) const {
-        throw FactsError("Facts file \"" + file_.string() + "\" is damaged: " + reason + " (at byte " +
+        throw FactsError("Facts file \"" + PathText(file_) + "\" is damaged: " + reason + " (at byte " +
                          std::to_string(pos_) + ")");
     }
 
@@ -127,26 +128,26 @@ FactsFile FactsFile::Load(const std::filesystem::path& file) {
 }
 
 FactsFile FactsFile::FromBytes(std::string bytes, const std::filesystem::path& file) {
-    if (bytes.empty()) throw FactsError("Facts file \"" + file.string() + "\" is empty");
+    if (bytes.empty()) throw FactsError("Facts file \"" + PathText(file) + "\" is empty");
     if (bytes.size() > kMaxFileBytes) {
-        throw FactsError("Facts file \"" + file.string() + "\" is too large (" + std::to_string(bytes.size()) +
+        throw FactsError("Facts file \"" + PathText(file) + "\" is too large (" + std::to_string(bytes.size()) +
                          " bytes)");
     }
     const std::string_view view(bytes);
     if (view.size() < kHeaderSize || view.substr(0, kMagic.size()) != kMagic) {
-        throw FactsError("\"" + file.string() + "\" is not a facts file");
+        throw FactsError("\"" + PathText(file) + "\" is not a facts file");
     }
     Reader header(view, kMagic.size(), file);
     const std::uint32_t version = header.U32();
     if (version != kVersion) {
-        throw FactsError("Facts file \"" + file.string() + "\" has format version " + std::to_string(version) +
+        throw FactsError("Facts file \"" + PathText(file) + "\" has format version " + std::to_string(version) +
                          "; this program reads version " + std::to_string(kVersion));
     }
     const std::uint32_t nameCount = header.U32();
     const std::uint32_t characters = header.U32();
     const std::uint32_t checksum = header.U32();
     if (Adler32(view.substr(kHeaderSize)) != checksum) {
-        throw FactsError("Facts file \"" + file.string() + "\" is damaged: its checksum does not match");
+        throw FactsError("Facts file \"" + PathText(file) + "\" is damaged: its checksum does not match");
     }
 
     FactsFile facts;

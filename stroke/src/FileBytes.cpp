@@ -41,7 +41,7 @@ private:
 }  // namespace
 
 FileReadError::FileReadError(const std::filesystem::path& path, const std::string& action, const std::string& reason)
-    : std::runtime_error("Cannot " + action + " file \"" + path.string() + "\". " + reason),
+    : std::runtime_error("Cannot " + action + " file \"" + PathText(path) + "\". " + reason),
       path_(path),
       reason_(reason) {}
 
@@ -84,7 +84,7 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxB
 }
 
 FileWriteError::FileWriteError(const std::filesystem::path& path, const std::string& reason)
-    : std::runtime_error("Cannot write file \"" + path.string() + "\". " + reason), path_(path), reason_(reason) {}
+    : std::runtime_error("Cannot write file \"" + PathText(path) + "\". " + reason), path_(path), reason_(reason) {}
 
 FileWriter::FileWriter(const std::filesystem::path& file) : file_(file) {
     if (file.empty()) throw Fail("No file name given");
@@ -105,8 +105,11 @@ FileWriter::FileWriter(const std::filesystem::path& file) : file_(file) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; fd_ < 0; ++attempt) {
         const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-        temporary_ = folder / ("." + target_.filename().string() + "." + std::to_string(platform::ProcessId()) + "-" +
-                               std::to_string(counter++) + "-" + std::to_string(tick % 1000000));
+        std::filesystem::path name(".");
+        name += target_.filename();  // as the system spells it: no detour through a narrow encoding
+        name += "." + std::to_string(platform::ProcessId()) + "-" + std::to_string(counter++) + "-" +
+                std::to_string(tick % 1000000);
+        temporary_ = folder / name;
         fd_ = platform::CreateForWriting(temporary_);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) throw Fail(SystemErrorText(errno));
     }

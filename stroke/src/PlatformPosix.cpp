@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "Platform.h"
+#include "stroke/SystemText.h"
 
 namespace stroke::platform {
 
@@ -58,3 +59,9 @@ std::filesystem::path InstalledDataFolder() {
 }
 
 }  // namespace stroke::platform
+
+namespace stroke {
+
+std::string PathText(const std::filesystem::path& path) { return LocaleTextToUtf8(path.native()); }
+
+}  // namespace stroke

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "Platform.h"
+#include "stroke/SystemText.h"
 
 namespace stroke::platform {
 
@@ -77,3 +78,12 @@ std::filesystem::path InstalledDataFolder() {
 }
 
 }  // namespace stroke::platform
+
+namespace stroke {
+
+std::string PathText(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
+
+}  // namespace stroke

@@ -7,6 +7,7 @@
 
 #include "stroke/Checksum.h"
 #include "stroke/FileBytes.h"
+#include "stroke/SystemText.h"
 
 // The picture file (data/README.md, "Stroke-order pictures", has the full
 // description). All numbers are little-endian.
@@ -45,7 +46,7 @@ constexpr std::size_t kMinStrokeBytes = 4;
 // The smallest record: the code point, the stroke count and one stroke.
 constexpr std::size_t kMinRecordBytes = 4 + 1 + kMinStrokeBytes;
 
-std::string Quoted(const std::filesystem::path& file) { return "\"" + file.string() + "\""; }
+std::string Quoted(const std::filesystem::path& file) { return "\"" + PathText(file) + "\""; }
 
 class Reader {
 public:

@@ -41,6 +41,16 @@ public:
         return file;
     }
 
+    // A link to target named name, or a copy where the system makes no links
+    // (Windows, without the right to).
+    std::filesystem::path Link(const std::filesystem::path& target, const std::string& name) const {
+        const auto link = path_ / name;
+        std::error_code ec;
+        std::filesystem::create_symlink(target, link, ec);
+        if (ec) std::filesystem::copy_file(target, link);
+        return link;
+    }
+
 private:
     std::filesystem::path path_;
 };

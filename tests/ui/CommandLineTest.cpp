@@ -50,7 +50,7 @@ TEST(CommandLine, ReadsWhatTheArgumentsAsk) {
         const CommandLine command = Parse(c.args);
         EXPECT_EQ(command.action, c.action);
         if (c.action != Action::Sheet) continue;
-        EXPECT_EQ(command.sheetFile, fs::path(c.file));
+        EXPECT_EQ(command.sheetFile, fs::path(std::u8string(c.file.begin(), c.file.end())));  // UTF-8 on every system
         EXPECT_EQ(command.sheetFileName, c.file);
         EXPECT_EQ(command.text, c.text);
     }

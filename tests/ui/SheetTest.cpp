@@ -60,7 +60,12 @@ namespace fs = std::filesystem;
 namespace g = sheetgeometry;
 using testsupport::TempDir;
 
-QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+// Paths as UTF-8 on every system (a narrow path on Windows is in the ANSI code page).
+std::string U8(const fs::path& p) {
+    const std::u8string name = p.u8string();
+    return std::string(name.begin(), name.end());
+}
+QString Q(const fs::path& p) { return QString::fromStdString(U8(p)); }
 
 // A picture of n strokes: stroke i is a bar across the square, each lower than the last.
 stroke::CharacterPicture BarPicture(int n) {
@@ -550,14 +555,14 @@ protected:
     const std::string earlier = "the sheet of last week";
 
     fs::path Earlier() const {
-        const fs::path file = dir.path() / "字帖.pdf";
+        const fs::path file = dir.path() / u8"字帖.pdf";
         std::ofstream(file, std::ios::binary) << earlier;
         return file;
     }
     // The folder holds exactly these names: no temporary file is left behind.
     void ExpectOnly(const fs::path& folder, std::vector<std::string> names) const {
         std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder)) found.push_back(U8(entry.path().filename()));
         std::sort(found.begin(), found.end());
         std::sort(names.begin(), names.end());
         EXPECT_EQ(found, names);
@@ -569,7 +574,7 @@ protected:
         } catch (const SheetWriteError& e) {
             EXPECT_EQ(e.path(), Q(fs::absolute(file)));
             EXPECT_FALSE(e.reason().isEmpty());
-            EXPECT_NE(std::string(e.what()).find(fs::absolute(file).string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(U8(fs::absolute(file))), std::string::npos) << e.what();
             return e.what();
         }
         ADD_FAILURE() << "saving to " << file << " did not fail";
@@ -585,7 +590,7 @@ TEST_F(SheetSaveTest, ReplacesAnEarlierFileWhole) {
 }
 
 TEST_F(SheetSaveTest, FolderThatDoesNotExist) {
-    const std::string message = FailedSave(dir.path() / "no-such-folder" / "字帖.pdf");
+    const std::string message = FailedSave(dir.path() / "no-such-folder" / u8"字帖.pdf");
     EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
     EXPECT_FALSE(fs::exists(dir.path() / "no-such-folder"));
 }
@@ -631,7 +636,7 @@ TEST_F(SheetSaveTest, FullTmpfsKeepsTheEarlierFile) {
         fs::path at;
         ~Unmount() { umount(at.c_str()); }
     } unmount{mountPoint};
-    const fs::path file = mountPoint / "字帖.pdf";
+    const fs::path file = mountPoint / u8"字帖.pdf";
     std::ofstream(file, std::ios::binary) << earlier;
     const std::string message = FailedSave(file);
     EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
@@ -679,17 +684,17 @@ protected:
 TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
     EXPECT_EQ(button->text(), QStringLiteral("导出字帖…"));
     EXPECT_EQ(button->objectName(), QStringLiteral("Button_Sheet"));
-    answer = Q(dir.path() / "第一课.pdf");
+    answer = Q(dir.path() / u8"第一课.pdf");
     button->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(shownQueries, QStringList{QStringLiteral("中国")});
     ASSERT_EQ(suggestions.size(), 1);
     EXPECT_EQ(suggestions[0], DefaultSheetPath());
     EXPECT_TRUE(DefaultSheetPath().endsWith(QStringLiteral("/字帖.pdf")));
-    EXPECT_EQ(ReadAll(dir.path() / "第一课.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(ReadAll(dir.path() / u8"第一课.pdf").substr(0, 5), "%PDF-");
     if (HaveTool("pdftotext")) {
         QString text;
-        ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / "第一课.pdf"), QStringLiteral("-")}, &text), 0);
+        ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / u8"第一课.pdf"), QStringLiteral("-")}, &text), 0);
         EXPECT_EQ(text.count(QStringLiteral("丨乛一丨")), 1) << text.toStdString();  // 中 merged
         EXPECT_TRUE(text.contains(QStringLiteral("中国中"))) << text.toStdString();    // the title: the edited text
     }
@@ -697,7 +702,7 @@ TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
     answer.clear();  // cancelled: nothing is written, the last file is suggested
     button->click();
     ASSERT_EQ(suggestions.size(), 2);
-    EXPECT_EQ(suggestions[1], Q(dir.path() / "第一课.pdf"));
+    EXPECT_EQ(suggestions[1], Q(dir.path() / u8"第一课.pdf"));
     request.reset();  // the options dialog cancelled: no file is asked for
     button->click();
     EXPECT_EQ(suggestions.size(), 2);
@@ -705,20 +710,20 @@ TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
 }
 
 TEST_F(SheetButtonTest, FailuresAreReportedWithTheReason) {
-    answer = Q(dir.path() / "gone" / "字帖.pdf");
+    answer = Q(dir.path() / "gone" / u8"字帖.pdf");
     button->click();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(answer)) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("No such file or directory"))) << errors[0].toStdString();
 
     // Too long a sheet: the bound is named, nothing is written.
-    answer = Q(dir.path() / "长.pdf");
+    answer = Q(dir.path() / u8"长.pdf");
     request->options.merge = false;
     request->text = QString(6 * g::kMaxPages, QChar(u'中'));
     button->click();
     ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors[1].contains(QStringLiteral("1000 页"))) << errors[1].toStdString();
-    EXPECT_FALSE(fs::exists(dir.path() / "长.pdf"));
+    EXPECT_FALSE(fs::exists(dir.path() / u8"长.pdf"));
 }
 
 TEST_F(SheetButtonTest, NothingQueriedAsksForNothing) {
@@ -766,7 +771,7 @@ TEST(SheetSavePdfTest, StoppedWritingLeavesTheEarlierFile) {
     const SheetLayout layout = LayOutSheet(QStringLiteral("中"), MakeSheetRows(SmallTable(), QString(40, QChar(u'中'))), pictures, options);
     ASSERT_GT(layout.pages.size(), 3u);
     TempDir dir;
-    const fs::path file = dir.path() / "字帖.pdf";
+    const fs::path file = dir.path() / u8"字帖.pdf";
     std::ofstream(file, std::ios::binary) << "earlier";
     std::vector<int> seen;
     EXPECT_FALSE(SaveSheetPdf(layout, pictures, Q(file), [&](int pages) {
@@ -786,7 +791,7 @@ class SheetCommandTest : public ::testing::Test {
 protected:
     SheetCommandTest() {
         dir.Write("BH.dat", uitest::SmallTable());
-        fs::create_symlink(VELKORIN_SHIPPED_PICTURES, dir.path() / "strokes.dat");
+        dir.Link(VELKORIN_SHIPPED_PICTURES, "strokes.dat");
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // no platform and no display: still writes
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -817,7 +822,7 @@ TEST_F(SheetCommandTest, WritesTheSheetOfItsText) {
 }
 
 TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
-    fs::create_symlink(VELKORIN_SHIPPED_FACTS, dir.path() / "facts.dat");
+    dir.Link(VELKORIN_SHIPPED_FACTS, "facts.dat");
     if (!HaveTool("pdftotext") || !HaveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils are not installed";
     struct Case {
         QStringList options;
@@ -922,7 +927,7 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
 
     // The options: the queried characters, merged; the user picks 米字格 and exports.
     // Then the standard save dialog starts at 字帖.pdf; the user names another file.
-    const fs::path file = dir.path() / "第一课";
+    const fs::path file = dir.path() / u8"第一课";
     QString shownText, shownSummary, suggested;
     QTimer::singleShot(0, [&] {
         auto* options = qobject_cast<SheetOptionsDialog*>(QApplication::activeModalWidget());
@@ -944,7 +949,7 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
     EXPECT_EQ(shownText, QStringLiteral("中国中"));
     EXPECT_EQ(shownSummary, QStringLiteral("3 个字，合并重复后 2 个，共 1 页"));
     EXPECT_EQ(suggested, DefaultSheetPath());
-    const fs::path written = dir.path() / "第一课.pdf";  // the dialog adds the suffix
+    const fs::path written = dir.path() / u8"第一课.pdf";  // the dialog adds the suffix
     ASSERT_TRUE(fs::exists(written));
     EXPECT_EQ(ReadAll(written).substr(0, 5), "%PDF-");
     if (HaveTool("pdftotext")) {
@@ -973,7 +978,7 @@ TEST_F(SheetWindowTest, SaveDialogWritesNoSettings) {
             if (accept) dialog->selectFile(Q(dir.path() / "x.pdf"));
             accept ? static_cast<QDialog*>(dialog)->accept() : dialog->reject();
         });
-        AskSheetFileName(form.get(), Q(dir.path() / "字帖.pdf"));
+        AskSheetFileName(form.get(), Q(dir.path() / u8"字帖.pdf"));
     }
     const QFileInfo after(conf);
     EXPECT_EQ(after.exists(), before.exists()) << conf.toStdString();

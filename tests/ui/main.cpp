@@ -1,4 +1,6 @@
-// Window tests run on Qt's offscreen platform with the program's own look.
+// Window tests run on Qt's offscreen platform (Windows' own one there) with
+// the program's own look. Dialogs are Qt's own, which a test can answer: a
+// system's native dialog runs its own loop, out of the test's reach.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     QApplication::setApplicationName(SoftTitle);
     ApplySkyStyle(app);

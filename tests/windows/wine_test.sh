@@ -31,6 +31,16 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
   wineserver -w
 fi
 
+# A display for everything that draws: Windows always has one. The window
+# tests and velkorin.exe --sheet use Windows' own platform (Qt's offscreen one
+# there sees no system fonts), which under Wine needs an X server.
+display=:$(( 60 + RANDOM % 20 ))
+Xvfb "$display" -screen 0 1280x900x24 > /dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2> /dev/null' EXIT
+export DISPLAY=$display
+sleep 2
+
 # --- The test programs (GoogleTest) under Wine, through CTest ---------------
 # The shell and Python tests belong to the Linux build.
 (cd "$build" && ctest --output-on-failure -j 2 \
@@ -130,10 +140,6 @@ cat "$work/installed.wine"
 check "velkorin.exe --sheet 字帖.pdf 中国 writes a PDF that pdfinfo reads" pdfinfo "$artefacts/字帖.pdf"
 
 # --- The window on Xvfb ------------------------------------------------------
-display=:$(( 60 + RANDOM % 20 ))
-Xvfb "$display" -screen 0 1280x900x24 > /dev/null 2>&1 &
-xvfb=$!
-sleep 2
 (cd "$installed" && DISPLAY=$display QT_PLUGIN_PATH= WINEPATH= wine "$installed/velkorin.exe" > "$work/window.log" 2>&1 &)
 window=
 for _ in $(seq 60); do
@@ -157,8 +163,6 @@ if [ -n "$window" ]; then
 fi
 wine taskkill /IM velkorin.exe /F > /dev/null 2>&1
 wineserver -k 2> /dev/null
-kill "$xvfb" 2> /dev/null
-wait "$xvfb" 2> /dev/null
 
 # --- Uninstalling removes what was installed and nothing else ---------------
 echo "mine" > "$installed/notes.txt"

@@ -2,6 +2,7 @@
 // Texts of the C library (error reasons) come in the encoding of the user's
 // locale, GBK under zh_CN.GBK for instance; the program's texts are UTF-8.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,10 @@ std::string LocaleEncodingName();
 // The system's reason for the error number, as strerror gives it in the
 // current locale, in UTF-8: "No such file or directory", "没有那个文件或目录".
 std::string SystemErrorText(int error);
+
+// A path's name as UTF-8, for messages: on Linux its bytes read in the
+// locale's encoding (undecodable ones become U+FFFD), on Windows its UTF-16
+// name, whatever the ANSI code page.
+std::string PathText(const std::filesystem::path& path);
 
 }  // namespace stroke
