@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
@@ -302,9 +303,9 @@ QString SheetModelFamily(const QString& character) {
             if (font == fonts.end()) {
                 QFont wanted(name);
                 wanted.setPixelSize(64);
-                QRawFont raw = QRawFont::fromFont(wanted);
                 // Qt stands another font in for one that is not installed.
-                if (raw.familyName().compare(name, Qt::CaseInsensitive) != 0) raw = QRawFont();
+                QRawFont raw;
+                if (QFontInfo(wanted).family().compare(name, Qt::CaseInsensitive) == 0) raw = QRawFont::fromFont(wanted);
                 font = fonts.insert(name, raw);
             }
             if (font->isValid() && font->supportsCharacter(codes.front())) {

@@ -214,9 +214,6 @@ void TForm1::CreateControls() {
     Label1 = Named(new QLabel(WebHost(), TabSheet2), "Label1");
     Label1->setGeometry(142, 176, 110, 19);
     Label1->setWordWrap(true);
-    // A host name has no place to wrap: widen the label rather than cut it off.
-    Label1->resize(std::max(Label1->width(), Label1->fontMetrics().horizontalAdvance(Label1->text()) + 4),
-                   Label1->height());
     Label3 = Named(new QLabel(TabSheet2), "Label3");  // its text is set with the captions
     Label3->setGeometry(20, 203, kClientWidth - 48, 19);
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -266,6 +263,9 @@ void TForm1::CreateControls() {
     // Every control asks for the window's font: some kinds would otherwise
     // take the platform's font for their kind.
     for (QWidget* child : findChildren<QWidget*>()) child->setFont(child == Memo_Info ? UiFont(16) : UiFont(13));
+    // A host name has no place to wrap: widen the label (in its own font) rather than cut it off.
+    Label1->resize(std::max(Label1->width(), Label1->fontMetrics().horizontalAdvance(Label1->text()) + 4),
+                   Label1->height());
 
     // On the window: 退出, the version box, 软件更新, the tabs; in GroupBox2 the
     // input box, then 查询; the result box last.

@@ -1,4 +1,4 @@
-// Window tests run on Qt's offscreen platform.
+// Window tests run on Qt's offscreen platform (Windows' own one there).
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", VELKORIN_TEST_QPA);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(SoftTitle);

@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSysInfo>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
@@ -959,9 +960,12 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
         EXPECT_TRUE(text.contains(QStringLiteral("丨乛一一丨一丶一"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("龘"))) << text.toStdString();
     }
-    // The choice is remembered in the program's own settings.
-    EXPECT_TRUE(fs::is_regular_file(configDir / "Velkorin" / "Velkorin.conf"));
+    // The choice is remembered in the program's own settings: a file on
+    // Linux, the registry on Windows.
     const auto settings = ProgramSettings();
+    if (QSysInfo::productType() != QStringLiteral("windows")) {
+        EXPECT_TRUE(fs::is_regular_file(configDir / "Velkorin" / "Velkorin.conf"));
+    }
     EXPECT_EQ(LoadSheetOptions(*settings).grid, SheetGrid::Mi);
     EXPECT_EQ(settings->childGroups(), QStringList{QStringLiteral("Sheet")});
 }
@@ -969,6 +973,13 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
 // The save dialog keeps no settings of its own (QtProject.conf), even when cancelled.
 TEST_F(SheetWindowTest, SaveDialogWritesNoSettings) {
     const QString conf = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    const auto qtSettings = [] {  // Windows' registry too
+        const QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+        QMap<QString, QVariant> values;
+        for (const QString& key : settings.allKeys()) values.insert(key, settings.value(key));
+        return values;
+    };
+    const QMap<QString, QVariant> keys = qtSettings();
     const QFileInfo before(conf);
     const QDateTime changed = before.exists() ? before.lastModified() : QDateTime();
     for (const bool accept : {false, true}) {
@@ -985,6 +996,7 @@ TEST_F(SheetWindowTest, SaveDialogWritesNoSettings) {
     if (after.exists()) {
         EXPECT_EQ(after.lastModified(), changed) << conf.toStdString();
     }
+    EXPECT_TRUE(qtSettings() == keys);
     // Other settings still go where they belong.
     EXPECT_EQ(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName(), conf);
 }

@@ -24,12 +24,15 @@ win_path() { local p; p=$(realpath -m "$1"); printf 'Z:%s' "${p//\//\\}"; }
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEPATH="$(win_path "$qt_prefix/bin");$(win_path "$runtime_dir");$(win_path "$winpthread_dir")"
-export QT_PLUGIN_PATH=$(win_path "$qt_prefix/plugins")
+# Qt finds its plugins beside its DLLs (Wine passes no QT_ variable on).
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
   echo "making the Wine prefix $WINEPREFIX"
   wineboot -i > /dev/null 2>&1
   wineserver -w
 fi
+# A crash prints its backtrace and ends the program; Wine's crash dialog
+# would wait for a click that never comes.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f > /dev/null 2>&1
 
 # A display for everything that draws: Windows always has one. The window
 # tests and velkorin.exe --sheet use Windows' own platform (Qt's offscreen one
@@ -43,7 +46,7 @@ sleep 2
 
 # --- The test programs (GoogleTest) under Wine, through CTest ---------------
 # The shell and Python tests belong to the Linux build.
-(cd "$build" && ctest --output-on-failure -j 2 \
+(cd "$build" && ctest --output-on-failure -j 2 --timeout 300 \
    -E '^(velkorin_rows_|install_|make_|shipped_table_agrees|ui_real_screen|.*regenerat)') > "$work/ctest.log" 2>&1
 status=$?
 tail -3 "$work/ctest.log"
@@ -140,7 +143,7 @@ cat "$work/installed.wine"
 check "velkorin.exe --sheet 字帖.pdf 中国 writes a PDF that pdfinfo reads" pdfinfo "$artefacts/字帖.pdf"
 
 # --- The window on Xvfb ------------------------------------------------------
-(cd "$installed" && DISPLAY=$display QT_PLUGIN_PATH= WINEPATH= wine "$installed/velkorin.exe" > "$work/window.log" 2>&1 &)
+(cd "$installed" && DISPLAY=$display WINEPATH= wine "$installed/velkorin.exe" > "$work/window.log" 2>&1 &)
 window=
 for _ in $(seq 60); do
   window=$(DISPLAY=$display xdotool search --name '^Velkorin' 2> /dev/null | head -1)
