@@ -31,6 +31,13 @@ void UseUserLocale();
 // ending the program without a word (Linux).
 void PrepareStandardStreams();
 
+// A window program started from a console (velkorin --help, --sheet) writes
+// its messages there: on Windows such a program has no standard streams of
+// its own, and takes the console of the program that started it, if any.
+// Streams already given (redirected to a file or a pipe) stay as they are.
+// Nothing to do on Linux.
+void UseParentConsole();
+
 // Writes all of bytes (UTF-8) to standard output (fd 1) or standard error
 // (fd 2). A Windows console gets the text as UTF-16, so that it shows Chinese
 // whatever its code page; files and pipes get the bytes unchanged. Returns 0,
@@ -38,7 +45,9 @@ void PrepareStandardStreams();
 int WriteAll(int fd, std::string_view bytes);
 
 // Reads up to size bytes of standard input: how many, 0 at its end, -1 with
-// errno set on failure.
+// errno set on failure. A Windows console gives what is typed as UTF-16,
+// whatever its code page, and this passes it on as UTF-8; Ctrl+Z at the
+// start of a line ends the input there.
 std::ptrdiff_t ReadInput(char* into, std::size_t size);
 
 }  // namespace console

@@ -14,6 +14,8 @@ std::filesystem::path PathArgument(const std::string& argument) { return argumen
 
 void UseUserLocale() { std::setlocale(LC_ALL, ""); }
 
+void UseParentConsole() {}
+
 void PrepareStandardStreams() {
     // A closed pipe keeps the usual SIGPIPE.
     ::signal(SIGXFSZ, SIG_IGN);

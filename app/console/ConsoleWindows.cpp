@@ -7,18 +7,23 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "Console.h"
 
 namespace console {
 namespace {
 
-std::string ToUtf8(const wchar_t* text) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
+std::string ToUtf8(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int length = static_cast<int>(text.size());
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
-    bytes.pop_back();  // the terminating NUL
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
     return bytes;
 }
 
@@ -76,6 +81,18 @@ std::filesystem::path PathArgument(const std::string& argument) {
 
 void UseUserLocale() {}
 
+void UseParentConsole() {
+    const auto missing = [](DWORD which) {
+        const HANDLE handle = ::GetStdHandle(which);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    const bool out = missing(STD_OUTPUT_HANDLE), err = missing(STD_ERROR_HANDLE);
+    if (!out && !err) return;
+    if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started from Explorer: no console to write to
+    if (out) std::freopen("CONOUT$", "w", stdout);
+    if (err) std::freopen("CONOUT$", "w", stderr);
+}
+
 void PrepareStandardStreams() {
     ::_setmode(0, _O_BINARY);
     ::_setmode(1, _O_BINARY);
@@ -96,7 +113,49 @@ int WriteAll(int fd, std::string_view bytes) {
 }
 
 std::ptrdiff_t ReadInput(char* into, std::size_t size) {
-    return ::_read(0, into, static_cast<unsigned>(std::min<std::size_t>(size, 1 << 30)));
+    const HANDLE console = ConsoleOf(0);
+    if (console == nullptr) return ::_read(0, into, static_cast<unsigned>(std::min<std::size_t>(size, 1 << 30)));
+
+    // What was read from the console and not yet handed on; a high surrogate
+    // waits for its other half. Only one thread reads standard input.
+    static std::string pending;
+    static std::size_t handedOn = 0;
+    static wchar_t highSurrogate = 0;
+    static bool ended = false;
+    while (pending.empty() && !ended) {
+        wchar_t wide[1025];
+        DWORD got = 0;
+        std::size_t start = 0;
+        if (highSurrogate != 0) wide[start++] = highSurrogate;
+        highSurrogate = 0;
+        if (!::ReadConsoleW(console, wide + start, static_cast<DWORD>(1024 - start), &got, nullptr)) {
+            errno = EIO;
+            return -1;
+        }
+        if (got == 0) return 0;
+        std::wstring_view text(wide, start + got);
+        // Ctrl+Z at the start of a line ends the input, as it ends a typed file.
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == L'\x1A' && (i == 0 || text[i - 1] == L'\n')) {
+                text = text.substr(0, i);
+                ended = true;
+                break;
+            }
+        }
+        if (!ended && !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+            highSurrogate = text.back();
+            text.remove_suffix(1);
+        }
+        pending = ToUtf8(text);
+    }
+    const std::size_t take = std::min(size, pending.size() - handedOn);
+    std::memcpy(into, pending.data() + handedOn, take);
+    handedOn += take;
+    if (handedOn == pending.size()) {
+        pending.clear();
+        handedOn = 0;
+    }
+    return static_cast<std::ptrdiff_t>(take);
 }
 
 }  // namespace console

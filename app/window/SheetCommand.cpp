@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Console.h"
 #include "PracticeSheet.h"
 #include "QtStart.h"
 #include "SheetExport.h"
@@ -26,12 +27,12 @@ namespace {
 // Only this command's own messages reach standard error: scripts read it.
 void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", stroke::Utf8ToLocaleText(message.toStdString()).c_str());
+        console::WriteAll(2, stroke::Utf8ToLocaleText(message.toStdString() + "\n"));
     }
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "velkorin: %s\n", stroke::Utf8ToLocaleText(message).c_str());
+    console::WriteAll(2, stroke::Utf8ToLocaleText("velkorin: " + message + "\n"));
     return 2;
 }
 

@@ -21,10 +21,7 @@
 namespace {
 
 // Help and version on standard output; 1 when it cannot be written.
-int Print(const std::string& text) {
-    const bool ok = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
-    return ok ? 0 : 1;
-}
+int Print(const std::string& text) { return console::WriteAll(1, stroke::Utf8ToLocaleText(text)) == 0 ? 0 : 1; }
 
 }  // namespace
 
@@ -40,10 +37,12 @@ int main(int argc, char** argv) {
     try {
         command = ParseCommandLine(static_cast<int>(argp.size()), argp.data());
     } catch (const CommandLineError& e) {
-        std::fprintf(stderr, "velkorin: %s\n%sTry 'velkorin --help' for more information.\n",
-                     stroke::Utf8ToLocaleText(e.what()).c_str(), SynopsisText().c_str());
+        console::UseParentConsole();
+        console::WriteAll(2, stroke::Utf8ToLocaleText("velkorin: " + std::string(e.what()) + "\n" + SynopsisText() +
+                                                      "Try 'velkorin --help' for more information.\n"));
         return 2;
     }
+    if (command.action != CommandLine::Action::Window) console::UseParentConsole();
     switch (command.action) {
         case CommandLine::Action::Help:
             return Print(UsageText());

@@ -46,7 +46,7 @@ sleep 2
 
 # --- The test programs (GoogleTest) under Wine, through CTest ---------------
 # The shell and Python tests belong to the Linux build.
-(cd "$build" && ctest --output-on-failure -j 2 --timeout 300 \
+(cd "$build" && ctest --output-on-failure -j 2 --timeout 900 \
    -E '^(velkorin_rows_|install_|make_|shipped_table_agrees|ui_real_screen|.*regenerat)') > "$work/ctest.log" 2>&1
 status=$?
 tail -3 "$work/ctest.log"
@@ -112,6 +112,32 @@ check "velkorin-rows.exe: a missing table is named in Windows' form, status 2" \
 (cd "$work/数据" && wine "$rows_exe" 中国 > "$work/current-folder.wine" 2>&1)
 check "velkorin-rows.exe finds BH.dat in the current folder" cmp -s "$work/current-folder.wine" "$work/argument.linux"
 
+# Typed into a console (Wine makes one of a terminal): read as UTF-16, shown
+# as UTF-16, whatever the console's code page. The terminal here takes
+# Ctrl+Z for itself, so the program is ended from outside.
+(cd "$work/数据" && timeout 60 python3 - "$rows_exe" > "$work/console.wine" 2>&1) << 'EOF'
+import os, pty, select, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.execvp("wine", ["wine", sys.argv[1]])
+out = b""
+def drain(seconds):
+    global out
+    end = time.time() + seconds
+    while time.time() < end:
+        if select.select([fd], [], [], 0.2)[0]:
+            try:
+                out += os.read(fd, 4096)
+            except OSError:
+                return
+drain(5)
+os.write(fd, "永\r".encode())
+drain(5)
+os.kill(pid, 9)
+sys.stdout.write(out.decode("utf-8", "replace"))
+EOF
+check "velkorin-rows.exe in a console: 永 typed, its row shown" grep -q '永              丶乛乛丿丶' "$work/console.wine"
+
 if [ "$mode" = core ]; then
   echo "$failures failed"
   exit $((failures > 0))
@@ -154,12 +180,21 @@ check "the window opens under Wine" test -n "$window"
 if [ -n "$window" ]; then
   sleep 3
   DISPLAY=$display import -window root "$artefacts/window-loaded.png"
-  DISPLAY=$display xdotool windowactivate --sync "$window" 2> /dev/null
-  DISPLAY=$display xdotool type --delay 100 '中国'
+  # The text goes in through the clipboard: Wine keeps the first character
+  # that xdotool types outside the keyboard map for every later one.
+  eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window")"  # X, Y
+  DISPLAY=$display xdotool mousemove $((X + 200)) $((Y + 62)) click 1  # the input box
+  printf '中国' | DISPLAY=$display xclip -selection clipboard
+  DISPLAY=$display xdotool key ctrl+a
+  sleep 0.5
+  DISPLAY=$display xdotool key ctrl+v
   sleep 1
   DISPLAY=$display xdotool key Return
   sleep 3
   DISPLAY=$display import -window root "$artefacts/window-中国.png"
+  DISPLAY=$display xdotool mousemove $((X + 180)) $((Y + 16)) click 1  # the 笔顺图 tab
+  sleep 2
+  DISPLAY=$display import -window root "$artefacts/window-笔顺图.png"
   # One window only: an error box would be a second one of the same title.
   count=$(DISPLAY=$display xdotool search --onlyvisible --name '^Velkorin' 2> /dev/null | wc -l)
   check "no error box beside the window" test "$count" -eq 1

@@ -78,6 +78,7 @@ packages=(
   imagemagick
   librsvg2-bin
   xdotool
+  xclip
 )
 
 install_packages() {
