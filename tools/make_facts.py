@@ -21,10 +21,46 @@ else kHanyuPinyin, else kMandarin; most common first (by kHanyuPinlu's counts,
 then kMandarin's reading, then the source's order).
 
 Radical: the Kangxi radical of kRSUnicode, in its simplified form where
-kRSUnicode gives one (讠 for 说), through CJKRadicals.txt. No kept source gives
-the radicals of the mainland's 汉字部首表 (cnchar-radical places 和 under 口,
-事 under 亅 and 年 under 干, as the Kangxi dictionary does), so every radical is
-marked as Kangxi.
+kRSUnicode gives one (讠 for 说), through CJKRadicals.txt, shown in the form it
+takes in the character where it takes a side form there (SIDE_FORMS): 池 under
+氵, not 水; 泉 stays under 水. No kept source says where a radical stands, so the
+character's own stroke row decides: the side form is chosen where the row
+starts (or ends) with the side form's strokes, which the full form's strokes
+do not. Each rule was checked against the 8,105 characters of kTGH, looking
+at those it changes and those of the same radical it leaves:
+  水 氵 row starts 441 (点 点 提); 水 itself starts 25, 泉 浆 泰 沓 汆 淼 滕 not 441.
+  人 亻 starts 32; 人 itself, 今 介 会 余 众 start 34.
+  手 扌 starts 121; 手 拿 掌 拳 start 31, 24, 43; 挚, whose radical is the
+       手 below 执, starts with 执's 扌 and is left as 手 by hand (KEEP_FULL).
+  心 忄 starts 442; 心 at the bottom (想 忘 志) never starts so. The 心 of
+       恭 慕 (⺗) is not taken: its four strokes end 灬 as well (憔).
+  刀 刂 ends 22; 刀 分 切 初 券 剪 end 53 or 2153.
+  犬 犭 starts 353; 犬 状 献 猷 獒 do not.
+  示 礻 starts 4524; 示 祟 票 祭 禁 start 11234 or end so.
+  衣 衤 starts 45234; 衣 表 袋 装 start 4135 or end 413534.
+  艸 艹 starts 122 (the three strokes of 艹).
+  竹 ⺮ starts 314314; 竹 itself is 312312.
+  火 灬 ends 4444, unless the row starts with 火 (4334) on the left (燃 燋,
+       whose 灬 is 然's and 焦's); 灯 炎 烧 end otherwise.
+  阜 阝 starts 52 (阝 on the left), 邑 阝 ends 52 (阝 on the right);
+       阜 邑 邕 do neither.
+  辵 辶 ends 454 (all 108 characters of 辵).
+  玉 王 starts 1121 (王 on the left or top: 球 琴); 玉 itself, 玺 璧 keep 玉.
+  牛 牜 starts 3121; 牛 牢 牵 犁 start 3112 or otherwise.
+  攴 攵 holds 3134 anywhere (攵 ends 放 收 and stands top right in 整);
+       敲's 攴 is written 2154.
+  网 罒 starts 25221; 网 罔 罕 do not.
+  爪 爫 starts 3443 (爰 爱 爵); 爪 爬 start 3324.
+  老 耂 starts 1213, save 老 itself (考 者 耄).
+  足 𧾷 starts 2512121 (its last stroke a 提); 足 趸 蹙 end 2512134.
+A radical's own character keeps its form (玉, 老). Not taken: 肉 月 (the
+same strokes as 月), 金 言 食 糸 (kRSUnicode gives 钅 讠 饣 纟 already for
+simplified characters; the traditional ones keep 金 言 食 糸), and side forms
+whose strokes are those of the full form (土 木 禾 女 …). The stroke names
+still learn from the Kangxi radical (radicals_of): only the shown radical
+changes. No kept source gives the radicals of the mainland's 汉字部首表
+(cnchar-radical places 和 under 口, 事 under 亅 and 年 under 干, as the Kangxi
+dictionary does), so every radical is marked as Kangxi.
 
 Stroke names, one a stroke, for the characters of the stroke table: from
 cnchar-order where its strokes agree with the table's row (each name's class
@@ -221,6 +257,37 @@ def radical(char, rs_unicode, radicals):
     if number not in radicals:
         raise InputError(f"U+{ord(char):04X}: radical {number} is not in CJKRadicals.txt")
     return radicals[number]
+
+
+# Side forms of Kangxi radicals: (radical, side form, where in the row the side
+# form's strokes stand: "lead", "trail" or "within", its strokes, a row start
+# that means the full form stands there instead). See the module's docstring.
+SIDE_FORMS = [
+    ("水", "氵", "lead", "441", None), ("人", "亻", "lead", "32", None), ("手", "扌", "lead", "121", None),
+    ("心", "忄", "lead", "442", None), ("刀", "刂", "trail", "22", None), ("犬", "犭", "lead", "353", None),
+    ("示", "礻", "lead", "4524", None), ("衣", "衤", "lead", "45234", None), ("艸", "艹", "lead", "122", None),
+    ("竹", "⺮", "lead", "314314", None), ("火", "灬", "trail", "4444", "4334"),
+    ("阜", "阝", "lead", "52", None), ("邑", "阝", "trail", "52", None), ("辵", "辶", "trail", "454", None),
+    ("玉", "王", "lead", "1121", None), ("牛", "牜", "lead", "3121", None), ("攴", "攵", "within", "3134", None),
+    ("网", "罒", "lead", "25221", None), ("爪", "爫", "lead", "3443", None), ("老", "耂", "lead", "1213", None),
+    ("足", "𧾷", "lead", "2512121", None),
+]
+SIDE_FORM_OF = {radical: rule for radical, *rule in SIDE_FORMS}
+# Characters whose row shows the side form of a component that is not the
+# radical: 挚's 扌 is 执's, its radical the 手 below.
+KEEP_FULL = {"挚"}
+
+
+def shown_radical(char, kangxi, code):
+    """The radical as the learner sees it in the character: its side form where
+    the character's row (code, or None) shows that form in its place."""
+    if kangxi not in SIDE_FORM_OF or not code or char == kangxi or char in KEEP_FULL:
+        return kangxi
+    form, place, digits, full_first = SIDE_FORM_OF[kangxi]
+    found = {"lead": code.startswith, "trail": code.endswith, "within": code.__contains__}[place](digits)
+    if not found or (full_first and code.startswith(full_first)):
+        return kangxi
+    return form
 
 
 def read_cnchar_names(text):
@@ -495,6 +562,7 @@ def report(facts, general, table_chars, counts, data, inputs):
         ("pinyin", lambda f: f["pinyin"]),
         ("pinyin from kTGHZ2013", lambda f: f["pinyin_from"] == "kTGHZ2013"),
         ("radical (Kangxi, kRSUnicode)", lambda f: f["radical"]),
+        ("radical shown in its side form (氵 for 水 …)", lambda f: f["radical"] != f["kangxi"]),
         ("gloss", lambda f: f["gloss"]),
         ("stroke names (any)", lambda f: f["names"]),
         ("stroke names from cnchar-order", lambda f: f["names_from"] == "cnchar"),
@@ -507,6 +575,10 @@ def report(facts, general, table_chars, counts, data, inputs):
     for label, test in rows:
         add(f"| {label} | {share(general, test)} | {share(table_chars, test)} |")
     add("")
+    forms = collections.Counter((facts[ord(c)]["kangxi"], facts[ord(c)]["radical"]) for c in general
+                                if facts[ord(c)]["radical"] != facts[ord(c)]["kangxi"])
+    add("Radicals shown in a side form, among the 8,105: "
+        + ", ".join(f"{kangxi} {form} {forms[(kangxi, form)]}" for kangxi, form, *_ in SIDE_FORMS) + ".")
     add(f"Shapes read as a name: {counts['shapes']}, learnt from the cnchar-named strokes of "
         f"{counts['pictured']} characters with a picture.")
     add(f"Strokes that cnchar names 横 and whose median rises by more than {RISING_TI}°, named 提: in "
@@ -560,9 +632,10 @@ def main(argv=None):
         for char in sorted(set(table_chars) | set(general)):
             spoken, field = pinyin(char, readings)
             stroke_list, source = names.get(char, ([], None))
+            kangxi = radical(char, rs, radicals)
             facts[ord(char)] = {
                 "pinyin": spoken, "pinyin_from": field,
-                "radical": radical(char, rs, radicals), "flags": 0,
+                "radical": shown_radical(char, kangxi, codes.get(char)), "kangxi": kangxi, "flags": 0,
                 "gloss": readings["kDefinition"].get(char, ""),
                 "names": stroke_list, "names_from": source,
             }

@@ -102,7 +102,7 @@ void FactsPanel::ShowCharacter(char32_t character, int strokes) {
     if (strokes > 0) details << QStringLiteral("%1 画").arg(strokes);
     detail_->setText(details.join(QStringLiteral("　")));
     detail_->setToolTip(facts && !facts->radical.empty() && !facts->mainlandRadical
-                            ? QStringLiteral("部首按《康熙字典》的部首（简化字用其简化形）")
+                            ? QStringLiteral("部首按《康熙字典》，写作它在本字里的形体（池 的 氵，说 的 讠）")
                             : QString());
 
     const QString gloss = facts ? QString::fromStdString(facts->gloss) : QString();

@@ -32,6 +32,7 @@ done <<'CASES'
 长|"pinyin":["zhǎng","cháng"] "names":["撇","横","竖提","捺"]
 我|"pinyin":["wǒ"] "names":["撇","横","竖钩","提","斜钩","撇","点"] "count":7 "picture":true
 邶|"names":["竖","横","横","撇","折","折","竖"] "names_from":"classes"
+池|"radical":"氵","radical_kind":"kangxi" "digits":"441525"
 CASES
 
 # The rows without --json stay as they were.

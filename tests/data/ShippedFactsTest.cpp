@@ -40,7 +40,7 @@ TEST(ShippedFacts, CharactersALearnerChecksFirst) {
         {U'心', {"xīn"}, "心", {"点", "卧钩", "点", "点"}, From::Named},
         {U'说', {"shuō", "shuì"}, "讠", {}, From::Named},
         // cnchar-order writes 北's 撇 as a 横: its names are not taken, the classes stand.
-        {U'邶', {"bèi"}, "邑", {"竖", "横", "横", "撇", "折", "折", "竖"}, From::Classes},
+        {U'邶', {"bèi"}, "阝", {"竖", "横", "横", "撇", "折", "折", "竖"}, From::Classes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.character));
@@ -63,6 +63,23 @@ TEST(ShippedFacts, CharactersALearnerChecksFirst) {
     EXPECT_EQ(wo->strokeGlyphs[3], "㇀");  // 提
     EXPECT_EQ(wo->strokeGlyphs[4], "㇂");  // 斜钩
     EXPECT_EQ(Facts().Find(U'𠀀'), nullptr);  // no facts: an absence, not an error
+}
+
+TEST(ShippedFacts, RadicalInTheFormItTakesInTheCharacter) {
+    const std::pair<char32_t, std::string> cases[] = {
+        {U'池', "氵"}, {U'你', "亻"}, {U'打', "扌"}, {U'情', "忄"}, {U'到', "刂"}, {U'狗', "犭"},
+        {U'礼', "礻"}, {U'被', "衤"}, {U'草', "艹"}, {U'笔', "⺮"}, {U'热', "灬"}, {U'院', "阝"},
+        {U'那', "阝"}, {U'近', "辶"}, {U'球', "王"}, {U'牧', "牜"}, {U'教', "攵"}, {U'整', "攵"},
+        {U'罗', "罒"}, {U'爱', "爫"}, {U'考', "耂"}, {U'跑', "𧾷"}, {U'說', "言"},
+        // the full form where the character writes it so
+        {U'泉', "水"}, {U'想', "心"}, {U'拿', "手"}, {U'分', "刀"}, {U'今', "人"}, {U'灯', "火"},
+        {U'燃', "火"}, {U'挚', "手"}, {U'玉', "玉"}, {U'老', "老"}, {U'邑', "邑"}, {U'恭', "心"},
+    };
+    for (const auto& [character, radical] : cases) {
+        const stroke::CharacterFacts* f = Facts().Find(character);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->radical, radical) << "U+" << std::hex << static_cast<unsigned>(character);
+    }
 }
 
 TEST(ShippedFacts, EveryRowHasOneNameAStroke) {

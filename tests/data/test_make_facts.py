@@ -54,6 +54,20 @@ class ReadingTest(unittest.TestCase):
             make_facts.radical("字", {"字": "39.3"}, radicals)
 
 
+    def test_radical_shown_in_the_form_the_row_shows(self):
+        cases = [
+            ("池", "水", "441525", "氵"), ("泉", "水", "325112534", "水"),
+            ("到", "刀", "15412122", "刂"), ("分", "刀", "3453", "刀"),
+            ("热", "火", "1213544444", "灬"), ("燃", "火", "4334354413444444", "火"),  # 火 on the left
+            ("整", "攴", "1251234313412121", "攵"), ("挚", "手", "1213543112", "手"),
+            ("玉", "玉", "11214", "玉"), ("王", "玉", "1121", "王"),
+            ("池", "水", None, "水"), ("中", "丨", "2512", "丨"),
+        ]
+        for char, kangxi, code, expected in cases:
+            with self.subTest(char=char, code=code):
+                self.assertEqual(make_facts.shown_radical(char, kangxi, code), expected)
+
+
 class StrokeNameTest(unittest.TestCase):
     def test_names_from_cnchar_agree_with_the_row(self):
         cases = [
