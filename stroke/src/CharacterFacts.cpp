@@ -181,6 +181,7 @@ FactsFile FactsFile::FromBytes(std::string bytes, const std::filesystem::path& f
 }
 
 const CharacterFacts* FactsFile::Find(char32_t character) const {
+    const std::lock_guard lock(*unpackedLock_);
     if (const auto it = unpacked_.find(character); it != unpacked_.end()) return it->second.get();
     const auto packed = packed_.find(character);
     if (packed == packed_.end()) return nullptr;

@@ -250,6 +250,9 @@ void StrokePictures::Add(char32_t character, CharacterPicture picture) {
 }
 
 const CharacterPicture* StrokePictures::Find(char32_t character) const {
+    // Nodes of an unordered_map stay where they are as it grows: the pointer
+    // handed out stays good after the lock is let go.
+    const std::lock_guard lock(*byCharLock_);
     if (const auto it = byChar_.find(character); it != byChar_.end()) return &it->second;
     const auto packed = packed_.find(character);
     if (packed == packed_.end()) return nullptr;
@@ -270,6 +273,7 @@ std::vector<char32_t> StrokePictures::Characters() const {
     std::vector<char32_t> characters;
     characters.reserve(Count());
     for (const auto& entry : packed_) characters.push_back(entry.first);
+    const std::lock_guard lock(*byCharLock_);
     for (const auto& entry : byChar_) {
         if (!packed_.contains(entry.first)) characters.push_back(entry.first);
     }
@@ -282,6 +286,7 @@ std::size_t StrokePictures::MemoryBytes() const {
     // Hash tables: the buckets, and per node the link, the key and the value.
     bytes += packed_.bucket_count() * sizeof(void*) +
              packed_.size() * (sizeof(void*) + sizeof(char32_t) + sizeof(std::size_t));
+    const std::lock_guard lock(*byCharLock_);
     bytes += byChar_.bucket_count() * sizeof(void*);
     for (const auto& [ch, picture] : byChar_) {
         bytes += sizeof(void*) + sizeof(ch) + sizeof(picture);

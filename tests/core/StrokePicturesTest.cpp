@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SpecialFiles.h"
@@ -141,6 +143,37 @@ TEST(StrokePicturesTest, ReadsEveryElementBack) {
         EXPECT_EQ(pictures.Find(U'中'), nullptr);
         EXPECT_EQ(pictures.Characters(), (std::vector<char32_t>{U'十', U'\U00020087'}));
         EXPECT_GT(pictures.MemoryBytes(), 14 * sizeof(PathElement));
+    }
+}
+
+// The window draws pictures while a sheet is written on another thread: both
+// unpack from the same set at once, and each gets the one picture.
+TEST(StrokePicturesTest, ThreadsFindTheSamePictures) {
+    const TempDir dir;
+    std::vector<std::pair<char32_t, CharacterPicture>> many;
+    const CharacterPicture shi = Sample().front().second;
+    for (char32_t c = U'\u4E00'; c < U'\u4E00' + 3000; ++c) many.emplace_back(c, shi);
+    const StrokePictures pictures =
+        StrokePictures::Load(dir.Write("strokes.dat", File(Body(many, true), static_cast<std::uint32_t>(many.size()), 2)));
+
+    constexpr int kThreads = 4;
+    std::vector<std::vector<const CharacterPicture*>> found(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            // Each thread walks the characters from another place.
+            for (std::size_t i = 0; i < many.size(); ++i) {
+                found[t].push_back(pictures.Find(many[(i + t * 997) % many.size()].first));
+            }
+            std::rotate(found[t].begin(), found[t].end() - static_cast<std::ptrdiff_t>((t * 997) % many.size()),
+                        found[t].end());
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t i = 0; i < many.size(); ++i) {
+        ASSERT_NE(found[0][i], nullptr);
+        EXPECT_EQ(found[0][i]->strokes, shi.strokes);
+        for (int t = 1; t < kThreads; ++t) ASSERT_EQ(found[t][i], found[0][i]) << "thread " << t << ", character " << i;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -71,6 +72,7 @@ public:
 
     // The character's facts, or nullptr when the file has none (a clear
     // absence, not an error). The pointer stays valid while the set lives.
+    // Safe to call from several threads at once.
     const CharacterFacts* Find(char32_t character) const;
 
     std::size_t Count() const { return packed_.size(); }
@@ -81,6 +83,7 @@ private:
     std::vector<std::string> glyphs_;  // and their glyphs
     std::unordered_map<char32_t, std::size_t> packed_;  // where each record starts
     mutable std::unordered_map<char32_t, std::unique_ptr<CharacterFacts>> unpacked_;
+    std::unique_ptr<std::mutex> unpackedLock_ = std::make_unique<std::mutex>();  // guards unpacked_
 };
 
 }  // namespace stroke

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -82,7 +83,9 @@ public:
     void Add(char32_t character, CharacterPicture picture);
 
     // The character's picture, or nullptr when the set has none. The pointer
-    // stays valid until the set is changed or destroyed.
+    // stays valid until the set is changed or destroyed. Find, FindAgreeing,
+    // Count, Characters and MemoryBytes may be called from several threads at
+    // once (the window shows pictures while a sheet is written); Add may not.
     const CharacterPicture* Find(char32_t character) const;
 
     // The character's picture when it tells exactly `strokes` strokes, as the
@@ -106,6 +109,8 @@ private:
     std::size_t fileSize_ = 0;
     std::unordered_map<char32_t, std::size_t> packed_;      // where each character's record starts
     mutable std::unordered_map<char32_t, CharacterPicture> byChar_;  // added or unpacked pictures
+    // Guards byChar_ (unpacking adds to it); copies share it, which is harmless.
+    std::shared_ptr<std::mutex> byCharLock_ = std::make_shared<std::mutex>();
     std::size_t addedOnly_ = 0;                             // added characters the file does not have
     bool medians_ = false;                                  // the file's strokes carry medians (version 2)
 };
