@@ -40,8 +40,8 @@ int Fail(const std::string& message) {
 
 int RunSheetCommand(const CommandLine& command, char* program) {
     try {
-        // The sheet is drawn offscreen whatever platform the environment names:
-        // it needs no display.
+        // The sheet is drawn without a window whatever platform the environment
+        // names: it needs no display.
         qputenv("QT_QPA_PLATFORM", SheetPlatform());
         qInstallMessageHandler(QuietQt);
         int qtArgc = 1;
