@@ -46,7 +46,10 @@ sleep 2
 
 # --- The test programs (GoogleTest) under Wine, through CTest ---------------
 # The shell and Python tests belong to the Linux build.
-(cd "$build" && ctest --output-on-failure -j 2 --timeout 900 \
+# Now and then Wine fails to start a program at all (the test "fails" in
+# 0.01 s with no output, and passes when run again): such a test gets a
+# second try; one that fails twice fails.
+(cd "$build" && ctest --output-on-failure -j 2 --timeout 900 --repeat until-pass:2 \
    -E '^(velkorin_rows_|install_|make_|shipped_table_agrees|ui_real_screen|.*regenerat)') > "$work/ctest.log" 2>&1
 status=$?
 tail -3 "$work/ctest.log"
