@@ -262,11 +262,12 @@ QPushButton* MakeSheetExportButton(QWidget* parent, SheetExportHooks hooks) {
             const QString path = hooks.askFileName(button->window(), *lastPath);
             if (path.isEmpty()) return;
             *lastPath = path;
-            // The worker reads its own copy of the table: the window may load another meanwhile.
-            auto table = std::make_shared<const stroke::StrokeTable>(*source.table);
-            const SheetSource own{request->text, table.get(), source.pictures, source.facts};
+            // The worker reads the window's table, pictures and facts while the
+            // window waits for it: the table is loaded once and never changes,
+            // and the pictures and facts unpack under their own locks.
+            const SheetSource own{request->text, source.table, source.pictures, source.facts};
             const SheetRequest job = *request;
-            RunWithProgress(button->window(), QStringLiteral("正在生成字帖…"), [own, table, job, path](JobState& state) {
+            RunWithProgress(button->window(), QStringLiteral("正在生成字帖…"), [own, job, path](JobState& state) {
                 const stroke::StrokePictures none;
                 const SheetLayout layout = LayOutSheetOf(own, job.text, job.options);
                 state.total = static_cast<int>(layout.pages.size());
