@@ -16,7 +16,7 @@
 
 #include "Console.h"
 #include "stroke/CharacterFacts.h"
-#include "stroke/DataFiles.h"
+#include "stroke/DataSet.h"
 #include "stroke/Lookup.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
@@ -25,9 +25,6 @@
 
 #ifndef VELKORIN_VERSION
 #define VELKORIN_VERSION "1.0.20160119"
-#endif
-#ifndef VELKORIN_DATA_DIR
-#define VELKORIN_DATA_DIR "/usr/share/velkorin"
 #endif
 
 namespace {
@@ -146,8 +143,8 @@ std::string_view NamesFromText(stroke::StrokeNamesFrom from) {
 
 // What --json prints besides the row.
 struct JsonSources {
-    stroke::FactsFile facts;
-    stroke::StrokePictures pictures;
+    const stroke::FactsFile& facts;
+    const stroke::StrokePictures& pictures;
 };
 
 // One JSON object (one line) for a stroke row: the character, the row's
@@ -278,22 +275,20 @@ private:
 
 // BH.dat in the current folder first; then the table installed beside this
 // program (<prefix>/share/velkorin/BH.dat), then the configured location.
-fs::path FindTable() {
-    return stroke::FindDataFile("BH.dat", VELKORIN_DATA_DIR);
-}
+fs::path FindTable(const stroke::DataSet& data) { return data.Find("BH.dat"); }
 
 // Whether any place FindTable looks in has a table (or, here, anything of its name).
-bool TableExists() {
+bool TableExists(const stroke::DataSet& data) {
     std::error_code ec;
-    const fs::path found = FindTable();
+    const fs::path found = FindTable(data);
     return fs::exists(fs::symlink_status(found, ec)) &&
            (found == fs::path("BH.dat") || fs::is_regular_file(found, ec));
 }
 
 // No table anywhere: the message names every place looked in.
-std::string TableNotFound() {
+std::string TableNotFound(const stroke::DataSet& data) {
     std::string places;
-    const auto candidates = stroke::DataFileCandidates("BH.dat", VELKORIN_DATA_DIR);
+    const auto candidates = data.Candidates("BH.dat");
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         std::error_code ec;
         const fs::path shown = candidates[i].is_relative() ? fs::absolute(candidates[i], ec) : candidates[i];
@@ -368,20 +363,20 @@ int Run(const std::vector<std::string>& args, Output& out) {
         return 0;
     }
 
-    stroke::StrokeTable table;
+    stroke::DataSet data;
+    const stroke::StrokeTable& table = data.Table();
     std::optional<JsonSources> json;
     try {
-        if (!options.tableFile && !TableExists()) {
-            Report(TableNotFound());
+        if (!options.tableFile && !TableExists(data)) {
+            Report(TableNotFound(data));
             return 2;
         }
         // The rows of BH-ext.dat complete the table for the characters it lacks.
-        stroke::LoadStrokeTables(table, options.tableFile ? *options.tableFile : FindTable(),
-                                 VELKORIN_DATA_DIR);
+        data.LoadTable(options.tableFile);
         if (options.json) {
-            const fs::path installed(VELKORIN_DATA_DIR);
-            json.emplace(JsonSources{stroke::FactsFile::Load(stroke::FindDataFile("facts.dat", installed)),
-                                     stroke::StrokePictures::Load(stroke::FindDataFile("strokes.dat", installed))});
+            if (!data.Facts()) throw std::runtime_error(data.FactsError());
+            if (!data.Pictures()) throw std::runtime_error(data.PicturesError());
+            json.emplace(JsonSources{*data.Facts(), *data.Pictures()});
         }
     } catch (const std::bad_alloc&) {
         throw;

@@ -79,7 +79,7 @@ void BM_SheetFile(benchmark::State& state) {
     const QString path = QDir::temp().filePath(QStringLiteral("velkorin-sheet-bench.pdf"));
     std::size_t pages = 0;
     for (auto _ : state) {
-        const SheetLayout layout = LayOutSheetOf(source, text, SheetOptions{});
+        const SheetLayout layout = LayOutSheet(source, text, SheetOptions{});
         SaveSheetPdf(layout, Shipped().pictures, path);
         pages = layout.pages.size();
     }

@@ -10,17 +10,14 @@
 
 #include "Console.h"
 #include "PracticeSheet.h"
-#include "QtStart.h"
-#include "SheetExport.h"
+#include "Startup.h"
+#include "SheetSource.h"
 #include "stroke/CharacterFacts.h"
-#include "stroke/DataFiles.h"
+#include "stroke/DataSet.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/SystemText.h"
 
-#ifndef VELKORIN_DATA_DIR
-#define VELKORIN_DATA_DIR "/usr/share/velkorin"
-#endif
 
 namespace {
 
@@ -50,14 +47,14 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         QGuiApplication app(qtArgc, qtArgv);
         noRuntimeFolder.reset();
 
-        const std::filesystem::path dataDir(VELKORIN_DATA_DIR);
-        stroke::StrokeTable table;
-        stroke::LoadStrokeTables(table, stroke::FindDataFile("BH.dat", dataDir), dataDir);
+        stroke::DataSet data;
+        data.LoadTable();
+        const stroke::StrokeTable& table = data.Table();
 
         // A sheet without its steps is no sheet to hand out: a missing or
         // damaged picture file fails the command like a missing table.
-        const stroke::StrokePictures pictures =
-            stroke::StrokePictures::Load(stroke::FindDataFile("strokes.dat", dataDir));
+        const stroke::StrokePictures* pictures = data.Pictures();
+        if (!pictures) return Fail(data.PicturesError());
 
         const CommandLine::SheetChoices& chosen = command.sheet;
         SheetOptions options;
@@ -73,11 +70,14 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         options.landscape = chosen.landscape;
 
         // Readings and stroke names come from the facts file: asked for, it must be there.
-        std::optional<stroke::FactsFile> facts;
-        if (options.pinyin || options.strokeNames) facts = stroke::FactsFile::Load(stroke::FindDataFile("facts.dat", dataDir));
+        const stroke::FactsFile* facts = nullptr;
+        if (options.pinyin || options.strokeNames) {
+            facts = data.Facts();
+            if (!facts) return Fail(data.FactsError());
+        }
 
         const QString text = QString::fromStdString(command.text);
-        SheetSource source{text, &table, &pictures, facts ? &*facts : nullptr};
+        SheetSource source{text, &table, pictures, facts};
         if (MakeSheetRows(table, text, false, 1).empty()) return Fail("no characters to write in " + QuoteShort(command.text));
         WriteSheet(source, options, command.sheetFile);
         return 0;

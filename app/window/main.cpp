@@ -11,7 +11,7 @@
 
 #include "CommandLine.h"
 #include "Console.h"
-#include "QtStart.h"
+#include "Startup.h"
 #include "SheetCommand.h"
 #include "Sky.h"
 #include "Translations.h"
@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
         int qtArgc = 1;  // Qt's own options (-style, -platform) are not taken from the command line
         char* qtArgv[] = {argv[0], nullptr};
         std::optional<NoRuntimeFolder> noRuntimeFolder(std::in_place);
+        TuneAllocator();
+        KeepQtDialogSettingsNowhere();
         QApplication app(qtArgc, qtArgv);
         noRuntimeFolder.reset();
         QApplication::setApplicationName(SoftTitle);  // also the title of error boxes

@@ -50,6 +50,7 @@
 
 #include "PracticeSheet.h"
 #include "SheetExport.h"
+#include "stroke/DataSet.h"
 #include "SheetOptions.h"
 #include "TestFolder.h"
 #include "StrokePictureView.h"
@@ -891,7 +892,7 @@ TEST_F(SheetCommandTest, FailuresExitTwoWithTheReason) {
         EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
     }
     fs::remove(dir.path() / "BH.dat");
-    if (fs::exists(fs::path(VELKORIN_DATA_DIR) / "BH.dat")) GTEST_SKIP() << "an installed table would be found";
+    if (fs::exists(stroke::DataSet::InstalledDataDir() / "BH.dat")) GTEST_SKIP() << "an installed table would be found";
     EXPECT_EQ(Sheet({QStringLiteral("out.pdf"), QStringLiteral("中国")}), 2);
     EXPECT_TRUE(err.contains(QStringLiteral("BH.dat"))) << err.toStdString();
     EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));

@@ -7,12 +7,15 @@
 #include <QApplication>
 
 #include "Sky.h"
+#include "Startup.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", VELKORIN_TEST_QPA);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    TuneAllocator();
+    KeepQtDialogSettingsNowhere();
     QApplication app(argc, argv);
     QApplication::setApplicationName(SoftTitle);
     ApplySkyStyle(app);

@@ -57,7 +57,8 @@ public:
 
 // The facts of a facts file, by character (a Unicode code point). Load checks
 // the whole file and keeps it compact; a character's facts are unpacked the
-// first time Find asks for them. Not for use from several threads at once.
+// first time Find asks for them. The const members may be called from
+// several threads at once; assignment and destruction may not run beside them.
 class FactsFile {
 public:
     // Largest file accepted (the shipped one takes about 1 MiB).
@@ -72,7 +73,6 @@ public:
 
     // The character's facts, or nullptr when the file has none (a clear
     // absence, not an error). The pointer stays valid while the set lives.
-    // Safe to call from several threads at once.
     const CharacterFacts* Find(char32_t character) const;
 
     std::size_t Count() const { return packed_.size(); }

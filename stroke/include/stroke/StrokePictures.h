@@ -59,7 +59,9 @@ public:
 // The pictures of a picture file, by character (a Unicode code point).
 // Load checks the whole file but keeps it in its compact form; a character's
 // outlines are unpacked the first time Find asks for them and kept from then
-// on. Not for use from several threads at once.
+// on. The const members may be called from several threads at once (the
+// window shows pictures while a sheet is written on another thread); Add,
+// assignment and destruction may not run beside anything else.
 class StrokePictures {
 public:
     // Limits of the file's form (data/README.md), far above anything shipped:
@@ -83,9 +85,7 @@ public:
     void Add(char32_t character, CharacterPicture picture);
 
     // The character's picture, or nullptr when the set has none. The pointer
-    // stays valid until the set is changed or destroyed. Find, FindAgreeing,
-    // Count, Characters and MemoryBytes may be called from several threads at
-    // once (the window shows pictures while a sheet is written); Add may not.
+    // stays valid until the set is changed or destroyed.
     const CharacterPicture* Find(char32_t character) const;
 
     // The character's picture when it tells exactly `strokes` strokes, as the

@@ -6,17 +6,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "stroke/DataFiles.h"
 
-#ifndef VELKORIN_DATA_DIR
-#define VELKORIN_DATA_DIR "/usr/local/share/velkorin"
-#endif
 
 namespace {
-
-stroke::FactsFile LoadShippedFacts() {
-    return stroke::FactsFile::Load(stroke::FindDataFile("facts.dat", VELKORIN_DATA_DIR));
-}
 
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& style) {
     auto* label = new QLabel(parent);
@@ -29,7 +21,7 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& style) {
 
 }  // namespace
 
-FactsPanel::FactsPanel(QWidget* parent) : QWidget(parent), loader_(LoadShippedFacts) {
+FactsPanel::FactsPanel(QWidget* parent) : QWidget(parent), data_(std::make_shared<stroke::DataSet>()) {
     setObjectName(QStringLiteral("FactsPanel"));
     pinyin_ = NewLabel(this, QStringLiteral("FactsPinyin"), QStringLiteral("font-size: 26px;"));
     pinyin_->setWordWrap(true);  // 行 has four readings
@@ -60,24 +52,18 @@ void FactsPanel::ShowGloss() {
     gloss_->setVisible(!fullGloss_.isEmpty());
 }
 
-void FactsPanel::SetFactsLoader(FactsLoader loader) { loader_ = std::move(loader); }
+void FactsPanel::SetFactsLoader(FactsLoader loader) { data_->SetFactsLoader(std::move(loader)); }
+
+void FactsPanel::SetDataSet(std::shared_ptr<stroke::DataSet> data) { data_ = std::move(data); }
 
 bool FactsPanel::EnsureFacts() {
-    if (!loadTried_) {
-        loadTried_ = true;
-        try {
-            facts_ = loader_();
-        } catch (const std::exception& e) {
-            loadError_ = QStringLiteral("拼音与笔画名称不可用：") + QString::fromUtf8(e.what());
-        } catch (...) {
-            loadError_ = QStringLiteral("拼音与笔画名称不可用：资料文件无法读取");
-        }
-    }
-    return facts_.has_value();
+    if (data_->Facts()) return true;
+    loadError_ = QStringLiteral("拼音与笔画名称不可用：") + QString::fromUtf8(data_->FactsError());
+    return false;
 }
 
 const stroke::CharacterFacts* FactsPanel::Facts(char32_t character) {
-    return character != 0 && EnsureFacts() ? facts_->Find(character) : nullptr;
+    return character != 0 && EnsureFacts() ? data_->Facts()->Find(character) : nullptr;
 }
 
 QStringList FactsPanel::StrokeNames(char32_t character, int strokes) {

@@ -12,10 +12,6 @@
 #include <QtMath>
 #include <climits>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 constexpr int kGap = 14;  // spaces between the character and its strokes
@@ -166,11 +162,4 @@ void AppendRows(QPlainTextEdit* box, const QString& rows) {
     // back to the first row, where the view stays.
     if (wasEmpty) box->setTextCursor(QTextCursor(document));
     document->setUndoRedoEnabled(undo);
-}
-
-void GrowLargeBuffersInPlace() {
-#ifdef __GLIBC__
-    // Blocks of 1 MiB and more are mapped on their own, whatever was freed before.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
 }

@@ -4,9 +4,6 @@
 #include <QFile>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QMap>
-#include <QSettings>
-#include <QVariant>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -18,6 +15,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -26,11 +24,9 @@
 #include <memory>
 
 #include "SheetOptions.h"
-#include "stroke/DataFiles.h"
 
 namespace {
 
-namespace g = sheetgeometry;
 
 // What a job off the window's thread shares with the window.
 struct JobState {
@@ -88,18 +84,6 @@ bool RunWithProgress(QWidget* parent, const QString& label,
 
 }  // namespace
 
-const stroke::FactsFile* SheetFactsLoader::Get(const std::filesystem::path& installedDir) {
-    if (!tried_) {
-        tried_ = true;
-        try {
-            facts_ = stroke::FactsFile::Load(stroke::FindDataFile("facts.dat", installedDir));
-        } catch (const std::exception&) {
-            facts_.reset();  // a sheet without pinyin is still a sheet
-        }
-    }
-    return facts_ ? &*facts_ : nullptr;
-}
-
 QString DefaultSheetPath() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
@@ -107,29 +91,6 @@ QString DefaultSheetPath() {
 }
 
 QString AskSheetFileName(QWidget* parent, const QString& suggested) {
-    // The dialog keeps its own settings (last folder, view) in QtProject.conf
-    // when it closes, even when cancelled. While it lives, the user's settings
-    // are looked for in a place where no file can be made, so it writes none.
-    // Windows keeps them in the registry, which cannot be moved: there what
-    // the dialog wrote is put back as it was.
-    struct NoDialogSettings {
-        QMap<QString, QVariant> before = QtSettings();
-        NoDialogSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null")); }
-        ~NoDialogSettings() {
-            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-            if (QtSettings() == before) return;
-            QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
-            settings.clear();
-            for (auto i = before.cbegin(); i != before.cend(); ++i) settings.setValue(i.key(), i.value());
-        }
-        static QMap<QString, QVariant> QtSettings() {
-            const QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
-            QMap<QString, QVariant> values;
-            for (const QString& key : settings.allKeys()) values.insert(key, settings.value(key));
-            return values;
-        }
-    } noDialogSettings;
     QFileDialog dialog(parent, QStringLiteral("导出字帖"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -139,29 +100,6 @@ QString AskSheetFileName(QWidget* parent, const QString& suggested) {
     dialog.selectFile(QFileInfo(suggested).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front();
-}
-
-std::vector<SheetRow> SheetRowsOf(const stroke::StrokeTable& table, const QString& text, const SheetOptions& options) {
-    // One row more than the longest sheet holds is enough to tell that it is too long.
-    constexpr std::size_t kMostRows = static_cast<std::size_t>(g::kMaxPages) * g::kMaxBlocksPerPage + 1;
-    return MakeSheetRows(table, text, options.merge, kMostRows);
-}
-
-SheetLayout LayOutSheetOf(const SheetSource& source, const QString& text, const SheetOptions& options) {
-    const stroke::StrokePictures none;
-    const stroke::StrokePictures& pictures = source.pictures ? *source.pictures : none;
-    std::vector<SheetRow> rows = source.table ? SheetRowsOf(*source.table, text, options) : std::vector<SheetRow>{};
-    if (source.facts && (options.pinyin || options.strokeNames)) AddSheetFacts(rows, *source.facts);
-    return LayOutSheet(text, rows, pictures, options);
-}
-
-void WriteSheet(const SheetSource& source, const SheetOptions& options, const QString& path) {
-    WriteSheet(source, options, LocalPath(path));
-}
-
-void WriteSheet(const SheetSource& source, const SheetOptions& options, const std::filesystem::path& path) {
-    const stroke::StrokePictures none;
-    SaveSheetPdf(LayOutSheetOf(source, source.query, options), source.pictures ? *source.pictures : none, path);
 }
 
 bool PrintSheet(QPrinter& printer, const SheetLayout& layout, const stroke::StrokePictures& pictures,
@@ -183,7 +121,7 @@ void PrintOrPreview(QWidget* parent, const SheetExportHooks& hooks, const SheetS
                     const SheetRequest& request) {
     const stroke::StrokePictures none;
     const stroke::StrokePictures& pictures = source.pictures ? *source.pictures : none;
-    const SheetLayout layout = LayOutSheetOf(source, request.text, request.options);
+    const SheetLayout layout = LayOutSheet(source, request.text, request.options);
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageLayout(SheetPageLayout(layout));  // where the print dialog starts
@@ -269,7 +207,7 @@ QPushButton* MakeSheetExportButton(QWidget* parent, SheetExportHooks hooks) {
             const SheetRequest job = *request;
             RunWithProgress(button->window(), QStringLiteral("正在生成字帖…"), [own, job, path](JobState& state) {
                 const stroke::StrokePictures none;
-                const SheetLayout layout = LayOutSheetOf(own, job.text, job.options);
+                const SheetLayout layout = LayOutSheet(own, job.text, job.options);
                 state.total = static_cast<int>(layout.pages.size());
                 return SaveSheetPdf(layout, own.pictures ? *own.pictures : none, path, [&state](int pages) {
                     state.done = pages;

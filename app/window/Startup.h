@@ -1,10 +1,27 @@
 #pragma once
-// What velkorin does around starting Qt, for the window and for --sheet.
+// What velkorin sets for the whole process, each in one place with its
+// reason: the allocator, the runtime folder while Qt starts, where Qt's own
+// dialogs keep their settings, and the platform that draws --sheet.
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
+
+// Lets the process's large buffers (the result box's text, the document's
+// tables of blocks) grow by remapping their pages instead of by copying: a
+// long query grows them a slice at a time. The C library otherwise serves
+// ever larger blocks from its heap once large blocks have been freed, and then
+// each growth copies the whole buffer: with a million rows a single insertion
+// took 140 ms. Blocks of 1 MiB and more are mapped on their own; a no-op
+// outside the GNU C library.
+void TuneAllocator();
+
+// Qt's dialogs keep settings of their own (the save dialog its last folder
+// and view, in QtProject.conf or, on Windows, the registry), even when
+// cancelled. The program keeps nothing but its own settings: Qt's are looked
+// for in a place where no file can be made, so none is written.
+void KeepQtDialogSettingsNowhere();
 
 // The platform that draws a sheet without showing anything. Qt's offscreen
 // platform finds the system's fonts through fontconfig on Linux; on Windows

@@ -8,36 +8,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <vector>
 
-#include "PracticeSheet.h"
+#include "SheetSource.h"
 
 class QPrinter;
 class QPushButton;
 class QSettings;
 class QWidget;
-
-// What a sheet is made of: the queried text, the table that makes its rows
-// and the pictures of the strokes (none when the window has no picture file).
-struct SheetSource {
-    QString query;
-    const stroke::StrokeTable* table = nullptr;
-    const stroke::StrokePictures* pictures = nullptr;
-    // The readings and stroke names; none hides the options that need them.
-    const stroke::FactsFile* facts = nullptr;
-};
-
-// The facts file found as the stroke table is (the current folder, else
-// installedDir), read the first time it is asked for; none when it cannot be
-// read (the sheet then offers no pinyin).
-class SheetFactsLoader {
-public:
-    const stroke::FactsFile* Get(const std::filesystem::path& installedDir);
-
-private:
-    bool tried_ = false;
-    std::optional<stroke::FactsFile> facts_;
-};
 
 // What the options dialog hands back.
 struct SheetRequest {
@@ -68,23 +45,10 @@ QString DefaultSheetPath();
 // The standard save dialog for a PDF; it confirms before replacing a file.
 QString AskSheetFileName(QWidget* parent, const QString& suggested);
 
-// The rows of text for a sheet, no more than the longest sheet can hold.
-std::vector<SheetRow> SheetRowsOf(const stroke::StrokeTable& table, const QString& text, const SheetOptions& options);
-
-// Lays out the sheet of text (its title, unless the options give one).
-// Throws SheetTooLongError.
-SheetLayout LayOutSheetOf(const SheetSource& source, const QString& text, const SheetOptions& options);
-
-// Lays out and writes the sheet of source's query to path. Throws
-// SheetWriteError, SheetTooLongError.
-void WriteSheet(const SheetSource& source, const SheetOptions& options, const QString& path);
-
 // Sets the printer to the layout's paper, full page, and draws every page.
 // Returns false when progress stopped it; throws when the printer fails.
 bool PrintSheet(QPrinter& printer, const SheetLayout& layout, const stroke::StrokePictures& pictures,
                 const SheetProgress& progress = {});
-// The same for a file name in the system's own bytes (from the command line).
-void WriteSheet(const SheetSource& source, const SheetOptions& options, const std::filesystem::path& path);
 
 // The button "导出字帖…" (object name Button_Sheet), owned by parent. Each
 // press asks for the options, then writes or prints the sheet; failures

@@ -11,9 +11,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
-#include <optional>
+#include <memory>
 
-#include "stroke/CharacterFacts.h"
+#include "stroke/DataSet.h"
 
 class QLabel;
 
@@ -26,8 +26,9 @@ public:
 
     explicit FactsPanel(QWidget* parent = nullptr);
 
-    // Replaces the reader of the facts file (by default facts.dat, found as
-    // the program's data files are). Takes effect only before the first read.
+    // The data files whose facts the panel shows (by default a set of its own).
+    void SetDataSet(std::shared_ptr<stroke::DataSet> data);
+    // Replaces the reader of the facts file. Takes effect only before the first read.
     void SetFactsLoader(FactsLoader loader);
 
     // Shows the facts of `character`, whose row has `strokes` strokes; a
@@ -54,10 +55,8 @@ private:
     bool EnsureFacts();
     void ShowGloss();
 
-    FactsLoader loader_;
-    std::optional<stroke::FactsFile> facts_;
+    std::shared_ptr<stroke::DataSet> data_;
     QString loadError_;
-    bool loadTried_ = false;
 
     QLabel* pinyin_ = nullptr;
     QLabel* detail_ = nullptr;

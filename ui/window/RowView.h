@@ -54,10 +54,3 @@ void ShowRowsReadably(QPlainTextEdit* box);
 // Adds rows (one or more, joined by '\n') as new last lines of box in one
 // insertion, without moving the view or the box's cursor and without an undo step.
 void AppendRows(QPlainTextEdit* box, const QString& rows);
-
-// Lets the process's large buffers (the box's text, the document's tables of
-// blocks) grow by remapping their pages instead of by copying. The C library
-// otherwise serves ever larger blocks from its heap once large blocks have been
-// freed, and then each growth copies the whole buffer: with a million rows a
-// single insertion took 140 ms. Process wide; a no-op outside the GNU C library.
-void GrowLargeBuffersInPlace();

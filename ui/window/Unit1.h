@@ -12,7 +12,8 @@
 #include <functional>
 #include <memory>
 
-#include "stroke/StrokeTable.h"
+#include "stroke/DataSet.h"
+#include "stroke/RowStream.h"
 
 class CursorBlinkPause;
 class QComboBox;
@@ -59,14 +60,16 @@ public:
 
     void SetErrorReporter(ErrorReporter reporter);
     void SetUrlOpener(UrlOpener opener);
-    // The folder of the installed BH.dat, used when the current folder has none.
-    void SetInstalledTableDir(std::filesystem::path dir) { installedTableDir_ = std::move(dir); }
+    // The folder of the installed data files, used when the current folder has none.
+    void SetInstalledTableDir(std::filesystem::path dir) { data_->SetInstalledDir(std::move(dir)); }
 
     // The text of the status bar's only panel.
     QString StatusText() const;
-    const stroke::StrokeTable& Table() const { return table_; }
-    // The text of the last query, whose rows the result box shows.
-    const QString& LastQuery() const { return lastQuery_; }
+    // Whether a query is making its rows (from 查询 until QueryFinished).
+    bool Querying() const { return querying_; }
+    const stroke::StrokeTable& Table() const { return data_->Table(); }
+    // The data files the window and its tabs show.
+    const std::shared_ptr<stroke::DataSet>& Data() const { return data_; }
 
     // Event handlers, named after their control and event.
     void FormCreate();
@@ -90,7 +93,7 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;  // the version, under Label1
     QLabel* Label4 = nullptr;  // where the stroke data comes from, and its licences
-    QPlainTextEdit* Memo_DB = nullptr;  // kept for the layout; the table lives in table_
+    QPlainTextEdit* Memo_DB = nullptr;  // kept for the layout; the table lives in the data set
     StrokePictureView* TabSheet3 = nullptr;  // 笔顺图: the picture of the row under the cursor
     QPushButton* Button_Sheet = nullptr;     // 导出字帖…, on TabSheet3
     QLineEdit* Edit_SoftVer = nullptr;  // holds the version text
@@ -98,6 +101,10 @@ public:
     QPushButton* Button1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QTimer* Timer1 = nullptr;
+
+signals:
+    // A query has made its last row (or was ended by closing the window).
+    void QueryFinished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,9 +115,8 @@ private:
     void SetStatusText(const QString& text);
     void ReportError(const QString& message);
     void ReportCurrentException();
-    // Lets the window handle its pending events; throws WindowGone when the
-    // window was destroyed meanwhile, so that nothing of it is touched again.
-    static void HandleEvents(const QPointer<TForm1>& window);
+    // Makes the rows of the next slice of a running query.
+    void QuerySlice();
     bool EnterClicksSearch(QObject* watched) const;
     void EndQuery();
     // The input box's cursor stands still during a query and while the box
@@ -118,14 +124,15 @@ private:
     void UpdateCursorBlink();
 
     QLabel* statusPanel_ = nullptr;
-    stroke::StrokeTable table_;
+    std::shared_ptr<stroke::DataSet> data_ = std::make_shared<stroke::DataSet>();
     QString lastQuery_;
     bool firstTickDone_ = false;
     bool searchIsDefault_ = false;  // set by the first key press in the input box
-    bool closing_ = false;          // the window was closed: a running query stops
     bool querying_ = false;
+    std::unique_ptr<stroke::RowStream> query_;  // the running query's rows
+    qsizetype sliceSize_ = 256;
+    QTimer* querySlices_ = nullptr;
     std::unique_ptr<CursorBlinkPause> cursorStill_;
-    std::filesystem::path installedTableDir_;
     ErrorReporter reportError_;
     UrlOpener openUrl_;
 };

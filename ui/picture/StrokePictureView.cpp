@@ -26,12 +26,8 @@
 #include "FactsPanel.h"
 #include "PictureDrawing.h"
 #include "RowView.h"
-#include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
 
-#ifndef VELKORIN_DATA_DIR
-#define VELKORIN_DATA_DIR "/usr/local/share/velkorin"
-#endif
 
 namespace picture {
 
@@ -180,13 +176,10 @@ RowParts ReadRow(const QString& row) {
     return {codes.isEmpty() ? 0 : static_cast<char32_t>(codes.front()), parts.strokes, parts.isRow};
 }
 
-stroke::StrokePictures LoadShippedPictures() {
-    return stroke::StrokePictures::Load(stroke::FindDataFile("strokes.dat", VELKORIN_DATA_DIR));
-}
-
 }  // namespace
 
-StrokePictureView::StrokePictureView(QWidget* parent) : QWidget(parent), loader_(LoadShippedPictures) {
+StrokePictureView::StrokePictureView(QWidget* parent)
+    : QWidget(parent), data_(std::make_shared<stroke::DataSet>()) {
     setFocusPolicy(Qt::StrongFocus);  // the controls' keys
     big_ = new picture::PictureGrid(kBigSide, this);
     big_->setObjectName(QStringLiteral("BigGrid"));
@@ -338,7 +331,12 @@ QToolButton* StrokePictureView::AddControl(QHBoxLayout* line, const QString& nam
     return button;
 }
 
-void StrokePictureView::SetPictureLoader(PictureLoader loader) { loader_ = std::move(loader); }
+void StrokePictureView::SetPictureLoader(PictureLoader loader) { data_->SetPicturesLoader(std::move(loader)); }
+
+void StrokePictureView::SetDataSet(std::shared_ptr<stroke::DataSet> data) {
+    data_ = std::move(data);
+    facts_->SetDataSet(data_);
+}
 
 void StrokePictureView::FollowRows(QPlainTextEdit* rows, QTabWidget* tabs) {
     rows_ = rows;
@@ -414,20 +412,12 @@ void StrokePictureView::PreviousCharacter() { MoveToRow(-1); }
 void StrokePictureView::NextCharacter() { MoveToRow(1); }
 
 bool StrokePictureView::EnsurePictures() {
-    if (!loadTried_) {
-        loadTried_ = true;
-        try {
-            pictures_ = loader_();
-        } catch (const std::exception& e) {
-            loadError_ = QStringLiteral("笔顺图不可用：") + QString::fromUtf8(e.what());
-        } catch (...) {
-            loadError_ = QStringLiteral("笔顺图不可用：笔顺图文件无法读取");
-        }
-    }
-    return pictures_.has_value();
+    if (data_->Pictures()) return true;
+    loadError_ = QStringLiteral("笔顺图不可用：") + QString::fromUtf8(data_->PicturesError());
+    return false;
 }
 
-const stroke::StrokePictures* StrokePictureView::Pictures() { return EnsurePictures() ? &*pictures_ : nullptr; }
+const stroke::StrokePictures* StrokePictureView::Pictures() { return EnsurePictures() ? data_->Pictures() : nullptr; }
 
 void StrokePictureView::Rebuild() {
     if (built_ && row_ == shownRow_) return;  // the same row: the loop goes on
@@ -462,7 +452,7 @@ void StrokePictureView::Rebuild() {
             message = loadError_;
         } else {
             // The picture must tell the same strokes as the row.
-            picture_ = pictures_->FindAgreeing(parts.character, parts.strokes);
+            picture_ = data_->Pictures()->FindAgreeing(parts.character, parts.strokes);
             if (!picture_) message = QStringLiteral("暂无笔顺图");
         }
     }

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "PracticeMode.h"
-#include "stroke/StrokePictures.h"
+#include "stroke/DataSet.h"
 
 class FactsPanel;
 class QAbstractButton;
@@ -54,8 +54,10 @@ public:
     explicit StrokePictureView(QWidget* parent = nullptr);
     ~StrokePictureView() override;
 
-    // Replaces the reader of the picture file (by default strokes.dat, found
-    // as the program's data files are). Takes effect only before the first read.
+    // The data files the tab and its facts panel show (by default a set of
+    // their own, found where the program's data files are).
+    void SetDataSet(std::shared_ptr<stroke::DataSet> data);
+    // Replaces the reader of the picture file. Takes effect only before the first read.
     void SetPictureLoader(PictureLoader loader);
 
     // Follows the row that holds the cursor in `rows`; a double-click on a row
@@ -131,10 +133,8 @@ private:
     void MoveToRow(int direction);
     QToolButton* AddControl(QHBoxLayout* line, const QString& name, const QString& text, const QString& tip);
 
-    PictureLoader loader_;
-    std::optional<stroke::StrokePictures> pictures_;
+    std::shared_ptr<stroke::DataSet> data_;
     QString loadError_;
-    bool loadTried_ = false;
 
     QString row_;
     QString shownRow_;

@@ -15,10 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleHints>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -33,15 +31,10 @@
 #include "RowView.h"
 #include "SheetExport.h"
 #include "StrokePictureView.h"
-#include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
-#include "stroke/RowStream.h"
 
 #ifndef VELKORIN_WEB_HOST
 #define VELKORIN_WEB_HOST "www.example.com"
-#endif
-#ifndef VELKORIN_DATA_DIR
-#define VELKORIN_DATA_DIR "/usr/share/velkorin"
 #endif
 
 QString WebHost() { return QStringLiteral(VELKORIN_WEB_HOST); }
@@ -62,9 +55,6 @@ namespace {
 constexpr int kClientWidth = 409;
 constexpr int kClientHeight = 508;
 
-// Thrown out of a running query when its window has been destroyed.
-struct WindowGone {};
-
 QFont UiFont(int pixelSize) {
     QFont font;
     font.setFamilies(FontFamilies());
@@ -81,18 +71,11 @@ constexpr qint64 kSliceNs = 8'000'000;
 // How many rows the next slice makes. Putting a row into the box costs far
 // more than making it, and both vary with the machine and the text, so the
 // count follows the time the last slice took.
-class SliceSize {
-public:
-    qsizetype Rows() const { return rows_; }
-    void Took(qsizetype rows, qint64 ns) {
-        if (rows <= 0) return;
-        const double perRow = static_cast<double>(std::max<qint64>(ns, 1)) / static_cast<double>(rows);
-        rows_ = std::clamp<qsizetype>(static_cast<qsizetype>(kSliceNs / perRow), 16, 200'000);
-    }
-
-private:
-    qsizetype rows_ = 256;
-};
+qsizetype NextSliceSize(qsizetype size, qsizetype rows, qint64 ns) {
+    if (rows <= 0) return size;
+    const double perRow = static_cast<double>(std::max<qint64>(ns, 1)) / static_cast<double>(rows);
+    return std::clamp<qsizetype>(static_cast<qsizetype>(kSliceNs / perRow), 16, 200'000);
+}
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -108,28 +91,30 @@ void AppendTo(QString& rows, std::u16string_view row) {
 }  // namespace
 
 // Stops the input box's cursor blinking while it lives, without a paint of
-// the box: the cursor stands as it was last painted, and blinks on from the
+// the box and without touching any other field: the box's text control
+// blinks its cursor with timer events of its own, which are held back
+// meanwhile. The cursor stands as it was last painted, and blinks on from the
 // next tick after.
-class CursorBlinkPause {
+class CursorBlinkPause : public QObject {
 public:
-    explicit CursorBlinkPause(QLineEdit* edit) : flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
-        // The box's text control asks for the paint when the blinking changes.
+    explicit CursorBlinkPause(QLineEdit* edit) {
         for (QObject* child : edit->children()) {
             if (child->inherits("QWidgetLineControl")) control_ = child;
         }
-        SetFlashTime(0);
+        if (control_) control_->installEventFilter(this);
     }
-    ~CursorBlinkPause() { SetFlashTime(flashTime_); }
+    ~CursorBlinkPause() override {
+        if (control_) control_->removeEventFilter(this);
+    }
     CursorBlinkPause(const CursorBlinkPause&) = delete;
     CursorBlinkPause& operator=(const CursorBlinkPause&) = delete;
 
-private:
-    void SetFlashTime(int ms) {
-        const QSignalBlocker quiet(control_);
-        QGuiApplication::styleHints()->setCursorFlashTime(ms);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return watched == control_ && event->type() == QEvent::Timer;
     }
 
-    int flashTime_;
+private:
     QPointer<QObject> control_;
 };
 
@@ -144,10 +129,6 @@ TForm1::TForm1(QWidget* parent)
 
     reportError_ = [this](const QString& message) { QMessageBox::critical(this, SoftTitle, message); };
     openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-
-    installedTableDir_ = VELKORIN_DATA_DIR;
-    // A long query's rows grow the result box's buffers a slice at a time.
-    GrowLargeBuffersInPlace();
 
     CreateControls();
     // Typing goes to the input box from the start (and Enter does not reach 退出).
@@ -238,12 +219,11 @@ void TForm1::CreateControls() {
     PageControl1->addTab(TabSheet1, QString());
     PageControl1->addTab(TabSheet2, QStringLiteral("关于"));
     TabSheet3 = Named(new StrokePictureView, "TabSheet3");
+    TabSheet3->SetDataSet(data_);
     PageControl1->addTab(TabSheet3, QStringLiteral("笔顺图"));
     TabSheet3->FollowRows(Memo_Info, PageControl1);
     SheetExportHooks sheetHooks;
-    sheetHooks.source = [this, facts = std::make_shared<SheetFactsLoader>()] {
-        return SheetSource{lastQuery_, &table_, TabSheet3->Pictures(), facts->Get(installedTableDir_)};
-    };
+    sheetHooks.source = [this] { return SheetSource{lastQuery_, &data_->Table(), data_->Pictures(), data_->Facts()}; };
     sheetHooks.reportError = [this](const QString& message) { ReportError(message); };
     Button_Sheet = MakeSheetExportButton(TabSheet3, std::move(sheetHooks));
     TabSheet3->BottomBar()->addWidget(Button_Sheet);
@@ -255,6 +235,10 @@ void TForm1::CreateControls() {
     statusPanel_ = Named(new QLabel(StatusBar1), "StatusBar1_Panel0");
     statusPanel_->setMinimumWidth(100);
     StatusBar1->addWidget(statusPanel_, 1);
+
+    querySlices_ = new QTimer(this);
+    querySlices_->setInterval(0);
+    connect(querySlices_, &QTimer::timeout, this, &TForm1::QuerySlice);
 
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(0);
@@ -320,11 +304,6 @@ void TForm1::ReportCurrentException() {
     }
 }
 
-void TForm1::HandleEvents(const QPointer<TForm1>& window) {
-    QCoreApplication::processEvents();
-    if (!window) throw WindowGone{};
-}
-
 void TForm1::FormCreate() {
     try {
         setWindowTitle(SoftTitle + Edit_SoftVer->text());
@@ -345,72 +324,81 @@ void TForm1::Timer1Timer() {
     Timer1->stop();
     Timer1->setInterval(0);
     try {
-        table_.Clear();
         // BH.dat in the current folder, else the installed one; then the
         // rows of BH-ext.dat for the characters BH.dat lacks. The status
         // counts the lines of BH.dat.
-        const std::size_t lines =
-            stroke::LoadStrokeTables(table_, stroke::FindDataFile("BH.dat", installedTableDir_), installedTableDir_);
+        const std::size_t lines = data_->LoadTable();
         SetStatusText(QStringLiteral("当前数据库版本:") + Edit_SoftVer->text() + QLatin1Char('.') +
                       QString::number(lines));
         Button_Search->setEnabled(true);
     } catch (...) {
-        table_.Clear();
         ReportCurrentException();
     }
 }
 
 void TForm1::Button_SearchClick() {
-    const QPointer<TForm1> alive(this);
     try {
-        // From before the first events are handled until the query ends.
+        if (querying_) return;
+        // From the start until the query ends.
         querying_ = true;
         UpdateCursorBlink();
         // The focus would move on from the disabled button into the result box.
         if (Button_Search->hasFocus()) ComboBox1->setFocus();
         Button_Search->setEnabled(false);
-        closing_ = false;
         Memo_Info->clear();
         const QString input = ComboBox1->currentText();
         lastQuery_ = input;
-        stroke::RowStream rows(table_, std::u16string(reinterpret_cast<const char16_t*>(input.utf16()),
-                                                      static_cast<std::size_t>(input.size())));
+        query_ = std::make_unique<stroke::RowStream>(
+            data_->Table(),
+            std::u16string(reinterpret_cast<const char16_t*>(input.utf16()), static_cast<std::size_t>(input.size())));
+        sliceSize_ = 256;
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));
-        HandleEvents(alive);  // the cleared box and the status text are painted
-        QString slice;
-        SliceSize size;
-        QElapsedTimer clock;
-        while (!rows.AtEnd() && !closing_) {
-            clock.start();
-            qsizetype made = 0;
-            while (!rows.AtEnd() && made < size.Rows()) {
-                rows.Next([&](std::u16string_view row) {
-                    AppendTo(slice, row);
-                    ++made;
-                });
-            }
-            if (!slice.isEmpty()) AppendRows(Memo_Info, slice);
-            slice.clear();
-            size.Took(made, clock.nsecsElapsed());
-            HandleEvents(alive);  // painted, and the window answers
-        }
-        EndQuery();
-    } catch (const WindowGone&) {
-        // The window and its table are gone; nothing of them may be touched.
+        // The rows are made in slices from the event loop, the first once the
+        // cleared box and the status text are painted.
+        querySlices_->start();
     } catch (...) {
-        if (!alive) return;
+        EndQuery();
+        ReportCurrentException();
+    }
+}
+
+void TForm1::QuerySlice() {
+    try {
+        if (!query_) {
+            EndQuery();
+            return;
+        }
+        QString slice;
+        QElapsedTimer clock;
+        clock.start();
+        qsizetype made = 0;
+        while (!query_->AtEnd() && made < sliceSize_) {
+            query_->Next([&](std::u16string_view row) {
+                AppendTo(slice, row);
+                ++made;
+            });
+        }
+        if (!slice.isEmpty()) AppendRows(Memo_Info, slice);
+        sliceSize_ = NextSliceSize(sliceSize_, made, clock.nsecsElapsed());
+        // Until the next slice, the rows are painted and the window answers.
+        if (query_->AtEnd()) EndQuery();
+    } catch (...) {
         EndQuery();
         ReportCurrentException();
     }
 }
 
 void TForm1::EndQuery() {
+    querySlices_->stop();
+    query_.reset();
+    if (!querying_) return;
     Button_Search->setEnabled(true);
     SetStatusText(QStringLiteral("..."));
     // A second query is typing and Enter.
     if (isActiveWindow()) ComboBox1->setFocus();
     querying_ = false;
     UpdateCursorBlink();
+    emit QueryFinished();
 }
 
 // A Qt input box lays its whole text out to paint it: with a pasted page,
@@ -435,7 +423,7 @@ void TForm1::ComboBox1DblClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    closing_ = true;  // a running query ends, and with it the program
+    EndQuery();  // a running query ends, and with it the program
     QWidget::closeEvent(event);
 }
 

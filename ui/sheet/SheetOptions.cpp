@@ -202,7 +202,7 @@ void SheetOptionsDialog::UpdateSummary() {
             fits = false;
         } else {
             try {
-                const SheetLayout layout = LayOutSheetOf(source_, text, options);
+                const SheetLayout layout = LayOutSheet(source_, text, options);
                 std::size_t blocks = 0;
                 for (const SheetPage& page : layout.pages) blocks += page.blocks.size();
                 said = options.merge && blocks != all

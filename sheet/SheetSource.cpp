@@ -1,0 +1,22 @@
+#include "SheetSource.h"
+
+namespace g = sheetgeometry;
+
+std::vector<SheetRow> SheetRowsOf(const stroke::StrokeTable& table, const QString& text, const SheetOptions& options) {
+    // One row more than the longest sheet holds is enough to tell that it is too long.
+    constexpr std::size_t kMostRows = static_cast<std::size_t>(g::kMaxPages) * g::kMaxBlocksPerPage + 1;
+    return MakeSheetRows(table, text, options.merge, kMostRows);
+}
+
+SheetLayout LayOutSheet(const SheetSource& source, const QString& text, const SheetOptions& options) {
+    const stroke::StrokePictures none;
+    const stroke::StrokePictures& pictures = source.pictures ? *source.pictures : none;
+    std::vector<SheetRow> rows = source.table ? SheetRowsOf(*source.table, text, options) : std::vector<SheetRow>{};
+    if (source.facts && (options.pinyin || options.strokeNames)) AddSheetFacts(rows, *source.facts);
+    return LayOutSheet(text, rows, pictures, options);
+}
+
+void WriteSheet(const SheetSource& source, const SheetOptions& options, const std::filesystem::path& path) {
+    const stroke::StrokePictures none;
+    SaveSheetPdf(LayOutSheet(source, source.query, options), source.pictures ? *source.pictures : none, path);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A sheet from a query: the rows of its text, their facts, the layout, and
+// the PDF written to a file.
+
+#include <QString>
+#include <filesystem>
+#include <vector>
+
+#include "PracticeSheet.h"
+
+// What a sheet is made of: the queried text, the table that makes its rows
+// and the pictures of the strokes (none when the window has no picture file).
+struct SheetSource {
+    QString query;
+    const stroke::StrokeTable* table = nullptr;
+    const stroke::StrokePictures* pictures = nullptr;
+    // The readings and stroke names; none hides the options that need them.
+    const stroke::FactsFile* facts = nullptr;
+};
+
+// The rows of text for a sheet, no more than the longest sheet can hold.
+std::vector<SheetRow> SheetRowsOf(const stroke::StrokeTable& table, const QString& text, const SheetOptions& options);
+
+// Lays out the sheet of text (its title, unless the options give one), with
+// the readings and stroke names where the options ask for them.
+// Throws SheetTooLongError.
+SheetLayout LayOutSheet(const SheetSource& source, const QString& text, const SheetOptions& options);
+
+// Lays out and writes the sheet of source's query to path (a file name in the
+// system's own bytes, as given on the command line). Throws SheetWriteError,
+// SheetTooLongError.
+void WriteSheet(const SheetSource& source, const SheetOptions& options, const std::filesystem::path& path);

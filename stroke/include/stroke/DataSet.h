@@ -1,0 +1,87 @@
+#pragma once
+// The program's data files, found in one search order and read once: the
+// stroke table BH.dat with the rows of BH-ext.dat, the stroke pictures
+// strokes.dat and the facts facts.dat. The window, the picture tab, the
+// facts panel, practice, the sheet and velkorin-rows all ask one DataSet.
+//
+// The table is loaded by LoadTable before anything reads it. The pictures and
+// the facts are read the first time anyone asks for them, on whichever thread
+// asks; from then on every const member may be called from several threads
+// at once.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stroke/CharacterFacts.h"
+#include "stroke/StrokePictures.h"
+#include "stroke/StrokeTable.h"
+
+namespace stroke {
+
+class DataSet {
+public:
+    // installedDir: the folder the build installs the data files into
+    // (InstalledDataDir unless a test or caller says otherwise).
+    explicit DataSet(std::filesystem::path installedDir = InstalledDataDir());
+    ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    // <prefix>/share/velkorin, as the build configured it; empty on Windows,
+    // where the data files lie beside the program.
+    static std::filesystem::path InstalledDataDir();
+
+    const std::filesystem::path& InstalledDir() const noexcept { return installedDir_; }
+    // Only before anything has been read.
+    void SetInstalledDir(std::filesystem::path dir) { installedDir_ = std::move(dir); }
+
+    // Where a data file of that name is looked for, in order (DataFileCandidates),
+    // and the one that is used (FindDataFile).
+    std::vector<std::filesystem::path> Candidates(std::string_view name) const;
+    std::filesystem::path Find(std::string_view name) const;
+
+    // Reads the stroke table (tableFile, else BH.dat where Find looks), then
+    // the rows of BH-ext.dat for the characters it lacks. Throws as
+    // StrokeTable::Load does, naming the file; the table is then empty.
+    // Returns the number of lines BH.dat gave. Not beside any reader.
+    std::size_t LoadTable(const std::optional<std::filesystem::path>& tableFile = std::nullopt);
+    const StrokeTable& Table() const noexcept { return table_; }
+
+    // The pictures and the facts, read the first time they are asked for;
+    // null when the file cannot be read, and then the reason (UTF-8, naming
+    // the file) in PicturesError / FactsError.
+    const StrokePictures* Pictures() const;
+    std::string PicturesError() const;
+    const FactsFile* Facts() const;
+    std::string FactsError() const;
+
+    // Replaces the reader of a file (tests; a window that has its pictures
+    // from elsewhere). Takes effect only before the first read.
+    void SetPicturesLoader(std::function<StrokePictures()> loader);
+    void SetFactsLoader(std::function<FactsFile()> loader);
+
+private:
+    // One file read on first use: its contents or why there are none.
+    template <typename T>
+    struct Lazy {
+        std::function<T()> load;
+        mutable std::once_flag once;
+        mutable std::optional<T> value;
+        mutable std::string error;
+        const T* Get() const;
+    };
+
+    std::filesystem::path installedDir_;
+    StrokeTable table_;
+    Lazy<StrokePictures> pictures_;
+    Lazy<FactsFile> facts_;
+};
+
+}  // namespace stroke

@@ -1,0 +1,66 @@
+#include "stroke/DataSet.h"
+
+#include <exception>
+
+#include "stroke/DataFiles.h"
+
+#ifndef VELKORIN_DATA_DIR
+#error "VELKORIN_DATA_DIR names the installed data folder; the build defines it"
+#endif
+
+namespace stroke {
+
+namespace fs = std::filesystem;
+
+template <typename T>
+const T* DataSet::Lazy<T>::Get() const {
+    std::call_once(once, [this] {
+        try {
+            value.emplace(load());
+        } catch (const std::exception& e) {
+            error = e.what();
+        } catch (...) {
+            error = "the file could not be read";
+        }
+    });
+    return value ? &*value : nullptr;
+}
+
+DataSet::DataSet(fs::path installedDir) : installedDir_(std::move(installedDir)) {
+    pictures_.load = [this] { return StrokePictures::Load(Find("strokes.dat")); };
+    facts_.load = [this] { return FactsFile::Load(Find("facts.dat")); };
+}
+
+DataSet::~DataSet() = default;
+
+fs::path DataSet::InstalledDataDir() { return fs::path(VELKORIN_DATA_DIR); }
+
+std::vector<fs::path> DataSet::Candidates(std::string_view name) const {
+    return DataFileCandidates(name, installedDir_);
+}
+
+fs::path DataSet::Find(std::string_view name) const { return FindDataFile(name, installedDir_); }
+
+std::size_t DataSet::LoadTable(const std::optional<fs::path>& tableFile) {
+    try {
+        table_.Clear();
+        return LoadStrokeTables(table_, tableFile ? *tableFile : Find("BH.dat"), installedDir_);
+    } catch (...) {
+        table_.Clear();
+        throw;
+    }
+}
+
+const StrokePictures* DataSet::Pictures() const { return pictures_.Get(); }
+
+std::string DataSet::PicturesError() const { return Pictures() ? std::string() : pictures_.error; }
+
+const FactsFile* DataSet::Facts() const { return facts_.Get(); }
+
+std::string DataSet::FactsError() const { return Facts() ? std::string() : facts_.error; }
+
+void DataSet::SetPicturesLoader(std::function<StrokePictures()> loader) { pictures_.load = std::move(loader); }
+
+void DataSet::SetFactsLoader(std::function<FactsFile()> loader) { facts_.load = std::move(loader); }
+
+}  // namespace stroke
