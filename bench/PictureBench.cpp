@@ -55,6 +55,7 @@ void BM_FirstPictureAfterClick(benchmark::State& state) {
         window.show();
         window.Timer1Timer();
         window.Button_SearchClick();
+        while (window.Querying()) QApplication::processEvents();
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
         state.ResumeTiming();
 

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -38,8 +39,8 @@ void BM_WindowLoadedMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowLoadedMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Arg: characters queried. Each iteration clicks 查询 once; the handler
-// returns once the last slice of rows has been put in and painted.
+// Arg: characters queried. Each iteration clicks 查询 once and runs the event
+// loop until the query has put in its last slice of rows and that is painted.
 void BM_WindowQuery(benchmark::State& state) {
     std::filesystem::current_path(std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path());
     TForm1 window;
@@ -75,6 +76,10 @@ void BM_WindowQuery(benchmark::State& state) {
         last = 0;
         heartbeat.start();
         window.Button_SearchClick();
+        QEventLoop loop;  // the program's own loop, as it runs under a user
+        QObject::connect(&window, &TForm1::QueryFinished, &loop, &QEventLoop::quit);
+        if (window.Querying()) loop.exec();
+        window.Memo_Info->viewport()->repaint();  // the last slice painted
         heartbeat.stop();
         longestGap = std::max(longestGap, clock.nsecsElapsed() - last);
     }

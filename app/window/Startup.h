@@ -1,7 +1,7 @@
 #pragma once
 // What velkorin sets for the whole process, each in one place with its
-// reason: the allocator, the runtime folder while Qt starts, where Qt's own
-// dialogs keep their settings, and the platform that draws --sheet.
+// reason: the allocator, the runtime folder while Qt starts, and the
+// platform that draws --sheet.
 
 #include <QByteArray>
 #include <QString>
@@ -16,12 +16,6 @@
 // took 140 ms. Blocks of 1 MiB and more are mapped on their own; a no-op
 // outside the GNU C library.
 void TuneAllocator();
-
-// Qt's dialogs keep settings of their own (the save dialog its last folder
-// and view, in QtProject.conf or, on Windows, the registry), even when
-// cancelled. The program keeps nothing but its own settings: Qt's are looked
-// for in a place where no file can be made, so none is written.
-void KeepQtDialogSettingsNowhere();
 
 // The platform that draws a sheet without showing anything. Qt's offscreen
 // platform finds the system's fonts through fontconfig on Linux; on Windows

@@ -58,7 +58,6 @@ int main(int argc, char** argv) {
         char* qtArgv[] = {argv[0], nullptr};
         std::optional<NoRuntimeFolder> noRuntimeFolder(std::in_place);
         TuneAllocator();
-        KeepQtDialogSettingsNowhere();
         QApplication app(qtArgc, qtArgv);
         noRuntimeFolder.reset();
         QApplication::setApplicationName(SoftTitle);  // also the title of error boxes

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
@@ -98,9 +99,12 @@ protected:
         f.Timer1Timer();
         ASSERT_TRUE(f.Button_Search->isEnabled()) << errors.join('\n').toStdString();
     }
+    // Starts a query and lets it make its rows (in slices from the event loop).
     void Query(TForm1& f, const QString& text) {
         f.ComboBox1->setEditText(text);
         f.Button_SearchClick();
+        const QPointer<TForm1> window(&f);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window || !window->Querying(); }, 120'000));
     }
     static QString Shown(const TForm1& f) { return f.Memo_Info->toPlainText(); }
     static bool Finished(const TForm1& f) { return f.StatusText() == "..." && f.Button_Search->isEnabled(); }
@@ -231,6 +235,7 @@ TEST_F(HostileWindow, QueryPressedAgainAndAgain) {
     });
     form->ComboBox1->setEditText(text);
     QTest::mouseClick(form->Button_Search, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Finished(*form); }, 60'000));
     QTest::qWait(200);  // long enough for animated clicks to come due
     EXPECT_EQ(presses, 12);
     EXPECT_EQ(rows.bad(), "") << "rows shown during the query do not begin its rows";

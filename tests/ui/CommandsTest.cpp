@@ -42,6 +42,7 @@ protected:
     void Query(const QString& text) {
         form->ComboBox1->setEditText(text);
         form->Button_SearchClick();
+        FinishQuery(form.get());
     }
     bool QueryRan() const { return form->StatusText() == "..."; }
 
@@ -54,8 +55,9 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), w);
     }
     // A key as the keyboard delivers it: to the focused control.
-    static void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        FinishQuery(form.get());
     }
 };
 
@@ -89,6 +91,7 @@ TEST_F(CommandsTest, PastedPageIsQueriedWhole) {
     form->ComboBox1->lineEdit()->insert(page);  // as a paste puts it in
     ASSERT_EQ(form->ComboBox1->currentText().size(), page.size());
     form->Button_SearchClick();
+    FinishQuery(form.get());
     EXPECT_EQ(form->Memo_Info->blockCount(), page.size());
     EXPECT_EQ(Rows().last(), kGuo);
 }
@@ -233,6 +236,7 @@ TEST_F(CommandsTest, FocusReturnsToTheInputAfterAQuery) {
     Focus(form->ComboBox1);
     KeyToFocus(Qt::Key_A);
     QTest::mouseClick(form->Button_Search, Qt::LeftButton);
+    FinishQuery(form.get());
     EXPECT_EQ(QApplication::focusWidget(), form->ComboBox1);
     ASSERT_TRUE(QueryRan());
 
@@ -248,41 +252,44 @@ TEST_F(CommandsTest, FocusReturnsToTheInputAfterAQuery) {
 }
 
 // A Qt input box lays its whole text out to paint it (40 ms for 100,000
-// characters): the cursor stands still during a query and while the box holds
-// a long text, and stopping or restarting it paints nothing.
+// characters): its cursor stands still during a query and while it holds a
+// long text, without a paint of the box; every other field of the program
+// blinks on (the application's flash time is left alone).
 TEST_F(CommandsTest, InputCursorStandsStillDuringQueriesAndLongTexts) {
     QStyleHints* hints = QGuiApplication::styleHints();
     const int flashTime = hints->cursorFlashTime();
-    hints->setCursorFlashTime(1000);
-    int duringQuery = -1;
-    DuringQuery(0, [&] { duringQuery = hints->cursorFlashTime(); });
+    hints->setCursorFlashTime(200);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    };
+    int flashDuringQuery = -1;
+    DuringQuery(0, [&] { flashDuringQuery = hints->cursorFlashTime(); });
     Query("中国");
-    EXPECT_EQ(duringQuery, 0);
-    EXPECT_EQ(hints->cursorFlashTime(), 1000);
+    EXPECT_EQ(flashDuringQuery, 200);
 
     Focus(form->ComboBox1);
     form->ComboBox1->setEditText(QString(20'000, QChar(u'中')));
-    EXPECT_EQ(hints->cursorFlashTime(), 0);
     QTest::qWait(50);  // the pasted text is painted
-    int paints = 0;
-    struct PaintCounter : QObject {
-        int* paints;
-        explicit PaintCounter(int* n) : paints(n) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint) ++*paints;
-            return false;
-        }
-    } paintCounter(&paints);
-    form->ComboBox1->lineEdit()->installEventFilter(&paintCounter);
+    PaintCounter still;
+    form->ComboBox1->lineEdit()->installEventFilter(&still);
     form->Button_SearchClick();
-    QTest::qWait(50);
-    form->ComboBox1->lineEdit()->removeEventFilter(&paintCounter);
-    EXPECT_EQ(paints, 0);
+    FinishQuery(form.get());
+    QTest::qWait(500);  // more than two blinks
+    form->ComboBox1->lineEdit()->removeEventFilter(&still);
+    EXPECT_EQ(still.paints, 0);
     EXPECT_EQ(Rows().size(), 20'000);
-    EXPECT_EQ(hints->cursorFlashTime(), 0);
+    EXPECT_EQ(hints->cursorFlashTime(), 200);
 
-    form->ComboBox1->setEditText("中国");
-    EXPECT_EQ(hints->cursorFlashTime(), 1000);
+    form->ComboBox1->setEditText("中国");  // a short text blinks again
+    PaintCounter blinking;
+    form->ComboBox1->lineEdit()->installEventFilter(&blinking);
+    QTest::qWait(500);
+    form->ComboBox1->lineEdit()->removeEventFilter(&blinking);
+    EXPECT_GT(blinking.paints, 0);
     hints->setCursorFlashTime(flashTime);
 }
 
@@ -354,7 +361,8 @@ TEST_F(CommandsTest, WindowDestroyedDuringQueryIsLeftAlone) {
     });
     TForm1* window = form.get();
     window->ComboBox1->setEditText(QString("中国").repeated(50));
-    window->Button_SearchClick();  // returns without touching the window again
+    window->Button_SearchClick();
+    FinishQuery(window);  // the rest of the query goes with the window
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(form, nullptr);
     EXPECT_TRUE(errors.isEmpty());

@@ -65,6 +65,7 @@ protected:
     void Query(const QString& text) {
         form->ComboBox1->setEditText(text);
         form->Button_SearchClick();
+        FinishQuery(form.get());
         QCoreApplication::processEvents();
     }
     void OpenTab() {

@@ -207,6 +207,7 @@ protected:
         form->show();
         form->ComboBox1->setEditText("中国");
         form->Button_SearchClick();
+        FinishQuery(form.get());
         form->PageControl1->setCurrentWidget(view);
         QCoreApplication::processEvents();
     }

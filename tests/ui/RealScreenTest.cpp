@@ -67,6 +67,7 @@ TEST_F(WindowTest, RealScreenShowsRowsThroughALongQuery) {
     });
     camera.start();
     QTest::mouseClick(form->Button_Search, Qt::LeftButton);
+    FinishQuery(form.get());
     camera.stop();
 
     ASSERT_EQ(form->Memo_Info->blockCount(), 100000);

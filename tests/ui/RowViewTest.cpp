@@ -67,6 +67,7 @@ TEST(StrokeColumnOf, RowsAndOtherText) {
 TEST_F(RowViewTest, LongRowsHangUnderTheirStrokesAndKeepTheirText) {
     form->ComboBox1->setEditText("龘中𠀀龘");
     form->Button_SearchClick();
+    FinishQuery(form.get());
     const QStringList rows = Rows();
     ASSERT_EQ(rows.size(), 4);
     EXPECT_TRUE(rows[0].startsWith("龘" + QString(14, QLatin1Char(' '))));
@@ -96,6 +97,7 @@ TEST_F(RowViewTest, LongRowsHangUnderTheirStrokesAndKeepTheirText) {
 TEST_F(RowViewTest, StrokesStandApartAndNotFoundIsMuted) {
     form->ComboBox1->setEditText("中𠀀");
     form->Button_SearchClick();
+    FinishQuery(form.get());
     const QStringList rows = Rows();
     ASSERT_EQ(rows.size(), 2);
 

@@ -924,6 +924,7 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
 
     form->ComboBox1->setEditText(QStringLiteral("中国中"));
     form->Button_SearchClick();
+    uitest::FinishQuery(form.get());
     form->ComboBox1->setEditText(QStringLiteral("龘"));  // an edit after the query changes nothing
     form->PageControl1->setCurrentWidget(form->TabSheet3);
 

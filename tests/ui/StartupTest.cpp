@@ -148,6 +148,7 @@ TEST_F(StartupTest, InputAndResultBoxSettings) {
     // Enter in the input box never adds to the list.
     form->ComboBox1->setFocus();
     QTest::keyClick(form->ComboBox1, Qt::Key_Return);
+    FinishQuery(form.get());
     EXPECT_EQ(form->ComboBox1->count(), 0);
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -33,6 +35,17 @@ inline std::string SmallTable() {
            kDragonCode + " 龘\r\n<--/4-->\r\n<--5-->\r\n5 〇\r\n<--/5-->";
 }
 inline constexpr int kSmallTableLines = 14;
+
+// Lets the query that 查询 started make all its rows: the window makes them
+// in slices from the event loop. Returns at once when no query runs or the
+// window is gone (a test may destroy it meanwhile).
+inline void FinishQuery(TForm1* form) {
+    const QPointer<TForm1> window(form);
+    const QDeadlineTimer deadline(120'000);
+    while (window && window->Querying() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
 
 using testsupport::CurrentDir;
 using testsupport::TempDir;

@@ -15,7 +15,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     TuneAllocator();
-    KeepQtDialogSettingsNowhere();
     QApplication app(argc, argv);
     QApplication::setApplicationName(SoftTitle);
     ApplySkyStyle(app);

@@ -15,7 +15,9 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QMap>
 #include <QSettings>
+#include <QVariant>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -91,6 +93,29 @@ QString DefaultSheetPath() {
 }
 
 QString AskSheetFileName(QWidget* parent, const QString& suggested) {
+    // The dialog keeps its own settings (last folder, view) in QtProject.conf
+    // when it closes, even when cancelled. While it lives, the user's settings
+    // are looked for in a place where no file can be made, so it writes none.
+    // Windows keeps them in the registry, which cannot be moved: there what
+    // the dialog wrote is put back as it was.
+    struct NoDialogSettings {
+        QMap<QString, QVariant> before = QtSettings();
+        NoDialogSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null")); }
+        ~NoDialogSettings() {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+            if (QtSettings() == before) return;
+            QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+            settings.clear();
+            for (auto i = before.cbegin(); i != before.cend(); ++i) settings.setValue(i.key(), i.value());
+        }
+        static QMap<QString, QVariant> QtSettings() {
+            const QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+            QMap<QString, QVariant> values;
+            for (const QString& key : settings.allKeys()) values.insert(key, settings.value(key));
+            return values;
+        }
+    } noDialogSettings;
     QFileDialog dialog(parent, QStringLiteral("导出字帖"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -364,7 +364,8 @@ void TForm1::Button_SearchClick() {
 
 void TForm1::QuerySlice() {
     try {
-        if (!query_) {
+        // The query ends on the tick after its last rows, which are painted first.
+        if (!query_ || query_->AtEnd()) {
             EndQuery();
             return;
         }
@@ -381,7 +382,6 @@ void TForm1::QuerySlice() {
         if (!slice.isEmpty()) AppendRows(Memo_Info, slice);
         sliceSize_ = NextSliceSize(sliceSize_, made, clock.nsecsElapsed());
         // Until the next slice, the rows are painted and the window answers.
-        if (query_->AtEnd()) EndQuery();
     } catch (...) {
         EndQuery();
         ReportCurrentException();
