@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test
-cmake -S . -B build -G Ninja
+# The build is clean: a new warning fails it.
+cmake -S . -B build -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure

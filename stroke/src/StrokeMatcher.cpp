@@ -150,13 +150,6 @@ double DrawnLength(std::span<const DrawnPoint> drawn) { return Length(ToPath(dra
 
 }  // namespace
 
-std::vector<DrawnPoint> MedianPath(std::span<const PicturePoint> median) {
-    std::vector<DrawnPoint> out;
-    out.reserve(median.size());
-    for (const PicturePoint& p : median) out.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
-    return out;
-}
-
 StrokeFit FitStroke(std::span<const DrawnPoint> drawn, std::span<const PicturePoint> expected) {
     const Path rawDrawn = ToPath(drawn);
     const Path rawExpected = ToPath(expected);

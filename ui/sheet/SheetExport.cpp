@@ -25,7 +25,6 @@
 #include <exception>
 #include <memory>
 
-#include "SheetOptions.h"
 
 namespace {
 

@@ -9,20 +9,13 @@
 #include <functional>
 #include <optional>
 
+#include "SheetOptions.h"
 #include "SheetSource.h"
 
 class QPrinter;
 class QPushButton;
 class QSettings;
 class QWidget;
-
-// What the options dialog hands back.
-struct SheetRequest {
-    enum class Action { Pdf, Print, Preview };
-    Action action = Action::Pdf;
-    QString text;  // the characters to put on the sheet
-    SheetOptions options;
-};
 
 struct SheetExportHooks {
     // The current result; called on each press.

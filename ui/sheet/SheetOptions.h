@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "SheetExport.h"
+#include "SheetSource.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +19,14 @@ class QPushButton;
 class QSettings;
 class QSpinBox;
 class QTimer;
+
+// What the options dialog hands back.
+struct SheetRequest {
+    enum class Action { Pdf, Print, Preview };
+    Action action = Action::Pdf;
+    QString text;  // the characters to put on the sheet
+    SheetOptions options;
+};
 
 // The program's own settings: organisation and application "Velkorin".
 std::unique_ptr<QSettings> ProgramSettings();

@@ -33,9 +33,6 @@ struct StrokeFit {
 // never fits.
 StrokeFit FitStroke(std::span<const DrawnPoint> drawn, std::span<const PicturePoint> expected);
 
-// The points of a median as drawn points.
-std::vector<DrawnPoint> MedianPath(std::span<const PicturePoint> median);
-
 // One pass of writing a character: the strokes are expected in order; each
 // drawn stroke is checked against the next one.
 class StrokePractice {
