@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
@@ -103,7 +104,7 @@ void BM_SheetExportGaps(benchmark::State& state) {
         return std::optional<SheetRequest>(SheetRequest{SheetRequest::Action::Pdf, text, {}});
     };
     hooks.askFileName = [&](QWidget*, const QString&) { return path; };
-    QPushButton* button = MakeSheetExportButton(&window, hooks);
+    SheetExportButton* button = MakeSheetExportButton(&window, hooks);
     window.show();
     // The window has drawn its Chinese texts (and so loaded its fonts) before anyone exports.
     QApplication::processEvents();
@@ -120,7 +121,10 @@ void BM_SheetExportGaps(benchmark::State& state) {
         });
         clock.start();
         tick.start();
+        QEventLoop loop;  // the program's own loop, as it runs under a user
+        QObject::connect(button, &SheetExportButton::ExportFinished, &loop, &QEventLoop::quit);
         button->click();
+        if (button->Exporting()) loop.exec();
     }
     std::filesystem::remove(path.toStdString());
     state.counters["longest_gap_ms"] = longest;

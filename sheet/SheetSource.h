@@ -4,9 +4,11 @@
 
 #include <QString>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "PracticeSheet.h"
+#include "stroke/DataSet.h"
 
 // What a sheet is made of: the queried text, the table that makes its rows
 // and the pictures of the strokes (none when the window has no picture file).
@@ -16,6 +18,9 @@ struct SheetSource {
     const stroke::StrokePictures* pictures = nullptr;
     // The readings and stroke names; none hides the options that need them.
     const stroke::FactsFile* facts = nullptr;
+    // Where the three above live, when they come from a data set: held so
+    // that they outlast a sheet written on another thread.
+    std::shared_ptr<const stroke::DataSet> data = nullptr;
 };
 
 // The rows of text for a sheet, no more than the longest sheet can hold.

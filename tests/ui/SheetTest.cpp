@@ -62,6 +62,14 @@ namespace fs = std::filesystem;
 namespace g = sheetgeometry;
 using testsupport::TempDir;
 
+// Lets a sheet that a press of 导出字帖… started be written: the button
+// writes it on a thread of its own.
+void FinishExport(QPushButton* button) {
+    auto* exporter = qobject_cast<SheetExportButton*>(button);
+    ASSERT_NE(exporter, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !exporter->Exporting(); }, 120'000));
+}
+
 // Paths as UTF-8 on every system (a narrow path on Windows is in the ANSI code page).
 std::string U8(const fs::path& p) {
     const std::u8string name = p.u8string();
@@ -688,6 +696,7 @@ TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
     EXPECT_EQ(button->objectName(), QStringLiteral("Button_Sheet"));
     answer = Q(dir.path() / u8"第一课.pdf");
     button->click();
+    FinishExport(button);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(shownQueries, QStringList{QStringLiteral("中国")});
     ASSERT_EQ(suggestions.size(), 1);
@@ -703,10 +712,12 @@ TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
 
     answer.clear();  // cancelled: nothing is written, the last file is suggested
     button->click();
+    FinishExport(button);
     ASSERT_EQ(suggestions.size(), 2);
     EXPECT_EQ(suggestions[1], Q(dir.path() / u8"第一课.pdf"));
     request.reset();  // the options dialog cancelled: no file is asked for
     button->click();
+    FinishExport(button);
     EXPECT_EQ(suggestions.size(), 2);
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -714,6 +725,7 @@ TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
 TEST_F(SheetButtonTest, FailuresAreReportedWithTheReason) {
     answer = Q(dir.path() / "gone" / u8"字帖.pdf");
     button->click();
+    FinishExport(button);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(answer)) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("No such file or directory"))) << errors[0].toStdString();
@@ -723,6 +735,7 @@ TEST_F(SheetButtonTest, FailuresAreReportedWithTheReason) {
     request->options.merge = false;
     request->text = QString(6 * g::kMaxPages, QChar(u'中'));
     button->click();
+    FinishExport(button);
     ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors[1].contains(QStringLiteral("1000 页"))) << errors[1].toStdString();
     EXPECT_FALSE(fs::exists(dir.path() / u8"长.pdf"));
@@ -731,6 +744,7 @@ TEST_F(SheetButtonTest, FailuresAreReportedWithTheReason) {
 TEST_F(SheetButtonTest, NothingQueriedAsksForNothing) {
     source.query = QStringLiteral(" ,");
     button->click();
+    FinishExport(button);
     EXPECT_TRUE(shownQueries.isEmpty());
     EXPECT_TRUE(suggestions.isEmpty());
     ASSERT_EQ(errors.size(), 1);
@@ -741,6 +755,7 @@ TEST_F(SheetButtonTest, PrintsAndPreviewsTheSameLayout) {
     request->action = SheetRequest::Action::Print;
     request->options.landscape = true;
     button->click();
+    FinishExport(button);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     const fs::path printed = dir.path() / "printed.pdf";
     ASSERT_TRUE(fs::exists(printed));
@@ -762,6 +777,7 @@ TEST_F(SheetButtonTest, PrintsAndPreviewsTheSameLayout) {
         preview->reject();
     });
     button->click();
+    FinishExport(button);
     EXPECT_EQ(previewPages, 1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
@@ -948,6 +964,7 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
         options->pdfButton->click();
     });
     form->Button_Sheet->click();
+    FinishExport(form->Button_Sheet);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(shownText, QStringLiteral("中国中"));
     EXPECT_EQ(shownSummary, QStringLiteral("3 个字，合并重复后 2 个，共 1 页"));
@@ -1006,6 +1023,7 @@ TEST_F(SheetWindowTest, SaveDialogWritesNoSettings) {
 TEST_F(SheetWindowTest, ExportBeforeAnyQueryAsksToQuery) {
     LoadSmallTable();
     form->Button_Sheet->click();
+    FinishExport(form->Button_Sheet);
     EXPECT_EQ(errors, QStringList{QStringLiteral("没有可导出的汉字：请先查询。")});
 }
 

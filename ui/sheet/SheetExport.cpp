@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -25,65 +24,6 @@
 #include <exception>
 #include <memory>
 
-
-namespace {
-
-
-// What a job off the window's thread shares with the window.
-struct JobState {
-    std::atomic<int> done{0};
-    std::atomic<int> total{0};  // 0 while unknown
-    std::atomic<bool> cancel{false};
-    std::exception_ptr error;   // read once the thread has finished
-    bool whole = false;
-};
-
-// Runs work on a thread of its own; the window keeps answering, a progress
-// dialog with 取消 shows when the work takes a moment. Returns when the work
-// is done: false when it was cancelled; rethrows its failure.
-bool RunWithProgress(QWidget* parent, const QString& label,
-                     const std::function<bool(JobState&)>& work) {
-    auto state = std::make_shared<JobState>();
-    QThread* thread = QThread::create([state, work] {
-        try {
-            state->whole = work(*state);
-        } catch (...) {
-            state->error = std::current_exception();
-        }
-    });
-    QProgressDialog progress(label, QStringLiteral("取消"), 0, 0, parent);
-    progress.setWindowTitle(QStringLiteral("导出字帖"));
-    progress.setWindowModality(Qt::WindowModal);
-    // Shown at once: it also keeps the window from a second export, or from closing, meanwhile.
-    progress.setMinimumDuration(0);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [state] { state->cancel = true; });
-    QTimer tick;
-    tick.setInterval(40);
-    QObject::connect(&tick, &QTimer::timeout, &progress, [&] {
-        const int total = state->total;
-        if (total > 0 && progress.maximum() != total) progress.setMaximum(total);
-        if (total > 0) {
-            progress.setValue(std::min(state->done.load(), total - 1));
-            progress.setLabelText(QStringLiteral("%1（第 %2 页，共 %3 页）").arg(label).arg(state->done.load()).arg(total));
-        }
-    });
-    QEventLoop loop;
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    progress.show();
-    tick.start();
-    thread->start();
-    loop.exec();
-    thread->wait();
-    delete thread;
-    tick.stop();
-    progress.reset();
-    if (state->error) std::rethrow_exception(state->error);
-    return state->whole && !state->cancel;
-}
-
-}  // namespace
 
 QString DefaultSheetPath() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -178,72 +118,150 @@ void PrintOrPreview(QWidget* parent, const SheetExportHooks& hooks, const SheetS
 
 }  // namespace
 
-QPushButton* MakeSheetExportButton(QWidget* parent, SheetExportHooks hooks) {
-    auto* button = new QPushButton(QStringLiteral("导出字帖…"), parent);
-    button->setObjectName(QStringLiteral("Button_Sheet"));
-    if (!hooks.askOptions) {
-        hooks.askOptions = [](QWidget* dialogParent, const SheetSource& source) {
+// What the writing thread shares with the window.
+struct SheetJobState {
+    std::atomic<int> done{0};
+    std::atomic<int> total{0};  // 0 while unknown
+    std::atomic<bool> cancel{false};
+    std::exception_ptr error;   // read once the thread has finished
+    bool whole = false;
+};
+
+SheetExportButton::SheetExportButton(QWidget* parent, SheetExportHooks hooks)
+    : QPushButton(QStringLiteral("导出字帖…"), parent), hooks_(std::move(hooks)), lastPath_(DefaultSheetPath()) {
+    setObjectName(QStringLiteral("Button_Sheet"));
+    if (!hooks_.askOptions) {
+        hooks_.askOptions = [](QWidget* dialogParent, const SheetSource& source) {
             return AskSheetOptions(dialogParent, source, *ProgramSettings());
         };
     }
-    if (!hooks.askFileName) hooks.askFileName = AskSheetFileName;
-    if (!hooks.reportError) {
-        hooks.reportError = [button](const QString& message) {
-            QMessageBox::critical(button->window(), QGuiApplication::applicationName(), message);
+    if (!hooks_.askFileName) hooks_.askFileName = AskSheetFileName;
+    if (!hooks_.reportError) {
+        hooks_.reportError = [this](const QString& message) {
+            QMessageBox::critical(window(), QGuiApplication::applicationName(), message);
         };
     }
-    if (!hooks.askPrinter) {
-        hooks.askPrinter = [](QWidget* dialogParent, QPrinter& printer) {
+    if (!hooks_.askPrinter) {
+        hooks_.askPrinter = [](QWidget* dialogParent, QPrinter& printer) {
             QPrintDialog dialog(&printer, dialogParent);
             return dialog.exec() == QDialog::Accepted;
         };
     }
-    auto lastPath = std::make_shared<QString>(DefaultSheetPath());
-    QObject::connect(button, &QPushButton::clicked, button, [button, hooks, lastPath] {
-        const auto report = [&](const QString& message) {
-            try {
-                hooks.reportError(message);
-            } catch (...) {
-                // Nothing is left to tell the user with.
-            }
-        };
-        bool printing = false;
+    tick_ = new QTimer(this);
+    tick_->setInterval(40);
+    connect(tick_, &QTimer::timeout, this, &SheetExportButton::ShowProgress);
+    connect(this, &QPushButton::clicked, this, &SheetExportButton::Pressed);
+}
+
+SheetExportButton::~SheetExportButton() {
+    // A sheet still being written is stopped; its thread ends on its own,
+    // leaving any earlier file of that name as it was.
+    if (state_) state_->cancel = true;
+}
+
+void SheetExportButton::Report(const QString& message) {
+    try {
+        hooks_.reportError(message);
+    } catch (...) {
+        // Nothing is left to tell the user with.
+    }
+}
+
+void SheetExportButton::Pressed() {
+    bool printing = false;
+    try {
+        if (Exporting()) return;
+        const SheetSource source = hooks_.source ? hooks_.source() : SheetSource{};
+        if (!source.table || MakeSheetRows(*source.table, source.query, false, 1).empty()) {
+            Report(QStringLiteral("没有可导出的汉字：请先查询。"));
+            return;
+        }
+        const std::optional<SheetRequest> request = hooks_.askOptions(window(), source);
+        if (!request) return;
+        if (request->action != SheetRequest::Action::Pdf) {
+            printing = true;
+            PrintOrPreview(window(), hooks_, source, *request);
+            return;
+        }
+        const QString path = hooks_.askFileName(window(), lastPath_);
+        if (path.isEmpty()) return;
+        lastPath_ = path;
+        Write(source, *request, path);
+    } catch (const std::exception& e) {
+        Report((printing ? QStringLiteral("字帖未能打印。\n") : QStringLiteral("字帖未能保存。\n")) +
+               QString::fromUtf8(e.what()));
+    } catch (...) {
+        Report(printing ? QStringLiteral("字帖未能打印。") : QStringLiteral("字帖未能保存。"));
+    }
+}
+
+void SheetExportButton::Write(const SheetSource& source, const SheetRequest& request, const QString& path) {
+    // The thread reads the window's table, pictures and facts while the
+    // window goes on: the table is loaded once and never changes, the
+    // pictures and facts unpack under their own locks, and the source's data
+    // set keeps them alive until the thread is done.
+    auto state = std::make_shared<SheetJobState>();
+    QThread* thread = QThread::create([state, own = source, job = request, path] {
         try {
-            const SheetSource source = hooks.source ? hooks.source() : SheetSource{};
-            if (!source.table || MakeSheetRows(*source.table, source.query, false, 1).empty()) {
-                report(QStringLiteral("没有可导出的汉字：请先查询。"));
-                return;
-            }
-            const std::optional<SheetRequest> request = hooks.askOptions(button->window(), source);
-            if (!request) return;
-            if (request->action != SheetRequest::Action::Pdf) {
-                printing = true;
-                PrintOrPreview(button->window(), hooks, source, *request);
-                return;
-            }
-            const QString path = hooks.askFileName(button->window(), *lastPath);
-            if (path.isEmpty()) return;
-            *lastPath = path;
-            // The worker reads the window's table, pictures and facts while the
-            // window waits for it: the table is loaded once and never changes,
-            // and the pictures and facts unpack under their own locks.
-            const SheetSource own{request->text, source.table, source.pictures, source.facts};
-            const SheetRequest job = *request;
-            RunWithProgress(button->window(), QStringLiteral("正在生成字帖…"), [own, job, path](JobState& state) {
-                const stroke::StrokePictures none;
-                const SheetLayout layout = LayOutSheet(own, job.text, job.options);
-                state.total = static_cast<int>(layout.pages.size());
-                return SaveSheetPdf(layout, own.pictures ? *own.pictures : none, path, [&state](int pages) {
-                    state.done = pages;
-                    return !state.cancel;
-                });
+            const stroke::StrokePictures none;
+            const SheetLayout layout = LayOutSheet(own, job.text, job.options);
+            state->total = static_cast<int>(layout.pages.size());
+            state->whole = SaveSheetPdf(layout, own.pictures ? *own.pictures : none, path, [&state](int pages) {
+                state->done = pages;
+                return !state->cancel;
             });
-        } catch (const std::exception& e) {
-            report((printing ? QStringLiteral("字帖未能打印。\n") : QStringLiteral("字帖未能保存。\n")) +
-                   QString::fromUtf8(e.what()));
         } catch (...) {
-            report(printing ? QStringLiteral("字帖未能打印。") : QStringLiteral("字帖未能保存。"));
+            state->error = std::current_exception();
         }
     });
-    return button;
+    state_ = state;
+    // The thread goes when it is done, whether or not the button is still there.
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, &SheetExportButton::WriteEnded);
+
+    progress_ = new QProgressDialog(QStringLiteral("正在生成字帖…"), QStringLiteral("取消"), 0, 0, window());
+    progress_->setAttribute(Qt::WA_DeleteOnClose);
+    progress_->setWindowTitle(QStringLiteral("导出字帖"));
+    // Window-modal and shown at once: it keeps the window from a second
+    // export, or from closing, while the sheet is written.
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumDuration(0);
+    progress_->setAutoReset(false);
+    progress_->setAutoClose(false);
+    connect(progress_, &QProgressDialog::canceled, this, [state] { state->cancel = true; });
+    progress_->show();
+    tick_->start();
+    thread->start();
+}
+
+void SheetExportButton::ShowProgress() {
+    if (!state_ || !progress_) return;
+    const int total = state_->total;
+    const int done = state_->done;
+    if (total <= 0) return;
+    if (progress_->maximum() != total) progress_->setMaximum(total);
+    progress_->setValue(std::min(done, total - 1));
+    progress_->setLabelText(QStringLiteral("正在生成字帖…（第 %1 页，共 %2 页）").arg(done).arg(total));
+    emit ExportProgress(done, total);
+}
+
+void SheetExportButton::WriteEnded() {
+    tick_->stop();
+    if (progress_) progress_->close();
+    const std::shared_ptr<SheetJobState> state = std::move(state_);
+    if (!state) return;
+    bool written = false;
+    try {
+        if (state->error) std::rethrow_exception(state->error);
+        written = state->whole && !state->cancel;
+    } catch (const std::exception& e) {
+        Report(QStringLiteral("字帖未能保存。\n") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        Report(QStringLiteral("字帖未能保存。"));
+    }
+    emit ExportFinished(written);
+}
+
+SheetExportButton* MakeSheetExportButton(QWidget* parent, SheetExportHooks hooks) {
+    return new SheetExportButton(parent, std::move(hooks));
 }

@@ -4,16 +4,20 @@
 // window's thread, with a progress bar and 取消) or to a printer, with Qt's
 // print dialog and print preview drawing the same layout.
 
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "SheetOptions.h"
 #include "SheetSource.h"
 
 class QPrinter;
-class QPushButton;
 class QSettings;
 class QWidget;
 
@@ -43,7 +47,42 @@ QString AskSheetFileName(QWidget* parent, const QString& suggested);
 bool PrintSheet(QPrinter& printer, const SheetLayout& layout, const stroke::StrokePictures& pictures,
                 const SheetProgress& progress = {});
 
-// The button "导出字帖…" (object name Button_Sheet), owned by parent. Each
-// press asks for the options, then writes or prints the sheet; failures
-// reach reportError and never leave the handler.
-QPushButton* MakeSheetExportButton(QWidget* parent, SheetExportHooks hooks);
+struct SheetJobState;
+
+// The button "导出字帖…" (object name Button_Sheet). Each press asks for the
+// options, then prints the sheet or writes it to a PDF file on a thread of its
+// own, while a progress dialog with 取消 keeps the window from a second
+// export; progress and the end come as signals. Failures reach reportError
+// and never leave the handler.
+class SheetExportButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    SheetExportButton(QWidget* parent, SheetExportHooks hooks);
+    ~SheetExportButton() override;
+
+    // Whether a sheet is being written.
+    bool Exporting() const { return state_ != nullptr; }
+
+signals:
+    // Pages drawn so far, of all.
+    void ExportProgress(int pagesDone, int pages);
+    // The writing has ended: written is false when it failed or was cancelled.
+    void ExportFinished(bool written);
+
+private:
+    void Pressed();
+    void Write(const SheetSource& source, const SheetRequest& request, const QString& path);
+    void ShowProgress();
+    void WriteEnded();
+    void Report(const QString& message);
+
+    SheetExportHooks hooks_;
+    QString lastPath_;
+    std::shared_ptr<SheetJobState> state_;
+    QPointer<QProgressDialog> progress_;
+    QTimer* tick_ = nullptr;
+};
+
+// The button, owned by parent.
+SheetExportButton* MakeSheetExportButton(QWidget* parent, SheetExportHooks hooks);

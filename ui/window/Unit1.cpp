@@ -223,7 +223,9 @@ void TForm1::CreateControls() {
     PageControl1->addTab(TabSheet3, QStringLiteral("笔顺图"));
     TabSheet3->FollowRows(Memo_Info, PageControl1);
     SheetExportHooks sheetHooks;
-    sheetHooks.source = [this] { return SheetSource{lastQuery_, &data_->Table(), data_->Pictures(), data_->Facts()}; };
+    sheetHooks.source = [this] {
+        return SheetSource{lastQuery_, &data_->Table(), data_->Pictures(), data_->Facts(), data_};
+    };
     sheetHooks.reportError = [this](const QString& message) { ReportError(message); };
     Button_Sheet = MakeSheetExportButton(TabSheet3, std::move(sheetHooks));
     TabSheet3->BottomBar()->addWidget(Button_Sheet);
