@@ -99,6 +99,7 @@ ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_bh  # noqa: E402
 import make_strokes  # noqa: E402
+from data_inputs import INPUT_SHA256, InputError, read_checked, read_tables  # noqa: E402
 
 DEFAULT_TABLE = ROOT / "data/BH.dat"
 DEFAULT_EXT_TABLE = make_strokes.DEFAULT_EXT_TABLE
@@ -108,10 +109,10 @@ DEFAULT_OUTLINES = make_strokes.DEFAULT_OUTLINES
 DEFAULT_UNICODE = Path("/usr/share/unicode")
 
 UNICODE_FILES = {
-    "Unihan_Readings.txt.bz2": "216d9e19e44195522b84a05bf7308e385356615121258869faf919e96824ddd5",
-    "Unihan_IRGSources.txt.bz2": make_bh.INPUT_SHA256["unihan"],
-    "Unihan_OtherMappings.txt.bz2": "bdeef44d75d914e793b7f27ddc3bee01b2d11dd34f4e52de1a9fba74a1612dc2",
-    "CJKRadicals.txt": "eab71fa920ac3bba7678c3d0ebb40de9fa30fda24eebf85aa24745b5400a1427",
+    "Unihan_Readings.txt.bz2": INPUT_SHA256["readings"],
+    "Unihan_IRGSources.txt.bz2": INPUT_SHA256["unihan"],
+    "Unihan_OtherMappings.txt.bz2": INPUT_SHA256["mappings"],
+    "CJKRadicals.txt": INPUT_SHA256["cjk radicals"],
 }
 UNICODE_VERSION = "unicode-data 15.0.0-1"
 
@@ -166,24 +167,9 @@ RUN_MIN_SUPPORT = 5
 NAMES_FROM = {"cnchar": 1, "components": 1, "median": 2, "class": 3}
 
 
-# One kind of input error for the generators that share their readers.
-InputError = make_strokes.InputError
-
-
 # ---------------------------------------------------------------------------
 # Inputs
 # ---------------------------------------------------------------------------
-
-def read_checked(path, sha256, name):
-    try:
-        raw = Path(path).read_bytes()
-    except OSError as error:
-        raise InputError(f"cannot read {name} at {path}: {error.strerror}") from error
-    digest = hashlib.sha256(raw).hexdigest()
-    if digest != sha256:
-        raise InputError(f"{path} is not {name}: SHA-256 {digest}, expected {sha256}")
-    return raw
-
 
 def unihan_fields(text, wanted):
     """{field: {character: value}} for the fields in wanted."""
@@ -615,13 +601,8 @@ def main(argv=None):
         radicals = read_radicals(raw["CJKRadicals.txt"].decode("utf-8"))
         cnchar_raw = read_checked(args.cnchar, make_bh.INPUT_SHA256["cnchar"], make_bh.INPUT_NAMES["cnchar"])
         cnchar = read_cnchar_names(cnchar_raw.decode("utf-8"))
-        try:
-            table = make_strokes.read_table(args.table.read_bytes())
-            ext_count = len(table)
-            table += make_strokes.read_ext_table(args.ext_table.read_bytes(), table)
-            ext_count = len(table) - ext_count
-        except OSError as error:
-            raise InputError(f"cannot read {error.filename}: {error.strerror}") from error
+        table = read_tables(args.table, args.ext_table)
+        ext_count = len(table) - len(read_tables(args.table))
         outlines, outlines_sha = make_strokes.read_outlines(args.outlines)
 
         radicals_of = {char: radical(char, rs, radicals) for char, _, _ in table}
