@@ -144,7 +144,32 @@ CNCHAR_NAME = {"点2": "点"}
 AMBIGUOUS = {"斜钩|卧钩", "横撇|横钩", "横折折|横折弯", "竖折撇|竖折折", "横折折折钩|横撇弯钩", "横斜钩"}
 # Strokes that neither the median nor the context tells apart: character,
 # stroke index, name.
-HAND_NAMES = {("凹", 1): "横折折"}
+HAND_NAMES = {("凹", 1): "横折折",
+              # 匹: 匚's 横, then 儿 written 撇 竖弯 as in 四, then 匚's closing 竖折;
+              # cnchar gives a 竖弯钩 and a 竖弯.
+              ("匹", 2): "竖弯", ("匹", 3): "竖折"}
+
+# cnchar has one letter for 竖折 (㇗, the corner of 山 出 母 区 世) and 竖弯
+# (㇄, the rounded corner of 四 西 酉), which it names 竖弯 throughout. The
+# pictures do not tell them apart (the outline font rounds many a small 竖折),
+# the component does: a 竖弯 is the inner 儿 of the box 四 西 酉, a turning
+# stroke after the box's 竖 横折 撇 and before its closing 横 (BOX_BEFORE,
+# BOX_AFTER); every other is a 竖折.
+BOX_BEFORE, BOX_AFTER = "253", "1"
+# The 几 of 虎 (虍 + 几) is written 撇 竖弯钩, as in 儿, not 撇 横折弯钩 as 几
+# alone: the stroke that ends this run is a 竖弯钩 (虎 琥 唬 彪 褫 …).
+TIGER = "21531535"
+# A 横 that the standard's forms write as a 提 where cnchar keeps 横: (the
+# component's strokes, cnchar's names of them, the stroke that is a 提, where
+# the component stands: "lead", the row's start with more strokes after it,
+# or "any"). 女 on the left (好 如 妈 努) ends in 提, as 土 王 子 do, which
+# cnchar names so; 舟 on the left (船 航) likewise; 虫 writes its fifth stroke
+# as a 提 wherever it stands (虫 蛇 蚕 融).
+TI_RUNS = [
+    ("531", ("撇点", "撇", "横"), 2, "lead"),
+    ("335414", ("撇", "撇", "横折钩", "点", "横", "点"), 4, "lead"),
+    ("251214", ("竖", "横折", "横", "竖", "横", "点"), 4, "any"),
+]
 
 # cnchar names some rising strokes 横 that the standard's stroke forms name
 # 提 (the last stroke of 虫 or of 非's left half on a character's left). Where
@@ -337,6 +362,38 @@ def ambiguous_name(names, median):
     return None
 
 
+def standard_forms(char, code, names):
+    """The names with the corrections of cnchar's that its letters cannot
+    carry: 竖折 against 竖弯 (BOX_BEFORE), 虎's 竖弯钩 (TIGER), and the 提 of
+    some components (TI_RUNS)."""
+    out = list(names)
+    for i, name in enumerate(out):
+        if (char, i) in HAND_NAMES:
+            continue
+        if name in ("竖弯", "竖折"):
+            box = code[max(0, i - len(BOX_BEFORE)):i] == BOX_BEFORE and code[i + 1:i + 2] == BOX_AFTER
+            out[i] = "竖弯" if box else "竖折"
+        elif name in ("横折弯钩", "横斜钩") and code[:i + 1].endswith(TIGER):
+            out[i] = "竖弯钩"
+    for digits, names_of_run, ti, place in TI_RUNS:
+        starts = [0] if place == "lead" and len(code) > len(digits) else []
+        if place == "any":
+            starts = [k for k in range(len(code)) if code.startswith(digits, k)]
+        for k in starts:
+            if code.startswith(digits, k) and tuple(out[k:k + len(digits)]) == names_of_run:
+                out[k + ti] = "提"
+    return out
+
+
+def settled_by_context(names, i):
+    """The name of cnchar's ambiguous stroke i where the strokes around it
+    settle it whatever the median shows: the 乛 of 子 and 了 (before a 竖钩 or
+    弯钩) is a 横撇, unless a 点 precedes it (矛 予, whose 乛 there is a 横钩)."""
+    if names[i] == "横撇|横钩" and names[i + 1:i + 2] in (["竖钩"], ["弯钩"]) and names[i - 1:i] != ["点"]:
+        return "横撇"
+    return None
+
+
 def name_in_context(names, i):
     """The name of cnchar's ambiguous stroke i from the strokes around it."""
     name = names[i]
@@ -362,7 +419,8 @@ def cnchar_names(char, names, code, medians):
         if (char, i) in HAND_NAMES:
             chosen = HAND_NAMES[(char, i)]
         elif name in AMBIGUOUS:
-            chosen = ambiguous_name(name, medians[i] if medians else None) or name_in_context(names, i)
+            chosen = (settled_by_context(names, i) or ambiguous_name(name, medians[i] if medians else None)
+                      or name_in_context(names, i))
         else:
             chosen = CNCHAR_NAME.get(name, name)
         if NAME_CLASS[chosen] != digit:
@@ -478,6 +536,9 @@ def stroke_names(table, cnchar, outlines, radicals_of=None):
             result[char] = (names, "components")
             continue
         result[char] = ([CLASS_NAMES[d] for d in code], "class")
+    for char, code, _ in table:
+        names, source = result[char]
+        result[char] = (standard_forms(char, code, names), source)
     counts = {"shapes": len(shapes), "pictured": len(medians), "rising": sorted(rising)}
     return result, counts
 
@@ -574,8 +635,12 @@ def report(facts, general, table_chars, counts, data, inputs):
     missing = [c for c in general if ord(c) not in facts or not facts[ord(c)]["names"]]
     add(f"Characters of the 8,105 without a row in the stroke tables (no stroke names): {len(missing)}: "
         + " ".join(missing) + ".")
+    per_name = collections.Counter(n for c in general if ord(c) in facts for n in facts[ord(c)]["names"])
+    add("Strokes of the 8,105 per name (a name of the standard's forms that never occurs stands out as 0): "
+        + ", ".join(f"{name} {per_name[name]}" for name, _, _ in NAMES) + ".")
     classes = [c for c in general if ord(c) in facts and facts[ord(c)]["names_from"] == "class"]
-    add(f"Characters of the 8,105 with class names only: {len(classes)}.")
+    add(f"Characters of the 8,105 with class names only (no source and no rule names their strokes): "
+        f"{len(classes)}: " + " ".join(classes) + ".")
     return "\n".join(lines) + "\n"
 
 
