@@ -26,6 +26,7 @@ INPUT_SHA256 = {
     "cjk radicals": "eab71fa920ac3bba7678c3d0ebb40de9fa30fda24eebf85aa24745b5400a1427",
     # Of the outline package's .json files, each name and content (make_strokes.read_outlines).
     "outlines": "cb9363997c452a461756673b5d32fdb7476408cdf3967548c93aed36cbb34873",
+    "pinyin-pro": "1f660d2a52b762a291e219994777ff7cd3a38c841863f556b46ecd06955096a7",
 }
 INPUT_NAMES = {
     "standard": "chinese-character-strokes 0.0.3 (笔顺数据.js)",
@@ -37,6 +38,7 @@ INPUT_NAMES = {
     "readings": "unicode-data 15.0.0-1 (Unihan_Readings.txt.bz2)",
     "cjk radicals": "unicode-data 15.0.0-1 (CJKRadicals.txt)",
     "outlines": "hanzi-writer-data 2.0.1",
+    "pinyin-pro": "pinyin-pro 3.29.4 (dist/index.js)",
 }
 
 

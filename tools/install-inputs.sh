@@ -46,3 +46,5 @@ fetch cnchar-order 3.2.6 9d5accc89aed898186c8e5a2d9afb13a2302f96c
 fetch chinese-character-strokes 0.0.3 471d3e454968096c2844ab71da85c7156cfff6c7
 # Stroke outlines and medians of 9,574 characters (tools/make_strokes.py).
 fetch hanzi-writer-data 2.0.1 09ce12eb1c47d86aeb33313e622f17ba5cbac1ad
+# The readings of each character, commonest first (tools/make_facts.py).
+fetch pinyin-pro 3.29.4 1ceacdf4b453bbc9c6e92aed35cf1b54bb7f12b0

@@ -99,7 +99,7 @@ ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_bh  # noqa: E402
 import make_strokes  # noqa: E402
-from data_inputs import INPUT_SHA256, InputError, read_checked, read_tables  # noqa: E402
+from data_inputs import INPUT_NAMES, INPUT_SHA256, InputError, read_checked, read_tables  # noqa: E402
 
 DEFAULT_TABLE = ROOT / "data/BH.dat"
 DEFAULT_EXT_TABLE = make_strokes.DEFAULT_EXT_TABLE
@@ -107,6 +107,7 @@ DEFAULT_OUTPUT = ROOT / "data/facts.dat"
 DEFAULT_CNCHAR = make_bh.DEFAULT_CNCHAR
 DEFAULT_OUTLINES = make_strokes.DEFAULT_OUTLINES
 DEFAULT_UNICODE = Path("/usr/share/unicode")
+DEFAULT_PINYIN_PRO = ROOT / "tools/node_modules/pinyin-pro/dist/index.js"
 
 UNICODE_FILES = {
     "Unihan_Readings.txt.bz2": INPUT_SHA256["readings"],
@@ -228,8 +229,66 @@ def readings_of(field, value):
 HAND_READINGS = {"〇": ["líng"]}
 
 
-def pinyin(char, fields):
-    """(readings, the field they come from), most common first."""
+# pinyin-pro's table of characters by their readings: "reading reading …":
+# ["character", …], the commonest reading first.
+PINYIN_PRO_ENTRY = re.compile(r'"([a-zāáǎàēéěèīíǐìōóǒòūúǔùüǖǘǚǜńňǹḿ]+(?: [a-zāáǎàēéěèīíǐìōóǒòūúǔùüǖǘǚǜńňǹḿ]+)*)"'
+                              r':\[((?:"[^"]+",?)*)\]')
+
+# The first reading where the commonest words of a learner's first years put
+# another first than pinyin-pro: character -> (reading, reason).
+FIRST_READINGS = {
+    "应": ("yīng", "应该 应当 before 应用 反应"),
+    "只": ("zhǐ", "只有 只是 only, before the measure word 一只"),
+    "夹": ("jiā", "夹子 夹住; jiá is 夹衣"),
+    "兴": ("xìng", "高兴, among a learner's first words, before 兴起"),
+    "供": ("gōng", "提供; gòng is 供品 口供"),
+    "刹": ("shā", "刹车 before 刹那"),
+    "栅": ("zhà", "栅栏; shān is 栅极"),
+    "咧": ("liě", "咧嘴; liē is 大大咧咧"),
+    "载": ("zài", "下载 载重 before 记载 一年半载"),
+    "唠": ("láo", "唠叨"),
+    "哩": ("li", "the particle; lī is 哩哩啦啦"),
+    "唉": ("āi", "the sigh 唉; ài is the answer 唉"),
+    "钻": ("zuān", "钻进 钻研 before 钻石"),
+    "倔": ("jué", "倔强; juè is 倔头倔脑"),
+    "匙": ("shi", "钥匙 before 汤匙"),
+    "啦": ("la", "the particle; lā is 哩哩啦啦"),
+    "粘": ("zhān", "粘贴; nián is 黏 in the 2013 list"),
+    "葛": ("gé", "瓜葛 葛藤; gě is the surname"),
+    "量": ("liàng", "数量 质量 力量 before 测量"),
+    "喇": ("lǎ", "喇叭 喇嘛"),
+    "辗": ("zhǎn", "辗转"),
+    "漂": ("piào", "漂亮, among a learner's first words, before 漂流"),
+    "镐": ("gǎo", "十字镐; hào is 镐京"),
+    "嚣": ("xiāo", "嚣张 喧嚣"),
+    "切": ("qiē", "切菜 切开, the verb; 一切 is learnt as a word"),
+    "铺": ("pū", "铺床 铺开 before 店铺"),
+    "仡": ("gē", "仡佬族"),
+    "呗": ("bei", "the particle; bài is 梵呗"),
+    "咀": ("jǔ", "咀嚼; zuǐ is a variant of 嘴"),
+    "莞": ("guǎn", "东莞 before 莞尔"),
+}
+
+
+def read_pinyin_pro(text):
+    """{character: [its readings, commonest first]} of pinyin-pro's
+    character table."""
+    found = {}
+    for readings, chars in PINYIN_PRO_ENTRY.findall(text):
+        for char in re.findall(r'"([^"]+)"', chars):
+            if len(char) == 1 and char not in found:
+                found[char] = readings.split()
+    if not found:
+        raise InputError("pinyin-pro: its table of readings was not found")
+    return found
+
+
+def pinyin(char, fields, common=None):
+    """(readings, the field they come from), most common first: the order of
+    pinyin-pro (common) where it has the reading, then kHanyuPinlu's counts,
+    kMandarin's reading, the source's order. A character of the 通用规范汉字表
+    (kTGHZ2013) takes kXHC1983's further readings too (王 wàng, 与 yú), after
+    its own. FIRST_READINGS puts a learner's first reading first by hand."""
     if char in HAND_READINGS:
         return list(HAND_READINGS[char]), "hand"
     for field in ("kTGHZ2013", "kXHC1983", "kHanyuPinyin", "kMandarin"):
@@ -238,14 +297,25 @@ def pinyin(char, fields):
             break
     else:
         return [], None
+    further = []
+    if field == "kTGHZ2013" and char in fields["kXHC1983"]:
+        further = [r for r in readings_of("kXHC1983", fields["kXHC1983"][char]) if r not in readings]
     counts = {}
     for item in fields["kHanyuPinlu"].get(char, "").split():
         m = re.fullmatch(r"(.+)\((\d+)\)", item)
         if m:
             counts[m.group(1)] = int(m.group(2))
     customary = fields["kMandarin"].get(char, "").split()[:1]
+    ranked = (common or {}).get(char, [])
     order = {r: i for i, r in enumerate(readings)}
-    readings.sort(key=lambda r: (-counts.get(r, -1), r not in customary, order[r]))
+    readings.sort(key=lambda r: (ranked.index(r) if r in ranked else len(ranked), -counts.get(r, -1),
+                                 r not in customary, order[r]))
+    # The readings the 2013 dictionary leaves out come after its own: the
+    # list dropped some on purpose (铣 xiǎn, 於 wū), so none of them is first.
+    readings += further
+    if char in FIRST_READINGS and FIRST_READINGS[char][0] in readings:
+        readings.remove(FIRST_READINGS[char][0])
+        readings.insert(0, FIRST_READINGS[char][0])
     return readings, field
 
 
@@ -635,6 +705,13 @@ def report(facts, general, table_chars, counts, data, inputs):
     missing = [c for c in general if ord(c) not in facts or not facts[ord(c)]["names"]]
     add(f"Characters of the 8,105 without a row in the stroke tables (no stroke names): {len(missing)}: "
         + " ".join(missing) + ".")
+    poly = [c for c in general if len(facts[ord(c)]["pinyin"]) > 1]
+    how = collections.Counter(facts[ord(c)]["first_from"] for c in poly)
+    add(f"Polyphones of the 8,105: {len(poly)}; their first reading by pinyin-pro's order {how['pinyin-pro']}, "
+        f"by hand {how['hand']}, by kHanyuPinlu's counts, kMandarin or the dictionary's order where pinyin-pro "
+        f"has none of the readings {how['unihan']}"
+        + (": " + " ".join(c for c in poly if facts[ord(c)]["first_from"] == "unihan") if how["unihan"] else "")
+        + f". Readings added from kXHC1983 after kTGHZ2013's own: {counts.get('added_readings', 0)}.")
     per_name = collections.Counter(n for c in general if ord(c) in facts for n in facts[ord(c)]["names"])
     add("Strokes of the 8,105 per name (a name of the standard's forms that never occurs stands out as 0): "
         + ", ".join(f"{name} {per_name[name]}" for name, _, _ in NAMES) + ".")
@@ -652,6 +729,7 @@ def main(argv=None):
     parser.add_argument("--cnchar", type=Path, default=DEFAULT_CNCHAR)
     parser.add_argument("--outlines", type=Path, default=DEFAULT_OUTLINES)
     parser.add_argument("--unicode", type=Path, default=DEFAULT_UNICODE)
+    parser.add_argument("--pinyin-pro", type=Path, default=DEFAULT_PINYIN_PRO)
     args = parser.parse_args(argv)
     try:
         raw = {name: read_checked(args.unicode / name, sha, f"{UNICODE_VERSION} ({name})")
@@ -666,6 +744,8 @@ def main(argv=None):
         radicals = read_radicals(raw["CJKRadicals.txt"].decode("utf-8"))
         cnchar_raw = read_checked(args.cnchar, make_bh.INPUT_SHA256["cnchar"], make_bh.INPUT_NAMES["cnchar"])
         cnchar = read_cnchar_names(cnchar_raw.decode("utf-8"))
+        common = read_pinyin_pro(read_checked(args.pinyin_pro, INPUT_SHA256["pinyin-pro"],
+                                              INPUT_NAMES["pinyin-pro"]).decode("utf-8"))
         table = read_tables(args.table, args.ext_table)
         ext_count = len(table) - len(read_tables(args.table))
         outlines, outlines_sha = make_strokes.read_outlines(args.outlines)
@@ -676,11 +756,13 @@ def main(argv=None):
         codes = {char: code for char, code, _ in table}
         facts = {}
         for char in sorted(set(table_chars) | set(general)):
-            spoken, field = pinyin(char, readings)
+            spoken, field = pinyin(char, readings, common)
             stroke_list, source = names.get(char, ([], None))
             kangxi = radical(char, rs, radicals)
+            first_from = ("hand" if char in FIRST_READINGS else
+                          "pinyin-pro" if spoken and spoken[0] in common.get(char, []) else "unihan")
             facts[ord(char)] = {
-                "pinyin": spoken, "pinyin_from": field,
+                "pinyin": spoken, "pinyin_from": field, "first_from": first_from,
                 "radical": shown_radical(char, kangxi, codes.get(char)), "kangxi": kangxi, "flags": 0,
                 "gloss": readings["kDefinition"].get(char, ""),
                 "names": stroke_list, "names_from": source,
@@ -691,7 +773,9 @@ def main(argv=None):
         return 1
     disagree = sorted(c for c in table_chars if c in cnchar and names[c][1] != "cnchar"
                       and len(cnchar[c]) == len(codes[c]))
-    counts.update({"disagree": len(disagree), "disagree_chars": disagree})
+    counts.update({"disagree": len(disagree), "disagree_chars": disagree,
+                   "added_readings": sum(len(facts[ord(c)]["pinyin"]) - len(readings_of("kTGHZ2013", readings["kTGHZ2013"][c]))
+                                         for c in general if c in readings["kTGHZ2013"])})
     inputs = [f"{UNICODE_VERSION}: " + ", ".join(f"{name} (SHA-256 `{sha}`)" for name, sha in UNICODE_FILES.items()),
               f"{make_bh.INPUT_NAMES['cnchar']}, SHA-256 `{make_bh.INPUT_SHA256['cnchar']}`",
               f"{make_strokes.OUTLINES_NAME} {make_strokes.OUTLINES_VERSION} (its .json files), SHA-256 `{outlines_sha}`",

@@ -46,6 +46,32 @@ class ReadingTest(unittest.TestCase):
                 self.assertEqual(make_facts.pinyin("字", unihan), expected)
         self.assertEqual(make_facts.pinyin("〇", fields()), (["líng"], "hand"))
 
+    def test_common_order_second_source_and_hand_decisions(self):
+        # 长: pinyin-pro's order wins over kHanyuPinlu's counts.
+        unihan = fields(kTGHZ2013="038.110:cháng 466.110:zhǎng", kHanyuPinlu="zhǎng(1879) cháng(1179)")
+        self.assertEqual(make_facts.pinyin("字", unihan, {"字": ["cháng", "zhǎng"]})[0], ["cháng", "zhǎng"])
+        # 王: kXHC1983's wàng joins kTGHZ2013's wáng, after it, even where
+        # pinyin-pro would rank it first (the 2013 list drops some readings on purpose).
+        unihan = fields(kTGHZ2013="380.080:wáng", kXHC1983="1187.040:wáng 1190.010:wàng")
+        self.assertEqual(make_facts.pinyin("字", unihan, {"字": ["wàng", "wáng"]})[0], ["wáng", "wàng"])
+        # kXHC1983 adds nothing to a character that kTGHZ2013 does not read.
+        unihan = fields(kXHC1983="1187.040:wáng 1190.010:wàng")
+        self.assertEqual(make_facts.pinyin("字", unihan, {})[0], ["wáng", "wàng"])
+        # A hand decision puts its reading first whatever the sources say.
+        char, (reading, _) = next(iter(make_facts.FIRST_READINGS.items()))
+        unihan = {f: {} for f in fields()}
+        unihan["kTGHZ2013"][char] = "1.1:zzz 2.2:" + reading
+        self.assertEqual(make_facts.pinyin(char, unihan, {char: ["zzz", reading]})[0], [reading, "zzz"])
+
+    def test_pinyin_pro_table(self):
+        text = ('var a={"sì shì":["似"],"wáng wàng":["王","𬀩"],"bù":["不","布"],"不":["的"],'
+                '"le liǎo":["了"],"x":["ab"]};')
+        self.assertEqual(make_facts.read_pinyin_pro(text),
+                         {"似": ["sì", "shì"], "王": ["wáng", "wàng"], "𬀩": ["wáng", "wàng"], "不": ["bù"],
+                          "布": ["bù"], "了": ["le", "liǎo"]})
+        with self.assertRaises(make_facts.InputError):
+            make_facts.read_pinyin_pro("var a={};")
+
     def test_radicals_in_their_simplified_form(self):
         radicals = make_facts.read_radicals("# comment\n2; 2F01; 4E28\n149; 2F94; 8A00\n149'; 2EC8; 8BA0\n")
         rs = {"中": "2.3", "说": "149'.7", "說": "149.7"}
