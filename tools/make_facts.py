@@ -359,6 +359,64 @@ SIDE_FORM_OF = {radical: rule for radical, *rule in SIDE_FORMS}
 KEEP_FULL = {"挚"}
 
 
+# Radicals where kRSUnicode's differs from the Kangxi dictionary's placement
+# (Unihan's kRSKangXi) and from the mainland dictionaries', which agree:
+# character -> (radical, reason).
+RADICAL_DECISIONS = {
+    "章": ("立", "音 is kRSUnicode's; the Kangxi dictionary and mainland dictionaries file 章 under 立"),
+    "竟": ("立", "as 章"),
+    "亲": ("立", "亠 is kRSUnicode's; 立 in the Kangxi dictionary (亲) and in mainland use"),
+    "辞": ("舌", "辛 is kRSUnicode's (辭); 辞 stands under 舌 in the Kangxi dictionary and in mainland use"),
+    "最": ("曰", "冂 is kRSUnicode's; 曰 in the Kangxi dictionary and in mainland use"),
+    "蒸": ("艸", "火 is kRSUnicode's; 艸 in the Kangxi dictionary, 艹 in mainland use"),
+    "彪": ("彡", "虍 is kRSUnicode's; 彡 in the Kangxi dictionary and in mainland use"),
+    "卧": ("臣", "卜 is kRSUnicode's; 臣 in the Kangxi dictionary (臥) and in mainland use"),
+    "鸣": ("口", "鸟 is kRSUnicode's; kRSKangXi and mainland dictionaries give 口"),
+    "当": ("小", "彐 is kRSUnicode's; kRSKangXi gives 小, mainland dictionaries ⺌"),
+}
+
+# Radicals that CJKRadicals.txt names by their traditional glyph, shown in the
+# mainland form where the row writes that form: (radical, form, its strokes).
+MAINLAND_FORMS = [
+    ("戶", "户", "4513"), ("靑", "青", "11212511"), ("黃", "黄", "12212512134"), ("毋", "母", "55414"),
+    ("襾", "覀", "125221"), ("襾", "西", "125351"),
+]
+
+# Forms a radical's strokes take in a row besides its own code and its side
+# form: 月 for 肉 and 月 written 2511 at the bottom (肯 育 有), 车 on the
+# left, ⻗, 𦍌 ⺶, ⺌ (当 尚), 丷 for 八 (兰 兹), ⺗ (恭 慕).
+RUN_VARIANTS = {"肉": ("3511", "2511"), "月": ("2511",), "车": ("1521",), "雨": ("1452444",),
+                "羊": ("43112", "431113"), "小": ("243",), "八": ("43",), "心": ("2444",)}
+
+
+# Radicals that enclose the rest of a character, written partly before it and
+# partly after: 国 囚 (囗), 区 医 (匚 匸), 街 (行), 袁 (衣), 成 (戈).
+ENCLOSING = set("囗匚匸冂凵勹门行衣戈")
+
+
+def mainland_radical(char, rs_unicode, radicals, code):
+    """The Kangxi radical of char (RADICAL_DECISIONS, else kRSUnicode's) in
+    its mainland glyph (MAINLAND_FORMS)."""
+    kangxi = RADICAL_DECISIONS[char][0] if char in RADICAL_DECISIONS else radical(char, rs_unicode, radicals)
+    for full, form, digits in MAINLAND_FORMS:
+        if kangxi == full and code and digits in code:
+            return form
+    return kangxi
+
+
+def radical_is_run(code, shown, codes):
+    """Whether the strokes of the radical as shown stand together in the row:
+    its own code, its side form's or a RUN_VARIANTS form as a run, or split
+    between the row's start and end where the radical encloses (ENCLOSING)."""
+    forms = [digits for _, form, _, digits, _ in SIDE_FORMS if form == shown]
+    forms += [codes[shown]] if shown in codes else []
+    forms += RUN_VARIANTS.get(shown, ())
+    split = shown in ENCLOSING
+    return any(f in code or (split and any(code.startswith(f[:k]) and code.endswith(f[k:])
+                                           for k in range(1, len(f))))
+               for f in forms)
+
+
 def shown_radical(char, kangxi, code):
     """The radical as the learner sees it in the character: its side form where
     the character's row (code, or None) shows that form in its place."""
@@ -657,7 +715,8 @@ def encode(facts):
 # Report
 # ---------------------------------------------------------------------------
 
-def report(facts, general, table_chars, counts, data, inputs):
+def report(facts, general, table_chars, counts, data, inputs, codes=None):
+    codes = codes or {}
     lines = []
     add = lines.append
     add("Inputs:")
@@ -712,6 +771,13 @@ def report(facts, general, table_chars, counts, data, inputs):
         f"has none of the readings {how['unihan']}"
         + (": " + " ".join(c for c in poly if facts[ord(c)]["first_from"] == "unihan") if how["unihan"] else "")
         + f". Readings added from kXHC1983 after kTGHZ2013's own: {counts.get('added_readings', 0)}.")
+    off_run = [c for c in general if c in codes and facts[ord(c)]["radical"]
+               and not radical_is_run(codes[c], facts[ord(c)]["radical"], codes)]
+    add(f"Radicals set by hand: {len(RADICAL_DECISIONS)}: "
+        + "; ".join(f"{c} {r} ({why})" for c, (r, why) in RADICAL_DECISIONS.items()) + ".")
+    add(f"Characters of the 8,105 whose radical's strokes are not a run of the row (nor a side form's, "
+        f"nor split as an enclosing radical's), to be read by hand: {len(off_run)}: "
+        + " ".join(f"{c}{facts[ord(c)]['radical']}" for c in off_run) + ".")
     per_name = collections.Counter(n for c in general if ord(c) in facts for n in facts[ord(c)]["names"])
     add("Strokes of the 8,105 per name (a name of the standard's forms that never occurs stands out as 0): "
         + ", ".join(f"{name} {per_name[name]}" for name, _, _ in NAMES) + ".")
@@ -758,7 +824,7 @@ def main(argv=None):
         for char in sorted(set(table_chars) | set(general)):
             spoken, field = pinyin(char, readings, common)
             stroke_list, source = names.get(char, ([], None))
-            kangxi = radical(char, rs, radicals)
+            kangxi = mainland_radical(char, rs, radicals, codes.get(char))
             first_from = ("hand" if char in FIRST_READINGS else
                           "pinyin-pro" if spoken and spoken[0] in common.get(char, []) else "unihan")
             facts[ord(char)] = {
@@ -783,7 +849,7 @@ def main(argv=None):
               f"({ext_count} from BH-ext.dat, for characters BH.dat lacks)"]
     args.output.parent.mkdir(parents=True, exist_ok=True)
     args.output.write_bytes(data)
-    sys.stdout.write(report(facts, general, table_chars, counts, data, inputs))
+    sys.stdout.write(report(facts, general, table_chars, counts, data, inputs, codes))
     return 0
 
 

@@ -80,6 +80,30 @@ class ReadingTest(unittest.TestCase):
             make_facts.radical("字", {"字": "39.3"}, radicals)
 
 
+    def test_radical_decisions_and_mainland_forms(self):
+        radicals = make_facts.read_radicals("180; 2FB3; 97F3\n117; 2F74; 7ACB\n63; 2F7E; 6236\n")
+        rs = {"章": "180.2", "房": "63.4", "戽": "63.4"}
+        self.assertEqual(make_facts.mainland_radical("章", rs, radicals, "41431251112"), "立")
+        self.assertEqual(make_facts.mainland_radical("房", rs, radicals, "45134153"), "户")
+        # A row that does not write the mainland form keeps the radical as it is.
+        self.assertEqual(make_facts.mainland_radical("戽", rs, radicals, "335112"), "戶")
+
+    def test_radical_strokes_as_a_run_of_the_row(self):
+        codes = {"水": "2534", "囗": "251", "心": "4544", "刀": "53", "肉": "253434", "车": "1512"}
+        cases = [
+            ("441525", "氵", True),        # 池: the side form leads
+            ("25112141", "囗", True),      # 国: an enclosure, split between start and end
+            ("21213511", "肉", True),      # 肯: 月 written at the bottom
+            ("15213435", "车", True),      # 轮: 车 on the left
+            ("123452444", "心", True),     # 恭: ⺗
+            ("45434", "心", False),        # 必: 心's strokes are interleaved
+            ("51", "刀", False),           # 刁
+            ("4544", "土", False),         # no code for the radical at all
+        ]
+        for code, shown, expected in cases:
+            with self.subTest(code=code, shown=shown):
+                self.assertEqual(make_facts.radical_is_run(code, shown, codes), expected)
+
     def test_radical_shown_in_the_form_the_row_shows(self):
         cases = [
             ("池", "水", "441525", "氵"), ("泉", "水", "325112534", "水"),
