@@ -288,6 +288,7 @@ def main(argv=None):
     parser.add_argument("--table", type=Path, default=DEFAULT_TABLE)
     args = parser.parse_args(argv)
     try:
+        entries = read_tables(args.table)
         sha = {}
         raw, sha["standard"] = make_bh.read_input("standard", make_bh.DEFAULT_STANDARD)
         standard = make_bh.read_standard(raw.decode("utf-8"))
@@ -302,7 +303,6 @@ def main(argv=None):
         tgh = make_bh.read_tgh(bz2.decompress(raw).decode("utf-8"))
         raw, sha["variants"] = make_bh.read_input("variants", make_bh.DEFAULT_VARIANTS)
         traditional = read_traditional(bz2.decompress(raw).decode("utf-8"))
-        entries = read_tables(args.table)
         inputs = make_bh.Inputs(standard, cnchar, mainland, taiwan, unihan)
         table = {char: code for char, code, _ in entries}
         wanted = sorted((c for c in tgh if c not in table), key=lambda c: tgh[c])

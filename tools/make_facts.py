@@ -798,6 +798,8 @@ def main(argv=None):
     parser.add_argument("--pinyin-pro", type=Path, default=DEFAULT_PINYIN_PRO)
     args = parser.parse_args(argv)
     try:
+        table = read_tables(args.table, args.ext_table)
+        ext_count = len(table) - len(read_tables(args.table))
         raw = {name: read_checked(args.unicode / name, sha, f"{UNICODE_VERSION} ({name})")
                for name, sha in UNICODE_FILES.items()}
         readings = unihan_fields(bz2.decompress(raw["Unihan_Readings.txt.bz2"]).decode("utf-8"),
@@ -812,8 +814,6 @@ def main(argv=None):
         cnchar = read_cnchar_names(cnchar_raw.decode("utf-8"))
         common = read_pinyin_pro(read_checked(args.pinyin_pro, INPUT_SHA256["pinyin-pro"],
                                               INPUT_NAMES["pinyin-pro"]).decode("utf-8"))
-        table = read_tables(args.table, args.ext_table)
-        ext_count = len(table) - len(read_tables(args.table))
         outlines, outlines_sha = make_strokes.read_outlines(args.outlines)
 
         radicals_of = {char: radical(char, rs, radicals) for char, _, _ in table}
