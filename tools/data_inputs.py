@@ -94,9 +94,21 @@ FE_ROW = {
 }
 
 
+def private_use(gbk):
+    """The private-use code point that the program reads for GBK's FE50-FEA0
+    byte pair gbk, as ICU's windows-936 maps them (U+E815 up, FE7F unused)."""
+    return 0xE815 + gbk - 0xFE50 - (gbk > 0xFE7F)
+
+
+# The six FE50-FEA0 characters that the program reads as private-use ones,
+# each with the standard character it stands for (outside the BMP).
+PRIVATE_USE = {chr(private_use(gbk)): chr(cp) for gbk, cp in FE_ROW.items() if cp > 0xFFFF}
+
+
 def read_table(raw, name="BH.dat"):
     """[(character, code, region)] of the entries of a BH.dat in GBK, the
-    character as the program reads it (FE50-FEA0 as make_bh writes them)."""
+    character as the program reads it: FE50-FEA0 as make_bh writes them, the
+    six beyond the BMP as private-use characters (PRIVATE_USE)."""
     entries = []
     for number, line in enumerate(raw.split(b"\r\n"), 1):
         if not line or line.startswith(b"<"):
@@ -106,9 +118,7 @@ def read_table(raw, name="BH.dat"):
             raise InputError(f"{name} line {number}: not an entry line: {line[:40]!r}")
         gbk = char_bytes[0] << 8 | char_bytes[1]
         if gbk in FE_ROW:
-            if FE_ROW[gbk] > 0xFFFF:
-                continue  # read as a private-use character; no outline has one
-            char = chr(FE_ROW[gbk])
+            char = chr(private_use(gbk) if FE_ROW[gbk] > 0xFFFF else FE_ROW[gbk])
         else:
             try:
                 char = char_bytes.decode("gbk")

@@ -99,7 +99,7 @@ ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_bh  # noqa: E402
 import make_strokes  # noqa: E402
-from data_inputs import INPUT_NAMES, INPUT_SHA256, InputError, read_checked, read_tables  # noqa: E402
+from data_inputs import INPUT_NAMES, INPUT_SHA256, PRIVATE_USE, InputError, read_checked, read_tables  # noqa: E402
 
 DEFAULT_TABLE = ROOT / "data/BH.dat"
 DEFAULT_EXT_TABLE = make_strokes.DEFAULT_EXT_TABLE
@@ -150,6 +150,18 @@ HAND_NAMES = {("凹", 1): "横折折",
               # cnchar gives a 竖弯钩 and a 竖弯.
               ("匹", 2): "竖弯", ("匹", 3): "竖折"}
 
+# Components that GBK's FE50-FEA0 encode and no source names (the program
+# reads them as private-use characters): each stroke named by hand, from the
+# characters that hold them (左 每 乃 春 载, 熒's top).
+HAND_ROWS = {
+    "\ue816": ["横", "撇"],                      # 𠂇, the top of 左 右
+    "\ue817": ["撇", "横"],                      # 𠂉, the top of 每 乞
+    "\ue818": ["横折钩"],                         # 𠃌, as in 乃's first stroke's form
+    "\ue831": ["横", "横", "横", "撇", "捺"],      # 𡗗, the top of 春 奉 泰
+    "\ue83b": ["横", "竖", "横", "斜钩", "撇", "点"],  # 𢦏, 载 栽 without their inner part
+    "\ue855": ["点", "撇", "撇", "点", "点", "撇", "撇", "点", "点", "横钩"],  # 𤇾, 火 火 冖
+}
+
 # cnchar has one letter for 竖折 (㇗, the corner of 山 出 母 区 世) and 竖弯
 # (㇄, the rounded corner of 四 西 酉), which it names 竖弯 throughout. The
 # pictures do not tell them apart (the outline font rounds many a small 竖折),
@@ -190,7 +202,7 @@ RUN_MIN_SUPPORT = 5
 
 # Names carried over from cnchar's named characters (components) are stored as
 # cnchar's own: the file knows one source for names taken from cnchar.
-NAMES_FROM = {"cnchar": 1, "components": 1, "median": 2, "class": 3}
+NAMES_FROM = {"cnchar": 1, "components": 1, "hand": 1, "median": 2, "class": 3}
 
 
 # ---------------------------------------------------------------------------
@@ -639,6 +651,11 @@ def stroke_names(table, cnchar, outlines, radicals_of=None):
     named = []
     rising = []
     for char, code, _ in table:
+        if char in HAND_ROWS:
+            if [NAME_CLASS[n] for n in HAND_ROWS[char]] != list(code):
+                raise InputError(f"U+{ord(char):04X}: the names written by hand do not fit its row {code}")
+            result[char] = (HAND_ROWS[char], "hand")
+            continue
         names = cnchar_names(char, cnchar[char], code, medians.get(char)) if char in cnchar else None
         if names:
             names, renamed = rising_to_ti(names, medians.get(char))
@@ -650,7 +667,7 @@ def stroke_names(table, cnchar, outlines, radicals_of=None):
     shapes = learn_shapes(named)
     radicals_of = radicals_of or {}
     runs = learn_runs([(code, result[char][0], radicals_of.get(char)) for char, code, _ in table
-                       if char in result])
+                       if char in result and result[char][1] == "cnchar"])
     for char, code, _ in table:
         if char in result:
             continue
@@ -744,8 +761,9 @@ def report(facts, general, table_chars, counts, data, inputs, codes=None):
         ("stroke names from cnchar-order", lambda f: f["names_from"] == "cnchar"),
         ("stroke names from the medians", lambda f: f["names_from"] == "median"),
         ("stroke names from components (runs cnchar names alike)", lambda f: f["names_from"] == "components"),
-        ("stroke names of the standard (cnchar, medians or components)",
-         lambda f: f["names_from"] in ("cnchar", "median", "components")),
+        ("stroke names written by hand (FE50-FEA0 components)", lambda f: f["names_from"] == "hand"),
+        ("stroke names of the standard (cnchar, medians, components or by hand)",
+         lambda f: f["names_from"] in ("cnchar", "median", "components", "hand")),
         ("class names only", lambda f: f["names_from"] == "class"),
     ]
     for label, test in rows:
@@ -816,21 +834,24 @@ def main(argv=None):
                                               INPUT_NAMES["pinyin-pro"]).decode("utf-8"))
         outlines, outlines_sha = make_strokes.read_outlines(args.outlines)
 
-        radicals_of = {char: radical(char, rs, radicals) for char, _, _ in table}
+        # The six FE50-FEA0 characters read as private-use ones take the facts
+        # of the standard characters they stand for (PRIVATE_USE).
+        radicals_of = {char: radical(PRIVATE_USE.get(char, char), rs, radicals) for char, _, _ in table}
         names, counts = stroke_names(table, cnchar, outlines, radicals_of)
         table_chars = [char for char, _, _ in table]
         codes = {char: code for char, code, _ in table}
         facts = {}
         for char in sorted(set(table_chars) | set(general)):
-            spoken, field = pinyin(char, readings, common)
+            standard = PRIVATE_USE.get(char, char)
+            spoken, field = pinyin(standard, readings, common)
             stroke_list, source = names.get(char, ([], None))
-            kangxi = mainland_radical(char, rs, radicals, codes.get(char))
+            kangxi = mainland_radical(standard, rs, radicals, codes.get(char))
             first_from = ("hand" if char in FIRST_READINGS else
-                          "pinyin-pro" if spoken and spoken[0] in common.get(char, []) else "unihan")
+                          "pinyin-pro" if spoken and spoken[0] in common.get(standard, []) else "unihan")
             facts[ord(char)] = {
                 "pinyin": spoken, "pinyin_from": field, "first_from": first_from,
                 "radical": shown_radical(char, kangxi, codes.get(char)), "kangxi": kangxi, "flags": 0,
-                "gloss": readings["kDefinition"].get(char, ""),
+                "gloss": readings["kDefinition"].get(standard, ""),
                 "names": stroke_list, "names_from": source,
             }
         data = encode(facts)
