@@ -150,9 +150,9 @@ HAND_NAMES = {("凹", 1): "横折折",
               # cnchar gives a 竖弯钩 and a 竖弯.
               ("匹", 2): "竖弯", ("匹", 3): "竖折"}
 
-# Components that GBK's FE50-FEA0 encode and no source names (the program
-# reads them as private-use characters): each stroke named by hand, from the
-# characters that hold them (左 每 乃 春 载, 熒's top).
+# Strokes named by hand, character by character. Components that GBK's
+# FE50-FEA0 encode and no source names (the program reads them as private-use
+# characters), from the characters that hold them (左 每 乃 春 载, 熒's top):
 HAND_ROWS = {
     "\ue816": ["横", "撇"],                      # 𠂇, the top of 左 右
     "\ue817": ["撇", "横"],                      # 𠂉, the top of 每 乞
@@ -160,6 +160,17 @@ HAND_ROWS = {
     "\ue831": ["横", "横", "横", "撇", "捺"],      # 𡗗, the top of 春 奉 泰
     "\ue83b": ["横", "竖", "横", "斜钩", "撇", "点"],  # 𢦏, 载 栽 without their inner part
     "\ue855": ["点", "撇", "撇", "点", "点", "撇", "撇", "点", "点", "横钩"],  # 𤇾, 火 火 冖
+    # Characters where cnchar's strokes disagree with the standard's row (its
+    # slips, see BH.dat's report): cnchar's names in the standard's order.
+    "德": "撇 撇 竖 横 竖 竖 横折 竖 竖 横 横 点 卧钩 点 点".split(),
+    "炽": "点 撇 撇 点 竖 横折 横 撇 点".split(),
+    "膝": "撇 横折钩 横 横 横 竖 撇 点 撇 捺 竖钩 点 提 撇 点".split(),       # 桼 as in 漆
+    "撅": "横 竖钩 提 横 撇 点 撇 横 竖折 竖 撇 撇 横撇 撇 捺".split(),
+    "媾": "撇点 撇 提 横 横 竖 竖 横 竖 横折钩 竖 横 横".split(),
+    "黏": "撇 横 竖 撇 点 撇 点 竖钩 点 提 撇 点 竖 横 竖 横折 横".split(),
+    "邶": "竖 横 提 撇 竖弯钩 横撇弯钩 竖".split(),
+    "锺": "撇 横 横 横 竖提 撇 横 竖 横折 横 横 竖 横 横".split(),
+    "弢": "横折 横 竖折折钩 竖折 竖 竖 横撇 捺".split(),
 }
 
 # cnchar has one letter for 竖折 (㇗, the corner of 山 出 母 区 世) and 竖弯
@@ -761,7 +772,7 @@ def report(facts, general, table_chars, counts, data, inputs, codes=None):
         ("stroke names from cnchar-order", lambda f: f["names_from"] == "cnchar"),
         ("stroke names from the medians", lambda f: f["names_from"] == "median"),
         ("stroke names from components (runs cnchar names alike)", lambda f: f["names_from"] == "components"),
-        ("stroke names written by hand (FE50-FEA0 components)", lambda f: f["names_from"] == "hand"),
+        ("stroke names written by hand (HAND_ROWS)", lambda f: f["names_from"] == "hand"),
         ("stroke names of the standard (cnchar, medians, components or by hand)",
          lambda f: f["names_from"] in ("cnchar", "median", "components", "hand")),
         ("class names only", lambda f: f["names_from"] == "class"),
