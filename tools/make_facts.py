@@ -539,9 +539,18 @@ def standard_forms(char, code, names):
 def settled_by_context(names, i):
     """The name of cnchar's ambiguous stroke i where the strokes around it
     settle it whatever the median shows: the 乛 of 子 and 了 (before a 竖钩 or
-    弯钩) is a 横撇, unless a 点 precedes it (矛 予, whose 乛 there is a 横钩)."""
-    if names[i] == "横撇|横钩" and names[i + 1:i + 2] in (["竖钩"], ["弯钩"]) and names[i - 1:i] != ["点"]:
+    弯钩 that ends the character or is followed by 子's 横 or 提) is a 横撇,
+    unless a 点 precedes it (矛 予, whose 乛 there is a 横钩; 尔 你, whose
+    竖钩 a 撇 follows, keep the median's reading); the ㇌ of 阝 is followed by
+    its 竖 (横撇弯钩: 那 邦 部 堕), the ㇡ of 乃 and 昜 never is (横折折折钩)."""
+    name, after, before = names[i], names[i + 1:i + 3], names[i - 1:i]
+    if (name == "横撇|横钩" and after[:1] in (["竖钩"], ["弯钩"]) and after[1:] in ([], ["横"], ["提"])
+            and before != ["点"]):
         return "横撇"
+    if name == "横撇|横钩" and after[:1] == ["点"] and after[1:] in (["竖"], ["横撇|横钩"]):
+        return "横撇"  # マ (通 勇 甬) and the top of 予 矛 (序 柔 茅); 买's 横钩 has two 点 after it
+    if name == "横折折折钩|横撇弯钩":
+        return "横撇弯钩" if after[:1] == ["竖"] else "横折折折钩"
     return None
 
 
@@ -551,7 +560,9 @@ def name_in_context(names, i):
     after, before = names[i + 1:i + 3], names[max(0, i - 3):i]
     if name == "横斜钩":
         # 风 飞 讽 (撇 点 follow), 凤 (横撇), 卂 of 讯 (横 竖), 夙 (横 撇), 气 (撇 横 横 before).
-        slanted = (after == ["撇", "点"] or after[:1] == ["横撇|横钩"] or after in (["横", "竖"], ["横", "撇"])
+        # 九 几 squeezed before 木 or 巾 (染 佩) keep 横折弯钩: their 撇 precedes.
+        slanted = (after == ["撇", "点"] or after[:1] == ["横撇|横钩"]
+                   or (after in (["横", "竖"], ["横", "撇"]) and before[-1:] != ["撇"])
                    or before == ["撇", "横", "横"])
         return "横斜钩" if slanted else "横折弯钩"
     if name == "斜钩|卧钩":
