@@ -799,7 +799,8 @@ def report(facts, general, table_chars, counts, data, inputs, codes=None):
         f"{counts['pictured']} characters with a picture.")
     add(f"Strokes that cnchar names 横 and whose median rises by more than {RISING_TI}°, named 提: in "
         f"{len(counts['rising'])} characters: " + " ".join(counts["rising"]) + ".")
-    add(f"Characters whose cnchar strokes disagree with the row (names not taken): {counts['disagree']}: "
+    add(f"Characters whose cnchar strokes disagree with the row (cnchar's names not taken as they stand): "
+        f"{counts['disagree']}: "
         + " ".join(counts["disagree_chars"][:60]) + (" …" if len(counts["disagree_chars"]) > 60 else "") + ".")
     missing = [c for c in general if ord(c) not in facts or not facts[ord(c)]["names"]]
     add(f"Characters of the 8,105 without a row in the stroke tables (no stroke names): {len(missing)}: "
