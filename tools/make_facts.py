@@ -311,7 +311,7 @@ def pinyin(char, fields, common=None):
     pinyin-pro (common) where it has the reading, then kHanyuPinlu's counts,
     kMandarin's reading, the source's order. A character of the 通用规范汉字表
     (kTGHZ2013) takes kXHC1983's further readings too (王 wàng, 与 yú), after
-    its own. FIRST_READINGS puts a learner's first reading first by hand."""
+    its own, where pinyin-pro has them as well. FIRST_READINGS puts a learner's first reading first by hand."""
     if char in HAND_READINGS:
         return list(HAND_READINGS[char]), "hand"
     for field in ("kTGHZ2013", "kXHC1983", "kHanyuPinyin", "kMandarin"):
@@ -320,16 +320,18 @@ def pinyin(char, fields, common=None):
             break
     else:
         return [], None
+    ranked = (common or {}).get(char, [])
     further = []
     if field == "kTGHZ2013" and char in fields["kXHC1983"]:
-        further = [r for r in readings_of("kXHC1983", fields["kXHC1983"][char]) if r not in readings]
+        # Only where pinyin-pro reads the character so too: the 2013 list gave
+        # some readings to characters it restored (了 liào is 瞭's again).
+        further = [r for r in readings_of("kXHC1983", fields["kXHC1983"][char]) if r not in readings and r in ranked]
     counts = {}
     for item in fields["kHanyuPinlu"].get(char, "").split():
         m = re.fullmatch(r"(.+)\((\d+)\)", item)
         if m:
             counts[m.group(1)] = int(m.group(2))
     customary = fields["kMandarin"].get(char, "").split()[:1]
-    ranked = (common or {}).get(char, [])
     order = {r: i for i, r in enumerate(readings)}
     readings.sort(key=lambda r: (ranked.index(r) if r in ranked else len(ranked), -counts.get(r, -1),
                                  r not in customary, order[r]))

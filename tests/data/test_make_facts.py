@@ -54,6 +54,8 @@ class ReadingTest(unittest.TestCase):
         # pinyin-pro would rank it first (the 2013 list drops some readings on purpose).
         unihan = fields(kTGHZ2013="380.080:wáng", kXHC1983="1187.040:wáng 1190.010:wàng")
         self.assertEqual(make_facts.pinyin("字", unihan, {"字": ["wàng", "wáng"]})[0], ["wáng", "wàng"])
+        # Nor where pinyin-pro lacks the reading (了 liào, which the 2013 list gives to 瞭).
+        self.assertEqual(make_facts.pinyin("字", unihan, {"字": ["wáng"]})[0], ["wáng"])
         # kXHC1983 adds nothing to a character that kTGHZ2013 does not read.
         unihan = fields(kXHC1983="1187.040:wáng 1190.010:wàng")
         self.assertEqual(make_facts.pinyin("字", unihan, {})[0], ["wáng", "wàng"])
