@@ -187,12 +187,17 @@ TIGER = "21531535"
 # component's strokes, cnchar's names of them, the stroke that is a 提, where
 # the component stands: "lead", the row's start with more strokes after it,
 # or "any"). 女 on the left (好 如 妈 努) ends in 提, as 土 王 子 do, which
-# cnchar names so; 舟 on the left (船 航) likewise; 虫 writes its fifth stroke
-# as a 提 wherever it stands (虫 蛇 蚕 融).
+# cnchar names so; 舟 on the left (船 航) likewise.
+# 虫 writes its fifth stroke as a 提 wherever it stands (虫 蛇 蚕 融), 非 its
+# fourth (非 悲 辈 徘); 羊 on the left (羚 羯) its fifth, where 羊 is the
+# radical: 差 and 着 start with the same strokes, their fifth a 横. The last
+# field: the radical the character must have, or None.
 TI_RUNS = [
-    ("531", ("撇点", "撇", "横"), 2, "lead"),
-    ("335414", ("撇", "撇", "横折钩", "点", "横", "点"), 4, "lead"),
-    ("251214", ("竖", "横折", "横", "竖", "横", "点"), 4, "any"),
+    ("531", ("撇点", "撇", "横"), 2, "lead", None),
+    ("335414", ("撇", "撇", "横折钩", "点", "横", "点"), 4, "lead", None),
+    ("251214", ("竖", "横折", "横", "竖", "横", "点"), 4, "any", None),
+    ("21112111", ("竖", "横", "横", "横", "竖", "横", "横", "横"), 3, "any", None),
+    ("431113", ("点", "撇", "横", "横", "横", "撇"), 4, "lead", "羊"),
 ]
 
 # cnchar names some rising strokes 横 that the standard's stroke forms name
@@ -515,7 +520,7 @@ def ambiguous_name(names, median):
     return None
 
 
-def standard_forms(char, code, names):
+def standard_forms(char, code, names, rad=None):
     """The names with the corrections of cnchar's that its letters cannot
     carry: 竖折 against 竖弯 (BOX_BEFORE), 虎's 竖弯钩 (TIGER), and the 提 of
     some components (TI_RUNS)."""
@@ -528,7 +533,9 @@ def standard_forms(char, code, names):
             out[i] = "竖弯" if box else "竖折"
         elif name in ("横折弯钩", "横斜钩") and code[:i + 1].endswith(TIGER):
             out[i] = "竖弯钩"
-    for digits, names_of_run, ti, place in TI_RUNS:
+    for digits, names_of_run, ti, place, radical_wanted in TI_RUNS:
+        if radical_wanted and rad != radical_wanted:
+            continue
         starts = [0] if place == "lead" and len(code) > len(digits) else []
         if place == "any":
             starts = [k for k in range(len(code)) if code.startswith(digits, k)]
@@ -549,6 +556,8 @@ def settled_by_context(names, i):
     if (name == "横撇|横钩" and after[:1] in (["竖钩"], ["弯钩"]) and after[1:] in ([], ["横"], ["提"])
             and before != ["点"]):
         return "横撇"
+    if name == "横撇|横钩" and before == ["撇"] and after in (["撇", "捺"], ["撇", "点"]):
+        return "横钩"  # 欠 (次 吹 饮 软 欣), 撇 横钩 撇 捺
     if name == "横撇|横钩" and after[:1] == ["点"] and after[1:] in (["竖"], ["横撇|横钩"]):
         return "横撇"  # マ (通 勇 甬) and the top of 予 矛 (序 柔 茅); 买's 横钩 has two 点 after it
     if name == "横折折折钩|横撇弯钩":
@@ -707,7 +716,7 @@ def stroke_names(table, cnchar, outlines, radicals_of=None):
         result[char] = ([CLASS_NAMES[d] for d in code], "class")
     for char, code, _ in table:
         names, source = result[char]
-        result[char] = (standard_forms(char, code, names), source)
+        result[char] = (standard_forms(char, code, names, radicals_of.get(char)), source)
     counts = {"shapes": len(shapes), "pictured": len(medians), "rising": sorted(rising)}
     return result, counts
 
