@@ -188,14 +188,16 @@ TIGER = "21531535"
 # the component stands: "lead", the row's start with more strokes after it,
 # or "any"). 女 on the left (好 如 妈 努) ends in 提, as 土 王 子 do, which
 # cnchar names so; 舟 on the left (船 航) likewise.
-# 虫 writes its fifth stroke as a 提 wherever it stands (虫 蛇 蚕 融), 非 its
-# fourth (非 悲 辈 徘); 羊 on the left (羚 羯) its fifth, where 羊 is the
+# 虫 writes its fifth stroke as a 提 wherever it stands (虫 蛇 蚕 融; taken
+# where 虫 is the radical or ends the row, 独 烛: 囗 土 丶 open 圉 alike), 非
+# its fourth (非 悲 辈 徘); 羊 on the left (羚 羯) its fifth, where 羊 is the
 # radical: 差 and 着 start with the same strokes, their fifth a 横. The last
 # field: the radical the character must have, or None.
 TI_RUNS = [
     ("531", ("撇点", "撇", "横"), 2, "lead", None),
     ("335414", ("撇", "撇", "横折钩", "点", "横", "点"), 4, "lead", None),
-    ("251214", ("竖", "横折", "横", "竖", "横", "点"), 4, "any", None),
+    ("251214", ("竖", "横折", "横", "竖", "横", "点"), 4, "any", "虫"),
+    ("251214", ("竖", "横折", "横", "竖", "横", "点"), 4, "trail", None),
     ("21112111", ("竖", "横", "横", "横", "竖", "横", "横", "横"), 3, "any", None),
     ("431113", ("点", "撇", "横", "横", "横", "撇"), 4, "lead", "羊"),
 ]
@@ -537,6 +539,8 @@ def standard_forms(char, code, names, rad=None):
         if radical_wanted and rad != radical_wanted:
             continue
         starts = [0] if place == "lead" and len(code) > len(digits) else []
+        if place == "trail":
+            starts = [len(code) - len(digits)]
         if place == "any":
             starts = [k for k in range(len(code)) if code.startswith(digits, k)]
         for k in starts:
