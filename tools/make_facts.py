@@ -216,7 +216,7 @@ SHAPE_MIN_SHARE = 0.97
 # A run of strokes at a character's start or end whose names cnchar gives
 # alike in at least this many characters, with no character naming it
 # otherwise, is named so in a character that cnchar does not name.
-RUN_MIN_SUPPORT = 5
+RUN_MIN_SUPPORT = 3
 
 # Names carried over from cnchar's named characters (components) are stored as
 # cnchar's own: the file knows one source for names taken from cnchar.

@@ -179,7 +179,8 @@ class ComponentTest(unittest.TestCase):
                 self.assertEqual(make_facts.names_from_components(code, rad, runs), expected)
 
     def test_runs_need_support(self):
-        runs = make_facts.learn_runs(self.NAMED[:4])  # 氵 + 可 in four characters only
+        # 氵 in one character fewer than a run needs.
+        runs = make_facts.learn_runs(self.NAMED[:make_facts.RUN_MIN_SUPPORT - 1])
         self.assertEqual(make_facts.names_from_components("44133", "水", runs), None)
 
     def test_rising_horizontal_is_ti(self):
