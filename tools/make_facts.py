@@ -215,8 +215,14 @@ SHAPE_MIN_SHARE = 0.97
 
 # A run of strokes at a character's start or end whose names cnchar gives
 # alike in at least this many characters, with no character naming it
-# otherwise, is named so in a character that cnchar does not name.
-RUN_MIN_SUPPORT = 3
+# otherwise, is named so in a character that cnchar does not name; a run of
+# at least RUN_LONG strokes needs RUN_MIN_SUPPORT_LONG characters only. A
+# short run held by few characters misleads (艹 + 可 in 苛 荷 菏 would name
+# 茽's 中 with a 竖钩); a long one rarely does. Measured by naming 2,500 of
+# cnchar's characters from the others: 94.8% wholly right, 99.47% of strokes
+# (5 for every run: 95.7%, 99.56%, a fifth fewer characters named).
+RUN_MIN_SUPPORT = 5
+RUN_LONG, RUN_MIN_SUPPORT_LONG = 5, 3
 
 # Names carried over from cnchar's named characters (components) are stored as
 # cnchar's own: the file knows one source for names taken from cnchar.
@@ -636,7 +642,8 @@ def learn_runs(named):
     strokes that start or end a character which cnchar names, from
     [(code, names, radical)], where every character with that run in that
     place (and, for the keys with a radical, that radical) names it alike,
-    in at least RUN_MIN_SUPPORT characters."""
+    in at least RUN_MIN_SUPPORT characters (RUN_MIN_SUPPORT_LONG for a run
+    of RUN_LONG strokes or more)."""
     seen = collections.defaultdict(collections.Counter)
     for code, names, rad in named:
         for k in range(1, len(code)):
@@ -644,7 +651,8 @@ def learn_runs(named):
                 seen[(key, "lead", code[:k])][tuple(names[:k])] += 1
                 seen[(key, "trail", code[k:])][tuple(names[k:])] += 1
     return {key: list(next(iter(counter))) for key, counter in seen.items()
-            if len(counter) == 1 and sum(counter.values()) >= RUN_MIN_SUPPORT}
+            if len(counter) == 1 and sum(counter.values()) >= (
+                RUN_MIN_SUPPORT_LONG if len(key[2]) >= RUN_LONG else RUN_MIN_SUPPORT)}
 
 
 def run_names(runs, rad, place, digits):

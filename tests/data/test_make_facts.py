@@ -179,9 +179,14 @@ class ComponentTest(unittest.TestCase):
                 self.assertEqual(make_facts.names_from_components(code, rad, runs), expected)
 
     def test_runs_need_support(self):
-        # 氵 in one character fewer than a run needs.
-        runs = make_facts.learn_runs(self.NAMED[:make_facts.RUN_MIN_SUPPORT - 1])
+        # 氵 + 可 in four characters only: too few for the short run 441.
+        runs = make_facts.learn_runs(self.NAMED[:4])
         self.assertEqual(make_facts.names_from_components("44133", "水", runs), None)
+        # A long run needs fewer characters: 可 (12512) ending three, but not
+        # its short end 2512, which 中 ends in as well with a 竖, not a 竖钩.
+        runs = make_facts.learn_runs([("44112512", ["点", "点", "提", "横", "竖", "横折", "横", "竖钩"], "水")] * 3)
+        self.assertEqual(runs[("水", "trail", "12512")], ["横", "竖", "横折", "横", "竖钩"])
+        self.assertNotIn(("水", "trail", "2512"), runs)
 
     def test_rising_horizontal_is_ti(self):
         flat, rising, steep = [[100, 500], [900, 540]], [[100, 400], [400, 520]], [[100, 300], [400, 600]]
