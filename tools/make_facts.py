@@ -303,6 +303,7 @@ FIRST_READINGS = {
     "呗": ("bei", "the particle; bài is 梵呗"),
     "咀": ("jǔ", "咀嚼; zuǐ is a variant of 嘴"),
     "莞": ("guǎn", "东莞 before 莞尔"),
+    "咳": ("ké", "咳嗽; hāi is the sigh 咳"),
 }
 
 

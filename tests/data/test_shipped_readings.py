@@ -148,6 +148,7 @@ READINGS = """
 埋 mái mán
 喷 pēn pèn
 悄 qiāo qiǎo
+咳 ké hāi
 """
 
 
