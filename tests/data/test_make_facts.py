@@ -178,6 +178,18 @@ class ComponentTest(unittest.TestCase):
             with self.subTest(code=code, radical=rad):
                 self.assertEqual(make_facts.names_from_components(code, rad, runs), expected)
 
+    def test_medians_yield_to_sure_runs(self):
+        # 出 (52252): the medians read its shapes, and a sure run naming its
+        # start 52 as 竖折 竖 overrules whatever the medians say there.
+        code, medians = "52252", MEDIANS["出"]
+        shapes = {make_facts.shape_key(d, m): "竖弯" if d == "5" else "竖" for d, m in zip(code, medians)}
+        runs = {("山", "lead", "52"): ["竖折", "竖"]}
+        self.assertEqual(make_facts.names_from_medians(code, medians, shapes, "山", runs),
+                         ["竖折", "竖", "竖", "竖弯", "竖"])
+        # A shape that is not sure leaves the character to the class names.
+        del shapes[make_facts.shape_key("2", medians[4])]
+        self.assertIsNone(make_facts.names_from_medians(code, medians, shapes, "山", runs))
+
     def test_runs_need_support(self):
         # 氵 + 可 in four characters only: too few for the short run 441.
         runs = make_facts.learn_runs(self.NAMED[:4])
