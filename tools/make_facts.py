@@ -692,15 +692,13 @@ def names_from_components(code, rad, runs):
 
 
 def names_from_medians(code, medians, shapes, rad, runs):
-    """The names of a pictured row's strokes read from their medians (shapes),
-    each stroke that the sure runs name one way taking that name instead (the
-    medians take a short hook for a 折: 冖's 横钩 read as 横折); None where a
-    median's shape is not sure."""
-    names = [shapes.get(shape_key(d, m)) for d, m in zip(code, medians)]
-    if not all(names):
-        return None
+    """The names of a pictured row's strokes: each stroke that the sure runs
+    name one way takes that name (the medians take a short hook for a 折: 冖's
+    横钩 read as 横折), every other one the name its median's shape surely
+    has (shapes); None where a stroke has neither."""
     votes, _ = component_votes(code, rad, runs)
-    return [next(iter(v)) if len(v) == 1 else name for v, name in zip(votes, names)]
+    names = [next(iter(v)) if len(v) == 1 else shapes.get(shape_key(d, m)) for d, m, v in zip(code, medians, votes)]
+    return names if all(names) else None
 
 
 def stroke_names(table, cnchar, outlines, radicals_of=None):

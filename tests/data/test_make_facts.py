@@ -186,9 +186,12 @@ class ComponentTest(unittest.TestCase):
         runs = {("山", "lead", "52"): ["竖折", "竖"]}
         self.assertEqual(make_facts.names_from_medians(code, medians, shapes, "山", runs),
                          ["竖折", "竖", "竖", "竖弯", "竖"])
-        # A shape that is not sure leaves the character to the class names.
-        del shapes[make_facts.shape_key("2", medians[4])]
-        self.assertIsNone(make_facts.names_from_medians(code, medians, shapes, "山", runs))
+        # A stroke whose shape is not sure takes the run's name; one with
+        # neither leaves the character to the class names.
+        both = {**runs, ("山", "trail", "252"): ["竖", "竖折", "竖"]}
+        self.assertEqual(make_facts.names_from_medians(code, medians, {}, "山", both),
+                         ["竖折", "竖", "竖", "竖折", "竖"])
+        self.assertIsNone(make_facts.names_from_medians(code, medians, {}, "山", runs))
 
     def test_runs_need_support(self):
         # 氵 + 可 in four characters only: too few for the short run 441.
