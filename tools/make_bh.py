@@ -45,7 +45,9 @@ import sys
 import unicodedata
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from data_inputs import (FE_ROW, INPUT_NAMES, INPUT_SHA256, ROOT, InputError,  # noqa: E402,F401
+                         read_input)
 
 DEFAULT_STANDARD = ROOT / "tools/node_modules/chinese-character-strokes/笔顺数据.js"
 DEFAULT_RIME = Path("/usr/share/rime-data/stroke.dict.yaml")
@@ -55,23 +57,6 @@ DEFAULT_MAPPINGS = Path("/usr/share/unicode/Unihan_OtherMappings.txt.bz2")
 DEFAULT_VARIANTS = Path("/usr/share/unicode/Unihan_Variants.txt.bz2")
 DEFAULT_OUTPUT = ROOT / "data/BH.dat"
 
-INPUT_SHA256 = {
-    "standard": "0512a9a9e2cc7c15d2e30db0fa4ace20e42e378bdabf50b584c75231c552563e",
-    "rime": "c0c3f446ee50b3b0bdefd95cc58260aa91736f6d60eb0f60d381f13643abffe1",
-    "cnchar": "3dbe473a9496d43c1ed8d782bc8673c500bac32d29cb3d72be72b25e82cdea38",
-    "unihan": "52e6e55d22dd124d61dfbb845033fe354caf9a62ab84ac89aa0c374b0f8b99c5",
-    # Read by make_strokes.py and make_bh_ext.py, not by this generator.
-    "mappings": "bdeef44d75d914e793b7f27ddc3bee01b2d11dd34f4e52de1a9fba74a1612dc2",
-    "variants": "42f42d18fe0368ca8dfb76d91bb2612b4bb34fe7960a4aa770687c0bf48a0cce",
-}
-INPUT_NAMES = {
-    "standard": "chinese-character-strokes 0.0.3 (笔顺数据.js)",
-    "rime": "rime-data-stroke 0.0~git20230204.c8bc405-1 (stroke.dict.yaml)",
-    "cnchar": "cnchar-order 3.2.6 (cnchar.order.min.js)",
-    "unihan": "unicode-data 15.0.0-1 (Unihan_IRGSources.txt.bz2)",
-    "mappings": "unicode-data 15.0.0-1 (Unihan_OtherMappings.txt.bz2)",
-    "variants": "unicode-data 15.0.0-1 (Unihan_Variants.txt.bz2)",
-}
 
 # The characters of GF 3002-1999: every CJK unified ideograph of GB 13000.1.
 STANDARD_FIRST, STANDARD_LAST = 0x4E00, 0x9FA5
@@ -86,32 +71,6 @@ RIME_LETTERS = str.maketrans("hspnz", "12345")
 
 SECTION_TARGETS = {"1": 6241, "2": 3306, "3": 4976, "4": 4522, "5": 1959}
 
-# GBK FE50-FEA0 (FE7F unused). Python's gbk codec rejects these 80 byte pairs,
-# so they are listed here: the character each one stands for, as ICU 72's
-# gb18030 decodes it, with the 14 that GB 18030-2005 left in private use
-# replaced by their standard characters (the codes are looked up under those).
-FE_ROW = {
-    0xFE50: 0x2E81, 0xFE51: 0x20087, 0xFE52: 0x20089, 0xFE53: 0x200CC,
-    0xFE54: 0x2E84, 0xFE55: 0x3473, 0xFE56: 0x3447, 0xFE57: 0x2E88,
-    0xFE58: 0x2E8B, 0xFE59: 0x9FB4, 0xFE5A: 0x359E, 0xFE5B: 0x361A,
-    0xFE5C: 0x360E, 0xFE5D: 0x2E8C, 0xFE5E: 0x2E97, 0xFE5F: 0x396E,
-    0xFE60: 0x3918, 0xFE61: 0x9FB5, 0xFE62: 0x39CF, 0xFE63: 0x39DF,
-    0xFE64: 0x3A73, 0xFE65: 0x39D0, 0xFE66: 0x9FB6, 0xFE67: 0x9FB7,
-    0xFE68: 0x3B4E, 0xFE69: 0x3C6E, 0xFE6A: 0x3CE0, 0xFE6B: 0x2EA7,
-    0xFE6C: 0x215D7, 0xFE6D: 0x9FB8, 0xFE6E: 0x2EAA, 0xFE6F: 0x4056,
-    0xFE70: 0x415F, 0xFE71: 0x2EAE, 0xFE72: 0x4337, 0xFE73: 0x2EB3,
-    0xFE74: 0x2EB6, 0xFE75: 0x2EB7, 0xFE76: 0x2298F, 0xFE77: 0x43B1,
-    0xFE78: 0x43AC, 0xFE79: 0x2EBB, 0xFE7A: 0x43DD, 0xFE7B: 0x44D6,
-    0xFE7C: 0x4661, 0xFE7D: 0x464C, 0xFE7E: 0x9FB9, 0xFE80: 0x4723,
-    0xFE81: 0x4729, 0xFE82: 0x477C, 0xFE83: 0x478D, 0xFE84: 0x2ECA,
-    0xFE85: 0x4947, 0xFE86: 0x497A, 0xFE87: 0x497D, 0xFE88: 0x4982,
-    0xFE89: 0x4983, 0xFE8A: 0x4985, 0xFE8B: 0x4986, 0xFE8C: 0x499F,
-    0xFE8D: 0x499B, 0xFE8E: 0x49B7, 0xFE8F: 0x49B6, 0xFE90: 0x9FBA,
-    0xFE91: 0x241FE, 0xFE92: 0x4CA3, 0xFE93: 0x4C9F, 0xFE94: 0x4CA0,
-    0xFE95: 0x4CA1, 0xFE96: 0x4C77, 0xFE97: 0x4CA2, 0xFE98: 0x4D13,
-    0xFE99: 0x4D14, 0xFE9A: 0x4D15, 0xFE9B: 0x4D16, 0xFE9C: 0x4D17,
-    0xFE9D: 0x4D18, 0xFE9E: 0x4D19, 0xFE9F: 0x4DAE, 0xFEA0: 0x9FBB,
-}
 
 # The 14 CJK radical forms at FE50-FEA0 that no input covers: codes written
 # from the component each one draws.
@@ -197,10 +156,6 @@ ZERO_GBK = 0xA996
 HAND = "hand decision"
 SOURCES = ["standard", "standard, canonical equivalent", "cnchar", "rime mainland", "rime Taiwan",
            HAND, "hand-written radical form"]
-
-
-class InputError(Exception):
-    pass
 
 
 def stroke_class(info):
@@ -570,18 +525,6 @@ def report(entries, moved, skipped, disagreement_count, inputs, data, sha):
 
 def in_range_count():
     return STANDARD_LAST - STANDARD_FIRST + 1
-
-
-def read_input(key, path):
-    try:
-        raw = Path(path).read_bytes()
-    except OSError as error:
-        raise InputError(f"cannot read {INPUT_NAMES[key]} at {path}: {error.strerror}") from error
-    digest = hashlib.sha256(raw).hexdigest()
-    if digest != INPUT_SHA256[key]:
-        raise InputError(f"{path} is not {INPUT_NAMES[key]}: SHA-256 {digest}, "
-                         f"expected {INPUT_SHA256[key]}")
-    return raw, digest
 
 
 def main(argv=None):

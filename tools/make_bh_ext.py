@@ -14,7 +14,7 @@ kTraditionalVariant (Unihan_Variants.txt.bz2) for the derivation below and
 kTotalStrokes (Unihan_IRGSources.txt.bz2) to check every code's length.
 
 A character takes, in this order of preference, the first code whose length
-is Unihan's mainland stroke count:
+is its mainland stroke count:
 1. the standard's code (chinese-character-strokes), then cnchar's;
 2. rime's mainland block;
 3. the code of its traditional form in BH.dat with the traditional radical
@@ -22,6 +22,14 @@ is Unihan's mainland stroke count:
    form of a character that the 2013 list simplifies by its radical alone;
 4. rime's Taiwan block.
 A character that none codes is listed in the report with the reason.
+
+The mainland stroke count: the 通用规范汉字表 orders each of its three levels
+by stroke count, so a character's count lies between those of its nearest
+neighbours in its level that BH.dat codes (the standard's counts); where the
+two agree, that is the count. Elsewhere Unihan's kTotalStrokes stands, if it
+lies between them. Unihan's single value is often the Taiwan count (阝 as
+three strokes, 艹 as four): 䢺 is 出 + 阝, 7 strokes between two 7s, not
+Unihan's 8.
 
 Output: UTF-8 with a byte-order mark (the loader reads a file without one as
 GBK), CR LF between lines and none after the last, five sections by first
@@ -40,8 +48,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_bh  # noqa: E402
-from make_bh import InputError  # noqa: E402
-import make_strokes  # noqa: E402
+from data_inputs import InputError, read_tables  # noqa: E402
 
 ROOT = make_bh.ROOT
 DEFAULT_OUTPUT = ROOT / "data/BH-ext.dat"
@@ -70,6 +77,11 @@ COMPONENTS = [
     ("鳥", 196, "32511154444", "35451", "right"),
     ("風", 182, "353251214", "3534", "right"),
 ]
+
+# Components that the Taiwan block writes otherwise than the mainland
+# standard, rewritten where a code from it has not the mainland count: the
+# four-stroke 艹 (十 十 or 丨 一 一 丨) at a code's start is the standard's 122.
+TAIWAN_FORMS = [("艹", ("1212", "2112", "1221"), "122")]
 
 
 def read_traditional(text):
@@ -117,9 +129,69 @@ def derived(char, traditional, table, radicals):
     return found
 
 
-def choose(char, inputs, traditional, table, radicals):
+# Codes written by hand: character -> (code, reason).
+HAND_CODES = {
+    "𫚖": ("21213535251211", "此 212135 over 鱼 35251211, as BH.dat writes 此 on top in 紫 觜 鮆 些; the Taiwan "
+                           "block writes its 匕 as 横 乛 (212115), the form of 此 squeezed on the left (雌)"),
+}
+
+
+def level(number):
+    return 1 if number <= 3500 else 2 if number <= 6500 else 3
+
+
+def neighbour_counts(tgh, table):
+    """Character of the list -> (fewest, most) strokes it may have: the counts
+    of its nearest neighbours in its level of the list that the table codes
+    (None where a level ends first)."""
+    by_number = {number: char for char, number in tgh.items()}
+    bounds = {}
+    for char, number in tgh.items():
+        found = []
+        for step in (-1, 1):
+            k = number + step
+            while k in by_number and level(k) == level(number) and by_number[k] not in table:
+                k += step
+            found.append(len(table[by_number[k]]) if k in by_number and level(k) == level(number) else None)
+        # The list's order and the standard's counts disagree in a few places;
+        # the bounds then hold the two counts whichever way round they stand.
+        if None not in found:
+            found.sort()
+        bounds[char] = tuple(found)
+    return bounds
+
+
+def mainland_count(char, unihan, bounds):
+    """(count, how) of char, or (None, reason)."""
+    fewest, most = bounds
+    if fewest is not None and fewest == most:
+        return fewest, "neighbours"
+    count = unihan.get(char)
+    if count is None:
+        return None, "Unihan gives no stroke count"
+    if (fewest is not None and count < fewest) or (most is not None and count > most):
+        return None, f"Unihan's count {count} lies outside its neighbours' {fewest}-{most}"
+    return count, "Unihan"
+
+
+def taiwan_rewritten(code):
+    """The code with the Taiwan block's forms of TAIWAN_FORMS written as the
+    standard writes them, or None where it holds none."""
+    for _, forms, mainland in TAIWAN_FORMS:
+        for form in forms:
+            if code.startswith(form):
+                return mainland + code[len(form):]
+    return None
+
+
+def choose(char, inputs, traditional, table, radicals, bounds=(None, None)):
     """(code, source, note) for char, or (None, None, reason)."""
-    count = inputs.unihan.get(char)
+    count, how = mainland_count(char, inputs.unihan, bounds)
+    if char in HAND_CODES:
+        code, reason = HAND_CODES[char]
+        if count is not None and len(code) != count:
+            raise InputError(f"{char}: the hand-written code {code} has not its {count} strokes ({how})")
+        return code, "hand decision", reason
     candidates = []
     if char in inputs.standard:
         candidates.append((inputs.standard[char], "standard", ""))
@@ -128,14 +200,17 @@ def choose(char, inputs, traditional, table, radicals):
     candidates += [(code, "rime mainland", "") for code in inputs.mainland.get(char, [])]
     candidates += [(code, "traditional form", how) for code, how in derived(char, traditional, table, radicals)]
     candidates += [(code, "rime Taiwan", "") for code in inputs.taiwan.get(char, [])]
+    candidates += [(taiwan_rewritten(code), source, f"{code} with {name} as the standard writes it")
+                   for code, source, _ in list(candidates) for name, _, _ in TAIWAN_FORMS
+                   if source.startswith("rime") and taiwan_rewritten(code)]
     if count is None:
-        return None, None, "Unihan gives no stroke count"
+        return None, None, how
     for code, source, note in candidates:
         if len(code) == count:
             return code, source, note
     if not candidates:
         return None, None, "no input codes it, nor its traditional form by a radical alone"
-    return None, None, ("no code of its length " + str(count) + ": "
+    return None, None, (f"no code of its length {count} ({how}): "
                         + ", ".join(f"{code} ({source})" for code, source, _ in candidates))
 
 
@@ -151,7 +226,7 @@ def table_lines(entries):
     return b"\xef\xbb\xbf" + "\r\n".join(lines).encode("utf-8")
 
 
-def report(rows, missing, data, sha, wanted):
+def report(rows, missing, data, sha, wanted, unihan=None, bounds=None):
     lines = []
     add = lines.append
     add("Inputs: those of BH.dat (above), with the SHA-256 of the two further files of unicode-data:")
@@ -167,10 +242,32 @@ def report(rows, missing, data, sha, wanted):
     by_source = collections.Counter(source for _, _, source, _ in rows)
     add("| source | entries |")
     add("|---|---:|")
-    for source in ("standard", "cnchar", "rime mainland", "traditional form", "rime Taiwan"):
+    for source in ("standard", "cnchar", "rime mainland", "traditional form", "rime Taiwan", "hand decision"):
         add(f"| {source} | {by_source[source]} |")
     add("")
-    add("Every code has Unihan's mainland stroke count (kTotalStrokes, the first value).")
+    unihan, bounds = unihan or {}, bounds or {}
+    fixed = [(char, code) for char, code, _, _ in rows if bounds.get(char, (None, None))[0] == len(code)
+             and bounds[char][1] == len(code)]
+    add(f"Every code has the mainland stroke count: {len(fixed)} rows lie between two neighbours of the same "
+        "count in their level of the list (that count), the others have Unihan's kTotalStrokes (the first "
+        "value), within their neighbours' counts. Rows whose count differs from Unihan's (character, code, "
+        "strokes, Unihan's count):")
+    add("")
+    for char, code, _, _ in rows:
+        if unihan.get(char) != len(code):
+            add(f"- {char} U+{ord(char):04X} {code}: {len(code)}, Unihan {unihan.get(char)}")
+    add("")
+    add("Codes of the Taiwan block with a component written as the standard writes it (character, code, how):")
+    add("")
+    for char, code, source, note in rows:
+        if source.startswith("rime") and note:
+            add(f"- {char} U+{ord(char):04X} {code}: {note}")
+    add("")
+    add("Codes written by hand (character, code, reason):")
+    add("")
+    for char, code, source, note in rows:
+        if source == "hand decision":
+            add(f"- {char} U+{ord(char):04X} {code}: {note}")
     add("")
     add("Codes from the traditional form (character, code, how):")
     add("")
@@ -191,6 +288,7 @@ def main(argv=None):
     parser.add_argument("--table", type=Path, default=DEFAULT_TABLE)
     args = parser.parse_args(argv)
     try:
+        entries = read_tables(args.table)
         sha = {}
         raw, sha["standard"] = make_bh.read_input("standard", make_bh.DEFAULT_STANDARD)
         standard = make_bh.read_standard(raw.decode("utf-8"))
@@ -205,16 +303,13 @@ def main(argv=None):
         tgh = make_bh.read_tgh(bz2.decompress(raw).decode("utf-8"))
         raw, sha["variants"] = make_bh.read_input("variants", make_bh.DEFAULT_VARIANTS)
         traditional = read_traditional(bz2.decompress(raw).decode("utf-8"))
-        try:
-            entries = make_strokes.read_table(args.table.read_bytes())
-        except OSError as error:
-            raise InputError(f"cannot read {args.table}: {error.strerror}") from error
         inputs = make_bh.Inputs(standard, cnchar, mainland, taiwan, unihan)
         table = {char: code for char, code, _ in entries}
         wanted = sorted((c for c in tgh if c not in table), key=lambda c: tgh[c])
         rows, missing = [], []
+        bounds = neighbour_counts(tgh, table)
         for char in wanted:
-            code, source, note = choose(char, inputs, traditional, table, radicals)
+            code, source, note = choose(char, inputs, traditional, table, radicals, bounds[char])
             if code:
                 rows.append((char, code, source, note))
             else:
@@ -225,7 +320,7 @@ def main(argv=None):
         return 1
     args.output.parent.mkdir(parents=True, exist_ok=True)
     args.output.write_bytes(data)
-    sys.stdout.write(report(rows, missing, data, sha, len(wanted)))
+    sys.stdout.write(report(rows, missing, data, sha, len(wanted), inputs.unihan, bounds))
     return 0
 
 

@@ -99,6 +99,7 @@ ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_bh  # noqa: E402
 import make_strokes  # noqa: E402
+from data_inputs import INPUT_NAMES, INPUT_SHA256, PRIVATE_USE, InputError, read_checked, read_tables  # noqa: E402
 
 DEFAULT_TABLE = ROOT / "data/BH.dat"
 DEFAULT_EXT_TABLE = make_strokes.DEFAULT_EXT_TABLE
@@ -106,12 +107,13 @@ DEFAULT_OUTPUT = ROOT / "data/facts.dat"
 DEFAULT_CNCHAR = make_bh.DEFAULT_CNCHAR
 DEFAULT_OUTLINES = make_strokes.DEFAULT_OUTLINES
 DEFAULT_UNICODE = Path("/usr/share/unicode")
+DEFAULT_PINYIN_PRO = ROOT / "tools/node_modules/pinyin-pro/dist/index.js"
 
 UNICODE_FILES = {
-    "Unihan_Readings.txt.bz2": "216d9e19e44195522b84a05bf7308e385356615121258869faf919e96824ddd5",
-    "Unihan_IRGSources.txt.bz2": make_bh.INPUT_SHA256["unihan"],
-    "Unihan_OtherMappings.txt.bz2": "bdeef44d75d914e793b7f27ddc3bee01b2d11dd34f4e52de1a9fba74a1612dc2",
-    "CJKRadicals.txt": "eab71fa920ac3bba7678c3d0ebb40de9fa30fda24eebf85aa24745b5400a1427",
+    "Unihan_Readings.txt.bz2": INPUT_SHA256["readings"],
+    "Unihan_IRGSources.txt.bz2": INPUT_SHA256["unihan"],
+    "Unihan_OtherMappings.txt.bz2": INPUT_SHA256["mappings"],
+    "CJKRadicals.txt": INPUT_SHA256["cjk radicals"],
 }
 UNICODE_VERSION = "unicode-data 15.0.0-1"
 
@@ -143,7 +145,62 @@ CNCHAR_NAME = {"点2": "点"}
 AMBIGUOUS = {"斜钩|卧钩", "横撇|横钩", "横折折|横折弯", "竖折撇|竖折折", "横折折折钩|横撇弯钩", "横斜钩"}
 # Strokes that neither the median nor the context tells apart: character,
 # stroke index, name.
-HAND_NAMES = {("凹", 1): "横折折"}
+HAND_NAMES = {("凹", 1): "横折折",
+              # 匹: 匚's 横, then 儿 written 撇 竖弯 as in 四, then 匚's closing 竖折;
+              # cnchar gives a 竖弯钩 and a 竖弯.
+              ("匹", 2): "竖弯", ("匹", 3): "竖折"}
+
+# Strokes named by hand, character by character. Components that GBK's
+# FE50-FEA0 encode and no source names (the program reads them as private-use
+# characters), from the characters that hold them (左 每 乃 春 载, 熒's top):
+HAND_ROWS = {
+    "\ue816": ["横", "撇"],                      # 𠂇, the top of 左 右
+    "\ue817": ["撇", "横"],                      # 𠂉, the top of 每 乞
+    "\ue818": ["横折钩"],                         # 𠃌, as in 乃's first stroke's form
+    "\ue831": ["横", "横", "横", "撇", "捺"],      # 𡗗, the top of 春 奉 泰
+    "\ue83b": ["横", "竖", "横", "斜钩", "撇", "点"],  # 𢦏, 载 栽 without their inner part
+    "\ue855": ["点", "撇", "撇", "点", "点", "撇", "撇", "点", "点", "横钩"],  # 𤇾, 火 火 冖
+    # Characters where cnchar's strokes disagree with the standard's row (its
+    # slips, see BH.dat's report): cnchar's names in the standard's order.
+    "德": "撇 撇 竖 横 竖 竖 横折 竖 竖 横 横 点 卧钩 点 点".split(),
+    "炽": "点 撇 撇 点 竖 横折 横 撇 点".split(),
+    "膝": "撇 横折钩 横 横 横 竖 撇 点 撇 捺 竖钩 点 提 撇 点".split(),       # 桼 as in 漆
+    "撅": "横 竖钩 提 横 撇 点 撇 横 竖折 竖 撇 撇 横撇 撇 捺".split(),
+    "媾": "撇点 撇 提 横 横 竖 竖 横 竖 横折钩 竖 横 横".split(),
+    "黏": "撇 横 竖 撇 点 撇 点 竖钩 点 提 撇 点 竖 横 竖 横折 横".split(),
+    "邶": "竖 横 提 撇 竖弯钩 横撇弯钩 竖".split(),
+    "锺": "撇 横 横 横 竖提 撇 横 竖 横折 横 横 竖 横 横".split(),
+    "弢": "横折 横 竖折折钩 竖折 竖 竖 横撇 捺".split(),
+}
+
+# cnchar has one letter for 竖折 (㇗, the corner of 山 出 母 区 世) and 竖弯
+# (㇄, the rounded corner of 四 西 酉), which it names 竖弯 throughout. The
+# pictures do not tell them apart (the outline font rounds many a small 竖折),
+# the component does: a 竖弯 is the inner 儿 of the box 四 西 酉, a turning
+# stroke after the box's 竖 横折 撇 and before its closing 横 (BOX_BEFORE,
+# BOX_AFTER); every other is a 竖折.
+BOX_BEFORE, BOX_AFTER = "253", "1"
+# The 几 of 虎 (虍 + 几) is written 撇 竖弯钩, as in 儿, not 撇 横折弯钩 as 几
+# alone: the stroke that ends this run is a 竖弯钩 (虎 琥 唬 彪 褫 …).
+TIGER = "21531535"
+# A 横 that the standard's forms write as a 提 where cnchar keeps 横: (the
+# component's strokes, cnchar's names of them, the stroke that is a 提, where
+# the component stands: "lead", the row's start with more strokes after it,
+# or "any"). 女 on the left (好 如 妈 努) ends in 提, as 土 王 子 do, which
+# cnchar names so; 舟 on the left (船 航) likewise.
+# 虫 writes its fifth stroke as a 提 wherever it stands (虫 蛇 蚕 融; taken
+# where 虫 is the radical or ends the row, 独 烛: 囗 土 丶 open 圉 alike), 非
+# its fourth (非 悲 辈 徘); 羊 on the left (羚 羯) its fifth, where 羊 is the
+# radical: 差 and 着 start with the same strokes, their fifth a 横. The last
+# field: the radical the character must have, or None.
+TI_RUNS = [
+    ("531", ("撇点", "撇", "横"), 2, "lead", None),
+    ("335414", ("撇", "撇", "横折钩", "点", "横", "点"), 4, "lead", None),
+    ("251214", ("竖", "横折", "横", "竖", "横", "点"), 4, "any", "虫"),
+    ("251214", ("竖", "横折", "横", "竖", "横", "点"), 4, "trail", None),
+    ("21112111", ("竖", "横", "横", "横", "竖", "横", "横", "横"), 3, "any", None),
+    ("431113", ("点", "撇", "横", "横", "横", "撇"), 4, "lead", "羊"),
+]
 
 # cnchar names some rising strokes 横 that the standard's stroke forms name
 # 提 (the last stroke of 虫 or of 非's left half on a character's left). Where
@@ -158,32 +215,23 @@ SHAPE_MIN_SHARE = 0.97
 
 # A run of strokes at a character's start or end whose names cnchar gives
 # alike in at least this many characters, with no character naming it
-# otherwise, is named so in a character that cnchar does not name.
+# otherwise, is named so in a character that cnchar does not name; a run of
+# at least RUN_LONG strokes needs RUN_MIN_SUPPORT_LONG characters only. A
+# short run held by few characters misleads (艹 + 可 in 苛 荷 菏 would name
+# 茽's 中 with a 竖钩); a long one rarely does. Measured by naming 2,500 of
+# cnchar's characters from the others: 94.8% wholly right, 99.47% of strokes
+# (5 for every run: 95.7%, 99.56%, a fifth fewer characters named).
 RUN_MIN_SUPPORT = 5
+RUN_LONG, RUN_MIN_SUPPORT_LONG = 5, 3
 
 # Names carried over from cnchar's named characters (components) are stored as
 # cnchar's own: the file knows one source for names taken from cnchar.
-NAMES_FROM = {"cnchar": 1, "components": 1, "median": 2, "class": 3}
-
-
-# One kind of input error for the generators that share their readers.
-InputError = make_strokes.InputError
+NAMES_FROM = {"cnchar": 1, "components": 1, "hand": 1, "median": 2, "class": 3}
 
 
 # ---------------------------------------------------------------------------
 # Inputs
 # ---------------------------------------------------------------------------
-
-def read_checked(path, sha256, name):
-    try:
-        raw = Path(path).read_bytes()
-    except OSError as error:
-        raise InputError(f"cannot read {name} at {path}: {error.strerror}") from error
-    digest = hashlib.sha256(raw).hexdigest()
-    if digest != sha256:
-        raise InputError(f"{path} is not {name}: SHA-256 {digest}, expected {sha256}")
-    return raw
-
 
 def unihan_fields(text, wanted):
     """{field: {character: value}} for the fields in wanted."""
@@ -217,8 +265,67 @@ def readings_of(field, value):
 HAND_READINGS = {"〇": ["líng"]}
 
 
-def pinyin(char, fields):
-    """(readings, the field they come from), most common first."""
+# pinyin-pro's table of characters by their readings: "reading reading …":
+# ["character", …], the commonest reading first.
+PINYIN_PRO_ENTRY = re.compile(r'"([a-zāáǎàēéěèīíǐìōóǒòūúǔùüǖǘǚǜńňǹḿ]+(?: [a-zāáǎàēéěèīíǐìōóǒòūúǔùüǖǘǚǜńňǹḿ]+)*)"'
+                              r':\[((?:"[^"]+",?)*)\]')
+
+# The first reading where the commonest words of a learner's first years put
+# another first than pinyin-pro: character -> (reading, reason).
+FIRST_READINGS = {
+    "应": ("yīng", "应该 应当 before 应用 反应"),
+    "只": ("zhǐ", "只有 只是 only, before the measure word 一只"),
+    "夹": ("jiā", "夹子 夹住; jiá is 夹衣"),
+    "兴": ("xìng", "高兴, among a learner's first words, before 兴起"),
+    "供": ("gōng", "提供; gòng is 供品 口供"),
+    "刹": ("shā", "刹车 before 刹那"),
+    "栅": ("zhà", "栅栏; shān is 栅极"),
+    "咧": ("liě", "咧嘴; liē is 大大咧咧"),
+    "载": ("zài", "下载 载重 before 记载 一年半载"),
+    "唠": ("láo", "唠叨"),
+    "哩": ("li", "the particle; lī is 哩哩啦啦"),
+    "唉": ("āi", "the sigh 唉; ài is the answer 唉"),
+    "钻": ("zuān", "钻进 钻研 before 钻石"),
+    "倔": ("jué", "倔强; juè is 倔头倔脑"),
+    "匙": ("shi", "钥匙 before 汤匙"),
+    "啦": ("la", "the particle; lā is 哩哩啦啦"),
+    "粘": ("zhān", "粘贴; nián is 黏 in the 2013 list"),
+    "葛": ("gé", "瓜葛 葛藤; gě is the surname"),
+    "量": ("liàng", "数量 质量 力量 before 测量"),
+    "喇": ("lǎ", "喇叭 喇嘛"),
+    "辗": ("zhǎn", "辗转"),
+    "漂": ("piào", "漂亮, among a learner's first words, before 漂流"),
+    "镐": ("gǎo", "十字镐; hào is 镐京"),
+    "嚣": ("xiāo", "嚣张 喧嚣"),
+    "切": ("qiē", "切菜 切开, the verb; 一切 is learnt as a word"),
+    "铺": ("pū", "铺床 铺开 before 店铺"),
+    "仡": ("gē", "仡佬族"),
+    "呗": ("bei", "the particle; bài is 梵呗"),
+    "咀": ("jǔ", "咀嚼; zuǐ is a variant of 嘴"),
+    "莞": ("guǎn", "东莞 before 莞尔"),
+    "咳": ("ké", "咳嗽; hāi is the sigh 咳"),
+}
+
+
+def read_pinyin_pro(text):
+    """{character: [its readings, commonest first]} of pinyin-pro's
+    character table."""
+    found = {}
+    for readings, chars in PINYIN_PRO_ENTRY.findall(text):
+        for char in re.findall(r'"([^"]+)"', chars):
+            if len(char) == 1 and char not in found:
+                found[char] = readings.split()
+    if not found:
+        raise InputError("pinyin-pro: its table of readings was not found")
+    return found
+
+
+def pinyin(char, fields, common=None):
+    """(readings, the field they come from), most common first: the order of
+    pinyin-pro (common) where it has the reading, then kHanyuPinlu's counts,
+    kMandarin's reading, the source's order. A character of the 通用规范汉字表
+    (kTGHZ2013) takes kXHC1983's further readings too (王 wàng, 与 yú), after
+    its own, where pinyin-pro has them as well. FIRST_READINGS puts a learner's first reading first by hand."""
     if char in HAND_READINGS:
         return list(HAND_READINGS[char]), "hand"
     for field in ("kTGHZ2013", "kXHC1983", "kHanyuPinyin", "kMandarin"):
@@ -227,6 +334,12 @@ def pinyin(char, fields):
             break
     else:
         return [], None
+    ranked = (common or {}).get(char, [])
+    further = []
+    if field == "kTGHZ2013" and char in fields["kXHC1983"]:
+        # Only where pinyin-pro reads the character so too: the 2013 list gave
+        # some readings to characters it restored (了 liào is 瞭's again).
+        further = [r for r in readings_of("kXHC1983", fields["kXHC1983"][char]) if r not in readings and r in ranked]
     counts = {}
     for item in fields["kHanyuPinlu"].get(char, "").split():
         m = re.fullmatch(r"(.+)\((\d+)\)", item)
@@ -234,7 +347,14 @@ def pinyin(char, fields):
             counts[m.group(1)] = int(m.group(2))
     customary = fields["kMandarin"].get(char, "").split()[:1]
     order = {r: i for i, r in enumerate(readings)}
-    readings.sort(key=lambda r: (-counts.get(r, -1), r not in customary, order[r]))
+    readings.sort(key=lambda r: (ranked.index(r) if r in ranked else len(ranked), -counts.get(r, -1),
+                                 r not in customary, order[r]))
+    # The readings the 2013 dictionary leaves out come after its own: the
+    # list dropped some on purpose (铣 xiǎn, 於 wū), so none of them is first.
+    readings += further
+    if char in FIRST_READINGS and FIRST_READINGS[char][0] in readings:
+        readings.remove(FIRST_READINGS[char][0])
+        readings.insert(0, FIRST_READINGS[char][0])
     return readings, field
 
 
@@ -276,6 +396,64 @@ SIDE_FORM_OF = {radical: rule for radical, *rule in SIDE_FORMS}
 # Characters whose row shows the side form of a component that is not the
 # radical: 挚's 扌 is 执's, its radical the 手 below.
 KEEP_FULL = {"挚"}
+
+
+# Radicals where kRSUnicode's differs from the Kangxi dictionary's placement
+# (Unihan's kRSKangXi) and from the mainland dictionaries', which agree:
+# character -> (radical, reason).
+RADICAL_DECISIONS = {
+    "章": ("立", "音 is kRSUnicode's; the Kangxi dictionary and mainland dictionaries file 章 under 立"),
+    "竟": ("立", "as 章"),
+    "亲": ("立", "亠 is kRSUnicode's; 立 in the Kangxi dictionary (亲) and in mainland use"),
+    "辞": ("舌", "辛 is kRSUnicode's (辭); 辞 stands under 舌 in the Kangxi dictionary and in mainland use"),
+    "最": ("曰", "冂 is kRSUnicode's; 曰 in the Kangxi dictionary and in mainland use"),
+    "蒸": ("艸", "火 is kRSUnicode's; 艸 in the Kangxi dictionary, 艹 in mainland use"),
+    "彪": ("彡", "虍 is kRSUnicode's; 彡 in the Kangxi dictionary and in mainland use"),
+    "卧": ("臣", "卜 is kRSUnicode's; 臣 in the Kangxi dictionary (臥) and in mainland use"),
+    "鸣": ("口", "鸟 is kRSUnicode's; kRSKangXi and mainland dictionaries give 口"),
+    "当": ("小", "彐 is kRSUnicode's; kRSKangXi gives 小, mainland dictionaries ⺌"),
+}
+
+# Radicals that CJKRadicals.txt names by their traditional glyph, shown in the
+# mainland form where the row writes that form: (radical, form, its strokes).
+MAINLAND_FORMS = [
+    ("戶", "户", "4513"), ("靑", "青", "11212511"), ("黃", "黄", "12212512134"), ("毋", "母", "55414"),
+    ("襾", "覀", "125221"), ("襾", "西", "125351"),
+]
+
+# Forms a radical's strokes take in a row besides its own code and its side
+# form: 月 for 肉 and 月 written 2511 at the bottom (肯 育 有), 车 on the
+# left, ⻗, 𦍌 ⺶, ⺌ (当 尚), 丷 for 八 (兰 兹), ⺗ (恭 慕).
+RUN_VARIANTS = {"肉": ("3511", "2511"), "月": ("2511",), "车": ("1521",), "雨": ("1452444",),
+                "羊": ("43112", "431113"), "小": ("243",), "八": ("43",), "心": ("2444",)}
+
+
+# Radicals that enclose the rest of a character, written partly before it and
+# partly after: 国 囚 (囗), 区 医 (匚 匸), 街 (行), 袁 (衣), 成 (戈).
+ENCLOSING = set("囗匚匸冂凵勹门行衣戈")
+
+
+def mainland_radical(char, rs_unicode, radicals, code):
+    """The Kangxi radical of char (RADICAL_DECISIONS, else kRSUnicode's) in
+    its mainland glyph (MAINLAND_FORMS)."""
+    kangxi = RADICAL_DECISIONS[char][0] if char in RADICAL_DECISIONS else radical(char, rs_unicode, radicals)
+    for full, form, digits in MAINLAND_FORMS:
+        if kangxi == full and code and digits in code:
+            return form
+    return kangxi
+
+
+def radical_is_run(code, shown, codes):
+    """Whether the strokes of the radical as shown stand together in the row:
+    its own code, its side form's or a RUN_VARIANTS form as a run, or split
+    between the row's start and end where the radical encloses (ENCLOSING)."""
+    forms = [digits for _, form, _, digits, _ in SIDE_FORMS if form == shown]
+    forms += [codes[shown]] if shown in codes else []
+    forms += RUN_VARIANTS.get(shown, ())
+    split = shown in ENCLOSING
+    return any(f in code or (split and any(code.startswith(f[:k]) and code.endswith(f[k:])
+                                           for k in range(1, len(f))))
+               for f in forms)
 
 
 def shown_radical(char, kangxi, code):
@@ -351,13 +529,62 @@ def ambiguous_name(names, median):
     return None
 
 
+def standard_forms(char, code, names, rad=None):
+    """The names with the corrections of cnchar's that its letters cannot
+    carry: 竖折 against 竖弯 (BOX_BEFORE), 虎's 竖弯钩 (TIGER), and the 提 of
+    some components (TI_RUNS)."""
+    out = list(names)
+    for i, name in enumerate(out):
+        if (char, i) in HAND_NAMES:
+            continue
+        if name in ("竖弯", "竖折"):
+            box = code[max(0, i - len(BOX_BEFORE)):i] == BOX_BEFORE and code[i + 1:i + 2] == BOX_AFTER
+            out[i] = "竖弯" if box else "竖折"
+        elif name in ("横折弯钩", "横斜钩") and code[:i + 1].endswith(TIGER):
+            out[i] = "竖弯钩"
+    for digits, names_of_run, ti, place, radical_wanted in TI_RUNS:
+        if radical_wanted and rad != radical_wanted:
+            continue
+        starts = [0] if place == "lead" and len(code) > len(digits) else []
+        if place == "trail":
+            starts = [len(code) - len(digits)]
+        if place == "any":
+            starts = [k for k in range(len(code)) if code.startswith(digits, k)]
+        for k in starts:
+            if code.startswith(digits, k) and tuple(out[k:k + len(digits)]) == names_of_run:
+                out[k + ti] = "提"
+    return out
+
+
+def settled_by_context(names, i):
+    """The name of cnchar's ambiguous stroke i where the strokes around it
+    settle it whatever the median shows: the 乛 of 子 and 了 (before a 竖钩 or
+    弯钩 that ends the character or is followed by 子's 横 or 提) is a 横撇,
+    unless a 点 precedes it (矛 予, whose 乛 there is a 横钩; 尔 你, whose
+    竖钩 a 撇 follows, keep the median's reading); the ㇌ of 阝 is followed by
+    its 竖 (横撇弯钩: 那 邦 部 堕), the ㇡ of 乃 and 昜 never is (横折折折钩)."""
+    name, after, before = names[i], names[i + 1:i + 3], names[i - 1:i]
+    if (name == "横撇|横钩" and after[:1] in (["竖钩"], ["弯钩"]) and after[1:] in ([], ["横"], ["提"])
+            and before != ["点"]):
+        return "横撇"
+    if name == "横撇|横钩" and before == ["撇"] and after in (["撇", "捺"], ["撇", "点"]):
+        return "横钩"  # 欠 (次 吹 饮 软 欣), 撇 横钩 撇 捺
+    if name == "横撇|横钩" and after[:1] == ["点"] and after[1:] in (["竖"], ["横撇|横钩"]):
+        return "横撇"  # マ (通 勇 甬) and the top of 予 矛 (序 柔 茅); 买's 横钩 has two 点 after it
+    if name == "横折折折钩|横撇弯钩":
+        return "横撇弯钩" if after[:1] == ["竖"] else "横折折折钩"
+    return None
+
+
 def name_in_context(names, i):
     """The name of cnchar's ambiguous stroke i from the strokes around it."""
     name = names[i]
     after, before = names[i + 1:i + 3], names[max(0, i - 3):i]
     if name == "横斜钩":
         # 风 飞 讽 (撇 点 follow), 凤 (横撇), 卂 of 讯 (横 竖), 夙 (横 撇), 气 (撇 横 横 before).
-        slanted = (after == ["撇", "点"] or after[:1] == ["横撇|横钩"] or after in (["横", "竖"], ["横", "撇"])
+        # 九 几 squeezed before 木 or 巾 (染 佩) keep 横折弯钩: their 撇 precedes.
+        slanted = (after == ["撇", "点"] or after[:1] == ["横撇|横钩"]
+                   or (after in (["横", "竖"], ["横", "撇"]) and before[-1:] != ["撇"])
                    or before == ["撇", "横", "横"])
         return "横斜钩" if slanted else "横折弯钩"
     if name == "斜钩|卧钩":
@@ -376,7 +603,8 @@ def cnchar_names(char, names, code, medians):
         if (char, i) in HAND_NAMES:
             chosen = HAND_NAMES[(char, i)]
         elif name in AMBIGUOUS:
-            chosen = ambiguous_name(name, medians[i] if medians else None) or name_in_context(names, i)
+            chosen = (settled_by_context(names, i) or ambiguous_name(name, medians[i] if medians else None)
+                      or name_in_context(names, i))
         else:
             chosen = CNCHAR_NAME.get(name, name)
         if NAME_CLASS[chosen] != digit:
@@ -415,7 +643,8 @@ def learn_runs(named):
     strokes that start or end a character which cnchar names, from
     [(code, names, radical)], where every character with that run in that
     place (and, for the keys with a radical, that radical) names it alike,
-    in at least RUN_MIN_SUPPORT characters."""
+    in at least RUN_MIN_SUPPORT characters (RUN_MIN_SUPPORT_LONG for a run
+    of RUN_LONG strokes or more)."""
     seen = collections.defaultdict(collections.Counter)
     for code, names, rad in named:
         for k in range(1, len(code)):
@@ -423,7 +652,8 @@ def learn_runs(named):
                 seen[(key, "lead", code[:k])][tuple(names[:k])] += 1
                 seen[(key, "trail", code[k:])][tuple(names[k:])] += 1
     return {key: list(next(iter(counter))) for key, counter in seen.items()
-            if len(counter) == 1 and sum(counter.values()) >= RUN_MIN_SUPPORT}
+            if len(counter) == 1 and sum(counter.values()) >= (
+                RUN_MIN_SUPPORT_LONG if len(key[2]) >= RUN_LONG else RUN_MIN_SUPPORT)}
 
 
 def run_names(runs, rad, place, digits):
@@ -436,11 +666,9 @@ def run_names(runs, rad, place, digits):
     return [CLASS_NAMES["3"]] * len(digits) if set(digits) == {"3"} else None
 
 
-def names_from_components(code, rad, runs):
-    """The names of a row's strokes read from the sure runs (run_names) that
-    start or end it: the row must be cut once into a named start and a named
-    end, and every sure run at its start or end, of any length, must name
-    each of its strokes as the others do; else None."""
+def component_votes(code, rad, runs):
+    """([the names that sure runs give each stroke], whether the row is cut
+    once into a named start and a named end)."""
     votes = [set() for _ in code]
     whole = False
     for k in range(1, len(code)):
@@ -449,9 +677,28 @@ def names_from_components(code, rad, runs):
             for i, name in enumerate(names or []):
                 votes[start + i].add(name)
         whole = whole or bool(lead and trail)
+    return votes, whole
+
+
+def names_from_components(code, rad, runs):
+    """The names of a row's strokes read from the sure runs (run_names) that
+    start or end it: the row must be cut once into a named start and a named
+    end, and every sure run at its start or end, of any length, must name
+    each of its strokes as the others do; else None."""
+    votes, whole = component_votes(code, rad, runs)
     if not whole or any(len(v) != 1 for v in votes):
         return None
     return [next(iter(v)) for v in votes]
+
+
+def names_from_medians(code, medians, shapes, rad, runs):
+    """The names of a pictured row's strokes: each stroke that the sure runs
+    name one way takes that name (the medians take a short hook for a 折: 冖's
+    横钩 read as 横折), every other one the name its median's shape surely
+    has (shapes); None where a stroke has neither."""
+    votes, _ = component_votes(code, rad, runs)
+    names = [next(iter(v)) if len(v) == 1 else shapes.get(shape_key(d, m)) for d, m, v in zip(code, medians, votes)]
+    return names if all(names) else None
 
 
 def stroke_names(table, cnchar, outlines, radicals_of=None):
@@ -467,6 +714,11 @@ def stroke_names(table, cnchar, outlines, radicals_of=None):
     named = []
     rising = []
     for char, code, _ in table:
+        if char in HAND_ROWS:
+            if [NAME_CLASS[n] for n in HAND_ROWS[char]] != list(code):
+                raise InputError(f"U+{ord(char):04X}: the names written by hand do not fit its row {code}")
+            result[char] = (HAND_ROWS[char], "hand")
+            continue
         names = cnchar_names(char, cnchar[char], code, medians.get(char)) if char in cnchar else None
         if names:
             names, renamed = rising_to_ti(names, medians.get(char))
@@ -478,20 +730,24 @@ def stroke_names(table, cnchar, outlines, radicals_of=None):
     shapes = learn_shapes(named)
     radicals_of = radicals_of or {}
     runs = learn_runs([(code, result[char][0], radicals_of.get(char)) for char, code, _ in table
-                       if char in result])
+                       if char in result and result[char][1] == "cnchar"])
     for char, code, _ in table:
         if char in result:
             continue
-        if char in medians:
-            names = [shapes.get(shape_key(d, m)) for d, m in zip(code, medians[char])]
-            if all(names):
-                result[char] = (names, "median")
-                continue
+        # The components first: measured on the characters cnchar names, they
+        # name 95.6% of them wholly right where the medians name 85.6%.
         names = names_from_components(code, radicals_of.get(char), runs)
         if names:
             result[char] = (names, "components")
             continue
+        names = char in medians and names_from_medians(code, medians[char], shapes, radicals_of.get(char), runs)
+        if names:
+            result[char] = (names, "median")
+            continue
         result[char] = ([CLASS_NAMES[d] for d in code], "class")
+    for char, code, _ in table:
+        names, source = result[char]
+        result[char] = (standard_forms(char, code, names, radicals_of.get(char)), source)
     counts = {"shapes": len(shapes), "pictured": len(medians), "rising": sorted(rising)}
     return result, counts
 
@@ -540,7 +796,8 @@ def encode(facts):
 # Report
 # ---------------------------------------------------------------------------
 
-def report(facts, general, table_chars, counts, data, inputs):
+def report(facts, general, table_chars, counts, data, inputs, codes=None):
+    codes = codes or {}
     lines = []
     add = lines.append
     add("Inputs:")
@@ -568,8 +825,9 @@ def report(facts, general, table_chars, counts, data, inputs):
         ("stroke names from cnchar-order", lambda f: f["names_from"] == "cnchar"),
         ("stroke names from the medians", lambda f: f["names_from"] == "median"),
         ("stroke names from components (runs cnchar names alike)", lambda f: f["names_from"] == "components"),
-        ("stroke names of the standard (cnchar, medians or components)",
-         lambda f: f["names_from"] in ("cnchar", "median", "components")),
+        ("stroke names written by hand (HAND_ROWS)", lambda f: f["names_from"] == "hand"),
+        ("stroke names of the standard (cnchar, medians, components or by hand)",
+         lambda f: f["names_from"] in ("cnchar", "median", "components", "hand")),
         ("class names only", lambda f: f["names_from"] == "class"),
     ]
     for label, test in rows:
@@ -583,13 +841,32 @@ def report(facts, general, table_chars, counts, data, inputs):
         f"{counts['pictured']} characters with a picture.")
     add(f"Strokes that cnchar names 横 and whose median rises by more than {RISING_TI}°, named 提: in "
         f"{len(counts['rising'])} characters: " + " ".join(counts["rising"]) + ".")
-    add(f"Characters whose cnchar strokes disagree with the row (names not taken): {counts['disagree']}: "
+    add(f"Characters whose cnchar strokes disagree with the row (cnchar's names not taken as they stand): "
+        f"{counts['disagree']}: "
         + " ".join(counts["disagree_chars"][:60]) + (" …" if len(counts["disagree_chars"]) > 60 else "") + ".")
     missing = [c for c in general if ord(c) not in facts or not facts[ord(c)]["names"]]
     add(f"Characters of the 8,105 without a row in the stroke tables (no stroke names): {len(missing)}: "
         + " ".join(missing) + ".")
+    poly = [c for c in general if len(facts[ord(c)]["pinyin"]) > 1]
+    how = collections.Counter(facts[ord(c)]["first_from"] for c in poly)
+    add(f"Polyphones of the 8,105: {len(poly)}; their first reading by pinyin-pro's order {how['pinyin-pro']}, "
+        f"by hand {how['hand']}, by kHanyuPinlu's counts, kMandarin or the dictionary's order where pinyin-pro "
+        f"has none of the readings {how['unihan']}"
+        + (": " + " ".join(c for c in poly if facts[ord(c)]["first_from"] == "unihan") if how["unihan"] else "")
+        + f". Readings added from kXHC1983 after kTGHZ2013's own: {counts.get('added_readings', 0)}.")
+    off_run = [c for c in general if c in codes and facts[ord(c)]["radical"]
+               and not radical_is_run(codes[c], facts[ord(c)]["radical"], codes)]
+    add(f"Radicals set by hand: {len(RADICAL_DECISIONS)}: "
+        + "; ".join(f"{c} {r} ({why})" for c, (r, why) in RADICAL_DECISIONS.items()) + ".")
+    add(f"Characters of the 8,105 whose radical's strokes are not a run of the row (nor a side form's, "
+        f"nor split as an enclosing radical's), to be read by hand: {len(off_run)}: "
+        + " ".join(f"{c}{facts[ord(c)]['radical']}" for c in off_run) + ".")
+    per_name = collections.Counter(n for c in general if ord(c) in facts for n in facts[ord(c)]["names"])
+    add("Strokes of the 8,105 per name (a name of the standard's forms that never occurs stands out as 0): "
+        + ", ".join(f"{name} {per_name[name]}" for name, _, _ in NAMES) + ".")
     classes = [c for c in general if ord(c) in facts and facts[ord(c)]["names_from"] == "class"]
-    add(f"Characters of the 8,105 with class names only: {len(classes)}.")
+    add(f"Characters of the 8,105 with class names only (no source and no rule names their strokes): "
+        f"{len(classes)}: " + " ".join(classes) + ".")
     return "\n".join(lines) + "\n"
 
 
@@ -601,8 +878,11 @@ def main(argv=None):
     parser.add_argument("--cnchar", type=Path, default=DEFAULT_CNCHAR)
     parser.add_argument("--outlines", type=Path, default=DEFAULT_OUTLINES)
     parser.add_argument("--unicode", type=Path, default=DEFAULT_UNICODE)
+    parser.add_argument("--pinyin-pro", type=Path, default=DEFAULT_PINYIN_PRO)
     args = parser.parse_args(argv)
     try:
+        table = read_tables(args.table, args.ext_table)
+        ext_count = len(table) - len(read_tables(args.table))
         raw = {name: read_checked(args.unicode / name, sha, f"{UNICODE_VERSION} ({name})")
                for name, sha in UNICODE_FILES.items()}
         readings = unihan_fields(bz2.decompress(raw["Unihan_Readings.txt.bz2"]).decode("utf-8"),
@@ -615,28 +895,28 @@ def main(argv=None):
         radicals = read_radicals(raw["CJKRadicals.txt"].decode("utf-8"))
         cnchar_raw = read_checked(args.cnchar, make_bh.INPUT_SHA256["cnchar"], make_bh.INPUT_NAMES["cnchar"])
         cnchar = read_cnchar_names(cnchar_raw.decode("utf-8"))
-        try:
-            table = make_strokes.read_table(args.table.read_bytes())
-            ext_count = len(table)
-            table += make_strokes.read_ext_table(args.ext_table.read_bytes(), table)
-            ext_count = len(table) - ext_count
-        except OSError as error:
-            raise InputError(f"cannot read {error.filename}: {error.strerror}") from error
+        common = read_pinyin_pro(read_checked(args.pinyin_pro, INPUT_SHA256["pinyin-pro"],
+                                              INPUT_NAMES["pinyin-pro"]).decode("utf-8"))
         outlines, outlines_sha = make_strokes.read_outlines(args.outlines)
 
-        radicals_of = {char: radical(char, rs, radicals) for char, _, _ in table}
+        # The six FE50-FEA0 characters read as private-use ones take the facts
+        # of the standard characters they stand for (PRIVATE_USE).
+        radicals_of = {char: radical(PRIVATE_USE.get(char, char), rs, radicals) for char, _, _ in table}
         names, counts = stroke_names(table, cnchar, outlines, radicals_of)
         table_chars = [char for char, _, _ in table]
         codes = {char: code for char, code, _ in table}
         facts = {}
         for char in sorted(set(table_chars) | set(general)):
-            spoken, field = pinyin(char, readings)
+            standard = PRIVATE_USE.get(char, char)
+            spoken, field = pinyin(standard, readings, common)
             stroke_list, source = names.get(char, ([], None))
-            kangxi = radical(char, rs, radicals)
+            kangxi = mainland_radical(standard, rs, radicals, codes.get(char))
+            first_from = ("hand" if char in FIRST_READINGS else
+                          "pinyin-pro" if spoken and spoken[0] in common.get(standard, []) else "unihan")
             facts[ord(char)] = {
-                "pinyin": spoken, "pinyin_from": field,
+                "pinyin": spoken, "pinyin_from": field, "first_from": first_from,
                 "radical": shown_radical(char, kangxi, codes.get(char)), "kangxi": kangxi, "flags": 0,
-                "gloss": readings["kDefinition"].get(char, ""),
+                "gloss": readings["kDefinition"].get(standard, ""),
                 "names": stroke_list, "names_from": source,
             }
         data = encode(facts)
@@ -645,7 +925,9 @@ def main(argv=None):
         return 1
     disagree = sorted(c for c in table_chars if c in cnchar and names[c][1] != "cnchar"
                       and len(cnchar[c]) == len(codes[c]))
-    counts.update({"disagree": len(disagree), "disagree_chars": disagree})
+    counts.update({"disagree": len(disagree), "disagree_chars": disagree,
+                   "added_readings": sum(len(facts[ord(c)]["pinyin"]) - len(readings_of("kTGHZ2013", readings["kTGHZ2013"][c]))
+                                         for c in general if c in readings["kTGHZ2013"])})
     inputs = [f"{UNICODE_VERSION}: " + ", ".join(f"{name} (SHA-256 `{sha}`)" for name, sha in UNICODE_FILES.items()),
               f"{make_bh.INPUT_NAMES['cnchar']}, SHA-256 `{make_bh.INPUT_SHA256['cnchar']}`",
               f"{make_strokes.OUTLINES_NAME} {make_strokes.OUTLINES_VERSION} (its .json files), SHA-256 `{outlines_sha}`",
@@ -653,7 +935,7 @@ def main(argv=None):
               f"({ext_count} from BH-ext.dat, for characters BH.dat lacks)"]
     args.output.parent.mkdir(parents=True, exist_ok=True)
     args.output.write_bytes(data)
-    sys.stdout.write(report(facts, general, table_chars, counts, data, inputs))
+    sys.stdout.write(report(facts, general, table_chars, counts, data, inputs, codes))
     return 0
 
 

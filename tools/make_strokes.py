@@ -40,7 +40,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_bh  # noqa: E402
-from make_bh import FE_ROW  # noqa: E402
+from data_inputs import INPUT_SHA256, InputError, read_ext_table, read_table, read_tables  # noqa: E402,F401
 
 DEFAULT_OUTLINES = ROOT / "tools/node_modules/hanzi-writer-data"
 DEFAULT_TABLE = ROOT / "data/BH.dat"
@@ -51,7 +51,7 @@ OUTLINES_NAME = "hanzi-writer-data"
 OUTLINES_VERSION = "2.0.1"
 # SHA-256 over the sorted .json files of the package: for each, its name in
 # UTF-8, a NUL, its bytes, a NUL.
-OUTLINES_SHA256 = "cb9363997c452a461756673b5d32fdb7476408cdf3967548c93aed36cbb34873"
+OUTLINES_SHA256 = INPUT_SHA256["outlines"]
 
 MAGIC = b"VKSTROKE"
 FORMAT_VERSION = 2
@@ -60,10 +60,6 @@ KINDS = {"M": (0, 1), "L": (1, 1), "Q": (2, 2), "C": (3, 3), "Z": (4, 0)}
 BASELINE = 900
 
 DIGIT_NAMES = {"1": "横", "2": "竖", "3": "撇", "4": "点", "5": "折"}
-
-
-class InputError(Exception):
-    pass
 
 
 # ---------------------------------------------------------------------------
@@ -505,47 +501,6 @@ def encode(pictures):
 # Inputs
 # ---------------------------------------------------------------------------
 
-def read_table(raw):
-    """[(character, code, region)] of the entries of a BH.dat in GBK, the
-    character as the program reads it (FE50-FEA0 as make_bh writes them)."""
-    entries = []
-    for line in raw.split(b"\r\n"):
-        if not line or line.startswith(b"<"):
-            continue
-        code, _, char_bytes = line.partition(b" ")
-        if len(char_bytes) != 2 or not code.isdigit():
-            raise InputError(f"not an entry line of BH.dat: {line!r}")
-        gbk = char_bytes[0] << 8 | char_bytes[1]
-        if gbk in FE_ROW:
-            if FE_ROW[gbk] > 0xFFFF:
-                continue  # read as a private-use character; no outline has one
-            char = chr(FE_ROW[gbk])
-        else:
-            char = char_bytes.decode("gbk")
-        region = "GB2312" if 0xB0 <= char_bytes[0] <= 0xF7 and char_bytes[1] >= 0xA1 else "other"
-        entries.append((char, code.decode("ascii"), region))
-    return entries
-
-
-def read_ext_table(raw, table):
-    """[(character, code, "other")] of the entries of a second table (UTF-8
-    with a byte-order mark, lines as in BH.dat) whose character the first
-    table lacks, as the program takes them."""
-    if not raw.startswith(b"\xef\xbb\xbf"):
-        raise InputError("the second table does not begin with a UTF-8 byte-order mark")
-    have = {char for char, _, _ in table}
-    entries = []
-    for line in raw[3:].decode("utf-8").split("\r\n"):
-        if not line or line.startswith("<"):
-            continue
-        code, _, char = line.partition(" ")
-        if len(char) != 1 or not code.isdigit():
-            raise InputError(f"not an entry line of the second table: {line!r}")
-        if char not in have:
-            entries.append((char, code, "other"))
-    return entries
-
-
 def read_outlines(folder):
     """({character: data}, SHA-256) of the outline package in folder."""
     package = folder / "package.json"
@@ -709,11 +664,7 @@ def main(argv=None):
     parser.add_argument("--outlines", type=Path, default=DEFAULT_OUTLINES)
     args = parser.parse_args(argv)
     try:
-        try:
-            table = read_table(args.table.read_bytes())
-            table += read_ext_table(args.ext_table.read_bytes(), table)
-        except OSError as error:
-            raise InputError(f"cannot read {error.filename}: {error.strerror}") from error
+        table = read_tables(args.table, args.ext_table)
         outlines, sha = read_outlines(args.outlines)
         raw, _ = make_bh.read_input("mappings", make_bh.DEFAULT_MAPPINGS)
         tgh = make_bh.read_tgh(bz2.decompress(raw).decode("utf-8"))

@@ -29,9 +29,10 @@ while IFS='|' read -r char patterns; do
 done <<'CASES'
 行|"pinyin":["xíng","háng" "count":6
 了|"pinyin":["le","liǎo"] "names":["横撇","竖钩"] "radical":"亅"
-长|"pinyin":["zhǎng","cháng"] "names":["撇","横","竖提","捺"]
+长|"pinyin":["cháng","zhǎng"] "names":["撇","横","竖提","捺"]
 我|"pinyin":["wǒ"] "names":["撇","横","竖钩","提","斜钩","撇","点"] "count":7 "picture":true
-邶|"names":["竖","横","横","撇","折","折","竖"] "names_from":"classes"
+邶|"names":["竖","横","提","撇","竖弯钩","横撇弯钩","竖"] "names_from":"named"
+山|"names":["竖","竖折","竖"] "name_glyphs":["㇑","㇗","㇑"]
 池|"radical":"氵","radical_kind":"kangxi" "digits":"441525"
 CASES
 

@@ -35,12 +35,13 @@ TEST(ShippedFacts, CharactersALearnerChecksFirst) {
         {U'中', {"zhōng", "zhòng"}, "丨", {"竖", "横折", "横", "竖"}, From::Named},
         {U'行', {"xíng", "háng"}, "行", {"撇", "撇", "竖", "横", "横", "竖钩"}, From::Named},
         {U'了', {"le", "liǎo"}, "亅", {"横撇", "竖钩"}, From::Named},
-        {U'长', {"zhǎng", "cháng"}, "长", {"撇", "横", "竖提", "捺"}, From::Named},
+        {U'长', {"cháng", "zhǎng"}, "长", {"撇", "横", "竖提", "捺"}, From::Named},
         {U'我', {"wǒ"}, "戈", {"撇", "横", "竖钩", "提", "斜钩", "撇", "点"}, From::Named},
         {U'心', {"xīn"}, "心", {"点", "卧钩", "点", "点"}, From::Named},
         {U'说', {"shuō", "shuì"}, "讠", {}, From::Named},
-        // cnchar-order writes 北's 撇 as a 横: its names are not taken, the classes stand.
-        {U'邶', {"bèi"}, "阝", {"竖", "横", "横", "撇", "折", "折", "竖"}, From::Classes},
+        // cnchar-order writes 北's 撇 as a 横: its names are written by hand in the standard's order.
+        {U'邶', {"bèi"}, "阝", {"竖", "横", "提", "撇", "竖弯钩", "横撇弯钩", "竖"}, From::Named},
+        {U'山', {"shān"}, "山", {"竖", "竖折", "竖"}, From::Named},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.character));

@@ -46,6 +46,34 @@ class ReadingTest(unittest.TestCase):
                 self.assertEqual(make_facts.pinyin("字", unihan), expected)
         self.assertEqual(make_facts.pinyin("〇", fields()), (["líng"], "hand"))
 
+    def test_common_order_second_source_and_hand_decisions(self):
+        # 长: pinyin-pro's order wins over kHanyuPinlu's counts.
+        unihan = fields(kTGHZ2013="038.110:cháng 466.110:zhǎng", kHanyuPinlu="zhǎng(1879) cháng(1179)")
+        self.assertEqual(make_facts.pinyin("字", unihan, {"字": ["cháng", "zhǎng"]})[0], ["cháng", "zhǎng"])
+        # 王: kXHC1983's wàng joins kTGHZ2013's wáng, after it, even where
+        # pinyin-pro would rank it first (the 2013 list drops some readings on purpose).
+        unihan = fields(kTGHZ2013="380.080:wáng", kXHC1983="1187.040:wáng 1190.010:wàng")
+        self.assertEqual(make_facts.pinyin("字", unihan, {"字": ["wàng", "wáng"]})[0], ["wáng", "wàng"])
+        # Nor where pinyin-pro lacks the reading (了 liào, which the 2013 list gives to 瞭).
+        self.assertEqual(make_facts.pinyin("字", unihan, {"字": ["wáng"]})[0], ["wáng"])
+        # kXHC1983 adds nothing to a character that kTGHZ2013 does not read.
+        unihan = fields(kXHC1983="1187.040:wáng 1190.010:wàng")
+        self.assertEqual(make_facts.pinyin("字", unihan, {})[0], ["wáng", "wàng"])
+        # A hand decision puts its reading first whatever the sources say.
+        char, (reading, _) = next(iter(make_facts.FIRST_READINGS.items()))
+        unihan = {f: {} for f in fields()}
+        unihan["kTGHZ2013"][char] = "1.1:zzz 2.2:" + reading
+        self.assertEqual(make_facts.pinyin(char, unihan, {char: ["zzz", reading]})[0], [reading, "zzz"])
+
+    def test_pinyin_pro_table(self):
+        text = ('var a={"sì shì":["似"],"wáng wàng":["王","𬀩"],"bù":["不","布"],"不":["的"],'
+                '"le liǎo":["了"],"x":["ab"]};')
+        self.assertEqual(make_facts.read_pinyin_pro(text),
+                         {"似": ["sì", "shì"], "王": ["wáng", "wàng"], "𬀩": ["wáng", "wàng"], "不": ["bù"],
+                          "布": ["bù"], "了": ["le", "liǎo"]})
+        with self.assertRaises(make_facts.InputError):
+            make_facts.read_pinyin_pro("var a={};")
+
     def test_radicals_in_their_simplified_form(self):
         radicals = make_facts.read_radicals("# comment\n2; 2F01; 4E28\n149; 2F94; 8A00\n149'; 2EC8; 8BA0\n")
         rs = {"中": "2.3", "说": "149'.7", "說": "149.7"}
@@ -53,6 +81,30 @@ class ReadingTest(unittest.TestCase):
         with self.assertRaises(make_facts.InputError):
             make_facts.radical("字", {"字": "39.3"}, radicals)
 
+
+    def test_radical_decisions_and_mainland_forms(self):
+        radicals = make_facts.read_radicals("180; 2FB3; 97F3\n117; 2F74; 7ACB\n63; 2F7E; 6236\n")
+        rs = {"章": "180.2", "房": "63.4", "戽": "63.4"}
+        self.assertEqual(make_facts.mainland_radical("章", rs, radicals, "41431251112"), "立")
+        self.assertEqual(make_facts.mainland_radical("房", rs, radicals, "45134153"), "户")
+        # A row that does not write the mainland form keeps the radical as it is.
+        self.assertEqual(make_facts.mainland_radical("戽", rs, radicals, "335112"), "戶")
+
+    def test_radical_strokes_as_a_run_of_the_row(self):
+        codes = {"水": "2534", "囗": "251", "心": "4544", "刀": "53", "肉": "253434", "车": "1512"}
+        cases = [
+            ("441525", "氵", True),        # 池: the side form leads
+            ("25112141", "囗", True),      # 国: an enclosure, split between start and end
+            ("21213511", "肉", True),      # 肯: 月 written at the bottom
+            ("15213435", "车", True),      # 轮: 车 on the left
+            ("123452444", "心", True),     # 恭: ⺗
+            ("45434", "心", False),        # 必: 心's strokes are interleaved
+            ("51", "刀", False),           # 刁
+            ("4544", "土", False),         # no code for the radical at all
+        ]
+        for code, shown, expected in cases:
+            with self.subTest(code=code, shown=shown):
+                self.assertEqual(make_facts.radical_is_run(code, shown, codes), expected)
 
     def test_radical_shown_in_the_form_the_row_shows(self):
         cases = [
@@ -126,9 +178,30 @@ class ComponentTest(unittest.TestCase):
             with self.subTest(code=code, radical=rad):
                 self.assertEqual(make_facts.names_from_components(code, rad, runs), expected)
 
+    def test_medians_yield_to_sure_runs(self):
+        # 出 (52252): the medians read its shapes, and a sure run naming its
+        # start 52 as 竖折 竖 overrules whatever the medians say there.
+        code, medians = "52252", MEDIANS["出"]
+        shapes = {make_facts.shape_key(d, m): "竖弯" if d == "5" else "竖" for d, m in zip(code, medians)}
+        runs = {("山", "lead", "52"): ["竖折", "竖"]}
+        self.assertEqual(make_facts.names_from_medians(code, medians, shapes, "山", runs),
+                         ["竖折", "竖", "竖", "竖弯", "竖"])
+        # A stroke whose shape is not sure takes the run's name; one with
+        # neither leaves the character to the class names.
+        both = {**runs, ("山", "trail", "252"): ["竖", "竖折", "竖"]}
+        self.assertEqual(make_facts.names_from_medians(code, medians, {}, "山", both),
+                         ["竖折", "竖", "竖", "竖折", "竖"])
+        self.assertIsNone(make_facts.names_from_medians(code, medians, {}, "山", runs))
+
     def test_runs_need_support(self):
-        runs = make_facts.learn_runs(self.NAMED[:4])  # 氵 + 可 in four characters only
+        # 氵 + 可 in four characters only: too few for the short run 441.
+        runs = make_facts.learn_runs(self.NAMED[:4])
         self.assertEqual(make_facts.names_from_components("44133", "水", runs), None)
+        # A long run needs fewer characters: 可 (12512) ending three, but not
+        # its short end 2512, which 中 ends in as well with a 竖, not a 竖钩.
+        runs = make_facts.learn_runs([("44112512", ["点", "点", "提", "横", "竖", "横折", "横", "竖钩"], "水")] * 3)
+        self.assertEqual(runs[("水", "trail", "12512")], ["横", "竖", "横折", "横", "竖钩"])
+        self.assertNotIn(("水", "trail", "2512"), runs)
 
     def test_rising_horizontal_is_ti(self):
         flat, rising, steep = [[100, 500], [900, 540]], [[100, 400], [400, 520]], [[100, 300], [400, 600]]

@@ -173,9 +173,10 @@ class FileTest(unittest.TestCase):
 
     def test_table_characters_and_regions(self):
         raw = "<--1-->\r\n1 一\r\n<--/1-->\r\n<--2-->\r\n2 丂\r\n21 丄\r\n<--/2-->".encode("gbk")
-        raw += b"\r\n5 \xfe\x59\r\n5 \xfe\x51"  # 龴, and one read as a private-use character
+        raw += b"\r\n5 \xfe\x59\r\n5 \xfe\x51\r\n4334433445 \xfe\x91"  # 龴, and two read as private-use characters
         self.assertEqual(make_strokes.read_table(raw),
-                         [("一", "1", "GB2312"), ("丂", "2", "other"), ("丄", "21", "other"), ("龴", "5", "other")])
+                         [("一", "1", "GB2312"), ("丂", "2", "other"), ("丄", "21", "other"), ("龴", "5", "other"),
+                          ("\ue816", "5", "other"), ("\ue855", "4334433445", "other")])
 
 
 if __name__ == "__main__":
