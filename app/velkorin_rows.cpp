@@ -151,31 +151,23 @@ struct JsonSources {
 // glyphs, digits and count, the character's facts and whether it has a
 // picture that agrees with the row. A character without an entry or without
 // facts gets empty values, not an error.
-std::string JsonLine(std::u16string_view row, const JsonSources& sources) {
-    const stroke::StrokeRowParts parts = stroke::ReadStrokeRow(row);
-    const std::u16string_view character = parts.character;
-    const char32_t code = character.size() == 2
-        ? 0x10000 + ((static_cast<char32_t>(character[0]) - 0xD800) << 10) + (character[1] - 0xDC00)
-        : character.empty() ? 0 : character[0];
-    std::u16string glyphs, digits;
-    for (const char16_t unit : row.substr(character.size())) {
-        const std::size_t at = std::u16string_view(u"一丨丿丶乛").find(unit);
-        if (at == std::u16string_view::npos) continue;
-        glyphs += unit;
-        digits += static_cast<char16_t>(u'1' + at);
-    }
+std::string JsonLine(const stroke::StrokeRow& row, const JsonSources& sources) {
+    const char32_t code = stroke::CodePointAt(row.character);
+    std::u16string glyphs;
+    for (const char digit : row.digits) glyphs += u"一丨丿丶乛"[digit - '1'];
+    const int strokes = row.StrokeCount();
     const stroke::CharacterFacts* facts = sources.facts.Find(code);
     const std::vector<std::string> none;
 
     std::string out = "{\"character\":";
-    AppendJsonString(out, stroke::ToUtf8(character));
+    AppendJsonString(out, stroke::ToUtf8(row.character));
     out += ",\"in_table\":";
-    out += parts.strokes > 0 ? "true" : "false";
+    out += row.Found() ? "true" : "false";
     out += ",\"row\":";
     AppendJsonString(out, stroke::ToUtf8(glyphs));
     out += ",\"digits\":";
-    AppendJsonString(out, stroke::ToUtf8(digits));
-    out += ",\"count\":" + std::to_string(parts.strokes);
+    AppendJsonString(out, row.digits);
+    out += ",\"count\":" + std::to_string(strokes);
     out += ",\"pinyin\":";
     AppendJsonList(out, facts ? facts->pinyin : none);
     out += ",\"radical\":";
@@ -186,7 +178,7 @@ std::string JsonLine(std::u16string_view row, const JsonSources& sources) {
     } else {
         out += "null,\"radical_kind\":null";
     }
-    const std::vector<std::string>& names = facts ? facts->NamesAgreeing(parts.strokes) : none;
+    const std::vector<std::string>& names = facts ? facts->NamesAgreeing(strokes) : none;
     out += ",\"names\":";
     AppendJsonList(out, names);
     out += ",\"name_glyphs\":";
@@ -204,7 +196,7 @@ std::string JsonLine(std::u16string_view row, const JsonSources& sources) {
         out += "null";
     }
     out += ",\"picture\":";
-    out += sources.pictures.FindAgreeing(code, parts.strokes) ? "true" : "false";
+    out += sources.pictures.FindAgreeing(code, strokes) ? "true" : "false";
     out += "}\n";
     return out;
 }
@@ -224,12 +216,12 @@ public:
         : table_(table), out_(out), json_(json) {}
 
     void Print(std::u16string_view text) {
-        stroke::MakeStrokeRows(table_, text, [this](std::u16string_view row) {
+        stroke::MakeStrokeRowRecords(table_, text, [this](const stroke::StrokeRow& row) {
             if (json_) {
                 out_.Write(JsonLine(row, *json_));
                 return;
             }
-            out_.Write(stroke::ToUtf8(row));
+            out_.Write(stroke::ToUtf8(stroke::FormatStrokeRow(row)));
             out_.Write("\n");
         });
     }

@@ -66,10 +66,16 @@ const GridName kGridNames[] = {
 
 }  // namespace
 
-SheetRow SheetRowFromText(const QString& row) {
-    const stroke::StrokeRowParts parts =
-        stroke::ReadStrokeRow({reinterpret_cast<const char16_t*>(row.utf16()), static_cast<std::size_t>(row.size())});
-    return {row, row.left(static_cast<qsizetype>(parts.character.size())), parts.strokes, {}, {}};
+namespace {
+
+QString FromU16(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+SheetRow SheetRowOf(const stroke::StrokeRow& row) {
+    return {FromU16(stroke::FormatStrokeRow(row)), FromU16(row.character), row.StrokeCount(), {}, {}};
 }
 
 std::vector<SheetRow> MakeSheetRows(const stroke::StrokeTable& table, const QString& text, bool merge,
@@ -80,8 +86,8 @@ std::vector<SheetRow> MakeSheetRows(const stroke::StrokeTable& table, const QStr
     const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()),
                                    static_cast<std::size_t>(text.size()));
     try {
-        stroke::MakeStrokeRows(table, view, [&](std::u16string_view row) {
-            SheetRow sheetRow = SheetRowFromText(QString::fromUtf16(row.data(), static_cast<qsizetype>(row.size())));
+        stroke::MakeStrokeRowRecords(table, view, [&](const stroke::StrokeRow& row) {
+            SheetRow sheetRow = SheetRowOf(row);
             if (merge) {
                 if (seen.contains(sheetRow.character)) return;
                 seen.insert(sheetRow.character);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "stroke/CharacterFacts.h"
+#include "stroke/Lookup.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 
@@ -35,8 +36,8 @@ struct SheetRow {
     QStringList strokeNames;  // 点 横撇 …, one a stroke, when known and as many as the strokes
 };
 
-// Reads a row of the result box.
-SheetRow SheetRowFromText(const QString& row);
+// A row as the sheet uses it.
+SheetRow SheetRowOf(const stroke::StrokeRow& row);
 
 // The rows of a query, in order, as the result box shows them; with merge,
 // a character's later rows are left out. Stops after maxRows rows.

@@ -96,7 +96,20 @@ StrokeRowParts ReadStrokeRow(std::u16string_view row) {
     return parts;
 }
 
-void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const RowSink& emit, const Pump& pump) {
+std::u16string FormatStrokeRow(const StrokeRow& row) {
+    static constexpr char16_t kGlyphs[] = {u'一', u'丨', u'丿', u'丶', u'乛'};
+    std::u16string text;
+    text.reserve(row.character.size() + kRowGap.size() + row.digits.size() + 1);
+    text.append(row.character).append(kRowGap);
+    if (!row.Found()) return text.append(kNotFound);
+    for (const char digit : row.digits) text.push_back(kGlyphs[digit - '1']);
+    text.push_back(u' ');
+    return text;
+}
+
+void MakeStrokeRowRecords(const StrokeTable& table, std::u16string_view text, const StrokeRowSink& emit,
+                          const Pump& pump) {
+    StrokeRow row;
     for (std::size_t i = 0; i < text.size();) {
         const std::u16string_view character = text.substr(i, CharLengthAt(text, i));
         i += character.size();
@@ -108,13 +121,20 @@ void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const Ro
         // of a surrogate pair) never does.
         const auto line = table.LastLineContaining(key);
         if (line && EntryCharacter(table.Line(*line)) == key) {
-            emit(StrokeRowFromEntry(table.Line(*line)));
+            const std::u16string_view entry = table.Line(*line);
+            row.character.assign(key);
+            row.digits.assign(entry.begin(), entry.begin() + static_cast<std::ptrdiff_t>(entry.find(u' ')));
+            emit(row);
         } else if (IsHanCharacter(character)) {
-            std::u16string row(character);
-            row.append(kRowGap).append(kNotFound);
+            row.character.assign(character);
+            row.digits.clear();
             emit(row);
         }
     }
+}
+
+void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const RowSink& emit, const Pump& pump) {
+    MakeStrokeRowRecords(table, text, [&](const StrokeRow& row) { emit(FormatStrokeRow(row)); }, pump);
 }
 
 }  // namespace stroke

@@ -105,6 +105,20 @@ TEST_F(Lookup, FoundCharactersGiveExactRows) {
     EXPECT_EQ(strokes.find_first_of(u"12345"), std::u16string::npos);
 }
 
+// The records behind the rows: the character and its entry's digits, or no
+// digits for a Chinese character the table lacks; their text is the row's.
+TEST_F(Lookup, RecordsCarryCharacterAndDigits) {
+    std::vector<StrokeRow> records;
+    MakeStrokeRowRecords(table, u"中x𠂇“丒”𠀀", [&](const StrokeRow& row) { records.push_back(row); });
+    const std::vector<StrokeRow> expected = {{u"中", "2512"}, {u"𠂇", "1234"}, {u"丒", "5341"}, {u"𠀀", ""}};
+    EXPECT_EQ(records, expected);
+    EXPECT_EQ(FormatStrokeRow(records[0]), StrokeRowFromEntry(u"2512 中"));
+    EXPECT_EQ(FormatStrokeRow(records[1]), StrokeRowFromEntry(u"1234 𠂇"));
+    EXPECT_EQ(FormatStrokeRow(records[3]), u"𠀀" + kGap + u"未收录");
+    EXPECT_FALSE(records[3].Found());
+    EXPECT_EQ(records[0].StrokeCount(), 4);
+}
+
 // Every kind of character: the row it makes, or none. The table holds 中 国
 // 日 年 月 不 〇 龘 𠂇 and the markers.
 TEST_F(Lookup, RowsOnlyForTypedCharacters) {

@@ -177,24 +177,23 @@ std::string ReadAll(const fs::path& file) {
 
 }  // namespace
 
-TEST(SheetRows, RowTextGivesCharacterAndStrokeCount) {
+TEST(SheetRows, RecordsGiveTextCharacterAndStrokeCount) {
     const QString gap(14, QLatin1Char(' '));
     struct Case {
-        QString row;
+        stroke::StrokeRow record;
+        QString text;
         QString character;
         int strokes;
     } cases[] = {
-        {QStringLiteral("中") + gap + QStringLiteral("丨乛一丨 "), QStringLiteral("中"), 4},
-        {QStringLiteral("一") + gap + QStringLiteral("一 "), QStringLiteral("一"), 1},  // the character is no stroke
-        {QStringLiteral("𠀀") + gap + QStringLiteral("未收录"), QStringLiteral("𠀀"), 0},
-        {QStringLiteral(">") + gap + QStringLiteral("<--/乛--"), QStringLiteral(">"), 1},
-        {QString(), QString(), 0},
+        {{u"中", "2512"}, QStringLiteral("中") + gap + QStringLiteral("丨乛一丨 "), QStringLiteral("中"), 4},
+        {{u"一", "1"}, QStringLiteral("一") + gap + QStringLiteral("一 "), QStringLiteral("一"), 1},
+        {{u"𠀀", ""}, QStringLiteral("𠀀") + gap + QStringLiteral("未收录"), QStringLiteral("𠀀"), 0},
     };
     for (const Case& c : cases) {
-        const SheetRow row = SheetRowFromText(c.row);
-        EXPECT_EQ(row.text, c.row);
-        EXPECT_EQ(row.character, c.character) << c.row.toStdString();
-        EXPECT_EQ(row.strokeCount, c.strokes) << c.row.toStdString();
+        const SheetRow row = SheetRowOf(c.record);
+        EXPECT_EQ(row.text, c.text);
+        EXPECT_EQ(row.character, c.character) << c.text.toStdString();
+        EXPECT_EQ(row.strokeCount, c.strokes) << c.text.toStdString();
     }
     const auto rows = MakeSheetRows(SmallTable(), QStringLiteral("中国龘"));
     ASSERT_EQ(rows.size(), 3u);

@@ -15,6 +15,23 @@ using Pump = std::function<void()>;
 // Receives each stroke row as soon as it is made.
 using RowSink = std::function<void(std::u16string_view row)>;
 
+// A stroke row as the row builder makes it: the character (one code point,
+// a surrogate pair in UTF-16) and its stroke code, the digits 1-5 of its
+// table entry; no digits when the table lacks the character.
+struct StrokeRow {
+    std::u16string character;
+    std::string digits;
+    bool Found() const noexcept { return !digits.empty(); }
+    int StrokeCount() const noexcept { return static_cast<int>(digits.size()); }
+    bool operator==(const StrokeRow&) const = default;
+};
+using StrokeRowSink = std::function<void(const StrokeRow& row)>;
+
+// The row's text, the one form every view and copy shows: the character,
+// 14 spaces, then the digits written as 一 丨 丿 丶 乛 and a space, or
+// 未收录 when the table lacks the character.
+std::u16string FormatStrokeRow(const StrokeRow& row);
+
 inline constexpr std::u16string_view kRowGap = u"              ";  // 14 spaces
 inline constexpr std::u16string_view kNotFound = u"未收录";
 
@@ -69,5 +86,10 @@ StrokeRowParts ReadStrokeRow(std::u16string_view row);
 // lookup of each character whose key is not empty.
 void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const RowSink& emit,
                     const Pump& pump = {});
+
+// The same rows as records, each handed to emit before the next character is
+// looked up; FormatStrokeRow gives each one's text.
+void MakeStrokeRowRecords(const StrokeTable& table, std::u16string_view text, const StrokeRowSink& emit,
+                          const Pump& pump = {});
 
 }  // namespace stroke

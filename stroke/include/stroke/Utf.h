@@ -19,6 +19,14 @@ inline std::size_t CharLengthAt(std::u16string_view text, std::size_t pos) {
     return (pos + 1 < text.size() && IsHighSurrogate(text[pos]) && IsLowSurrogate(text[pos + 1])) ? 2 : 1;
 }
 
+// The code point of the character that starts at text[pos] (a lone
+// surrogate is itself); 0 past the end.
+inline char32_t CodePointAt(std::u16string_view text, std::size_t pos = 0) {
+    if (pos >= text.size()) return 0;
+    if (CharLengthAt(text, pos) == 1) return text[pos];
+    return 0x10000 + ((static_cast<char32_t>(text[pos]) - 0xD800) << 10) + (static_cast<char32_t>(text[pos + 1]) - 0xDC00);
+}
+
 // Decodes UTF-8 that arrives in pieces (reads of a stream): a character cut
 // by the border between two pieces is held back and decoded with the next
 // piece, so that any split of the bytes decodes as the whole would. What is
