@@ -5,20 +5,104 @@
 
 #include "stroke/Decode.h"
 #include "stroke/FileBytes.h"
+#include "stroke/Lookup.h"
 #include "stroke/Utf.h"
 
 namespace stroke {
 namespace {
 
-// A stroke table is a few hundred kilobytes; a file far beyond any table is
-// refused rather than read into memory.
-constexpr std::uintmax_t kMaxTableBytes = std::uintmax_t{256} << 20;  // 256 MiB
-
 std::uint32_t PairKey(char16_t high, char16_t low) {
     return (static_cast<std::uint32_t>(high) << 16) | low;
 }
 
+char32_t CodePoint(std::u16string_view character) {
+    if (character.size() == 2 && IsHighSurrogate(character[0]) && IsLowSurrogate(character[1])) {
+        return 0x10000 + ((static_cast<char32_t>(character[0]) - 0xD800) << 10) + (character[1] - 0xDC00);
+    }
+    return character.empty() ? 0 : character[0];
+}
+
+bool IsControlOrSpace(char32_t c) {
+    return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+// The line as a message shows it: at most 24 code units, controls as \uXXXX.
+std::string Shown(std::u16string_view line) {
+    constexpr std::size_t kShown = 24;
+    std::u16string out;
+    std::string escaped;
+    const std::size_t n = std::min(line.size(), kShown);
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = line[i];
+        if (IsControlOrSpace(c) && c != u' ') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += u"\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) out.push_back(static_cast<char16_t>(kHex[(c >> shift) & 0xF]));
+        } else {
+            out.push_back(c);
+        }
+    }
+    // Never half a surrogate pair at the cut.
+    if (!out.empty() && IsHighSurrogate(out.back()) && i < line.size()) out.pop_back();
+    std::string text = "\"" + ToUtf8(out) + (line.size() > kShown ? "…" : "") + "\"";
+    return text;
+}
+
+const char* EncodingName(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Utf8: return "UTF-8";
+        case Encoding::Utf16LE: return "UTF-16 LE";
+        case Encoding::Utf16BE: return "UTF-16 BE";
+        case Encoding::Gbk: return "GBK";
+    }
+    return "text";
+}
+
+// The number of lines Adopt makes of text.
+std::size_t CountLines(std::u16string_view text) {
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) ++breaks;
+    }
+    const bool endsWithBreak = !text.empty() && (text.back() == u'\r' || text.back() == u'\n');
+    return breaks + (text.empty() || endsWithBreak ? 0 : 1);
+}
+
 }  // namespace
+
+std::string TableLineFault(std::u16string_view line) {
+    if (line.empty()) return {};
+    if (line.find(u'\uFFFD') != std::u16string_view::npos) {
+        return "holds U+FFFD, the mark of bytes that could not be decoded: " + Shown(line);
+    }
+    if (line.size() >= 7 && line.starts_with(u"<--") && line.ends_with(u"-->")) {
+        const std::u16string_view mark = line.substr(3, line.size() - 6);
+        const std::u16string_view digit = mark.starts_with(u'/') ? mark.substr(1) : mark;
+        if (digit.size() == 1 && digit[0] >= u'1' && digit[0] <= u'5') return {};
+    }
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= u'0' && line[digits] <= u'9') ++digits;
+    const std::u16string_view code = line.substr(0, digits);
+    static constexpr const char* entry = " (an entry is a stroke code of the digits 1 to 5, one space and one character)";
+    if (digits == 0 || digits == line.size() || line[digits] != u' ') return "is not an entry: " + Shown(line) + entry;
+    if (code.find_first_not_of(u"12345") != std::u16string_view::npos) {
+        return "has a digit other than 1 to 5 in its stroke code: " + Shown(line) + entry;
+    }
+    if (digits > kMaxStrokeCode) {
+        return "has a stroke code of " + std::to_string(digits) + " digits, more than the " +
+               std::to_string(kMaxStrokeCode) + " a table file may hold";
+    }
+    const std::u16string_view character = line.substr(digits + 1);
+    const std::size_t length = CharLengthAt(character, 0);
+    if (character.empty() || length != character.size()) return "is not an entry: " + Shown(line) + entry;
+    const char32_t c = CodePoint(character);
+    if ((c >= 0xD800 && c <= 0xDFFF) || IsControlOrSpace(c)) {
+        return "is not an entry: " + Shown(line) + " (its character is a control, a space or half a surrogate pair)";
+    }
+    return {};
+}
 
 void StrokeTable::Clear() {
     text_.clear();
@@ -33,7 +117,46 @@ void StrokeTable::Clear() {
 
 void StrokeTable::Load(const std::filesystem::path& fileName) {
     Clear();
-    LoadBytes(ReadFileBytes(fileName, kMaxTableBytes));
+    LoadChecked(fileName, true);
+}
+
+void StrokeTable::LoadChecked(const std::filesystem::path& fileName, bool index) {
+    const auto fail = [&](std::size_t line, const std::string& reason) {
+        Clear();
+        std::error_code ec;
+        auto absolute = std::filesystem::absolute(fileName, ec);
+        return FileReadError(ec ? fileName : absolute, "read", "Line " + std::to_string(line) + " " + reason);
+    };
+    std::u16string text;
+    DetectedEncoding detected{};
+    bool startsWithHighByte = false;
+    {
+        const std::string bytes = ReadFileBytes(fileName, kMaxTableBytes);
+        detected = DetectEncoding(bytes);
+        startsWithHighByte = !bytes.empty() && static_cast<unsigned char>(bytes[0]) >= 0x80;
+        text = Decode(std::string_view(bytes).substr(detected.markLength), detected.encoding);
+    }
+    // Counted before the lines are noted, so that a file of line breaks
+    // takes no more memory than its text.
+    if (CountLines(text) > kMaxTableLines) {
+        throw fail(kMaxTableLines + 1, "is beyond the " + std::to_string(kMaxTableLines) +
+                                           " lines a table file may have");
+    }
+    Adopt(std::move(text), index);
+    for (std::size_t i = 0; i < Count(); ++i) {
+        const std::u16string_view line = Line(i);
+        std::string fault = TableLineFault(line);
+        if (fault.empty()) continue;
+        if (line.find(u'\uFFFD') != std::u16string_view::npos) {
+            fault = std::string("holds bytes that are not ") + EncodingName(detected.encoding) + " (shown as U+FFFD): " +
+                    Shown(line);
+        }
+        if (i == 0 && detected.encoding == Encoding::Gbk && startsWithHighByte) {
+            fault += "; the file starts with no byte-order mark (EF BB BF for UTF-8, FF FE or FE FF for UTF-16), "
+                     "so it is read as GBK";
+        }
+        throw fail(i + 1, fault);
+    }
 }
 
 void StrokeTable::LoadBytes(std::string_view bytes) {
@@ -47,38 +170,42 @@ void StrokeTable::LoadText(std::u16string_view text) {
 }
 
 std::size_t StrokeTable::AddMissingEntriesFrom(const std::filesystem::path& fileName) {
-    return AddMissingEntries(ReadFileBytes(fileName, kMaxTableBytes));
+    StrokeTable second;
+    second.LoadChecked(fileName, false);  // only read through, never searched
+    return AddMissingEntriesOf(second);
 }
 
 std::size_t StrokeTable::AddMissingEntries(std::string_view bytes) {
     StrokeTable second;
     second.LoadBytes(bytes);
+    return AddMissingEntriesOf(second);
+}
+
+std::size_t StrokeTable::AddMissingEntriesOf(const StrokeTable& second) {
+    // The index answers for the list's own lines only while lines are added.
+    if (lastLineOfUnit_.empty()) BuildIndex();
+    text_.reserve(text_.size() + second.text_.size());
+    starts_.reserve(std::max<std::size_t>(starts_.size(), 1) + second.Count());
     std::size_t added = 0;
-    std::vector<std::u16string_view> taken;  // characters added here, for a second table that repeats one
+    std::vector<bool> taken(0x110000);  // characters added here, for a second table that repeats one
     for (std::size_t i = 0; i < second.Count(); ++i) {
         const std::u16string_view line = second.Line(i);
-        const std::size_t space = line.find(u' ');
-        if (space == 0 || space == std::u16string_view::npos) continue;
-        if (line.substr(0, space).find_first_not_of(u"0123456789") != std::u16string_view::npos) continue;
-        const std::u16string_view character = line.substr(space + 1);
-        const bool pair = character.size() == 2 && IsHighSurrogate(character[0]) && IsLowSurrogate(character[1]);
-        if (character.size() != 1 && !pair) continue;
-        if (LastLineContaining(character) ||
-            std::find(taken.begin(), taken.end(), character) != taken.end()) {
-            continue;
-        }
+        const std::u16string_view character = EntryCharacter(line);
+        if (character.empty() || character == u"\uFFFD") continue;
+        const char32_t c = CodePoint(character);
+        if (taken[c] || LastLineContaining(character)) continue;
         if (text_.size() + line.size() >= kNone) throw std::length_error("The stroke table is too large");
         if (starts_.empty()) starts_.push_back(0);
         text_.append(line);
         starts_.push_back(static_cast<std::uint32_t>(text_.size()));
-        taken.push_back(character);
+        taken[c] = true;
         ++added;
     }
     if (added) BuildIndex();
     return added;
 }
 
-void StrokeTable::Adopt(std::u16string text) {
+void StrokeTable::Adopt(std::u16string text, bool index) {
     if (text.size() >= kNone) throw std::length_error("The stroke table is too large");
 
     // One pass, in place: drop the line breaks and note where each line starts.
@@ -105,7 +232,7 @@ void StrokeTable::Adopt(std::u16string text) {
 
     text_ = std::move(text);
     starts_ = std::move(starts);
-    BuildIndex();
+    if (index) BuildIndex();
 }
 
 void StrokeTable::BuildIndex() {
@@ -121,14 +248,16 @@ void StrokeTable::BuildIndex() {
             }
         }
     }
-    // Keep the last line for each pair: sort by pair, later lines last, then
-    // keep the final entry of each run.
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> last;
+    // Keep the last line for each pair: sort by pair, then line, and keep
+    // the final entry of each run, in place.
+    std::sort(pairs.begin(), pairs.end());
+    std::size_t kept = 0;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
-        if (k + 1 == pairs.size() || pairs[k + 1].first != pairs[k].first) last.push_back(pairs[k]);
+        if (k + 1 == pairs.size() || pairs[k + 1].first != pairs[k].first) pairs[kept++] = pairs[k];
     }
-    lastLineOfPair_ = std::move(last);
+    pairs.resize(kept);
+    pairs.shrink_to_fit();
+    lastLineOfPair_ = std::move(pairs);
 }
 
 std::u16string_view StrokeTable::Line(std::size_t i) const {

@@ -1,6 +1,9 @@
 #include "stroke/StrokeTable.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -189,7 +192,7 @@ TEST(StrokeTable, FileFarBeyondAnyTableIsRefused) {
         table.Load(huge);
         ADD_FAILURE() << "loaded a 1 GiB file";
     } catch (const LoadError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + huge.string() + "\". File too large (more than 268435456 bytes)");
+        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + huge.string() + "\". File too large (more than 16777216 bytes)");
     }
     EXPECT_EQ(table.Count(), 0u);
 }
@@ -267,9 +270,57 @@ TEST(StrokeTable, SecondTableIsFoundBesideTheFirstAndIsOptional) {
     dir.Write("BH-ext.dat", "\xEF\xBB\xBF" "45112 𬣙");
     EXPECT_EQ(stroke::LoadStrokeTables(table, first, dir.path() / "nowhere"), 1u);
     EXPECT_EQ(Lines(table), (std::vector<std::u16string>{u"2512 中", u"45112 𬣙"}));
-    // A folder of that name is no second table.
-    std::filesystem::remove(dir.path() / "BH-ext.dat");
-    std::filesystem::create_directory(dir.path() / "BH-ext.dat");
-    EXPECT_EQ(stroke::LoadStrokeTables(table, first, dir.path() / "nowhere"), 1u);
-    EXPECT_EQ(Lines(table), std::vector<std::u16string>{u"2512 中"});
+}
+
+// A second table that exists but cannot be read, or whose lines a table
+// file may not hold, is reported as the first would be, naming it and the
+// reason; the first table's lines stay.
+TEST(StrokeTable, SecondTableThatCannotBeReadIsReported) {
+    TempDir dir;
+    const auto first = dir.Write("BH.dat", "2512 \xD6\xD0");
+    const auto second = dir.path() / "BH-ext.dat";
+    const std::string entry = " (an entry is a stroke code of the digits 1 to 5, one space and one character)";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string message;  // after "Cannot "
+    } cases[] = {
+        {"folder", [&] { std::filesystem::create_directory(second); },
+         "open file \"" + second.string() + "\". Is a directory"},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(second.c_str(), 0644), 0); },
+         "open file \"" + second.string() + "\". Not a regular file"},
+        {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", second); },
+         "open file \"" + second.string() + "\". Not a regular file"},
+        {"dangling link", [&] { std::filesystem::create_symlink(dir.path() / "nowhere", second); },
+         "open file \"" + second.string() + "\". No such file or directory"},
+        {"damaged mark", [&] { dir.Write("BH-ext.dat", "\xEF\xBB" "45112 𬣙"); },
+         "read file \"" + second.string() + "\". Line 1 is not an entry: \"" +
+             stroke::ToUtf8(stroke::DecodeTableBytes("\xEF\xBB" "45112 𬣙")) + "\"" + entry +
+             "; the file starts with no byte-order mark (EF BB BF for UTF-8, FF FE or FE FF for UTF-16), so it is "
+             "read as GBK"},
+        {"digit nine", [&] { dir.Write("BH-ext.dat", "\xEF\xBB\xBF" "9 𬣙\r\n45112 𬣙"); },
+         "read file \"" + second.string() + "\". Line 1 has a digit other than 1 to 5 in its stroke code: \"9 𬣙\"" +
+             entry},
+        {"digit zero", [&] { dir.Write("BH-ext.dat", "\xEF\xBB\xBF" "<--1-->\r\n0 𫐄"); },
+         "read file \"" + second.string() + "\". Line 2 has a digit other than 1 to 5 in its stroke code: \"0 𫐄\"" +
+             entry},
+        {"stray GBK byte", [&] { dir.Write("BH-ext.dat", "12 \xB0"); },
+         "read file \"" + second.string() + "\". Line 1 holds bytes that are not GBK (shown as U+FFFD): \"12 \uFFFD\""},
+        {"code beyond the bound", [&] { dir.Write("BH-ext.dat", "\xEF\xBB\xBF" + std::string(129, '1') + " 𬣙"); },
+         "read file \"" + second.string() + "\". Line 1 has a stroke code of 129 digits, more than the 128 a table file "
+                                              "may hold"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(second);
+        c.make();
+        StrokeTable table;
+        try {
+            stroke::LoadStrokeTables(table, first, dir.path() / "nowhere");
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const stroke::SecondTableError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot " + c.message) << c.name;
+            EXPECT_EQ(e.FirstTableLines(), 1u) << c.name;
+        }
+        EXPECT_EQ(Lines(table), std::vector<std::u16string>{u"2512 中"}) << c.name;
+    }
 }

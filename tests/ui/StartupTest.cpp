@@ -15,6 +15,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 
 #include "Sky.h"
 #include "Translations.h"
@@ -243,6 +247,44 @@ TEST_F(StartupTest, FirstTickWithTheShippedTable) {
     EXPECT_GT(form->Table().Count(), 21014u + 150u);
     ASSERT_TRUE(form->Table().LastLineContaining(u"𬣙"));
     EXPECT_EQ(form->Table().Line(*form->Table().LastLineContaining(u"𬣙")), u"45112 𬣙");
+}
+
+// A BH-ext.dat that exists but cannot be read: the error box names it and
+// the reason, and the window goes on with BH.dat alone.
+TEST_F(StartupTest, SecondTableThatCannotBeReadIsReportedAndBhDatAnswers) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "Cannot open file \"%1\". Not a regular file"},
+        {"link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "Cannot open file \"%1\". Not a regular file"},
+        {"digit nine", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << "\xEF\xBB\xBF" "9 𬣙"; },
+         "Cannot read file \"%1\". Line 1 has a digit other than 1 to 5 in its stroke code: \"9 𬣙\" (an entry is a "
+         "stroke code of the digits 1 to 5, one space and one character)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const auto second = folder.path() / "BH-ext.dat";
+        c.make(second);
+        form = std::make_unique<TForm1>();
+        errors.clear();
+        form->SetErrorReporter([this](const QString& message) { errors << message; });
+        folder.Write("BH.dat", SmallTable());
+        {
+            CurrentDir cd(folder.path());
+            form->Timer1Timer();
+        }
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0], c.reason.arg(QString::fromStdString(second.string())));
+        EXPECT_EQ(form->StatusText(), "当前数据库版本:1.0.20160119." + QString::number(kSmallTableLines));
+        EXPECT_TRUE(form->Button_Search->isEnabled());
+        EXPECT_EQ(form->Table().Count(), static_cast<std::size_t>(kSmallTableLines));
+    }
 }
 
 TEST_F(StartupTest, FirstTickReportsVersionAndLineCount) {
