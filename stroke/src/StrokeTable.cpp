@@ -11,10 +11,6 @@
 namespace stroke {
 namespace {
 
-std::uint32_t PairKey(char16_t high, char16_t low) {
-    return (static_cast<std::uint32_t>(high) << 16) | low;
-}
-
 char32_t CodePoint(std::u16string_view character) {
     if (character.size() == 2 && IsHighSurrogate(character[0]) && IsLowSurrogate(character[1])) {
         return 0x10000 + ((static_cast<char32_t>(character[0]) - 0xD800) << 10) + (character[1] - 0xDC00);
@@ -237,27 +233,22 @@ void StrokeTable::Adopt(std::u16string text, bool index) {
 
 void StrokeTable::BuildIndex() {
     lastLineOfUnit_.assign(0x10000, kNone);
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    // Pairs by their high surrogate, a block of 1,024 lines for each high
+    // surrogate that occurs: one pass, and a lookup is two steps.
+    std::vector<std::vector<std::uint32_t>> lastLineOfPair(kHighSurrogates);
     const char16_t* const text = text_.data();
     for (std::uint32_t line = 0; line < Count(); ++line) {
         const std::uint32_t begin = starts_[line], end = starts_[line + 1];
         for (std::uint32_t k = begin; k < end; ++k) {
             lastLineOfUnit_[text[k]] = line;
             if (IsHighSurrogate(text[k]) && k + 1 < end && IsLowSurrogate(text[k + 1])) {
-                pairs.emplace_back(PairKey(text[k], text[k + 1]), line);
+                auto& block = lastLineOfPair[text[k] - 0xD800u];
+                if (block.empty()) block.assign(kLowSurrogates, kNone);
+                block[text[k + 1] - 0xDC00u] = line;
             }
         }
     }
-    // Keep the last line for each pair: sort by pair, then line, and keep
-    // the final entry of each run, in place.
-    std::sort(pairs.begin(), pairs.end());
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-        if (k + 1 == pairs.size() || pairs[k + 1].first != pairs[k].first) pairs[kept++] = pairs[k];
-    }
-    pairs.resize(kept);
-    pairs.shrink_to_fit();
-    lastLineOfPair_ = std::move(pairs);
+    lastLineOfPair_ = std::move(lastLineOfPair);
 }
 
 std::u16string_view StrokeTable::Line(std::size_t i) const {
@@ -275,11 +266,11 @@ std::optional<std::size_t> StrokeTable::LastLineContaining(std::u16string_view k
         return line;
     }
     if (key.size() == 2 && IsHighSurrogate(key[0]) && IsLowSurrogate(key[1])) {
-        const std::uint32_t pair = PairKey(key[0], key[1]);
-        const auto it = std::lower_bound(lastLineOfPair_.begin(), lastLineOfPair_.end(), pair,
-                                         [](const auto& entry, std::uint32_t p) { return entry.first < p; });
-        if (it == lastLineOfPair_.end() || it->first != pair) return std::nullopt;
-        return it->second;
+        const std::size_t high = key[0] - 0xD800u;
+        if (high >= lastLineOfPair_.size() || lastLineOfPair_[high].empty()) return std::nullopt;
+        const std::uint32_t line = lastLineOfPair_[high][key[1] - 0xDC00u];
+        if (line == kNone) return std::nullopt;
+        return line;
     }
     return ScanLastLineContaining(key);
 }
@@ -294,9 +285,10 @@ std::optional<std::size_t> StrokeTable::ScanLastLineContaining(std::u16string_vi
 }
 
 std::size_t StrokeTable::MemoryBytes() const {
+    std::size_t pairs = lastLineOfPair_.capacity() * sizeof(lastLineOfPair_[0]);
+    for (const auto& block : lastLineOfPair_) pairs += block.capacity() * sizeof(std::uint32_t);
     return sizeof(*this) + text_.capacity() * sizeof(char16_t) + starts_.capacity() * sizeof(std::uint32_t) +
-           lastLineOfUnit_.capacity() * sizeof(std::uint32_t) +
-           lastLineOfPair_.capacity() * sizeof(lastLineOfPair_[0]);
+           lastLineOfUnit_.capacity() * sizeof(std::uint32_t) + pairs;
 }
 
 }  // namespace stroke

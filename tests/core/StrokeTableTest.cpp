@@ -1,7 +1,6 @@
 #include "stroke/StrokeTable.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 
@@ -12,6 +11,7 @@
 #include "SpecialFiles.h"
 #include "stroke/DataFiles.h"
 #include "stroke/Decode.h"
+#include "stroke/SystemText.h"
 #include "stroke/Utf.h"
 
 using fixtures::Lines;
@@ -280,39 +280,39 @@ TEST(StrokeTable, SecondTableThatCannotBeReadIsReported) {
     const auto first = dir.Write("BH.dat", "2512 \xD6\xD0");
     const auto second = dir.path() / "BH-ext.dat";
     const std::string entry = " (an entry is a stroke code of the digits 1 to 5, one space and one character)";
+    const std::string shown = stroke::PathText(second);
     struct Case {
         const char* name;
-        std::function<void()> make;
-        std::string message;  // after "Cannot "
+        std::function<bool()> make;  // false where the system has no such file
+        std::string message;         // after "Cannot "
     } cases[] = {
-        {"folder", [&] { std::filesystem::create_directory(second); },
-         "open file \"" + second.string() + "\". Is a directory"},
-        {"fifo", [&] { ASSERT_EQ(::mkfifo(second.c_str(), 0644), 0); },
-         "open file \"" + second.string() + "\". Not a regular file"},
-        {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", second); },
-         "open file \"" + second.string() + "\". Not a regular file"},
-        {"dangling link", [&] { std::filesystem::create_symlink(dir.path() / "nowhere", second); },
-         "open file \"" + second.string() + "\". No such file or directory"},
-        {"damaged mark", [&] { dir.Write("BH-ext.dat", "\xEF\xBB" "45112 𬣙"); },
-         "read file \"" + second.string() + "\". Line 1 is not an entry: \"" +
+        {"folder", [&] { return std::filesystem::create_directory(second); },
+         "open file \"" + shown + "\". Is a directory"},
+        {"fifo", [&] { return testsupport::MakeFifo(second); }, "open file \"" + shown + "\". Not a regular file"},
+        {"link to a device", [&] { return testsupport::MakeSymlink(testsupport::NullDevice(), second); },
+         "open file \"" + shown + "\". Not a regular file"},
+        {"dangling link", [&] { return testsupport::MakeSymlink(dir.path() / "nowhere", second); },
+         "open file \"" + shown + "\". No such file or directory"},
+        {"damaged mark", [&] { return !dir.Write("BH-ext.dat", "\xEF\xBB" "45112 𬣙").empty(); },
+         "read file \"" + shown + "\". Line 1 is not an entry: \"" +
              stroke::ToUtf8(stroke::DecodeTableBytes("\xEF\xBB" "45112 𬣙")) + "\"" + entry +
              "; the file starts with no byte-order mark (EF BB BF for UTF-8, FF FE or FE FF for UTF-16), so it is "
              "read as GBK"},
-        {"digit nine", [&] { dir.Write("BH-ext.dat", "\xEF\xBB\xBF" "9 𬣙\r\n45112 𬣙"); },
-         "read file \"" + second.string() + "\". Line 1 has a digit other than 1 to 5 in its stroke code: \"9 𬣙\"" +
+        {"digit nine", [&] { return !dir.Write("BH-ext.dat", "\xEF\xBB\xBF" "9 𬣙\r\n45112 𬣙").empty(); },
+         "read file \"" + shown + "\". Line 1 has a digit other than 1 to 5 in its stroke code: \"9 𬣙\"" +
              entry},
-        {"digit zero", [&] { dir.Write("BH-ext.dat", "\xEF\xBB\xBF" "<--1-->\r\n0 𫐄"); },
-         "read file \"" + second.string() + "\". Line 2 has a digit other than 1 to 5 in its stroke code: \"0 𫐄\"" +
+        {"digit zero", [&] { return !dir.Write("BH-ext.dat", "\xEF\xBB\xBF" "<--1-->\r\n0 𫐄").empty(); },
+         "read file \"" + shown + "\". Line 2 has a digit other than 1 to 5 in its stroke code: \"0 𫐄\"" +
              entry},
-        {"stray GBK byte", [&] { dir.Write("BH-ext.dat", "12 \xB0"); },
-         "read file \"" + second.string() + "\". Line 1 holds bytes that are not GBK (shown as U+FFFD): \"12 \uFFFD\""},
-        {"code beyond the bound", [&] { dir.Write("BH-ext.dat", "\xEF\xBB\xBF" + std::string(129, '1') + " 𬣙"); },
-         "read file \"" + second.string() + "\". Line 1 has a stroke code of 129 digits, more than the 128 a table file "
+        {"stray GBK byte", [&] { return !dir.Write("BH-ext.dat", "12 \xB0").empty(); },
+         "read file \"" + shown + "\". Line 1 holds bytes that are not GBK (shown as U+FFFD): \"12 \uFFFD\""},
+        {"code beyond the bound", [&] { return !dir.Write("BH-ext.dat", "\xEF\xBB\xBF" + std::string(129, '1') + " 𬣙").empty(); },
+         "read file \"" + shown + "\". Line 1 has a stroke code of 129 digits, more than the 128 a table file "
                                               "may hold"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(second);
-        c.make();
+        if (!c.make()) continue;
         StrokeTable table;
         try {
             stroke::LoadStrokeTables(table, first, dir.path() / "nowhere");

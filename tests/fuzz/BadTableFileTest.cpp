@@ -168,11 +168,11 @@ const Case kCases[] = {
                 kEntry + kNoMark;
      },
      nullptr},
-    // A damaged mark before UTF-8 text: read as GBK, the line is no entry.
+    // A damaged mark before UTF-8 text: read as GBK, where it is no text.
     {"DamagedMark", [](const TestFolder& d) { d.Write("BH.dat", "\xEF\xBF\xBF" "45112 𬣙"); },
      [] {
-         return "read:Line 1 is not an entry: \"" +
-                stroke::ToUtf8(stroke::DecodeTableBytes("\xEF\xBF\xBF" "45112 𬣙")) + "\"" + kEntry + kNoMark;
+         return "read:Line 1 holds bytes that are not GBK (shown as U+FFFD): \"" +
+                stroke::ToUtf8(stroke::DecodeTableBytes("\xEF\xBF\xBF" "45112 𬣙")) + "\"" + kNoMark;
      },
      nullptr},
     {"LoneCr", [](const TestFolder& d) { d.Write("BH.dat", "\r"); }, nullptr,

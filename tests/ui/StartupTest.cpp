@@ -15,14 +15,14 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <sys/stat.h>
-
 #include <fstream>
 #include <functional>
 
 #include "Sky.h"
 #include "Translations.h"
+#include "SpecialFiles.h"
 #include "WindowFixture.h"
+#include "stroke/SystemText.h"
 
 namespace uitest {
 namespace {
@@ -254,15 +254,21 @@ TEST_F(StartupTest, FirstTickWithTheShippedTable) {
 TEST_F(StartupTest, SecondTableThatCannotBeReadIsReportedAndBhDatAnswers) {
     struct Case {
         const char* name;
-        std::function<void(const std::filesystem::path&)> make;
+        std::function<bool(const std::filesystem::path&)> make;  // false where the system has no such file
         QString reason;
     };
     const Case cases[] = {
-        {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+        {"folder", [](const std::filesystem::path& p) { return std::filesystem::create_directory(p); },
+         "Cannot open file \"%1\". Is a directory"},
+        {"fifo", [](const std::filesystem::path& p) { return testsupport::MakeFifo(p); },
          "Cannot open file \"%1\". Not a regular file"},
-        {"link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+        {"link to a device",
+         [](const std::filesystem::path& p) { return testsupport::MakeSymlink(testsupport::NullDevice(), p); },
          "Cannot open file \"%1\". Not a regular file"},
-        {"digit nine", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << "\xEF\xBB\xBF" "9 𬣙"; },
+        {"digit nine",
+         [](const std::filesystem::path& p) {
+             return static_cast<bool>(std::ofstream(p, std::ios::binary) << "\xEF\xBB\xBF" "9 𬣙");
+         },
          "Cannot read file \"%1\". Line 1 has a digit other than 1 to 5 in its stroke code: \"9 𬣙\" (an entry is a "
          "stroke code of the digits 1 to 5, one space and one character)"},
     };
@@ -270,7 +276,7 @@ TEST_F(StartupTest, SecondTableThatCannotBeReadIsReportedAndBhDatAnswers) {
         SCOPED_TRACE(c.name);
         TempDir folder;
         const auto second = folder.path() / "BH-ext.dat";
-        c.make(second);
+        if (!c.make(second)) continue;
         form = std::make_unique<TForm1>();
         errors.clear();
         form->SetErrorReporter([this](const QString& message) { errors << message; });
@@ -280,7 +286,7 @@ TEST_F(StartupTest, SecondTableThatCannotBeReadIsReportedAndBhDatAnswers) {
             form->Timer1Timer();
         }
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_EQ(errors[0], c.reason.arg(QString::fromStdString(second.string())));
+        EXPECT_EQ(errors[0], c.reason.arg(QString::fromStdString(stroke::PathText(second))));
         EXPECT_EQ(form->StatusText(), "当前数据库版本:1.0.20160119." + QString::number(kSmallTableLines));
         EXPECT_TRUE(form->Button_Search->isEnabled());
         EXPECT_EQ(form->Table().Count(), static_cast<std::size_t>(kSmallTableLines));

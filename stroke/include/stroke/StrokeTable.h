@@ -92,11 +92,15 @@ private:
     void BuildIndex();
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr std::size_t kHighSurrogates = 0x400;
+    static constexpr std::size_t kLowSurrogates = 0x400;
 
     std::u16string text_;               // all lines back to back, without breaks
     std::vector<std::uint32_t> starts_; // line i is text_[starts_[i], starts_[i+1])
     std::vector<std::uint32_t> lastLineOfUnit_;  // per code unit, or kNone
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> lastLineOfPair_;  // (pair, line), sorted by pair
+    // Per high surrogate (less D800): per low surrogate (less DC00) the last
+    // line, or kNone; empty for a high surrogate no pair of the table has.
+    std::vector<std::vector<std::uint32_t>> lastLineOfPair_;
 };
 
 }  // namespace stroke
