@@ -56,6 +56,33 @@ const char* EncodingName(Encoding encoding) {
     return "text";
 }
 
+// True when bytes are well-formed UTF-8 with at least one character of three
+// or four bytes (as every Chinese character is): a file that an editor saved
+// as UTF-8 without a byte-order mark. GBK text passes for UTF-8 only by
+// chance, and never for long: its pairs of bytes at most make two-byte forms.
+bool LooksLikeUtf8(std::string_view bytes) {
+    bool beyondAscii = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        std::size_t extra = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) extra = 1;
+        else if (b >= 0xE0 && b <= 0xEF) extra = 2;
+        else if (b >= 0xF0 && b <= 0xF4) extra = 3;
+        else return false;
+        if (i + extra >= bytes.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+        }
+        beyondAscii = beyondAscii || extra >= 2;
+        i += extra + 1;
+    }
+    return beyondAscii;
+}
+
 // The number of lines Adopt makes of text.
 std::size_t CountLines(std::u16string_view text) {
     std::size_t breaks = 0;
@@ -126,10 +153,12 @@ void StrokeTable::LoadChecked(const std::filesystem::path& fileName, bool index)
     std::u16string text;
     DetectedEncoding detected{};
     bool startsWithHighByte = false;
+    bool utf8WithoutMark = false;
     {
         const std::string bytes = ReadFileBytes(fileName, kMaxTableBytes);
         detected = DetectEncoding(bytes);
         startsWithHighByte = !bytes.empty() && static_cast<unsigned char>(bytes[0]) >= 0x80;
+        utf8WithoutMark = detected.encoding == Encoding::Gbk && LooksLikeUtf8(bytes);
         text = Decode(std::string_view(bytes).substr(detected.markLength), detected.encoding);
     }
     // Counted before the lines are noted, so that a file of line breaks
@@ -147,7 +176,10 @@ void StrokeTable::LoadChecked(const std::filesystem::path& fileName, bool index)
             fault = std::string("holds bytes that are not ") + EncodingName(detected.encoding) + " (shown as U+FFFD): " +
                     Shown(line);
         }
-        if (i == 0 && detected.encoding == Encoding::Gbk && startsWithHighByte) {
+        if (utf8WithoutMark) {
+            fault += "; the file is UTF-8 without a byte-order mark, which is read as GBK: save it as UTF-8 with a "
+                     "byte-order mark (EF BB BF) or as GBK";
+        } else if (i == 0 && detected.encoding == Encoding::Gbk && startsWithHighByte) {
             fault += "; the file starts with no byte-order mark (EF BB BF for UTF-8, FF FE or FE FF for UTF-16), "
                      "so it is read as GBK";
         }

@@ -112,6 +112,10 @@ constexpr const char* kEntry = " (an entry is a stroke code of the digits 1 to 5
 constexpr const char* kNoMark =
     "; the file starts with no byte-order mark (EF BB BF for UTF-8, FF FE or FE FF for UTF-16), so it is read as GBK";
 
+constexpr const char* kUtf8 =
+    "; the file is UTF-8 without a byte-order mark, which is read as GBK: save it as UTF-8 with a byte-order mark "
+    "(EF BB BF) or as GBK";
+
 const std::string k1MbLine = std::string(1 << 20, '3') + " \xD2\xBB";  // "333…3 一"
 
 const Case kCases[] = {
@@ -172,7 +176,14 @@ const Case kCases[] = {
     {"DamagedMark", [](const TestFolder& d) { d.Write("BH.dat", "\xEF\xBF\xBF" "45112 𬣙"); },
      [] {
          return "read:Line 1 holds bytes that are not GBK (shown as U+FFFD): \"" +
-                stroke::ToUtf8(stroke::DecodeTableBytes("\xEF\xBF\xBF" "45112 𬣙")) + "\"" + kNoMark;
+                stroke::ToUtf8(stroke::DecodeTableBytes("\xEF\xBF\xBF" "45112 𬣙")) + "\"" + kUtf8;
+     },
+     nullptr},
+    // Saved by an editor as UTF-8 without a mark: read as GBK, and said so.
+    {"Utf8WithoutMark", [](const TestFolder& d) { d.Write("BH.dat", "<--1-->\r\n1 一"); },
+     [] {
+         return "read:Line 2 is not an entry: \"" + stroke::ToUtf8(stroke::DecodeTableBytes("1 一")) + "\"" + kEntry +
+                kUtf8;
      },
      nullptr},
     {"LoneCr", [](const TestFolder& d) { d.Write("BH.dat", "\r"); }, nullptr,

@@ -313,6 +313,13 @@ TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
         // The row's stroke glyphs wrap and show whole.
         const auto* row = tab.findChild<QLabel*>("PictureRow");
         EXPECT_GE(row->height(), row->heightForWidth(row->width()));
+        // Beyond the shipped table's longest row, the first strokes stand for it.
+        if (strokes > 48) {
+            EXPECT_EQ(row->text(), QString(47, QChar(u'一')) + "…");
+            EXPECT_EQ(row->toolTip(), QString(strokes, QChar(u'一')));
+        } else {
+            EXPECT_EQ(row->text(), QString(strokes, QChar(u'一')));
+        }
         EXPECT_EQ(scroll->verticalScrollBar()->maximum(), panel->height() - scroll->viewport()->height());
     }
 }

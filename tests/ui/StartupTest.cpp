@@ -305,7 +305,7 @@ TEST_F(StartupTest, FirstTickReportsVersionAndLineCount) {
          "当前数据库版本:1.0.20160119." + QString::number(kSmallTableLines)},
         {"empty file", "", "1.0.20160119", "当前数据库版本:1.0.20160119.0"},
         // The version is read from Edit_SoftVer when it is used.
-        {"edited version", "1 一", "2.5", "当前数据库版本:2.5.1"},
+        {"edited version", "\xEF\xBB\xBF" "1 一", "2.5", "当前数据库版本:2.5.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,7 +324,7 @@ TEST_F(StartupTest, FirstTickReportsVersionAndLineCount) {
 TEST_F(StartupTest, TableInTheCurrentFolderComesFirstElseTheInstalledOne) {
     const auto installed = dir.path() / "installed";
     std::filesystem::create_directories(installed);
-    std::ofstream(installed / "BH.dat", std::ios::binary) << "1 一\r\n2 丨";
+    std::ofstream(installed / "BH.dat", std::ios::binary) << "\xEF\xBB\xBF" "1 一\r\n2 丨";
     form->SetInstalledTableDir(installed);
     FirstTick(nullptr);  // started in a folder without BH.dat
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
