@@ -157,7 +157,24 @@ bool SheetPaperFromName(const QString& name, SheetPaper* paper) {
 }
 
 QString SheetTitle(const QString& query) {
-    const QString text = query.simplified();
+    // Control and format characters (ESC, BEL, bidi overrides, ...) draw as
+    // boxes or reorder the line: they are dropped, as are halves of surrogate
+    // pairs; white space (tabs, line breaks) becomes one space.
+    QString kept;
+    kept.reserve(query.size());
+    for (qsizetype i = 0; i < query.size(); ++i) {
+        const QChar c = query[i];
+        if (c.isHighSurrogate() && i + 1 < query.size() && query[i + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, query[i + 1]);
+            if (QChar::category(code) != QChar::Other_Format) kept.append(query.mid(i, 2));
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) continue;
+        if (!c.isSpace() && (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)) continue;
+        kept.append(c);
+    }
+    const QString text = kept.simplified();
     qsizetype pos = 0;
     for (int count = 0; pos < text.size(); ++count) {
         if (count == g::kTitleMaxCharacters) return text.left(pos) + QStringLiteral("…");
@@ -177,8 +194,9 @@ QString SheetStrokeCountText(const SheetBlock& block) {
     return QStringLiteral("%1 画").arg(block.strokeCount);
 }
 
-SheetTooLongError::SheetTooLongError()
-    : std::runtime_error(QStringLiteral("字帖超过 %1 页的上限：请减少汉字，或合并重复的字。")
+SheetTooLongError::SheetTooLongError(bool mergingWouldHelp)
+    : std::runtime_error((mergingWouldHelp ? QStringLiteral("字帖超过 %1 页的上限：请减少汉字，或合并重复的字。")
+                                           : QStringLiteral("字帖超过 %1 页的上限：请减少汉字。"))
                              .arg(g::kMaxPages)
                              .toStdString()) {}
 
@@ -199,7 +217,8 @@ SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
     QSizeF page = PageSizeOf(options.paper).size(QPageSize::Millimeter) * (72 / 25.4);
     if (options.landscape) page.transpose();
     layout.pageSize = page;
-    layout.title = SheetTitle(options.title.trimmed().isEmpty() ? query : options.title);
+    const QString chosenTitle = SheetTitle(options.title);
+    layout.title = chosenTitle.isEmpty() ? SheetTitle(query) : chosenTitle;
 
     const double width = layout.pageSize.width() - 2 * g::kMarginX;
     const int perLine = std::max(1, static_cast<int>(width / g::kTargetSide));
@@ -213,7 +232,21 @@ SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
     const int maxLines = std::max(2, static_cast<int>((bottom - top - head + g::kLineGap) / (side + g::kLineGap)));
 
     const auto newPage = [&] {
-        if (static_cast<int>(layout.pages.size()) == g::kMaxPages) throw SheetTooLongError();
+        if (static_cast<int>(layout.pages.size()) == g::kMaxPages) {
+            // Merging helps only where it is off and a character comes twice.
+            bool repeats = false;
+            if (!options.merge) {
+                QSet<QString> seen;
+                for (const SheetRow& row : rows) {
+                    if (seen.contains(row.character)) {
+                        repeats = true;
+                        break;
+                    }
+                    seen.insert(row.character);
+                }
+            }
+            throw SheetTooLongError(repeats);
+        }
         SheetPage sheetPage;
         sheetPage.number = static_cast<int>(layout.pages.size()) + 1;
         sheetPage.title = QRectF(g::kMarginX, g::kMarginTop, width, g::kTitleHeight);

@@ -146,8 +146,10 @@ inline constexpr int kMaxPages = 1000;
 inline constexpr int kMaxBlocksPerPage = 8;
 }  // namespace sheetgeometry
 
-// The queried text as a title: white space runs made one space, and cut with
-// "…" after kTitleMaxCharacters characters (a surrogate pair is one).
+// The queried text (or a chosen title) as a title: control and format
+// characters and lone surrogates dropped, white space runs made one space,
+// and cut with "…" after kTitleMaxCharacters characters (a surrogate pair is
+// one).
 QString SheetTitle(const QString& query);
 
 // "第 1 页，共 3 页"
@@ -156,10 +158,12 @@ QString SheetPageText(int page, int pageCount);
 // "共 48 画，图示前 30 画" when not every step has a square, else "48 画".
 QString SheetStrokeCountText(const SheetBlock& block);
 
-// A sheet longer than sheetgeometry::kMaxPages pages.
+// A sheet longer than sheetgeometry::kMaxPages pages. The message advises
+// what would shorten it: fewer characters, and merging repeats only where
+// merging is off and some character comes more than once.
 class SheetTooLongError : public std::runtime_error {
 public:
-    SheetTooLongError();
+    explicit SheetTooLongError(bool mergingWouldHelp = false);
 };
 
 // Lays out one block per row, in order, on as many pages as they need; a

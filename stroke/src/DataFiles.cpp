@@ -36,12 +36,15 @@ std::size_t LoadStrokeTables(StrokeTable& table, const fs::path& tableFile, cons
     const std::size_t lines = table.Count();
     std::vector<fs::path> places{(tableFile.parent_path() / kSecondTableName).lexically_normal()};
     for (auto& p : DataFileCandidates(kSecondTableName, installedDir)) places.push_back(std::move(p));
-    std::error_code ec;
     for (const fs::path& place : places) {
-        if (fs::is_regular_file(place, ec)) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(place, ec))) continue;
+        try {
             table.AddMissingEntriesFrom(place);
-            break;
+        } catch (const FileReadError& e) {
+            throw SecondTableError(e, lines);
         }
+        break;
     }
     return lines;
 }

@@ -17,10 +17,16 @@ const T* DataSet::Lazy<T>::Get() const {
     std::call_once(once, [this] {
         try {
             value.emplace(load());
+        } catch (const FileReadError& e) {
+            error = e.what();
+            reason = e.reason();
+            file = e.path();
         } catch (const std::exception& e) {
             error = e.what();
+            reason = error;
         } catch (...) {
             error = "the file could not be read";
+            reason = error;
         }
     });
     return value ? &*value : nullptr;
@@ -45,6 +51,8 @@ std::size_t DataSet::LoadTable(const std::optional<fs::path>& tableFile) {
     try {
         table_.Clear();
         return LoadStrokeTables(table_, tableFile ? *tableFile : Find("BH.dat"), installedDir_);
+    } catch (const SecondTableError&) {
+        throw;  // BH.dat's lines stay: the caller decides whether to go on with them
     } catch (...) {
         table_.Clear();
         throw;
@@ -58,6 +66,10 @@ std::string DataSet::PicturesError() const { return Pictures() ? std::string() :
 const FactsFile* DataSet::Facts() const { return facts_.Get(); }
 
 std::string DataSet::FactsError() const { return Facts() ? std::string() : facts_.error; }
+
+std::string DataSet::FactsErrorReason() const { return Facts() ? std::string() : facts_.reason; }
+
+fs::path DataSet::FactsErrorFile() const { return Facts() ? fs::path() : facts_.file; }
 
 void DataSet::SetPicturesLoader(std::function<StrokePictures()> loader) { pictures_.load = std::move(loader); }
 

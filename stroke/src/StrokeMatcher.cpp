@@ -167,8 +167,10 @@ StrokeFit FitStroke(std::span<const DrawnPoint> drawn, std::span<const PicturePo
     const bool ends = Distance(a.front(), b.front()) <= kMaxEnds && Distance(a.back(), b.back()) <= kMaxEnds;
     const bool length = drawnLength >= kMinLength * expectedLength &&
                         drawnLength <= kMaxLength * std::max(expectedLength, kShortStroke);
-    // A dot is compared as a line from its start to its end.
-    const bool direction = MeanCosine(a, b) >= kMinDirection ||
+    // A dot is compared as a line from its start to its end; a median of one
+    // point (which the picture format allows) has no direction, and any
+    // direction fits it.
+    const bool direction = expectedLength <= 0 || MeanCosine(a, b) >= kMinDirection ||
                            (expectedLength < kShortStroke &&
                             MeanCosine(Path{a.front(), a.back()}, Path{b.front(), b.back()}) >= kMinDirection);
     const bool shape = MeanDistance(UnitShape(a, std::max(drawnLength, kShortStroke)),

@@ -5,20 +5,127 @@
 
 #include "stroke/Decode.h"
 #include "stroke/FileBytes.h"
+#include "stroke/Lookup.h"
 #include "stroke/Utf.h"
 
 namespace stroke {
 namespace {
 
-// A stroke table is a few hundred kilobytes; a file far beyond any table is
-// refused rather than read into memory.
-constexpr std::uintmax_t kMaxTableBytes = std::uintmax_t{256} << 20;  // 256 MiB
+char32_t CodePoint(std::u16string_view character) {
+    if (character.size() == 2 && IsHighSurrogate(character[0]) && IsLowSurrogate(character[1])) {
+        return 0x10000 + ((static_cast<char32_t>(character[0]) - 0xD800) << 10) + (character[1] - 0xDC00);
+    }
+    return character.empty() ? 0 : character[0];
+}
 
-std::uint32_t PairKey(char16_t high, char16_t low) {
-    return (static_cast<std::uint32_t>(high) << 16) | low;
+bool IsControlOrSpace(char32_t c) {
+    return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+// The line as a message shows it: at most 24 code units, controls as \uXXXX.
+std::string Shown(std::u16string_view line) {
+    constexpr std::size_t kShown = 24;
+    std::u16string out;
+    std::string escaped;
+    const std::size_t n = std::min(line.size(), kShown);
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = line[i];
+        if (IsControlOrSpace(c) && c != u' ') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += u"\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) out.push_back(static_cast<char16_t>(kHex[(c >> shift) & 0xF]));
+        } else {
+            out.push_back(c);
+        }
+    }
+    // Never half a surrogate pair at the cut.
+    if (!out.empty() && IsHighSurrogate(out.back()) && i < line.size()) out.pop_back();
+    std::string text = "\"" + ToUtf8(out) + (line.size() > kShown ? "…" : "") + "\"";
+    return text;
+}
+
+const char* EncodingName(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Utf8: return "UTF-8";
+        case Encoding::Utf16LE: return "UTF-16 LE";
+        case Encoding::Utf16BE: return "UTF-16 BE";
+        case Encoding::Gbk: return "GBK";
+    }
+    return "text";
+}
+
+// True when bytes are well-formed UTF-8 with at least one character of three
+// or four bytes (as every Chinese character is): a file that an editor saved
+// as UTF-8 without a byte-order mark. GBK text passes for UTF-8 only by
+// chance, and never for long: its pairs of bytes at most make two-byte forms.
+bool LooksLikeUtf8(std::string_view bytes) {
+    bool beyondAscii = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        std::size_t extra = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) extra = 1;
+        else if (b >= 0xE0 && b <= 0xEF) extra = 2;
+        else if (b >= 0xF0 && b <= 0xF4) extra = 3;
+        else return false;
+        if (i + extra >= bytes.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+        }
+        beyondAscii = beyondAscii || extra >= 2;
+        i += extra + 1;
+    }
+    return beyondAscii;
+}
+
+// The number of lines Adopt makes of text.
+std::size_t CountLines(std::u16string_view text) {
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) ++breaks;
+    }
+    const bool endsWithBreak = !text.empty() && (text.back() == u'\r' || text.back() == u'\n');
+    return breaks + (text.empty() || endsWithBreak ? 0 : 1);
 }
 
 }  // namespace
+
+std::string TableLineFault(std::u16string_view line) {
+    if (line.empty()) return {};
+    if (line.find(u'\uFFFD') != std::u16string_view::npos) {
+        return "holds U+FFFD, the mark of bytes that could not be decoded: " + Shown(line);
+    }
+    if (line.size() >= 7 && line.starts_with(u"<--") && line.ends_with(u"-->")) {
+        const std::u16string_view mark = line.substr(3, line.size() - 6);
+        const std::u16string_view digit = mark.starts_with(u'/') ? mark.substr(1) : mark;
+        if (digit.size() == 1 && digit[0] >= u'1' && digit[0] <= u'5') return {};
+    }
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= u'0' && line[digits] <= u'9') ++digits;
+    const std::u16string_view code = line.substr(0, digits);
+    static constexpr const char* entry = " (an entry is a stroke code of the digits 1 to 5, one space and one character)";
+    if (digits == 0 || digits == line.size() || line[digits] != u' ') return "is not an entry: " + Shown(line) + entry;
+    if (code.find_first_not_of(u"12345") != std::u16string_view::npos) {
+        return "has a digit other than 1 to 5 in its stroke code: " + Shown(line) + entry;
+    }
+    if (digits > kMaxStrokeCode) {
+        return "has a stroke code of " + std::to_string(digits) + " digits, more than the " +
+               std::to_string(kMaxStrokeCode) + " a table file may hold";
+    }
+    const std::u16string_view character = line.substr(digits + 1);
+    const std::size_t length = CharLengthAt(character, 0);
+    if (character.empty() || length != character.size()) return "is not an entry: " + Shown(line) + entry;
+    const char32_t c = CodePoint(character);
+    if ((c >= 0xD800 && c <= 0xDFFF) || IsControlOrSpace(c)) {
+        return "is not an entry: " + Shown(line) + " (its character is a control, a space or half a surrogate pair)";
+    }
+    return {};
+}
 
 void StrokeTable::Clear() {
     text_.clear();
@@ -33,7 +140,51 @@ void StrokeTable::Clear() {
 
 void StrokeTable::Load(const std::filesystem::path& fileName) {
     Clear();
-    LoadBytes(ReadFileBytes(fileName, kMaxTableBytes));
+    LoadChecked(fileName, true);
+}
+
+void StrokeTable::LoadChecked(const std::filesystem::path& fileName, bool index) {
+    const auto fail = [&](std::size_t line, const std::string& reason) {
+        Clear();
+        std::error_code ec;
+        auto absolute = std::filesystem::absolute(fileName, ec);
+        return FileReadError(ec ? fileName : absolute, "read", "Line " + std::to_string(line) + " " + reason);
+    };
+    std::u16string text;
+    DetectedEncoding detected{};
+    bool startsWithHighByte = false;
+    bool utf8WithoutMark = false;
+    {
+        const std::string bytes = ReadFileBytes(fileName, kMaxTableBytes);
+        detected = DetectEncoding(bytes);
+        startsWithHighByte = !bytes.empty() && static_cast<unsigned char>(bytes[0]) >= 0x80;
+        utf8WithoutMark = detected.encoding == Encoding::Gbk && LooksLikeUtf8(bytes);
+        text = Decode(std::string_view(bytes).substr(detected.markLength), detected.encoding);
+    }
+    // Counted before the lines are noted, so that a file of line breaks
+    // takes no more memory than its text.
+    if (CountLines(text) > kMaxTableLines) {
+        throw fail(kMaxTableLines + 1, "is beyond the " + std::to_string(kMaxTableLines) +
+                                           " lines a table file may have");
+    }
+    Adopt(std::move(text), index);
+    for (std::size_t i = 0; i < Count(); ++i) {
+        const std::u16string_view line = Line(i);
+        std::string fault = TableLineFault(line);
+        if (fault.empty()) continue;
+        if (line.find(u'\uFFFD') != std::u16string_view::npos) {
+            fault = std::string("holds bytes that are not ") + EncodingName(detected.encoding) + " (shown as U+FFFD): " +
+                    Shown(line);
+        }
+        if (utf8WithoutMark) {
+            fault += "; the file is UTF-8 without a byte-order mark, which is read as GBK: save it as UTF-8 with a "
+                     "byte-order mark (EF BB BF) or as GBK";
+        } else if (i == 0 && detected.encoding == Encoding::Gbk && startsWithHighByte) {
+            fault += "; the file starts with no byte-order mark (EF BB BF for UTF-8, FF FE or FE FF for UTF-16), "
+                     "so it is read as GBK";
+        }
+        throw fail(i + 1, fault);
+    }
 }
 
 void StrokeTable::LoadBytes(std::string_view bytes) {
@@ -47,38 +198,42 @@ void StrokeTable::LoadText(std::u16string_view text) {
 }
 
 std::size_t StrokeTable::AddMissingEntriesFrom(const std::filesystem::path& fileName) {
-    return AddMissingEntries(ReadFileBytes(fileName, kMaxTableBytes));
+    StrokeTable second;
+    second.LoadChecked(fileName, false);  // only read through, never searched
+    return AddMissingEntriesOf(second);
 }
 
 std::size_t StrokeTable::AddMissingEntries(std::string_view bytes) {
     StrokeTable second;
     second.LoadBytes(bytes);
+    return AddMissingEntriesOf(second);
+}
+
+std::size_t StrokeTable::AddMissingEntriesOf(const StrokeTable& second) {
+    // The index answers for the list's own lines only while lines are added.
+    if (lastLineOfUnit_.empty()) BuildIndex();
+    text_.reserve(text_.size() + second.text_.size());
+    starts_.reserve(std::max<std::size_t>(starts_.size(), 1) + second.Count());
     std::size_t added = 0;
-    std::vector<std::u16string_view> taken;  // characters added here, for a second table that repeats one
+    std::vector<bool> taken(0x110000);  // characters added here, for a second table that repeats one
     for (std::size_t i = 0; i < second.Count(); ++i) {
         const std::u16string_view line = second.Line(i);
-        const std::size_t space = line.find(u' ');
-        if (space == 0 || space == std::u16string_view::npos) continue;
-        if (line.substr(0, space).find_first_not_of(u"0123456789") != std::u16string_view::npos) continue;
-        const std::u16string_view character = line.substr(space + 1);
-        const bool pair = character.size() == 2 && IsHighSurrogate(character[0]) && IsLowSurrogate(character[1]);
-        if (character.size() != 1 && !pair) continue;
-        if (LastLineContaining(character) ||
-            std::find(taken.begin(), taken.end(), character) != taken.end()) {
-            continue;
-        }
+        const std::u16string_view character = EntryCharacter(line);
+        if (character.empty() || character == u"\uFFFD") continue;
+        const char32_t c = CodePoint(character);
+        if (taken[c] || LastLineContaining(character)) continue;
         if (text_.size() + line.size() >= kNone) throw std::length_error("The stroke table is too large");
         if (starts_.empty()) starts_.push_back(0);
         text_.append(line);
         starts_.push_back(static_cast<std::uint32_t>(text_.size()));
-        taken.push_back(character);
+        taken[c] = true;
         ++added;
     }
     if (added) BuildIndex();
     return added;
 }
 
-void StrokeTable::Adopt(std::u16string text) {
+void StrokeTable::Adopt(std::u16string text, bool index) {
     if (text.size() >= kNone) throw std::length_error("The stroke table is too large");
 
     // One pass, in place: drop the line breaks and note where each line starts.
@@ -105,30 +260,27 @@ void StrokeTable::Adopt(std::u16string text) {
 
     text_ = std::move(text);
     starts_ = std::move(starts);
-    BuildIndex();
+    if (index) BuildIndex();
 }
 
 void StrokeTable::BuildIndex() {
     lastLineOfUnit_.assign(0x10000, kNone);
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    // Pairs by their high surrogate, a block of 1,024 lines for each high
+    // surrogate that occurs: one pass, and a lookup is two steps.
+    std::vector<std::vector<std::uint32_t>> lastLineOfPair(kHighSurrogates);
     const char16_t* const text = text_.data();
     for (std::uint32_t line = 0; line < Count(); ++line) {
         const std::uint32_t begin = starts_[line], end = starts_[line + 1];
         for (std::uint32_t k = begin; k < end; ++k) {
             lastLineOfUnit_[text[k]] = line;
             if (IsHighSurrogate(text[k]) && k + 1 < end && IsLowSurrogate(text[k + 1])) {
-                pairs.emplace_back(PairKey(text[k], text[k + 1]), line);
+                auto& block = lastLineOfPair[text[k] - 0xD800u];
+                if (block.empty()) block.assign(kLowSurrogates, kNone);
+                block[text[k + 1] - 0xDC00u] = line;
             }
         }
     }
-    // Keep the last line for each pair: sort by pair, later lines last, then
-    // keep the final entry of each run.
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> last;
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-        if (k + 1 == pairs.size() || pairs[k + 1].first != pairs[k].first) last.push_back(pairs[k]);
-    }
-    lastLineOfPair_ = std::move(last);
+    lastLineOfPair_ = std::move(lastLineOfPair);
 }
 
 std::u16string_view StrokeTable::Line(std::size_t i) const {
@@ -146,11 +298,11 @@ std::optional<std::size_t> StrokeTable::LastLineContaining(std::u16string_view k
         return line;
     }
     if (key.size() == 2 && IsHighSurrogate(key[0]) && IsLowSurrogate(key[1])) {
-        const std::uint32_t pair = PairKey(key[0], key[1]);
-        const auto it = std::lower_bound(lastLineOfPair_.begin(), lastLineOfPair_.end(), pair,
-                                         [](const auto& entry, std::uint32_t p) { return entry.first < p; });
-        if (it == lastLineOfPair_.end() || it->first != pair) return std::nullopt;
-        return it->second;
+        const std::size_t high = key[0] - 0xD800u;
+        if (high >= lastLineOfPair_.size() || lastLineOfPair_[high].empty()) return std::nullopt;
+        const std::uint32_t line = lastLineOfPair_[high][key[1] - 0xDC00u];
+        if (line == kNone) return std::nullopt;
+        return line;
     }
     return ScanLastLineContaining(key);
 }
@@ -165,9 +317,10 @@ std::optional<std::size_t> StrokeTable::ScanLastLineContaining(std::u16string_vi
 }
 
 std::size_t StrokeTable::MemoryBytes() const {
+    std::size_t pairs = lastLineOfPair_.capacity() * sizeof(lastLineOfPair_[0]);
+    for (const auto& block : lastLineOfPair_) pairs += block.capacity() * sizeof(std::uint32_t);
     return sizeof(*this) + text_.capacity() * sizeof(char16_t) + starts_.capacity() * sizeof(std::uint32_t) +
-           lastLineOfUnit_.capacity() * sizeof(std::uint32_t) +
-           lastLineOfPair_.capacity() * sizeof(lastLineOfPair_[0]);
+           lastLineOfUnit_.capacity() * sizeof(std::uint32_t) + pairs;
 }
 
 }  // namespace stroke

@@ -210,3 +210,16 @@ TEST(StrokeMatcherTest, MissesCountAndTheThirdOnAStrokeHintsIt) {
 }
 
 }  // namespace
+
+// The picture format allows a median of one point (or of points all in one
+// place): a dot written there is that stroke, so a learner is never stuck on it.
+TEST(StrokeMatcherTest, AMedianOfOnePointIsMatchedByADotThere) {
+    const std::vector<Median> medians{{{500, 500}}, {{200, 800}, {200, 800}}, {{100, 100}, {900, 100}}};
+    StrokePractice practice(medians);
+    using Outcome = StrokePractice::Outcome;
+    EXPECT_EQ(practice.Submit(Path{{900, 900}, {960, 960}}), Outcome::Missed);  // elsewhere
+    EXPECT_EQ(practice.Submit(Path{{490, 490}, {505, 505}, {520, 530}}), Outcome::Matched);
+    EXPECT_EQ(practice.Submit(Path{{230, 790}, {215, 800}, {200, 815}}), Outcome::Matched);  // any direction
+    EXPECT_EQ(practice.Submit(PointerPath(medians[2])), Outcome::Matched);
+    EXPECT_TRUE(practice.Done());
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "SpecialFiles.h"
 #include "stroke/DataFiles.h"
 #include "stroke/Decode.h"
+#include "stroke/SystemText.h"
 #include "stroke/Utf.h"
 
 using fixtures::Lines;
@@ -189,7 +192,7 @@ TEST(StrokeTable, FileFarBeyondAnyTableIsRefused) {
         table.Load(huge);
         ADD_FAILURE() << "loaded a 1 GiB file";
     } catch (const LoadError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + huge.string() + "\". File too large (more than 268435456 bytes)");
+        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + huge.string() + "\". File too large (more than 16777216 bytes)");
     }
     EXPECT_EQ(table.Count(), 0u);
 }
@@ -267,9 +270,57 @@ TEST(StrokeTable, SecondTableIsFoundBesideTheFirstAndIsOptional) {
     dir.Write("BH-ext.dat", "\xEF\xBB\xBF" "45112 𬣙");
     EXPECT_EQ(stroke::LoadStrokeTables(table, first, dir.path() / "nowhere"), 1u);
     EXPECT_EQ(Lines(table), (std::vector<std::u16string>{u"2512 中", u"45112 𬣙"}));
-    // A folder of that name is no second table.
-    std::filesystem::remove(dir.path() / "BH-ext.dat");
-    std::filesystem::create_directory(dir.path() / "BH-ext.dat");
-    EXPECT_EQ(stroke::LoadStrokeTables(table, first, dir.path() / "nowhere"), 1u);
-    EXPECT_EQ(Lines(table), std::vector<std::u16string>{u"2512 中"});
+}
+
+// A second table that exists but cannot be read, or whose lines a table
+// file may not hold, is reported as the first would be, naming it and the
+// reason; the first table's lines stay.
+TEST(StrokeTable, SecondTableThatCannotBeReadIsReported) {
+    TempDir dir;
+    const auto first = dir.Write("BH.dat", "2512 \xD6\xD0");
+    const auto second = dir.path() / "BH-ext.dat";
+    const std::string entry = " (an entry is a stroke code of the digits 1 to 5, one space and one character)";
+    const std::string shown = stroke::PathText(second);
+    struct Case {
+        const char* name;
+        std::function<bool()> make;  // false where the system has no such file
+        std::string message;         // after "Cannot "
+    } cases[] = {
+        {"folder", [&] { return std::filesystem::create_directory(second); },
+         "open file \"" + shown + "\". Is a directory"},
+        {"fifo", [&] { return testsupport::MakeFifo(second); }, "open file \"" + shown + "\". Not a regular file"},
+        {"link to a device", [&] { return testsupport::MakeSymlink(testsupport::NullDevice(), second); },
+         "open file \"" + shown + "\". Not a regular file"},
+        {"dangling link", [&] { return testsupport::MakeSymlink(dir.path() / "nowhere", second); },
+         "open file \"" + shown + "\". No such file or directory"},
+        {"damaged mark", [&] { return !dir.Write("BH-ext.dat", "\xEF\xBB" "45112 𬣙").empty(); },
+         "read file \"" + shown + "\". Line 1 is not an entry: \"" +
+             stroke::ToUtf8(stroke::DecodeTableBytes("\xEF\xBB" "45112 𬣙")) + "\"" + entry +
+             "; the file starts with no byte-order mark (EF BB BF for UTF-8, FF FE or FE FF for UTF-16), so it is "
+             "read as GBK"},
+        {"digit nine", [&] { return !dir.Write("BH-ext.dat", "\xEF\xBB\xBF" "9 𬣙\r\n45112 𬣙").empty(); },
+         "read file \"" + shown + "\". Line 1 has a digit other than 1 to 5 in its stroke code: \"9 𬣙\"" +
+             entry},
+        {"digit zero", [&] { return !dir.Write("BH-ext.dat", "\xEF\xBB\xBF" "<--1-->\r\n0 𫐄").empty(); },
+         "read file \"" + shown + "\". Line 2 has a digit other than 1 to 5 in its stroke code: \"0 𫐄\"" +
+             entry},
+        {"stray GBK byte", [&] { return !dir.Write("BH-ext.dat", "12 \xB0").empty(); },
+         "read file \"" + shown + "\". Line 1 holds bytes that are not GBK (shown as U+FFFD): \"12 \uFFFD\""},
+        {"code beyond the bound", [&] { return !dir.Write("BH-ext.dat", "\xEF\xBB\xBF" + std::string(129, '1') + " 𬣙").empty(); },
+         "read file \"" + shown + "\". Line 1 has a stroke code of 129 digits, more than the 128 a table file "
+                                              "may hold"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(second);
+        if (!c.make()) continue;
+        StrokeTable table;
+        try {
+            stroke::LoadStrokeTables(table, first, dir.path() / "nowhere");
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const stroke::SecondTableError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot " + c.message) << c.name;
+            EXPECT_EQ(e.FirstTableLines(), 1u) << c.name;
+        }
+        EXPECT_EQ(Lines(table), std::vector<std::u16string>{u"2512 中"}) << c.name;
+    }
 }

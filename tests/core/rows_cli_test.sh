@@ -111,4 +111,20 @@ fi
 # A broken link named BH.dat is this folder's table all the same: reported, not passed over.
 ln -s nowhere BH.dat
 expect_load_error "broken link" "Cannot open file \"$dir/BH.dat\". No such file or directory" "$rows" 中国
+rm BH.dat
+mv table.dat BH.dat
+# So is a BH-ext.dat that exists but cannot be read, or whose lines a table may not hold.
+mkfifo BH-ext.dat
+expect_load_error "second table a FIFO" "Cannot open file \"$dir/BH-ext.dat\". Not a regular file" "$rows" 中国
+rm BH-ext.dat
+printf '\357\273\2779 \360\254\243\231\r\n' > BH-ext.dat
+expect_load_error "second table with a 9" "Cannot read file \"$dir/BH-ext.dat\". Line 1 has a digit other than 1 to 5" \
+  "$rows" 中国
+printf '12 \260' > BH-ext.dat
+expect_load_error "second table with a stray GBK byte" \
+  "Cannot read file \"$dir/BH-ext.dat\". Line 1 holds bytes that are not GBK (shown as U+FFFD)" "$rows" 中国
+{ printf '\357\273\277'; head -c 1048576 /dev/zero | tr '\0' 3; printf ' \360\254\243\231'; } > BH-ext.dat
+expect_load_error "second table with a long code" "Line 1 has a stroke code of 1048576 digits, more than the 128" \
+  "$rows" 中国
+rm BH-ext.dat
 echo ok

@@ -26,10 +26,22 @@ set -e
 [ "$status" -eq 0 ] || fail "long line: status $status: $(head -c 500 err.txt)"
 [ "$(cat count.txt)" = "7500000 0" ] || fail "long line: rows and rows other than 中 and 国: $(cat count.txt)"
 
-# A table that needs more memory than the limit allows.
+# A table beyond the size a table file may have: refused before it is read.
 head -c 40000000 /dev/zero > big.dat
 set +e
 (ulimit -v $limit_kb; exec "$rows" --table big.dat 中) > out.txt 2> err.txt
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "too large a table: status $status, expected 2"
+grep -qF "big.dat\". File too large (more than 16777216 bytes)" err.txt || fail "too large a table: $(head -c 500 err.txt)"
+
+# A table within that size that needs more memory than a lower limit allows
+# (the same limit answers a query with the small table).
+small_limit_kb=50000
+(ulimit -v $small_limit_kb; exec "$rows" 中) > out.txt 2> err.txt || fail "small table under ${small_limit_kb} KB: $(cat err.txt)"
+head -c 16000000 /dev/zero > big.dat
+set +e
+(ulimit -v $small_limit_kb; exec "$rows" --table big.dat 中) > out.txt 2> err.txt
 status=$?
 set -e
 [ "$status" -eq 1 ] || fail "big table: status $status, expected 1"

@@ -30,6 +30,7 @@
 #include "stroke/Decode.h"
 #include "stroke/Lookup.h"
 #include "stroke/StrokeTable.h"
+#include "stroke/Utf.h"
 
 namespace {
 
@@ -107,6 +108,14 @@ std::string RandomBytes(std::size_t size) {
     return bytes;
 }
 
+constexpr const char* kEntry = " (an entry is a stroke code of the digits 1 to 5, one space and one character)";
+constexpr const char* kNoMark =
+    "; the file starts with no byte-order mark (EF BB BF for UTF-8, FF FE or FE FF for UTF-16), so it is read as GBK";
+
+constexpr const char* kUtf8 =
+    "; the file is UTF-8 without a byte-order mark, which is read as GBK: save it as UTF-8 with a byte-order mark "
+    "(EF BB BF) or as GBK";
+
 const std::string k1MbLine = std::string(1 << 20, '3') + " \xD2\xBB";  // "333…3 一"
 
 const Case kCases[] = {
@@ -156,48 +165,68 @@ const Case kCases[] = {
      [](const StrokeTable& t) { ExpectLines(t, {}); }},
     {"Utf16BEMarkAlone", [](const TestFolder& d) { d.Write("BH.dat", "\xFE\xFF"); }, nullptr,
      [](const StrokeTable& t) { ExpectLines(t, {}); }},
-    // Half a mark is no mark: GBK, where EF BB is a character and a lone byte is bad.
-    {"HalfAMark", [](const TestFolder& d) { d.Write("BH.dat", "\xEF\xBB"); }, nullptr,
-     [](const StrokeTable& t) { ASSERT_EQ(t.Count(), 1u); }},
+    // Half a mark is no mark: GBK, where EF BB is a character, no entry.
+    {"HalfAMark", [](const TestFolder& d) { d.Write("BH.dat", "\xEF\xBB"); },
+     [] {
+         return "read:Line 1 is not an entry: \"" + stroke::ToUtf8(stroke::DecodeTableBytes("\xEF\xBB")) + "\"" +
+                kEntry + kNoMark;
+     },
+     nullptr},
+    // A damaged mark before UTF-8 text: read as GBK, where it is no text.
+    {"DamagedMark", [](const TestFolder& d) { d.Write("BH.dat", "\xEF\xBF\xBF" "45112 𬣙"); },
+     [] {
+         return "read:Line 1 holds bytes that are not GBK (shown as U+FFFD): \"" +
+                stroke::ToUtf8(stroke::DecodeTableBytes("\xEF\xBF\xBF" "45112 𬣙")) + "\"" + kUtf8;
+     },
+     nullptr},
+    // Saved by an editor as UTF-8 without a mark: read as GBK, and said so.
+    {"Utf8WithoutMark", [](const TestFolder& d) { d.Write("BH.dat", "<--1-->\r\n1 一"); },
+     [] {
+         return "read:Line 2 is not an entry: \"" + stroke::ToUtf8(stroke::DecodeTableBytes("1 一")) + "\"" + kEntry +
+                kUtf8;
+     },
+     nullptr},
     {"LoneCr", [](const TestFolder& d) { d.Write("BH.dat", "\r"); }, nullptr,
      [](const StrokeTable& t) { ExpectLines(t, {u""}); }},
     {"CrCrLf", [](const TestFolder& d) { d.Write("BH.dat", "\r\r\n"); }, nullptr,
      [](const StrokeTable& t) { ExpectLines(t, {u"", u""}); }},
     {"CrCrLfInUtf16", [](const TestFolder& d) { d.Write("BH.dat", "\xFF\xFE\r\0\r\0\n\0"s); }, nullptr,
      [](const StrokeTable& t) { ExpectLines(t, {u"", u""}); }},
-    {"OneMegabyteLine", [](const TestFolder& d) { d.Write("BH.dat", k1MbLine); }, nullptr,
+    // A stroke code beyond the bound: refused, never laid out.
+    {"OneMegabyteLine", [](const TestFolder& d) { d.Write("BH.dat", k1MbLine); },
+     [] { return Fails("read:Line 1 has a stroke code of 1048576 digits, more than the 128 a table file may hold"); },
+     nullptr},
+    {"LongestCode", [](const TestFolder& d) { d.Write("BH.dat", "<--3-->\r\n" + std::string(128, '3') + " \xD2\xBB"); },
+     nullptr,
      [](const StrokeTable& t) {
-         ASSERT_EQ(t.Count(), 1u);
-         EXPECT_EQ(t.Line(0).size(), (1u << 20) + 2);
+         ASSERT_EQ(t.Count(), 2u);
          std::vector<std::u16string> rows;
          stroke::MakeStrokeRows(t, u"一", [&](std::u16string_view row) { rows.emplace_back(row); });
          ASSERT_EQ(rows.size(), 1u);
-         EXPECT_EQ(rows[0], u"一" + oracle::kGap + std::u16string(1 << 20, u'丿') + u" ");
+         EXPECT_EQ(rows[0], u"一" + oracle::kGap + std::u16string(128, u'丿') + u" ");
      }},
+    {"CodeBeyondTheBound", [](const TestFolder& d) { d.Write("BH.dat", "1 \xD2\xBB\r\n" + std::string(129, '3') + " \xD6\xD0"); },
+     [] { return Fails("read:Line 2 has a stroke code of 129 digits, more than the 128 a table file may hold"); },
+     nullptr},
+    {"LinesBeyondTheBound", [](const TestFolder& d) { d.Write("BH.dat", std::string(stroke::kMaxTableLines + 1, '\n')); },
+     [] { return Fails("read:Line 1048577 is beyond the 1048576 lines a table file may have"); }, nullptr},
+    {"MostLines", [](const TestFolder& d) { d.Write("BH.dat", std::string(stroke::kMaxTableLines - 1, '\n') + "1 \xD2\xBB"); },
+     nullptr, [](const StrokeTable& t) { EXPECT_EQ(t.Count(), stroke::kMaxTableLines); }},
+    {"DigitNine", [](const TestFolder& d) { d.Write("BH.dat", "1 \xD2\xBB\r\n9 \xD2\xBB"); },
+     [] { return "read:Line 2 has a digit other than 1 to 5 in its stroke code: \"9 一\"" + std::string(kEntry); },
+     nullptr},
+    {"DigitZero", [](const TestFolder& d) { d.Write("BH.dat", "0 \xD2\xBB"); },
+     [] { return "read:Line 1 has a digit other than 1 to 5 in its stroke code: \"0 一\"" + std::string(kEntry); },
+     nullptr},
+    // A stray GBK lead byte decodes to U+FFFD: no row for it.
+    {"StrayGbkByte", [](const TestFolder& d) { d.Write("BH.dat", "1 \xD2\xBB\r\n12 \xB0"); },
+     [] { return Fails("read:Line 2 holds bytes that are not GBK (shown as U+FFFD): \"12 \xEF\xBF\xBD\""); }, nullptr},
     {"NulBytes", [](const TestFolder& d) { d.Write("BH.dat", "1\0 \xD2\xBB\r\n\0\0\r\n2512 \xD6\xD0\0"s); },
-     nullptr,
-     [](const StrokeTable& t) {
-         ExpectLines(t, {u"1\0 一"s, u"\0\0"s, u"2512 中\0"s});
-         // A NUL is a character like any other: 一's line holds one in its
-         // code, so it is no entry line, and 一 is shown as missing.
-         std::vector<std::u16string> rows;
-         stroke::MakeStrokeRows(t, u"一", [&](std::u16string_view row) { rows.emplace_back(row); });
-         EXPECT_EQ(rows, std::vector<std::u16string>{u"一" + oracle::kGap + u"未收录"});
-     }},
+     [] { return "read:Line 1 is not an entry: \"1\\u0000 一\"" + std::string(kEntry); }, nullptr},
     {"NulBytesInUtf16", [](const TestFolder& d) { d.Write("BH.dat", "\xFE\xFF\0\0\0\0\0\n\0\0"s); },
-     nullptr, [](const StrokeTable& t) { ExpectLines(t, {std::u16string(2, u'\0'), std::u16string(1, u'\0')}); }},
-    {"FiftyMegabytesOfRandomBytes", [](const TestFolder& d) { d.Write("BH.dat", RandomBytes(50u << 20)); }, nullptr,
-     [](const StrokeTable& t) {
-         const std::string bytes = RandomBytes(50u << 20);
-         ASSERT_EQ(stroke::DetectEncoding(bytes).encoding, stroke::Encoding::Gbk);
-         const auto lines = oracle::SplitLines(stroke::DecodeTableBytes(bytes));
-         ExpectLines(t, lines);
-         for (const std::u16string_view query : {u"中", u"1", u"\uFFFD", u"\u0000"}) {
-             std::vector<std::u16string> rows;
-             stroke::MakeStrokeRows(t, query, [&](std::u16string_view row) { rows.emplace_back(row); });
-             EXPECT_EQ(rows, oracle::Rows(lines, query));
-         }
-     }},
+     [] { return "read:Line 1 is not an entry: \"\\u0000\\u0000\"" + std::string(kEntry); }, nullptr},
+    {"FiftyMegabytesOfRandomBytes", [](const TestFolder& d) { d.Write("BH.dat", RandomBytes(50u << 20)); },
+     [] { return Fails("read:File too large (more than 16777216 bytes)"); }, nullptr},
 };
 
 class BadTableFile : public ::testing::TestWithParam<Case> {};

@@ -13,11 +13,13 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolButton>
+#include <filesystem>
 
 #include "FactsPanel.h"
 #include "StrokePictureView.h"
 #include "WindowFixture.h"
 #include "stroke/StrokePictures.h"
+#include "stroke/StrokeTable.h"
 
 namespace uitest {
 namespace {
@@ -285,8 +287,9 @@ TEST_F(PictureTabTest, ALineThatIsNoRowGetsAHintAndNoPicture) {
 }
 
 TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
-    // 22 strokes (囊) and 48 (the table's longest row), on a tab of the window's size.
-    for (const int strokes : {22, 48}) {
+    // 22 strokes (囊), 48 (the shipped table's longest row) and the longest
+    // a table file may hold, on a tab of the window's size.
+    for (const int strokes : {22, 48, static_cast<int>(stroke::kMaxStrokeCode)}) {
         SCOPED_TRACE(strokes);
         StrokePictureView tab;
         tab.SetPictureLoader([strokes] {
@@ -310,6 +313,13 @@ TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
         // The row's stroke glyphs wrap and show whole.
         const auto* row = tab.findChild<QLabel*>("PictureRow");
         EXPECT_GE(row->height(), row->heightForWidth(row->width()));
+        // Beyond the shipped table's longest row, the first strokes stand for it.
+        if (strokes > 48) {
+            EXPECT_EQ(row->text(), QString(47, QChar(u'一')) + "…");
+            EXPECT_EQ(row->toolTip(), QString(strokes, QChar(u'一')));
+        } else {
+            EXPECT_EQ(row->text(), QString(strokes, QChar(u'一')));
+        }
         EXPECT_EQ(scroll->verticalScrollBar()->maximum(), panel->height() - scroll->viewport()->height());
     }
 }
@@ -352,6 +362,25 @@ TEST_F(PictureTabTest, UnreadableFactsLeaveThePictureAndSayWhy) {
     EXPECT_EQ(view->Facts()->GlossText(), QString("拼音与笔画名称不可用：") + QString::fromStdString(factsError));
     EXPECT_TRUE(view->StepNames().isEmpty());
     EXPECT_EQ(view->StepCount(), 4);
+}
+
+TEST_F(PictureTabTest, AFactsFileThatCannotBeOpenedSaysWhyFirstAndWhole) {
+    const std::filesystem::path file = "/home/a-teacher-with-a-long-name/Documents/汉字练习/velkorin/share/facts.dat";
+    view->Facts()->SetFactsLoader([&]() -> stroke::FactsFile {
+        throw stroke::FileReadError(file, "open", "Not a regular file");
+    });
+    Query("中");
+    OpenTab();
+    const QString expected = QStringLiteral("拼音与笔画名称不可用：Not a regular file\n文件：") +
+                             QString::fromStdString(file.string());
+    EXPECT_EQ(view->Facts()->GlossText(), expected);
+    // Shown whole and wrapped on the narrow tab: nothing cut off.
+    const auto* gloss = view->Facts()->findChild<QLabel*>("FactsGloss");
+    ASSERT_NE(gloss, nullptr);
+    EXPECT_TRUE(gloss->wordWrap());
+    EXPECT_EQ(gloss->text().remove(QChar(0x200B)), expected);
+    EXPECT_LE(gloss->width(), view->width());
+    EXPECT_GE(gloss->height(), gloss->heightForWidth(gloss->width()));
 }
 
 }  // namespace

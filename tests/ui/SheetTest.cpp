@@ -215,6 +215,23 @@ TEST(SheetTitle, ShortenedWholeCharactersAndOneLine) {
     EXPECT_EQ(SheetPageText(2, 7), QStringLiteral("第 2 页，共 7 页"));
 }
 
+TEST(SheetTitle, ControlCharactersAreDropped) {
+    EXPECT_EQ(SheetTitle(QStringLiteral("中\u0001国\u001B[31m\u0007")), QStringLiteral("中国[31m"));
+    EXPECT_EQ(SheetTitle(QStringLiteral("\u202E中国\u200B人\u007F\u0085练习")), QStringLiteral("中国人 练习"));
+    EXPECT_EQ(SheetTitle(QString(QChar(0xD800)) + QStringLiteral("中")), QStringLiteral("中"));
+    // A title of controls alone is no title: the query stands instead.
+    SheetOptions options;
+    options.title = QStringLiteral("\u0001\u0002");
+    const auto pictures = ZhongGuoPictures();
+    EXPECT_EQ(LayOutSheet(QStringLiteral("中国"), MakeSheetRows(SmallTable(), QStringLiteral("中国")), pictures, options)
+                  .title,
+              QStringLiteral("中国"));
+    options.title = QStringLiteral("第\u0003一课");
+    EXPECT_EQ(LayOutSheet(QStringLiteral("中国"), MakeSheetRows(SmallTable(), QStringLiteral("中国")), pictures, options)
+                  .title,
+              QStringLiteral("第一课"));
+}
+
 TEST(SheetLayoutTest, ZhongGuoIsOnePageOfTwoBlocks) {
     const auto pictures = ZhongGuoPictures();
     const auto rows = MakeSheetRows(SmallTable(), QStringLiteral("中国"));
@@ -428,6 +445,28 @@ TEST(SheetLayoutTest, PagesBeyondTheBoundAreRefused) {
         ADD_FAILURE() << "no error past the bound";
     } catch (const SheetTooLongError& e) {
         EXPECT_EQ(std::string(e.what()), "字帖超过 1000 页的上限：请减少汉字，或合并重复的字。");
+    }
+    // Merging on, or every character distinct: merging would not help, and
+    // the message does not advise it.
+    options.merge = true;
+    try {
+        LayOutSheet(QStringLiteral("中"), rows, pictures, options);
+        ADD_FAILURE() << "no error past the bound";
+    } catch (const SheetTooLongError& e) {
+        EXPECT_EQ(std::string(e.what()), "字帖超过 1000 页的上限：请减少汉字。");
+    }
+    options.merge = false;
+    std::vector<SheetRow> distinct;
+    for (int i = 0; i < g::kMaxBlocksPerPage * g::kMaxPages + 1; ++i) {
+        SheetRow row = rows.front();
+        row.character = QString(QChar(static_cast<char16_t>(0x4E00 + i)));
+        distinct.push_back(row);
+    }
+    try {
+        LayOutSheet(QStringLiteral("中"), distinct, pictures, options);
+        ADD_FAILURE() << "no error past the bound";
+    } catch (const SheetTooLongError& e) {
+        EXPECT_EQ(std::string(e.what()), "字帖超过 1000 页的上限：请减少汉字。");
     }
     // The export's rows stop where no sheet could hold them.
     EXPECT_EQ(SheetRowsOf(SmallTable(), QString(100000, QChar(u'中')), options).size(),

@@ -15,10 +15,14 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
+#include <functional>
 
 #include "Sky.h"
 #include "Translations.h"
+#include "SpecialFiles.h"
 #include "WindowFixture.h"
+#include "stroke/SystemText.h"
 
 namespace uitest {
 namespace {
@@ -245,6 +249,50 @@ TEST_F(StartupTest, FirstTickWithTheShippedTable) {
     EXPECT_EQ(form->Table().Line(*form->Table().LastLineContaining(u"𬣙")), u"45112 𬣙");
 }
 
+// A BH-ext.dat that exists but cannot be read: the error box names it and
+// the reason, and the window goes on with BH.dat alone.
+TEST_F(StartupTest, SecondTableThatCannotBeReadIsReportedAndBhDatAnswers) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> make;  // false where the system has no such file
+        QString reason;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::filesystem::path& p) { return std::filesystem::create_directory(p); },
+         "Cannot open file \"%1\". Is a directory"},
+        {"fifo", [](const std::filesystem::path& p) { return testsupport::MakeFifo(p); },
+         "Cannot open file \"%1\". Not a regular file"},
+        {"link to a device",
+         [](const std::filesystem::path& p) { return testsupport::MakeSymlink(testsupport::NullDevice(), p); },
+         "Cannot open file \"%1\". Not a regular file"},
+        {"digit nine",
+         [](const std::filesystem::path& p) {
+             return static_cast<bool>(std::ofstream(p, std::ios::binary) << "\xEF\xBB\xBF" "9 𬣙");
+         },
+         "Cannot read file \"%1\". Line 1 has a digit other than 1 to 5 in its stroke code: \"9 𬣙\" (an entry is a "
+         "stroke code of the digits 1 to 5, one space and one character)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const auto second = folder.path() / "BH-ext.dat";
+        if (!c.make(second)) continue;
+        form = std::make_unique<TForm1>();
+        errors.clear();
+        form->SetErrorReporter([this](const QString& message) { errors << message; });
+        folder.Write("BH.dat", SmallTable());
+        {
+            CurrentDir cd(folder.path());
+            form->Timer1Timer();
+        }
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0], c.reason.arg(QString::fromStdString(stroke::PathText(second))));
+        EXPECT_EQ(form->StatusText(), "当前数据库版本:1.0.20160119." + QString::number(kSmallTableLines));
+        EXPECT_TRUE(form->Button_Search->isEnabled());
+        EXPECT_EQ(form->Table().Count(), static_cast<std::size_t>(kSmallTableLines));
+    }
+}
+
 TEST_F(StartupTest, FirstTickReportsVersionAndLineCount) {
     struct Case {
         const char* name;
@@ -257,7 +305,7 @@ TEST_F(StartupTest, FirstTickReportsVersionAndLineCount) {
          "当前数据库版本:1.0.20160119." + QString::number(kSmallTableLines)},
         {"empty file", "", "1.0.20160119", "当前数据库版本:1.0.20160119.0"},
         // The version is read from Edit_SoftVer when it is used.
-        {"edited version", "1 一", "2.5", "当前数据库版本:2.5.1"},
+        {"edited version", "\xEF\xBB\xBF" "1 一", "2.5", "当前数据库版本:2.5.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,7 +324,7 @@ TEST_F(StartupTest, FirstTickReportsVersionAndLineCount) {
 TEST_F(StartupTest, TableInTheCurrentFolderComesFirstElseTheInstalledOne) {
     const auto installed = dir.path() / "installed";
     std::filesystem::create_directories(installed);
-    std::ofstream(installed / "BH.dat", std::ios::binary) << "1 一\r\n2 丨";
+    std::ofstream(installed / "BH.dat", std::ios::binary) << "\xEF\xBB\xBF" "1 一\r\n2 丨";
     form->SetInstalledTableDir(installed);
     FirstTick(nullptr);  // started in a folder without BH.dat
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();

@@ -5,6 +5,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+
+#include "stroke/SystemText.h"
 
 
 
@@ -45,9 +48,17 @@ void FactsPanel::resizeEvent(QResizeEvent* event) {
 void FactsPanel::ShowGloss() {
     // A long gloss takes at most about three short lines beside the picture;
     // the whole of it is in the tooltip.
-    const QFontMetrics metrics(gloss_->font());
-    const int room = std::max(1, width()) * 5 / 2;
-    gloss_->setText(metrics.elidedText(fullGloss_, Qt::ElideRight, room));
+    // The reason the facts are missing is shown whole, wrapped, the reason
+    // first; a long path may break after any of its separators.
+    if (!loadError_.isEmpty() && fullGloss_ == loadError_) {
+        QString shown = fullGloss_;
+        shown.replace(QLatin1Char('/'), QStringLiteral("/\u200B")).replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+        gloss_->setText(shown);
+    } else {
+        const QFontMetrics metrics(gloss_->font());
+        const int room = std::max(1, width()) * 5 / 2;
+        gloss_->setText(metrics.elidedText(fullGloss_, Qt::ElideRight, room));
+    }
     gloss_->setToolTip(fullGloss_);
     gloss_->setVisible(!fullGloss_.isEmpty());
 }
@@ -58,7 +69,13 @@ void FactsPanel::SetDataSet(std::shared_ptr<stroke::DataSet> data) { data_ = std
 
 bool FactsPanel::EnsureFacts() {
     if (data_->Facts()) return true;
-    loadError_ = QStringLiteral("拼音与笔画名称不可用：") + QString::fromUtf8(data_->FactsError());
+    // The reason first (Not a regular file), then the file: a long path
+    // never pushes the reason out of sight.
+    loadError_ = QStringLiteral("拼音与笔画名称不可用：") + QString::fromUtf8(data_->FactsErrorReason());
+    const std::filesystem::path file = data_->FactsErrorFile();
+    if (!file.empty()) {
+        loadError_ += QStringLiteral("\n文件：") + QString::fromStdString(stroke::PathText(file));
+    }
     return false;
 }
 

@@ -445,7 +445,14 @@ void StrokePictureView::Rebuild() {
         if (rowLabel_->font() != rowFont) rowLabel_->setFont(rowFont);
     }
     rowChar_->setText(parts.isRow ? row_.left(parts.character > 0xFFFF ? 2 : 1) : QString());
-    rowLabel_->setText(parts.isRow ? row_.mid(parts.character > 0xFFFF ? 2 : 1).trimmed() : QString());
+    // A row longer than the shipped table's longest (48 strokes) would push
+    // the controls off the tab: its first strokes stand for it, the whole row
+    // in the tooltip (the squares below show every stroke).
+    QString glyphs = parts.isRow ? row_.mid(parts.character > 0xFFFF ? 2 : 1).trimmed() : QString();
+    constexpr qsizetype kRowShown = 48;
+    rowLabel_->setToolTip(glyphs.size() > kRowShown ? glyphs : QString());
+    if (glyphs.size() > kRowShown) glyphs = glyphs.left(kRowShown - 1) + QStringLiteral("…");
+    rowLabel_->setText(glyphs);
     QString message;
     if (parts.isRow) {
         if (!EnsurePictures()) {

@@ -31,6 +31,7 @@
 #include "RowView.h"
 #include "SheetExport.h"
 #include "StrokePictureView.h"
+#include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
 
 #ifndef VELKORIN_WEB_HOST
@@ -329,10 +330,19 @@ void TForm1::Timer1Timer() {
         // BH.dat in the current folder, else the installed one; then the
         // rows of BH-ext.dat for the characters BH.dat lacks. The status
         // counts the lines of BH.dat.
-        const std::size_t lines = data_->LoadTable();
-        SetStatusText(QStringLiteral("当前数据库版本:") + Edit_SoftVer->text() + QLatin1Char('.') +
-                      QString::number(lines));
-        Button_Search->setEnabled(true);
+        const auto ready = [this](std::size_t lines) {
+            SetStatusText(QStringLiteral("当前数据库版本:") + Edit_SoftVer->text() + QLatin1Char('.') +
+                          QString::number(lines));
+            Button_Search->setEnabled(true);
+        };
+        try {
+            ready(data_->LoadTable());
+        } catch (const stroke::SecondTableError& e) {
+            // BH-ext.dat exists but cannot be read: BH.dat answers alone, and
+            // the error box names BH-ext.dat and the reason.
+            ready(e.FirstTableLines());
+            ReportError(QString::fromUtf8(e.what()));
+        }
     } catch (...) {
         ReportCurrentException();
     }

@@ -49,7 +49,9 @@ public:
 
     // Reads the stroke table (tableFile, else BH.dat where Find looks), then
     // the rows of BH-ext.dat for the characters it lacks. Throws as
-    // StrokeTable::Load does, naming the file; the table is then empty.
+    // StrokeTable::Load does, naming the file; the table is then empty. A
+    // BH-ext.dat that exists but cannot be read throws SecondTableError
+    // (DataFiles.h) and leaves BH.dat's lines in the table.
     // Returns the number of lines BH.dat gave. Not beside any reader.
     std::size_t LoadTable(const std::optional<std::filesystem::path>& tableFile = std::nullopt);
     const StrokeTable& Table() const noexcept { return table_; }
@@ -61,6 +63,10 @@ public:
     std::string PicturesError() const;
     const FactsFile* Facts() const;
     std::string FactsError() const;
+    // The reason alone and the file it concerns, where the file could not be
+    // opened or read (FileReadError); else the whole of FactsError and no file.
+    std::string FactsErrorReason() const;
+    std::filesystem::path FactsErrorFile() const;
 
     // Replaces the reader of a file (tests; a window that has its pictures
     // from elsewhere). Takes effect only before the first read.
@@ -75,6 +81,8 @@ private:
         mutable std::once_flag once;
         mutable std::optional<T> value;
         mutable std::string error;
+        mutable std::string reason;
+        mutable std::filesystem::path file;
         const T* Get() const;
     };
 
