@@ -44,6 +44,7 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         int qtArgc = 1;
         char* qtArgv[] = {program, nullptr};
         std::optional<NoRuntimeFolder> noRuntimeFolder(std::in_place);
+        KeepQtSettingsAway();
         QGuiApplication app(qtArgc, qtArgv);
         noRuntimeFolder.reset();
 

@@ -1,5 +1,9 @@
 #include "Startup.h"
 
+#include <QSettings>
+
+#include "stroke/FileBytes.h"
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -9,3 +13,11 @@ void TuneAllocator() {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
 }
+
+void KeepQtSettingsAway() {
+    const QString nowhere = QStringLiteral("/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+}
+
+void RemoveUnfinishedFilesOnInterrupt() { stroke::RemoveUnfinishedFilesOnInterrupt(); }

@@ -28,6 +28,7 @@ int Print(const std::string& text) { return console::WriteAll(1, stroke::Utf8ToL
 int main(int argc, char** argv) {
     console::UseUserLocale();          // arguments and messages in the user's encoding
     console::PrepareStandardStreams();  // a file size limit fails a write with its message
+    RemoveUnfinishedFilesOnInterrupt();  // before any thread: the sheet's worker and Qt's
 
     // On Windows the arguments come from the wide command line, as UTF-8.
     const std::vector<std::string> arguments = console::Arguments(argc, argv);
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         char* qtArgv[] = {argv[0], nullptr};
         std::optional<NoRuntimeFolder> noRuntimeFolder(std::in_place);
         TuneAllocator();
+        KeepQtSettingsAway();
         QApplication app(qtArgc, qtArgv);
         noRuntimeFolder.reset();
         QApplication::setApplicationName(SoftTitle);  // also the title of error boxes

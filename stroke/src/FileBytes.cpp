@@ -24,6 +24,61 @@ std::string TooLarge(std::uintmax_t maxBytes) {
     return SystemErrorText(EFBIG) + " (more than " + std::to_string(maxBytes) + " bytes)";
 }
 
+// The new file beside `name`: ".NAME.velkorin-PID-N-T.tmp". Hidden on Linux,
+// with an ending no viewer takes for the file the user asked for.
+std::filesystem::path TemporaryName(const std::filesystem::path& name, int pid, unsigned counter,
+                                    unsigned long long tick) {
+    std::filesystem::path temporary(".");
+    temporary += name;  // as the system spells it: no detour through a narrow encoding
+    temporary += ".velkorin-" + std::to_string(pid) + "-" + std::to_string(counter) + "-" + std::to_string(tick) + ".tmp";
+    return temporary;
+}
+
+// The writer's process id when `entry` is a name TemporaryName could have
+// given for `name`, or the name earlier versions gave (".NAME.PID-N-T",
+// without the word and the ending); 0 otherwise.
+int TemporaryNamePid(const std::filesystem::path& entry, const std::filesystem::path& name) {
+    std::filesystem::path prefix(".");
+    prefix += name;
+    prefix += ".";
+    std::filesystem::path current(prefix);
+    current += "velkorin-";
+    const auto& text = entry.native();
+    const bool ours = text.compare(0, current.native().size(), current.native()) == 0;
+    const auto start = ours ? current.native().size() : prefix.native().size();
+    const decltype(text.size()) suffix = ours ? 4 : 0;  // ".tmp"
+    if (text.size() <= start + suffix || text.compare(0, prefix.native().size(), prefix.native()) != 0) return 0;
+    if (ours && entry.extension() != ".tmp") return 0;
+    // PID-N-T: three runs of digits.
+    long long pid = 0;
+    int runs = 0;
+    bool inRun = false;
+    for (auto i = start; i < text.size() - suffix; ++i) {
+        const auto c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (!inRun) ++runs;
+            inRun = true;
+            if (runs == 1 && (pid = pid * 10 + (c - '0')) > 0x7fffffff) return 0;
+        } else if (c == '-' && inRun && runs < 3) {
+            inRun = false;
+        } else {
+            return 0;
+        }
+    }
+    return runs == 3 && inRun ? static_cast<int>(pid) : 0;
+}
+
+// Removes what crashed writers of `name` left in `folder`; conservative (see
+// platform::IsStaleTemporary), and quiet: a failure changes nothing.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::filesystem::path& name) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path entry = it->path().filename();
+        const int pid = TemporaryNamePid(entry, name);
+        if (pid > 0 && platform::IsStaleTemporary(it->path(), pid)) platform::RemoveFile(it->path());
+    }
+}
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -101,17 +156,23 @@ FileWriter::FileWriter(const std::filesystem::path& file) : file_(file) {
     }
     const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
 
-    // A new file of a name no one else uses, beside the target.
+    RemoveStaleTemporaries(folder, target_.filename());
+
+    // A new file of a name no one else uses, beside the target. It is tracked
+    // before it is made, so that an interruption in between leaves nothing.
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; fd_ < 0; ++attempt) {
         const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-        std::filesystem::path name(".");
-        name += target_.filename();  // as the system spells it: no detour through a narrow encoding
-        name += "." + std::to_string(platform::ProcessId()) + "-" + std::to_string(counter++) + "-" +
-                std::to_string(tick % 1000000);
-        temporary_ = folder / name;
+        temporary_ = AbsoluteOrAsGiven(folder / TemporaryName(target_.filename(), platform::ProcessId(), counter++,
+                                                              static_cast<unsigned long long>(tick % 1000000)));
+        tracked_ = platform::TrackTemporary(temporary_);
         fd_ = platform::CreateForWriting(temporary_);
-        if (fd_ < 0 && (errno != EEXIST || attempt == 100)) throw Fail(SystemErrorText(errno));
+        if (fd_ < 0) {
+            const int error = errno;
+            platform::UntrackTemporary(tracked_);
+            tracked_ = -1;
+            if (error != EEXIST || attempt == 100) throw Fail(SystemErrorText(error));
+        }
     }
     if (kind.exists) {
         if (const int error = platform::SetMode(fd_, kind.mode)) throw Abandon(error);
@@ -123,6 +184,7 @@ FileWriter::~FileWriter() {
         ::close(fd_);
         platform::RemoveFile(temporary_);
     }
+    platform::UntrackTemporary(tracked_);
 }
 
 FileWriteError FileWriter::Fail(const std::string& reason) const {
@@ -135,6 +197,8 @@ FileWriteError FileWriter::Abandon(int error) {
         platform::RemoveFile(temporary_);
         fd_ = -1;
     }
+    platform::UntrackTemporary(tracked_);
+    tracked_ = -1;
     return Fail(SystemErrorText(error));
 }
 
@@ -156,16 +220,27 @@ void FileWriter::Commit() {
     if (const int error = platform::SyncToDisk(fd_)) throw Abandon(error);
     const int fd = fd_;
     fd_ = -1;
+    // Untracked once it is gone or in the target's place: an interruption
+    // in between removes a name that is no longer there.
+    const auto untrack = [this] {
+        platform::UntrackTemporary(tracked_);
+        tracked_ = -1;
+    };
     if (::close(fd) != 0) {
         const int error = errno;
         platform::RemoveFile(temporary_);
+        untrack();
         throw Fail(SystemErrorText(error));
     }
     if (const int error = platform::MoveOver(temporary_, target_)) {
         platform::RemoveFile(temporary_);
+        untrack();
         throw Fail(SystemErrorText(error));
     }
+    untrack();
 }
+
+void RemoveUnfinishedFilesOnInterrupt() { platform::RemoveTrackedOnInterrupt(); }
 
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes) {
     FileWriter writer(file);

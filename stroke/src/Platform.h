@@ -42,6 +42,35 @@ void RemoveFile(const std::filesystem::path& file);
 // The running process's id, for names of temporary files.
 int ProcessId();
 
+// Whether `file` is a temporary file of ours that its writer left behind:
+// a regular file (not a link) of this user's, untouched for ten minutes,
+// whose writing process `pid` no longer runs. Anything in doubt is not stale.
+bool IsStaleTemporary(const std::filesystem::path& file, int pid);
+
+// Temporary files to remove if the process is interrupted (SIGINT, SIGTERM,
+// SIGHUP on Linux; Ctrl+C, Ctrl+Break or the console closing on Windows),
+// once RemoveTrackedOnInterrupt has been called. Track returns a slot for
+// Untrack, or -1 when every slot is taken (the file is then not tracked).
+// The path should be absolute. Safe from any thread.
+int TrackTemporary(const std::filesystem::path& file);
+void UntrackTemporary(int slot);
+
+// Installs the process-wide handler that removes the tracked files and then
+// ends the process as the signal would have (its default action, so the exit
+// status is the signal's). A signal the process ignores (nohup) stays
+// ignored. Once per process; later calls do nothing.
+void RemoveTrackedOnInterrupt();
+
+// The folder of the user's settings files: $XDG_CONFIG_HOME (an absolute
+// path) or ~/.config on Linux, %APPDATA% (the roaming application data) on
+// Windows. Empty when there is none.
+std::filesystem::path SettingsFolder();
+
+// The name of the program's own settings file in its folder under
+// SettingsFolder(): "Velkorin.conf" on Linux (where Qt's QSettings kept it
+// before), "Velkorin.ini" on Windows.
+std::filesystem::path SettingsFileName();
+
 // The character set of the C library's current locale (LC_CTYPE) in a name
 // ICU knows ("UTF-8", "GBK", "windows-936"); empty when there is none to name.
 std::string LocaleCharset();

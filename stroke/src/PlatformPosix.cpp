@@ -1,12 +1,16 @@
 #include <fcntl.h>
 #include <langinfo.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include "Platform.h"
@@ -39,6 +43,88 @@ int MoveOver(const std::filesystem::path& from, const std::filesystem::path& to)
 void RemoveFile(const std::filesystem::path& file) { ::unlink(file.c_str()); }
 
 int ProcessId() { return static_cast<int>(::getpid()); }
+
+bool IsStaleTemporary(const std::filesystem::path& file, int pid) {
+    if (pid <= 0 || pid == ProcessId()) return false;
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return false;
+    if (std::time(nullptr) - info.st_mtime < 600) return false;  // a writer elsewhere (a shared folder) may be at work
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+namespace {
+
+// The tracked temporary files, in storage a signal handler may read: each
+// slot's path is written before the slot is armed, and read only while armed.
+struct TrackedFile {
+    std::atomic<int> state{0};  // 0 free, 1 being filled, 2 armed
+    char path[4096] = {};
+};
+constexpr int kTrackedSlots = 16;
+TrackedFile tracked[kTrackedSlots];
+static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the slots' states");
+
+// Only async-signal-safe calls: unlink, signal, raise.
+extern "C" void RemoveTrackedAndDie(int signal) {
+    const int savedErrno = errno;
+    for (TrackedFile& file : tracked) {
+        if (file.state.load(std::memory_order_acquire) == 2) ::unlink(file.path);
+    }
+    // The default action, delivered as this handler returns (the signal is
+    // blocked while it runs): the process ends with the signal's status.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    errno = savedErrno;
+}
+
+}  // namespace
+
+int TrackTemporary(const std::filesystem::path& file) {
+    const std::string& name = file.native();
+    if (name.empty() || name.size() >= sizeof tracked[0].path) return -1;
+    for (int i = 0; i < kTrackedSlots; ++i) {
+        int expected = 0;
+        if (!tracked[i].state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) continue;
+        std::memcpy(tracked[i].path, name.c_str(), name.size() + 1);
+        tracked[i].state.store(2, std::memory_order_release);
+        return i;
+    }
+    return -1;
+}
+
+void UntrackTemporary(int slot) {
+    if (slot >= 0 && slot < kTrackedSlots) tracked[slot].state.store(0, std::memory_order_release);
+}
+
+void RemoveTrackedOnInterrupt() {
+    static std::atomic<bool> installed{false};
+    if (installed.exchange(true)) return;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction previous {};
+        if (::sigaction(signal, nullptr, &previous) != 0) continue;
+        if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;  // nohup's choice stays
+        struct sigaction action {};
+        action.sa_handler = RemoveTrackedAndDie;
+        sigfillset(&action.sa_mask);  // one handler at a time
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+std::filesystem::path SettingsFolder() {
+    // The XDG base directory rules: a relative XDG_CONFIG_HOME is ignored.
+    const char* const config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') return config;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+        const struct passwd* const user = ::getpwuid(::geteuid());
+        home = user != nullptr ? user->pw_dir : nullptr;
+    }
+    if (home == nullptr || home[0] != '/') return {};
+    return std::filesystem::path(home) / ".config";
+}
+
+std::filesystem::path SettingsFileName() { return "Velkorin.conf"; }
 
 std::string LocaleCharset() {
     const char* const codeset = ::nl_langinfo(CODESET);

@@ -1,13 +1,18 @@
 #include <windows.h>
+#include <shlobj.h>
 
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <system_error>
 
 #include "Platform.h"
@@ -33,7 +38,43 @@ PathKind KindOf(const std::filesystem::path& path) {
 }
 
 int CreateForWriting(const std::filesystem::path& file) {
-    return ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    // Shared for deleting: a console's Ctrl+C handler can remove the file
+    // while the writer still holds it (see RemoveTrackedOnInterrupt). The
+    // handle is not inherited (no security attributes).
+    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        switch (::GetLastError()) {
+            case ERROR_FILE_EXISTS:
+            case ERROR_ALREADY_EXISTS:
+                errno = EEXIST;
+                break;
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+            case ERROR_INVALID_NAME:
+                errno = ENOENT;
+                break;
+            case ERROR_ACCESS_DENIED:
+            case ERROR_WRITE_PROTECT:
+            case ERROR_SHARING_VIOLATION:
+                errno = EACCES;
+                break;
+            case ERROR_DISK_FULL:
+            case ERROR_HANDLE_DISK_FULL:
+                errno = ENOSPC;
+                break;
+            default:
+                errno = EIO;
+        }
+        return -1;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        ::DeleteFileW(file.c_str());
+        errno = EMFILE;
+    }
+    return fd;
 }
 
 int SetMode(int, unsigned) { return 0; }
@@ -48,6 +89,94 @@ int MoveOver(const std::filesystem::path& from, const std::filesystem::path& to)
 void RemoveFile(const std::filesystem::path& file) { ::_wunlink(file.c_str()); }
 
 int ProcessId() { return ::_getpid(); }
+
+bool IsStaleTemporary(const std::filesystem::path& file, int pid) {
+    if (pid <= 0 || pid == ProcessId()) return false;
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(file, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return false;
+    const auto written = std::filesystem::last_write_time(file, ec);
+    if (ec || std::filesystem::file_time_type::clock::now() - written < std::chrono::minutes(10)) return false;
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (process != nullptr) {
+        const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+        ::CloseHandle(process);
+        return ended;
+    }
+    return ::GetLastError() == ERROR_INVALID_PARAMETER;  // no such process (access denied: someone's)
+}
+
+namespace {
+
+// The tracked temporary files, in storage the console handler may read: each
+// slot's path is written before the slot is armed, and read only while armed.
+struct TrackedFile {
+    std::atomic<int> state{0};  // 0 free, 1 being filled, 2 armed
+    wchar_t path[4096] = {};
+};
+constexpr int kTrackedSlots = 16;
+TrackedFile tracked[kTrackedSlots];
+
+// Runs on a thread of its own. The files are open for writing, shared for
+// deleting: they go when the process ends and closes them.
+BOOL WINAPI RemoveTrackedOnControl(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+        case CTRL_CLOSE_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT:
+            for (TrackedFile& file : tracked) {
+                if (file.state.load(std::memory_order_acquire) == 2) ::DeleteFileW(file.path);
+            }
+            break;
+        default:
+            break;
+    }
+    return FALSE;  // the next handler, in the end the system's: the process ends as it would have
+}
+
+}  // namespace
+
+int TrackTemporary(const std::filesystem::path& file) {
+    const std::wstring& name = file.native();
+    if (name.empty() || name.size() >= std::size(tracked[0].path)) return -1;
+    for (int i = 0; i < kTrackedSlots; ++i) {
+        int expected = 0;
+        if (!tracked[i].state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) continue;
+        std::wmemcpy(tracked[i].path, name.c_str(), name.size() + 1);
+        tracked[i].state.store(2, std::memory_order_release);
+        return i;
+    }
+    return -1;
+}
+
+void UntrackTemporary(int slot) {
+    if (slot >= 0 && slot < kTrackedSlots) tracked[slot].state.store(0, std::memory_order_release);
+}
+
+void RemoveTrackedOnInterrupt() {
+    static std::atomic<bool> installed{false};
+    if (installed.exchange(true)) return;
+    ::SetConsoleCtrlHandler(RemoveTrackedOnControl, TRUE);
+}
+
+std::filesystem::path SettingsFolder() {
+    // APPDATA first, as every program started from this one sees it (and a
+    // test can move it); the known folder when it is not set.
+    const wchar_t* const appData = ::_wgetenv(L"APPDATA");
+    if (appData != nullptr && appData[0] != L'\0') {
+        const std::filesystem::path folder(appData);
+        if (folder.is_absolute()) return folder;
+    }
+    PWSTR known = nullptr;
+    std::filesystem::path folder;
+    if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known) == S_OK) folder = known;
+    ::CoTaskMemFree(known);
+    return folder;
+}
+
+std::filesystem::path SettingsFileName() { return L"Velkorin.ini"; }
 
 std::string LocaleCharset() {
     // The C runtime's own code page for LC_CTYPE (GetACP() is the system's,

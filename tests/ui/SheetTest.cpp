@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #if !defined(_WIN32)
 // File size limits and a tiny tmpfs: the write failures of a POSIX system.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #endif
@@ -29,6 +32,7 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -52,6 +56,7 @@
 #include "SheetExport.h"
 #include "stroke/DataSet.h"
 #include "SheetOptions.h"
+#include "Startup.h"
 #include "TestFolder.h"
 #include "StrokePictureView.h"
 #include "WindowFixture.h"
@@ -952,19 +957,24 @@ TEST_F(SheetCommandTest, FailuresExitTwoWithTheReason) {
     EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
 }
 
-// The window's settings go to a folder of the test's own.
+// The window's settings go to a folder of the test's own (XDG_CONFIG_HOME
+// on Linux, APPDATA on Windows).
 class SheetWindowTest : public uitest::WindowTest {
 protected:
-    SheetWindowTest() : oldConfig(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configDir.string()));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Q(configDir));
+    SheetWindowTest() : oldConfig(qgetenv(kConfigVariable)) {
+        qputenv(kConfigVariable, Q(configDir).toLocal8Bit());
     }
     ~SheetWindowTest() override {
-        if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-        else qputenv("XDG_CONFIG_HOME", oldConfig);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        if (oldConfig.isEmpty()) qunsetenv(kConfigVariable);
+        else qputenv(kConfigVariable, oldConfig);
     }
+#ifdef _WIN32
+    static constexpr const char* kConfigVariable = "APPDATA";
+    const fs::path settingsFile = dir.path() / "config" / "Velkorin" / "Velkorin.ini";
+#else
+    static constexpr const char* kConfigVariable = "XDG_CONFIG_HOME";
+    const fs::path settingsFile = dir.path() / "config" / "Velkorin" / "Velkorin.conf";
+#endif
     const fs::path configDir = dir.path() / "config";
     const QByteArray oldConfig;
 };
@@ -1017,19 +1027,66 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
         EXPECT_TRUE(text.contains(QStringLiteral("丨乛一一丨一丶一"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("龘"))) << text.toStdString();
     }
-    // The choice is remembered in the program's own settings: a file on
-    // Linux, the registry on Windows.
+    // The choice is remembered in the program's own settings file.
     const auto settings = ProgramSettings();
-    if (QSysInfo::productType() != QStringLiteral("windows")) {
-        EXPECT_TRUE(fs::is_regular_file(configDir / "Velkorin" / "Velkorin.conf"));
-    }
+    EXPECT_EQ(settings->Path(), settingsFile);
+    EXPECT_TRUE(fs::is_regular_file(settingsFile));
     EXPECT_EQ(LoadSheetOptions(*settings).grid, SheetGrid::Mi);
-    EXPECT_EQ(settings->childGroups(), QStringList{QStringLiteral("Sheet")});
+    EXPECT_EQ(settings->Groups(), std::vector<std::string>{"Sheet"});
+    EXPECT_TRUE(settings->TakeWarnings().empty());
 }
+
+#ifndef _WIN32
+// A FIFO in the settings file's place does not hold up 导出字帖…: the dialog
+// opens with the defaults, the FIFO stays as it was, a warning says so.
+TEST_F(SheetWindowTest, SettingsFifoDoesNotFreezeTheWindow) {
+    LoadSmallTable();
+    fs::create_directories(settingsFile.parent_path());
+    ASSERT_EQ(::mkfifo(settingsFile.c_str(), 0600), 0);
+    form->ComboBox1->setEditText(QStringLiteral("中国"));
+    form->Button_SearchClick();
+    uitest::FinishQuery(form.get());
+
+    QStringList warnings;
+    static QStringList* caught = nullptr;
+    caught = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (m.startsWith(QStringLiteral("velkorin: "))) caught->append(m);  // not the platform's own notes
+    });
+    int copies = -1;
+    QTimer::singleShot(0, [&] {
+        auto* options = qobject_cast<SheetOptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(options, nullptr);
+        copies = options->copies->value();
+        QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // the save dialog: cancelled
+        options->pdfButton->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    form->Button_Sheet->click();
+    qInstallMessageHandler(previous);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(copies, SheetOptions{}.copies);
+    struct stat info {};
+    ASSERT_EQ(::lstat(settingsFile.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    // One line when read, one when the choice is not saved; no box.
+    ASSERT_EQ(warnings.size(), 2) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Not a regular file: it is left alone and the defaults are used")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("velkorin: The settings are not saved"))) << warnings[1].toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+#endif
 
 // The save dialog keeps no settings of its own (QtProject.conf), even when cancelled.
 TEST_F(SheetWindowTest, SaveDialogWritesNoSettings) {
     const QString conf = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    // Sent nowhere for the whole process at start-up (KeepQtSettingsAway);
+    // Windows' registry is put back by the dialog itself.
+    if (QSysInfo::productType() != QStringLiteral("windows")) {
+        EXPECT_TRUE(conf.startsWith(QStringLiteral("/dev/null/"))) << conf.toStdString();
+    }
     const auto qtSettings = [] {  // Windows' registry too
         const QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
         QMap<QString, QVariant> values;
@@ -1067,8 +1124,9 @@ TEST_F(SheetWindowTest, ExportBeforeAnyQueryAsksToQuery) {
 
 TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {
     TempDir dir;
-    QSettings settings(Q(dir.path() / "settings.ini"), QSettings::IniFormat);
+    stroke::SettingsFile settings(dir.path() / "settings.ini");
     EXPECT_EQ(LoadSheetOptions(settings), SheetOptions{});  // nothing stored: the defaults
+    EXPECT_TRUE(settings.TakeWarnings().empty());
     EXPECT_TRUE(SheetOptions{}.merge);
 
     SheetOptions chosen;
@@ -1086,15 +1144,109 @@ TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {
     expected.title.clear();  // a title belongs to one text
     EXPECT_EQ(LoadSheetOptions(settings), expected);
 
-    settings.setValue(QStringLiteral("Sheet/grid"), QStringLiteral("砖格"));
-    settings.setValue(QStringLiteral("Sheet/copies"), 99);
-    settings.setValue(QStringLiteral("Sheet/traceShade"), -3);
-    settings.setValue(QStringLiteral("Sheet/paper"), QStringLiteral("A5"));
+    stroke::SettingsFile reread(settings.Path());
+    EXPECT_EQ(LoadSheetOptions(reread), expected);  // as read back
+    EXPECT_TRUE(settings.TakeWarnings().empty());
+
+    settings.SetValue("Sheet", "grid", "砖格");
+    settings.SetValue("Sheet", "copies", "99");
+    settings.SetValue("Sheet", "traceShade", "-3");
+    settings.SetValue("Sheet", "paper", "A5");
     const SheetOptions nonsense = LoadSheetOptions(settings);
     EXPECT_EQ(nonsense.grid, SheetGrid::Tian);
     EXPECT_EQ(nonsense.copies, SheetOptions::kMaxCopies);
     EXPECT_EQ(nonsense.traceShade, SheetOptions::kMinShade);
     EXPECT_EQ(nonsense.paper, SheetPaper::A4);
+    EXPECT_EQ(settings.TakeWarnings().size(), 2);  // the grid and the paper; numbers out of range are brought in
+}
+
+// A file as QSettings wrote it (the earlier versions' settings) is read as it was.
+TEST(SheetOptionsTest, ReadsWhatQSettingsWrote) {
+    TempDir dir;
+    const fs::path file = dir.path() / "Velkorin.conf";
+    {
+        QSettings qt(Q(file), QSettings::IniFormat);
+        qt.setValue(QStringLiteral("Sheet/grid"), QStringLiteral("huigong"));
+        qt.setValue(QStringLiteral("Sheet/paper"), QStringLiteral("letter"));
+        qt.setValue(QStringLiteral("Sheet/copies"), 5);
+        qt.setValue(QStringLiteral("Sheet/traceShade"), 35);
+        qt.setValue(QStringLiteral("Sheet/steps"), false);
+        qt.setValue(QStringLiteral("Sheet/merge"), false);
+        qt.setValue(QStringLiteral("Sheet/pinyin"), true);
+        qt.setValue(QStringLiteral("Sheet/strokeNames"), true);
+        qt.setValue(QStringLiteral("Sheet/nameLine"), true);
+        qt.setValue(QStringLiteral("Sheet/landscape"), true);
+    }
+    stroke::SettingsFile settings(file);
+    SheetOptions expected;
+    expected.grid = SheetGrid::Huigong;
+    expected.paper = SheetPaper::Letter;
+    expected.copies = 5;
+    expected.traceShade = 35;
+    expected.steps = false;
+    expected.merge = false;
+    expected.pinyin = expected.strokeNames = expected.nameLine = expected.landscape = true;
+    EXPECT_EQ(LoadSheetOptions(settings), expected);
+    EXPECT_TRUE(settings.TakeWarnings().empty());
+    // And what the program writes, QSettings reads.
+    SaveSheetOptions(settings, SheetOptions{});
+    QSettings qt(Q(file), QSettings::IniFormat);
+    EXPECT_EQ(qt.value(QStringLiteral("Sheet/copies")).toInt(), SheetOptions{}.copies);
+    EXPECT_EQ(qt.value(QStringLiteral("Sheet/merge")).toBool(), true);
+    EXPECT_EQ(qt.value(QStringLiteral("Sheet/grid")).toString(), QStringLiteral("tian"));
+}
+
+// What an earlier version kept in QSettings (the registry, on Windows) is
+// taken over once into an empty settings file, and never over one in use.
+TEST(SheetOptionsTest, TakesOverTheEarlierSettingsOnce) {
+    TempDir dir;
+    QSettings old(Q(dir.path() / "old.ini"), QSettings::IniFormat);
+    old.setValue(QStringLiteral("Sheet/copies"), 6);
+    old.setValue(QStringLiteral("Sheet/landscape"), true);
+    old.setValue(QStringLiteral("Sheet/traceShade"), QStringLiteral("garbage"));
+    stroke::SettingsFile settings(dir.path() / "Velkorin.ini");
+    ASSERT_TRUE(TakeOverSheetOptions(old, settings));
+    SheetOptions expected;
+    expected.copies = 6;
+    expected.landscape = true;
+    EXPECT_EQ(LoadSheetOptions(settings), expected);
+    EXPECT_EQ(settings.TakeWarnings().size(), 1u);  // the shade
+    EXPECT_FALSE(TakeOverSheetOptions(old, settings));  // the file holds options now
+    stroke::SettingsFile none(dir.path() / "none.ini");
+    QSettings empty(Q(dir.path() / "empty.ini"), QSettings::IniFormat);
+    EXPECT_FALSE(TakeOverSheetOptions(empty, none));
+}
+
+// Values that do not parse give the defaults, each said in one line, and are
+// never written back as they were.
+TEST(SheetOptionsTest, GarbageValuesGiveTheDefaults) {
+    TempDir dir;
+    const fs::path file = dir.Write("Velkorin.conf",
+                                    "[Sheet]\ncopies=garbage\ntraceShade=garbage\npinyin=garbage\nsteps=garbage\n"
+                                    "merge=\nlandscape=yes\nnameLine=2\ngrid=\x01\xff\nnot a line\n");
+    stroke::SettingsFile settings(file);
+    const SheetOptions read = LoadSheetOptions(settings);
+    EXPECT_EQ(read, SheetOptions{});
+    const std::vector<std::string> warnings = settings.TakeWarnings();
+    ASSERT_EQ(warnings.size(), 9u);
+    EXPECT_NE(warnings[0].find("line 10: not a setting"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("Sheet/grid=\\x01\xff is not valid; the default tian is used instead"), std::string::npos)
+        << warnings[1];
+    EXPECT_NE(warnings[2].find("Sheet/copies=garbage is not valid; the default 3 is used instead"), std::string::npos)
+        << warnings[2];
+    EXPECT_NE(warnings[3].find("Sheet/traceShade=garbage is not valid; the default 20 is used"), std::string::npos)
+        << warnings[3];
+    SaveSheetOptions(settings, read);
+    EXPECT_TRUE(settings.TakeWarnings().empty());
+    const std::string written = ReadAll(file);
+    EXPECT_EQ(written.find("garbage"), std::string::npos) << written;
+    EXPECT_EQ(written.find("not a line"), std::string::npos) << written;
+    EXPECT_NE(written.find("copies=3\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("traceShade=20\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("pinyin=false\n"), std::string::npos) << written;
+    stroke::SettingsFile again(file);
+    EXPECT_EQ(LoadSheetOptions(again), SheetOptions{});
+    EXPECT_TRUE(again.TakeWarnings().empty());
 }
 
 TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
@@ -1102,7 +1254,7 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
     const stroke::StrokePictures pictures = ZhongGuoPictures();
     const SheetSource source{QStringLiteral("中国中"), &table, &pictures};
     TempDir dir;
-    QSettings settings(Q(dir.path() / "settings.ini"), QSettings::IniFormat);
+    stroke::SettingsFile settings(dir.path() / "settings.ini");
 
     std::optional<SheetRequest> request;
     QTimer::singleShot(0, [&] {
@@ -1136,3 +1288,94 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
     QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // closed: nothing to do
     EXPECT_FALSE(AskSheetOptions(nullptr, source, settings).has_value());
 }
+
+#ifndef _WIN32
+namespace {
+
+// The export SheetSignalTest interrupts, run in a process of its own (this
+// test program again, with VELKORIN_EXPORT_CHILD naming the folder): the
+// export button's 导出 PDF… of 2,000 characters from the shipped table, as
+// the window runs it, with the interruption handling of the program's start-up.
+TEST(SheetSignalChild, Export) {
+    const QByteArray folder = qgetenv("VELKORIN_EXPORT_CHILD");
+    if (folder.isEmpty()) GTEST_SKIP() << "run by SheetSignalTest";
+    RemoveUnfinishedFilesOnInterrupt();
+    fs::current_path(folder.toStdString());
+    stroke::DataSet data;
+    data.LoadTable();
+    const stroke::StrokePictures* pictures = data.Pictures();
+    ASSERT_NE(pictures, nullptr);
+    QString text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c) text += QString::fromUcs4(&c, 1);
+    QWidget window;
+    SheetExportHooks hooks;
+    hooks.source = [&] { return SheetSource{text, &data.Table(), pictures}; };
+    hooks.askOptions = [&](QWidget*, const SheetSource&) {
+        return std::optional<SheetRequest>(SheetRequest{SheetRequest::Action::Pdf, text, SheetOptions{}});
+    };
+    hooks.askFileName = [](QWidget*, const QString&) { return QStringLiteral("c.pdf"); };
+    hooks.reportError = [](const QString& message) { ADD_FAILURE() << message.toStdString(); };
+    QPushButton* button = MakeSheetExportButton(&window, hooks);
+    window.show();
+    button->click();
+    ADD_FAILURE() << "the export ended without being interrupted";
+}
+
+}  // namespace
+
+// SIGTERM, SIGINT or SIGHUP during the window's 导出 PDF… removes the
+// temporary file; the process ends killed by the signal; an earlier sheet of
+// the same name stays.
+TEST(SheetSignalTest, InterruptedExportLeavesNothing) {
+    if (qEnvironmentVariableIsSet("VELKORIN_EXPORT_CHILD")) GTEST_SKIP() << "the child";
+    TempDir dir;
+    dir.Link(VELKORIN_SHIPPED_PICTURES, "strokes.dat");
+    dir.Link(VELKORIN_SHIPPED_TABLE, "BH.dat");
+    dir.Write("c.pdf", "an earlier sheet");
+    const std::string program = QCoreApplication::applicationFilePath().toStdString();
+    const std::string filter = "--gtest_filter=SheetSignalChild.Export";
+    const std::string variable = "VELKORIN_EXPORT_CHILD=" + dir.path().string();
+    std::vector<std::string> environment{variable, "QT_QPA_PLATFORM=offscreen"};
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "VELKORIN_EXPORT_CHILD=", 22) != 0 && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0) {
+            environment.push_back(*e);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+            ::execve(program.c_str(), argv, envp.data());
+            ::_exit(127);
+        }
+        // Interrupted once its temporary file has grown past 1 MB.
+        bool growing = false;
+        for (int t = 0; t < 1200 && !growing; ++t) {
+            for (const auto& entry : fs::directory_iterator(dir.path())) {
+                const std::string name = entry.path().filename().string();
+                std::error_code ec;
+                if (name.rfind(".c.pdf.velkorin-", 0) == 0 && fs::file_size(entry.path(), ec) > 1000000) growing = true;
+            }
+            if (!growing) ::usleep(50000);
+        }
+        ASSERT_TRUE(growing) << "no temporary file grew in 60 s";
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+            << "signal " << signal << ": status " << status;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"BH.dat", "c.pdf", "strokes.dat"})) << "signal " << signal;
+        EXPECT_EQ(ReadAll(dir.path() / "c.pdf"), "an earlier sheet");
+    }
+}
+#endif

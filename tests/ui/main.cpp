@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     TuneAllocator();
+    KeepQtSettingsAway();
     QApplication app(argc, argv);
     QApplication::setApplicationName(SoftTitle);
     ApplySkyStyle(app);

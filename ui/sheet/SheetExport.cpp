@@ -32,17 +32,15 @@ QString DefaultSheetPath() {
 }
 
 QString AskSheetFileName(QWidget* parent, const QString& suggested) {
-    // The dialog keeps its own settings (last folder, view) in QtProject.conf
-    // when it closes, even when cancelled. While it lives, the user's settings
-    // are looked for in a place where no file can be made, so it writes none.
-    // Windows keeps them in the registry, which cannot be moved: there what
-    // the dialog wrote is put back as it was.
+    // The dialog keeps its own settings (last folder, view) under QtProject
+    // when it closes, even when cancelled. Their files go nowhere for the
+    // whole process (KeepQtSettingsAway, at start-up). Windows keeps them in
+    // the registry, which no path moves: there what the dialog wrote is put
+    // back as it was.
+#ifdef Q_OS_WIN
     struct NoDialogSettings {
         QMap<QString, QVariant> before = QtSettings();
-        NoDialogSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null")); }
         ~NoDialogSettings() {
-            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
             if (QtSettings() == before) return;
             QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
             settings.clear();
@@ -55,6 +53,7 @@ QString AskSheetFileName(QWidget* parent, const QString& suggested) {
             return values;
         }
     } noDialogSettings;
+#endif
     QFileDialog dialog(parent, QStringLiteral("导出字帖"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -13,7 +13,11 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtGlobal>
 #include <exception>
+#include <string>
+
+#include "stroke/SystemText.h"
 
 namespace {
 
@@ -21,45 +25,138 @@ namespace {
 // blocks and pages of a long text would hold up every key press.
 constexpr qsizetype kSummaryLimit = 20000;
 
-const QString kGroup = QStringLiteral("Sheet");
+constexpr std::string_view kGroup = "Sheet";
+
+// A stored value as a warning shows it: at most 40 bytes, control bytes as \xHH.
+std::string Shown(const std::string& value) {
+    std::string shown;
+    for (const char c : value.substr(0, 40)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static const char hex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += hex[byte >> 4];
+            shown += hex[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return value.size() > 40 ? shown + "…" : shown;
+}
+
+// Reads the options' values strictly: a value that does not parse leaves the
+// default and is warned about.
+class OptionReader {
+public:
+    explicit OptionReader(stroke::SettingsFile& settings) : settings_(settings) {}
+
+    void Grid(const char* key, SheetGrid* grid) {
+        if (const auto value = Text(key); value && !SheetGridFromName(*value, grid)) Bad(key, SheetGridName(*grid));
+    }
+    void Paper(const char* key, SheetPaper* paper) {
+        if (const auto value = Text(key); value && !SheetPaperFromName(*value, paper)) Bad(key, SheetPaperName(*paper));
+    }
+    void Number(const char* key, int* number) {
+        const auto value = Text(key);
+        if (!value) return;
+        bool ok = false;
+        const int read = value->toInt(&ok);
+        if (ok) {
+            *number = read;
+        } else {
+            Bad(key, QString::number(*number));
+        }
+    }
+    void Switch(const char* key, bool* on) {
+        const auto value = Text(key);
+        if (!value) return;
+        const QString word = value->toLower();
+        if (word == QLatin1String("true") || word == QLatin1String("1")) {
+            *on = true;
+        } else if (word == QLatin1String("false") || word == QLatin1String("0")) {
+            *on = false;
+        } else {
+            Bad(key, *on ? QStringLiteral("true") : QStringLiteral("false"));
+        }
+    }
+
+private:
+    std::optional<QString> Text(const char* key) {
+        raw_ = settings_.Value(kGroup, key);
+        if (!raw_) return std::nullopt;
+        return QString::fromUtf8(raw_->data(), static_cast<qsizetype>(raw_->size())).trimmed();
+    }
+    void Bad(const char* key, const QString& fallback) {
+        settings_.Warn("Settings file \"" + stroke::PathText(settings_.Path()) + "\": " + std::string(kGroup) + "/" +
+                       key + "=" + Shown(*raw_) + " is not valid; the default " + fallback.toStdString() +
+                       " is used instead");
+    }
+
+    stroke::SettingsFile& settings_;
+    std::optional<std::string> raw_;
+};
 
 }  // namespace
 
-std::unique_ptr<QSettings> ProgramSettings() {
-    return std::make_unique<QSettings>(QStringLiteral("Velkorin"), QStringLiteral("Velkorin"));
+bool TakeOverSheetOptions(QSettings& old, stroke::SettingsFile& settings) {
+    if (!settings.Usable() || !settings.Groups().empty()) return false;
+    old.beginGroup(QString::fromLatin1(kGroup.data(), static_cast<qsizetype>(kGroup.size())));
+    const QStringList keys = old.childKeys();
+    for (const QString& key : keys) {
+        settings.SetValue(kGroup, key.toStdString(), old.value(key).toString().toStdString());
+    }
+    old.endGroup();
+    return !keys.isEmpty();
 }
 
-SheetOptions LoadSheetOptions(QSettings& settings) {
+std::unique_ptr<stroke::SettingsFile> ProgramSettings() {
+    auto settings = std::make_unique<stroke::SettingsFile>(stroke::SettingsFile::ProgramFile());
+#ifdef Q_OS_WIN
+    // Earlier versions kept the options in the registry: taken over once,
+    // and the registry's copy removed once the file holds them.
+    QSettings old(QStringLiteral("Velkorin"), QStringLiteral("Velkorin"));
+    if (TakeOverSheetOptions(old, *settings) && settings->Save()) {
+        old.clear();
+        old.sync();
+    }
+#endif
+    return settings;
+}
+
+SheetOptions LoadSheetOptions(stroke::SettingsFile& settings) {
     SheetOptions options;
-    settings.beginGroup(kGroup);
-    SheetGridFromName(settings.value(QStringLiteral("grid")).toString(), &options.grid);
-    SheetPaperFromName(settings.value(QStringLiteral("paper")).toString(), &options.paper);
-    options.copies = settings.value(QStringLiteral("copies"), options.copies).toInt();
-    options.traceShade = settings.value(QStringLiteral("traceShade"), options.traceShade).toInt();
-    options.steps = settings.value(QStringLiteral("steps"), options.steps).toBool();
-    options.merge = settings.value(QStringLiteral("merge"), options.merge).toBool();
-    options.pinyin = settings.value(QStringLiteral("pinyin"), options.pinyin).toBool();
-    options.strokeNames = settings.value(QStringLiteral("strokeNames"), options.strokeNames).toBool();
-    options.nameLine = settings.value(QStringLiteral("nameLine"), options.nameLine).toBool();
-    options.landscape = settings.value(QStringLiteral("landscape"), options.landscape).toBool();
-    settings.endGroup();
+    OptionReader read(settings);
+    read.Grid("grid", &options.grid);
+    read.Paper("paper", &options.paper);
+    read.Number("copies", &options.copies);
+    read.Number("traceShade", &options.traceShade);
+    read.Switch("steps", &options.steps);
+    read.Switch("merge", &options.merge);
+    read.Switch("pinyin", &options.pinyin);
+    read.Switch("strokeNames", &options.strokeNames);
+    read.Switch("nameLine", &options.nameLine);
+    read.Switch("landscape", &options.landscape);
     return options.Bounded();
 }
 
-void SaveSheetOptions(QSettings& settings, const SheetOptions& options) {
-    settings.beginGroup(kGroup);
-    settings.setValue(QStringLiteral("grid"), SheetGridName(options.grid));
-    settings.setValue(QStringLiteral("paper"), SheetPaperName(options.paper));
-    settings.setValue(QStringLiteral("copies"), options.copies);
-    settings.setValue(QStringLiteral("traceShade"), options.traceShade);
-    settings.setValue(QStringLiteral("steps"), options.steps);
-    settings.setValue(QStringLiteral("merge"), options.merge);
-    settings.setValue(QStringLiteral("pinyin"), options.pinyin);
-    settings.setValue(QStringLiteral("strokeNames"), options.strokeNames);
-    settings.setValue(QStringLiteral("nameLine"), options.nameLine);
-    settings.setValue(QStringLiteral("landscape"), options.landscape);
-    settings.endGroup();
-    settings.sync();
+void SaveSheetOptions(stroke::SettingsFile& settings, const SheetOptions& options) {
+    const auto set = [&](const char* key, const QString& value) { settings.SetValue(kGroup, key, value.toStdString()); };
+    const auto on = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    set("grid", SheetGridName(options.grid));
+    set("paper", SheetPaperName(options.paper));
+    set("copies", QString::number(options.copies));
+    set("traceShade", QString::number(options.traceShade));
+    set("steps", on(options.steps));
+    set("merge", on(options.merge));
+    set("pinyin", on(options.pinyin));
+    set("strokeNames", on(options.strokeNames));
+    set("nameLine", on(options.nameLine));
+    set("landscape", on(options.landscape));
+    settings.Save();
+}
+
+void ReportSettingsWarnings(stroke::SettingsFile& settings) {
+    for (const std::string& line : settings.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
 }
 
 SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOptions& options, QWidget* parent)
@@ -219,10 +316,14 @@ void SheetOptionsDialog::UpdateSummary() {
     for (QPushButton* button : {pdfButton, printButton, previewButton}) button->setEnabled(fits);
 }
 
-std::optional<SheetRequest> AskSheetOptions(QWidget* parent, const SheetSource& source, QSettings& settings) {
-    SheetOptionsDialog dialog(source, LoadSheetOptions(settings), parent);
+std::optional<SheetRequest> AskSheetOptions(QWidget* parent, const SheetSource& source,
+                                           stroke::SettingsFile& settings) {
+    const SheetOptions remembered = LoadSheetOptions(settings);
+    ReportSettingsWarnings(settings);
+    SheetOptionsDialog dialog(source, remembered, parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const SheetOptions options = dialog.Options();
     SaveSheetOptions(settings, options);
+    ReportSettingsWarnings(settings);
     return SheetRequest{dialog.Action(), dialog.Text(), options};
 }

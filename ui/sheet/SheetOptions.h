@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "SheetSource.h"
+#include "stroke/SettingsFile.h"
 
 class QCheckBox;
 class QComboBox;
@@ -28,13 +29,28 @@ struct SheetRequest {
     SheetOptions options;
 };
 
-// The program's own settings: organisation and application "Velkorin".
-std::unique_ptr<QSettings> ProgramSettings();
+// The program's own settings file (see stroke::SettingsFile::ProgramFile),
+// read; what it warns about is yet to be reported. On Windows, the options an
+// earlier version kept in the registry are taken over the first time.
+std::unique_ptr<stroke::SettingsFile> ProgramSettings();
+
+// Copies the group [Sheet] of an earlier version's QSettings into settings
+// when settings can be used and holds nothing yet; true when it copied any.
+// The values are checked as LoadSheetOptions reads them.
+bool TakeOverSheetOptions(QSettings& old, stroke::SettingsFile& settings);
 
 // The sheet's options as last chosen (all but the title, which belongs to
-// one text); defaults where nothing or nonsense is stored.
-SheetOptions LoadSheetOptions(QSettings& settings);
-void SaveSheetOptions(QSettings& settings, const SheetOptions& options);
+// one text), from the group [Sheet]; the defaults where nothing is stored,
+// and where a value does not parse (each such value warned about in
+// settings). Values out of range are brought into it.
+SheetOptions LoadSheetOptions(stroke::SettingsFile& settings);
+// Stores every option but the title (replacing whatever was there) and saves
+// the file; a failure is warned about in settings.
+void SaveSheetOptions(stroke::SettingsFile& settings, const SheetOptions& options);
+
+// Passes the settings' warnings on, one line each, to Qt's log (standard
+// error unless a handler takes them): never a box in the user's way.
+void ReportSettingsWarnings(stroke::SettingsFile& settings);
 
 class SheetOptionsDialog : public QDialog {
     Q_OBJECT
@@ -75,4 +91,5 @@ private:
 
 // Shows the dialog with the remembered options; on a choice, remembers it
 // and returns what to do.
-std::optional<SheetRequest> AskSheetOptions(QWidget* parent, const SheetSource& source, QSettings& settings);
+std::optional<SheetRequest> AskSheetOptions(QWidget* parent, const SheetSource& source,
+                                           stroke::SettingsFile& settings);

@@ -45,19 +45,26 @@ private:
     std::string reason_;
 };
 
-// Writes bytes as the whole content of a file: into a new file beside it,
-// flushed to the disk, then renamed over it, so that the file holds either
+// Writes bytes as the whole content of a file: into a new file beside it
+// (".NAME.velkorin-PID-N-T.tmp", hidden on Linux and never named as a file
+// the user asked for), flushed to the disk, then renamed over it, so that the file holds either
 // its old content or the new one and never a part. A link is followed (the
 // file it leads to is replaced, the link stays); an existing file keeps its
 // permissions, a new one gets the usual ones (0666 less the umask). A folder,
 // a device or a FIFO in the way is refused, not replaced. On failure nothing
-// is left behind. Throws FileWriteError.
+// is left behind, and on an interruption neither (see
+// RemoveUnfinishedFilesOnInterrupt); new files of this pattern (or the
+// earlier ".NAME.PID-N-T") for the same NAME that a crashed writer left (its
+// process gone, untouched for ten minutes, the user's own) are removed. Throws FileWriteError.
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
 
 // The same, written piece by piece: the new file beside the target takes
 // each Write; Commit puts it in the target's place. Dropped without Commit
 // (or after a failure) it leaves nothing behind and the target as it was.
 // Throws FileWriteError.
+//
+// This is the one place where the program's output files are written: the
+// sheets (window and command line) and the settings file.
 class FileWriter {
 public:
     explicit FileWriter(const std::filesystem::path& file);
@@ -76,6 +83,13 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     int fd_ = -1;
+    int tracked_ = -1;  // the slot that removes the new file on an interruption
 };
+
+// Makes an interruption remove the new files of the writers at work before
+// the process ends with the signal's status: SIGINT, SIGTERM and SIGHUP on
+// Linux (a signal the process ignores stays ignored), Ctrl+C, Ctrl+Break and
+// the console closing on Windows. Process-wide: called once, at start-up.
+void RemoveUnfinishedFilesOnInterrupt();
 
 }  // namespace stroke
