@@ -1315,9 +1315,10 @@ TEST(SheetSignalChild, Export) {
     };
     hooks.askFileName = [](QWidget*, const QString&) { return QStringLiteral("c.pdf"); };
     hooks.reportError = [](const QString& message) { ADD_FAILURE() << message.toStdString(); };
-    QPushButton* button = MakeSheetExportButton(&window, hooks);
+    SheetExportButton* button = MakeSheetExportButton(&window, hooks);
     window.show();
     button->click();
+    (void)QTest::qWaitFor([&] { return !button->Exporting(); }, 120'000);
     ADD_FAILURE() << "the export ended without being interrupted";
 }
 
