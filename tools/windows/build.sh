@@ -276,9 +276,14 @@ build_toolchain() {
 }
 
 # --- Velkorin for Windows ---------------------------------------------------
-win_path() { local p; p=$(realpath -m "$1"); printf 'Z:%s' "${p//\//\\}"; }
-runtime_dir=$(dirname "$($triple-g++-posix -print-file-name=libstdc++-6.dll)")
-winpthread_dir=$(dirname "$($triple-g++-posix -print-file-name=libwinpthread-1.dll)")
+# The compiler's runtime folders, asked of the compiler once it is installed.
+runtime_dir= winpthread_dir=
+find_runtime() {
+  runtime_dir=$(dirname "$($triple-g++-posix -print-file-name=libstdc++-6.dll)")
+  winpthread_dir=$(dirname "$($triple-g++-posix -print-file-name=libwinpthread-1.dll)")
+  [ -e "$runtime_dir/libstdc++-6.dll" ] && [ -e "$winpthread_dir/libwinpthread-1.dll" ] \
+    || { echo "build.sh: $triple-g++-posix names no libstdc++-6.dll or libwinpthread-1.dll" >&2; exit 1; }
+}
 
 build_programs() {
   local window=ON launcher=()
@@ -319,6 +324,14 @@ stage_files() {
   cp "$work/qtbase-src/debian/copyright" "$stage/licenses/Qt-copyright.txt"
   cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/GCC-runtime-copyright.txt"
   cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-copyright.txt"
+  strip_files "$stage"
+}
+
+# The shipped programs and DLLs without their symbols: the installer is about
+# half as large (libstdc++-6.dll alone 23.7 MB against 2 MB). The exported
+# names stay, which the DLLs and Qt's plugins are found by.
+strip_files() {
+  find "$1" -type f \( -name '*.exe' -o -name '*.dll' \) -print0 | xargs -0 $triple-strip --strip-unneeded
 }
 
 # velkorin-setup.exe: the staged folder, file by file.
@@ -361,6 +374,7 @@ fi
 install_packages
 if [ "$mode" = core ]; then build_toolchain core; else build_toolchain; fi
 [ "$mode" = toolchain ] && exit 0
+find_runtime
 build_programs
 stage_files
 [ "$mode" = core ] || make_installer
