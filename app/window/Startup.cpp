@@ -1,5 +1,8 @@
 #include "Startup.h"
 
+#include <QApplication>
+#include <QFont>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -8,4 +11,12 @@ void TuneAllocator() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
+}
+
+void UseWindowFonts(const QStringList& families) {
+    QFont font = QApplication::font();
+    font.setFamilies(families);
+    // Without a class name this also drops the platform's fonts for menus,
+    // message boxes and the like, so that every kind takes this one.
+    QApplication::setFont(font);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // What velkorin sets for the whole process, each in one place with its
-// reason: the allocator, the runtime folder while Qt starts, and the
-// platform that draws --sheet.
+// reason: the allocator, the runtime folder while Qt starts, the fonts of
+// dialogs and menus, and the platform that draws --sheet.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <cstdio>
 
@@ -16,6 +17,13 @@
 // took 140 ms. Blocks of 1 MiB and more are mapped on their own; a no-op
 // outside the GNU C library.
 void TuneAllocator();
+
+// The window's font families for everything the window does not draw itself:
+// dialogs, menus, message boxes, the sheet's progress dialog. They otherwise
+// take the platform's fonts for their kind, on a Chinese Windows a thin Ming
+// face beside the window's own. The size stays the system's. Called once,
+// after the application object is made.
+void UseWindowFonts(const QStringList& families);
 
 // The platform that draws a sheet without showing anything. Qt's offscreen
 // platform finds the system's fonts through fontconfig on Linux; on Windows

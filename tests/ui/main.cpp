@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     TuneAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName(SoftTitle);
+    UseWindowFonts(FontFamilies());
     ApplySkyStyle(app);
     return RUN_ALL_TESTS();
 }
