@@ -312,8 +312,7 @@ build_programs() {
     -DICU_ROOT="$icu_prefix" -DICU_INCLUDE_DIR="$icu_prefix/include" \
     -DICU_UC_LIBRARY_RELEASE="$icu_prefix/lib/libsicuuc.a" \
     -DICU_DATA_LIBRARY_RELEASE="$icu_prefix/lib/libsicudt.a" \
-    -DVELKORIN_BUILD_WINDOW=$window -DVELKORIN_BUILD_BENCH=OFF \
-    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_TIMEOUT=120 > "$build-configure.log" \
+    -DVELKORIN_BUILD_WINDOW=$window -DVELKORIN_BUILD_BENCH=OFF > "$build-configure.log" \
     || { cat "$build-configure.log" >&2; exit 1; }
   cmake --build "$build" -j "$jobs"
 }
