@@ -187,9 +187,11 @@ std::string UsageText() {
         text += "  " + names + " " + std::string(option.help) + "\n";
     }
     text += "  --                     treat every later argument as OUT.pdf or TEXT\n\n"
-            "Arguments are read in the locale's encoding. The stroke table BH.dat and the\n"
-            "pictures strokes.dat (and facts.dat for --pinyin and --stroke-names) are read\n"
-            "from the current folder, else the installed ones.\n"
+            "Arguments: on Windows they are read as Unicode from the command line, whatever\n"
+            "the code page; on other systems in the locale's encoding (LC_ALL, LC_CTYPE,\n"
+            "LANG; UTF-8 when none is set), and text not valid in it is refused. The stroke\n"
+            "table BH.dat and the pictures strokes.dat (and facts.dat for --pinyin and\n"
+            "--stroke-names) are read from the current folder, else the installed ones.\n"
             "Exit status: 0 on success, 1 when the window cannot start, 2 when the options\n"
             "are wrong or the sheet cannot be written.\n";
     return text;

@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QSettings>
 
 #include "stroke/FileBytes.h"
@@ -21,3 +23,11 @@ void KeepQtSettingsAway() {
 }
 
 void RemoveUnfinishedFilesOnInterrupt() { stroke::RemoveUnfinishedFilesOnInterrupt(); }
+
+void UseWindowFonts(const QStringList& families) {
+    QFont font = QApplication::font();
+    font.setFamilies(families);
+    // Without a class name this also drops the platform's fonts for menus,
+    // message boxes and the like, so that every kind takes this one.
+    QApplication::setFont(font);
+}

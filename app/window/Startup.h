@@ -1,11 +1,12 @@
 #pragma once
 // What velkorin sets for the whole process, each in one place with its
 // reason: the allocator, the runtime folder while Qt starts, where Qt's own
-// dialogs keep their settings, what an interruption removes, and the
-// platform that draws --sheet.
+// dialogs keep their settings, what an interruption removes, the fonts of
+// dialogs and menus, and the platform that draws --sheet.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <cstdio>
 
@@ -36,6 +37,13 @@ void KeepQtSettingsAway();
 // process ends with the signal's status: a half-written sheet of ~30 MB is
 // nobody's. Before any thread starts.
 void RemoveUnfinishedFilesOnInterrupt();
+
+// The window's font families for everything the window does not draw itself:
+// dialogs, menus, message boxes, the sheet's progress dialog. They otherwise
+// take the platform's fonts for their kind, on a Chinese Windows a thin Ming
+// face beside the window's own. The size stays the system's. Called once,
+// after the application object is made.
+void UseWindowFonts(const QStringList& families);
 
 // The platform that draws a sheet without showing anything. Qt's offscreen
 // platform finds the system's fonts through fontconfig on Linux; on Windows

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
         QApplication app(qtArgc, qtArgv);
         noRuntimeFolder.reset();
         QApplication::setApplicationName(SoftTitle);  // also the title of error boxes
+        UseWindowFonts(FontFamilies());               // dialogs and menus in the window's faces
         ApplySkyStyle(app);                           // the default look stays if it fails
         LoadQtChinese(app);                           // Qt's menus and buttons in Chinese, where installed
         TForm1 Form1;

@@ -7,6 +7,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -167,6 +170,21 @@ TEST_F(StartupTest, FontsAskForYaHeiWithLinuxFallbacks) {
     }
     // A CJK font is found, so Chinese does not render as boxes.
     EXPECT_TRUE(QFontMetrics(form->Memo_Info->font()).inFontUcs4(U'龘'));
+}
+
+// What the window does not draw itself takes its faces too, even the kinds
+// the platform gives fonts of their own (on Windows: menus, message boxes).
+TEST_F(StartupTest, DialogsAndMenusTakeTheWindowsFonts) {
+    QMenu menu;
+    QMessageBox box(QMessageBox::Information, SoftTitle, QStringLiteral("中国"));
+    QProgressDialog progress;
+    auto* boxText = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(boxText, nullptr);
+    for (QWidget* widget : {static_cast<QWidget*>(&menu), static_cast<QWidget*>(&box),
+                            static_cast<QWidget*>(boxText), static_cast<QWidget*>(&progress)}) {
+        SCOPED_TRACE(widget->metaObject()->className());
+        EXPECT_EQ(widget->font().families(), FontFamilies());
+    }
 }
 
 TEST_F(StartupTest, InputHasFocusAndTabOrderFollowsTheWindowThenTheInputRow) {

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     KeepQtSettingsAway();
     QApplication app(argc, argv);
     QApplication::setApplicationName(SoftTitle);
+    UseWindowFonts(FontFamilies());
     ApplySkyStyle(app);
     return RUN_ALL_TESTS();
 }

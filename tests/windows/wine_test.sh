@@ -207,6 +207,11 @@ wineserver -k 2> /dev/null
 
 # --- Uninstalling removes what was installed and nothing else ---------------
 echo "mine" > "$installed/notes.txt"
+# The program's settings: the registry key and the settings file.
+wine reg add 'HKCU\Software\Velkorin\Velkorin\sheet' /v grid /t REG_SZ /d mi /f > /dev/null 2>&1
+appdata=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming' -type d | head -1)
+appdata=${appdata:-$work/no-appdata}
+mkdir -p "$appdata/Velkorin" && printf '[sheet]\ngrid=mi\n' > "$appdata/Velkorin/Velkorin.ini"
 wine "$installed/uninstall.exe" /S
 wineserver -w
 sleep 2
@@ -214,6 +219,8 @@ wineserver -w
 check "uninstall /S removes every installed file, keeps the user's" \
   bash -c '[ "$(cd "$1" && find . -mindepth 1 | sort)" = "./notes.txt" ]' _ "$installed"
 check "uninstall removes the Start-menu entry" test ! -e "$shortcut"
+check "uninstall removes the program's settings (registry and file)" bash -c '
+  ! wine reg query "HKCU\Software\Velkorin" > /dev/null 2>&1 && [ ! -e "$1/Velkorin" ]' _ "$appdata"
 check "uninstall removes the uninstaller entry" bash -c '! wine reg query "HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkorin" > /dev/null 2>&1'
 rm -f "$installed/notes.txt"; rmdir "$installed" 2> /dev/null
 

@@ -167,6 +167,8 @@ build_icu() {
   # The common library asks for the data by ICU's entry point name, which
   # genccode's C output does not take (-e only names assembly output).
   sed -i "s/\bicudt${major}l_dat\b/icudt${major}_dat/" "$data/icudt${major}l_dat.c"
+  grep -q "\bicudt${major}_dat\b" "$data/icudt${major}l_dat.c" \
+    || { echo "build.sh: genccode's $data/icudt${major}l_dat.c names no icudt${major}l_dat to rename to ICU's entry point icudt${major}_dat" >&2; exit 1; }
   $triple-gcc-posix -O2 -I"$icu_prefix/include" -c -o "$data/icudt.o" "$data/icudt${major}l_dat.c"
   rm -f "$icu_prefix/lib/libsicudt.a"
   $triple-gcc-ar-posix rcs "$icu_prefix/lib/libsicudt.a" "$data/icudt.o"
@@ -188,18 +190,31 @@ build_gtest() {
 
 # --- qtbase: Core, Gui, Widgets, PrintSupport, Test, the windows plugin -------
 # Shared libraries: the installer ships the DLLs beside the programs.
-# Qt6Gui.dll, built with mingw-w64, exports the DirectWrite font classes
-# without their members, so neither the Windows print engine (which asks a
-# DirectWrite font for a GDI handle) nor the platform plugin (whose DirectWrite
-# font database is used only when asked for with -platform
-# windows:fontengine=directwrite) links. Both branches are left out: the print
-# engine then draws such text as outlines, and the plugin uses the GDI font
-# database, Qt 6.4's default. Applied once; every other file stays as Debian ships it.
+# Qt6Gui.dll builds its DirectWrite font engine and database only with
+# Direct2D, which is switched off, while the "directwrite" feature stays on:
+# it then declares the DirectWrite font classes without their members, so
+# neither the Windows print engine (which asks a DirectWrite font for a GDI
+# handle) nor the platform plugin (whose DirectWrite font database is used only
+# when asked for with -platform windows:fontengine=directwrite) links. Both
+# branches are left out: the print engine then draws such text as outlines,
+# and the plugin uses the GDI font database, Qt 6.4's default. Applied once;
+# every other file stays as Debian ships it. (-no-feature-directwrite, which
+# also turns off directwrite3, would do the same at configure time; changing
+# the options means building the cached qtbase again.)
+# Each file's count of such branches is checked after the change (a run that
+# goes on finds them changed already): a source that no longer matches stops
+# the build here, with the file named, rather than at a link error later.
 patch_qt_directwrite() {
-  local src=$1 file
-  for file in src/printsupport/platform/windows/qprintengine_win.cpp \
-              src/plugins/platforms/windows/qwindowsintegration.cpp; do
+  local src=$1 file count found
+  for file in src/printsupport/platform/windows/qprintengine_win.cpp:3 \
+              src/plugins/platforms/windows/qwindowsintegration.cpp:2; do
+    count=${file##*:} file=${file%:*}
     sed -i -E 's@^#if QT_CONFIG\((directwrite3?)\)$@#if 0 // velkorin: \1 members are not exported by a mingw-w64 Qt6Gui.dll@' "$src/$file"
+    found=$(grep -c '^#if 0 // velkorin: directwrite' "$src/$file" || true)
+    if [ "$found" != "$count" ]; then
+      echo "build.sh: qtbase's $file: $found of the $count DirectWrite branches ('#if QT_CONFIG(directwrite)' or '(directwrite3)' alone on a line) turned off; the source has changed: check the patch in patch_qt_directwrite" >&2
+      exit 1
+    fi
   done
 }
 
@@ -276,9 +291,14 @@ build_toolchain() {
 }
 
 # --- Velkorin for Windows ---------------------------------------------------
-win_path() { local p; p=$(realpath -m "$1"); printf 'Z:%s' "${p//\//\\}"; }
-runtime_dir=$(dirname "$($triple-g++-posix -print-file-name=libstdc++-6.dll)")
-winpthread_dir=$(dirname "$($triple-g++-posix -print-file-name=libwinpthread-1.dll)")
+# The compiler's runtime folders, asked of the compiler once it is installed.
+runtime_dir= winpthread_dir=
+find_runtime() {
+  runtime_dir=$(dirname "$($triple-g++-posix -print-file-name=libstdc++-6.dll)")
+  winpthread_dir=$(dirname "$($triple-g++-posix -print-file-name=libwinpthread-1.dll)")
+  [ -e "$runtime_dir/libstdc++-6.dll" ] && [ -e "$winpthread_dir/libwinpthread-1.dll" ] \
+    || { echo "build.sh: $triple-g++-posix names no libstdc++-6.dll or libwinpthread-1.dll" >&2; exit 1; }
+}
 
 build_programs() {
   local window=ON launcher=()
@@ -292,8 +312,7 @@ build_programs() {
     -DICU_ROOT="$icu_prefix" -DICU_INCLUDE_DIR="$icu_prefix/include" \
     -DICU_UC_LIBRARY_RELEASE="$icu_prefix/lib/libsicuuc.a" \
     -DICU_DATA_LIBRARY_RELEASE="$icu_prefix/lib/libsicudt.a" \
-    -DVELKORIN_BUILD_WINDOW=$window -DVELKORIN_BUILD_BENCH=OFF \
-    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_TIMEOUT=120 > "$build-configure.log" \
+    -DVELKORIN_BUILD_WINDOW=$window -DVELKORIN_BUILD_BENCH=OFF > "$build-configure.log" \
     || { cat "$build-configure.log" >&2; exit 1; }
   cmake --build "$build" -j "$jobs"
 }
@@ -319,6 +338,14 @@ stage_files() {
   cp "$work/qtbase-src/debian/copyright" "$stage/licenses/Qt-copyright.txt"
   cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/GCC-runtime-copyright.txt"
   cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-copyright.txt"
+  strip_files "$stage"
+}
+
+# The shipped programs and DLLs without their symbols: the installer is about
+# half as large (libstdc++-6.dll alone 23.7 MB against 2 MB). The exported
+# names stay, which the DLLs and Qt's plugins are found by.
+strip_files() {
+  find "$1" -type f \( -name '*.exe' -o -name '*.dll' \) -print0 | xargs -0 $triple-strip --strip-unneeded
 }
 
 # velkorin-setup.exe: the staged folder, file by file.
@@ -361,6 +388,7 @@ fi
 install_packages
 if [ "$mode" = core ]; then build_toolchain core; else build_toolchain; fi
 [ "$mode" = toolchain ] && exit 0
+find_runtime
 build_programs
 stage_files
 [ "$mode" = core ] || make_installer

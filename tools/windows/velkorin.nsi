@@ -138,4 +138,12 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+
+  ; The program's settings, of the user who uninstalls, wherever they are
+  ; kept: the registry key, or the settings file under the roaming
+  ; application data (whose folder goes when nothing else is left in it).
+  DeleteRegKey HKCU "Software\${NAME}"
+  SetShellVarContext current
+  Delete "$APPDATA\${NAME}\${NAME}.ini"
+  RMDir "$APPDATA\${NAME}"
 SectionEnd
