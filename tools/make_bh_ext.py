@@ -257,24 +257,20 @@ def report(rows, missing, data, sha, wanted, unihan=None, bounds=None):
         if unihan.get(char) != len(code):
             add(f"- {char} U+{ord(char):04X} {code}: {len(code)}, Unihan {unihan.get(char)}")
     add("")
-    add("Codes of the Taiwan block with a component written as the standard writes it (character, code, how):")
-    add("")
-    for char, code, source, note in rows:
-        if source.startswith("rime") and note:
-            add(f"- {char} U+{ord(char):04X} {code}: {note}")
-    add("")
-    add("Codes written by hand (character, code, reason):")
-    add("")
-    for char, code, source, note in rows:
-        if source == "hand decision":
-            add(f"- {char} U+{ord(char):04X} {code}: {note}")
-    add("")
-    add("Codes from the traditional form (character, code, how):")
-    add("")
-    for char, code, source, note in rows:
-        if source == "traditional form":
-            add(f"- {char} U+{ord(char):04X} {code}: {note}")
-    add("")
+    sections = [
+        ("Codes of the Taiwan block with a component written as the standard writes it (character, code, how):",
+         lambda source, note: source.startswith("rime") and note),
+        ("Codes written by hand (character, code, reason):", lambda source, note: source == "hand decision"),
+        ("Codes from the traditional form (character, code, how):",
+         lambda source, note: source == "traditional form"),
+    ]
+    for title, chosen in sections:
+        add(title)
+        add("")
+        for char, code, source, note in rows:
+            if chosen(source, note):
+                add(f"- {char} U+{ord(char):04X} {code}: {note}")
+        add("")
     add("Characters left without a row (character, kTGH number, reason):")
     add("")
     for char, number, reason in missing:
