@@ -102,7 +102,12 @@ std::u16string FormatStrokeRow(const StrokeRow& row) {
     text.reserve(row.character.size() + kRowGap.size() + row.digits.size() + 1);
     text.append(row.character).append(kRowGap);
     if (!row.Found()) return text.append(kNotFound);
-    for (const char digit : row.digits) text.push_back(kGlyphs[digit - '1']);
+    // The row is the entry without its character, wherever that stands: an
+    // entry for a digit itself ("12345 1") loses that digit from its strokes.
+    const char16_t self = row.character.size() == 1 ? row.character[0] : 0;
+    for (const char digit : row.digits) {
+        if (static_cast<char16_t>(digit) != self) text.push_back(kGlyphs[digit - '1']);
+    }
     text.push_back(u' ');
     return text;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stroke/StrokeTable.h"
@@ -117,6 +118,13 @@ TEST_F(Lookup, RecordsCarryCharacterAndDigits) {
     EXPECT_EQ(FormatStrokeRow(records[3]), u"𠀀" + kGap + u"未收录");
     EXPECT_FALSE(records[3].Found());
     EXPECT_EQ(records[0].StrokeCount(), 4);
+    // An entry for a digit: its row is the entry without that character,
+    // wherever it stands, as for an entry line.
+    const std::pair<StrokeRow, std::u16string> digitEntries[] = {
+        {{u"1", "12345"}, u"12345 1"}, {{u"5", "53535"}, u"53535 5"}, {{u"3", "12"}, u"12 3"}};
+    for (const auto& [record, entry] : digitEntries) {
+        EXPECT_EQ(FormatStrokeRow(record), StrokeRowFromEntry(entry)) << record.digits;
+    }
 }
 
 // Every kind of character: the row it makes, or none. The table holds 中 国

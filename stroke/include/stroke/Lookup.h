@@ -29,7 +29,8 @@ using StrokeRowSink = std::function<void(const StrokeRow& row)>;
 
 // The row's text, the one form every view and copy shows: the character,
 // 14 spaces, then the digits written as 一 丨 丿 丶 乛 and a space, or
-// 未收录 when the table lacks the character.
+// 未收录 when the table lacks the character. As for an entry line, the
+// character itself is left out of the strokes (an entry for the digit 1).
 std::u16string FormatStrokeRow(const StrokeRow& row);
 
 inline constexpr std::u16string_view kRowGap = u"              ";  // 14 spaces
