@@ -22,6 +22,13 @@ void KeepQtSettingsAway() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
 }
 
+QByteArray WindowPlatform() {
+#ifdef Q_OS_WIN
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return SheetPlatform();
+#endif
+    return {};
+}
+
 void RemoveUnfinishedFilesOnInterrupt() { stroke::RemoveUnfinishedFilesOnInterrupt(); }
 
 void UseWindowFonts(const QStringList& families) {

@@ -49,14 +49,25 @@ void UseWindowFonts(const QStringList& families);
 // platform finds the system's fonts through fontconfig on Linux; on Windows
 // it would see only fonts deployed beside Qt, while Windows' own platform
 // draws there with the system's fonts and needs no display that could be
-// missing.
+// missing. On Windows both the sheet and the window take FreeType's font
+// engine (WindowPlatform): the default engine names a font by its family as
+// GDI gives it, which under a Chinese Windows is the localised family
+// (文泉驿微米黑, 微软雅黑), and a PDF can name its fonts only in Latin-1, so
+// every embedded font was named "??????Regular"; FreeType reads the font's
+// own PostScript name.
 inline const char* SheetPlatform() {
 #ifdef Q_OS_WIN
-    return "windows";
+    return "windows:fontengine=freetype";
 #else
     return "offscreen";
 #endif
 }
+
+// The platform of the window, as a -platform option's value: on Windows its
+// own platform with the font engine that the sheets it exports need
+// (SheetPlatform), unless QT_QPA_PLATFORM names one; empty elsewhere (Qt's
+// own choice).
+QByteArray WindowPlatform();
 
 // Starting, Qt looks for a sandbox's marker in the runtime folder, and
 // without XDG_RUNTIME_DIR it makes one under TMPDIR (/tmp/runtime-USER) for

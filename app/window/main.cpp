@@ -55,12 +55,18 @@ int main(int argc, char** argv) {
             break;
     }
     try {
-        int qtArgc = 1;  // Qt's own options (-style, -platform) are not taken from the command line
-        char* qtArgv[] = {argv[0], nullptr};
+        // Qt's own options (-style, -platform) are not taken from the command
+        // line; the platform is set here where it must be.
+        char platformOption[] = "-platform";
+        QByteArray platform = WindowPlatform();
+        std::vector<char*> qtArgv = {argv[0]};
+        if (!platform.isEmpty()) qtArgv.insert(qtArgv.end(), {platformOption, platform.data()});
+        int qtArgc = static_cast<int>(qtArgv.size());
+        qtArgv.push_back(nullptr);
         std::optional<NoRuntimeFolder> noRuntimeFolder(std::in_place);
         TuneAllocator();
         KeepQtSettingsAway();
-        QApplication app(qtArgc, qtArgv);
+        QApplication app(qtArgc, qtArgv.data());
         noRuntimeFolder.reset();
         QApplication::setApplicationName(SoftTitle);  // also the title of error boxes
         UseWindowFonts(FontFamilies());               // dialogs and menus in the window's faces

@@ -171,6 +171,22 @@ cat "$work/installed.wine"
 (cd "$work" && wine "$installed/velkorin.exe" --sheet "$(win_path "$artefacts/字帖.pdf")" 中国 > "$work/sheet.out" 2>&1)
 check "velkorin.exe --sheet 字帖.pdf 中国 writes a PDF that pdfinfo reads" pdfinfo "$artefacts/字帖.pdf"
 
+# Under a Chinese Windows the fonts embedded in a sheet keep their own
+# (PostScript) names: the localised family names that Windows gives there
+# would be written as "??????Regular". Wine takes its Windows locale from the
+# Unix one, made here in a folder of the test's own (package locales).
+mkdir -p "$work/locales"
+if localedef -i zh_CN -f UTF-8 "$work/locales/zh_CN.UTF-8" > /dev/null 2>&1; then
+  (cd "$work" && LOCPATH="$work/locales" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+    wine "$installed/velkorin.exe" --sheet "$(win_path "$artefacts/字帖-zh_CN.pdf")" 中国 > "$work/sheet-zh.out" 2>&1)
+  pdffonts "$artefacts/字帖-zh_CN.pdf" > "$work/sheet-zh.fonts" 2>&1 || true
+  cat "$work/sheet-zh.fonts"
+  check "under a Chinese locale the sheet's embedded fonts keep their names" bash -c '
+    names=$(tail -n +3 "$1" | cut -d" " -f1); test -n "$names" && ! grep -q "?" <<< "$names"' _ "$work/sheet-zh.fonts"
+else
+  fail "a Chinese locale for the font name check (localedef, package locales)"
+fi
+
 # --- The window on Xvfb ------------------------------------------------------
 (cd "$installed" && DISPLAY=$display WINEPATH= wine "$installed/velkorin.exe" > "$work/window.log" 2>&1 &)
 window=

@@ -79,6 +79,7 @@ packages=(
   librsvg2-bin
   xdotool
   xclip
+  locales
 )
 
 install_packages() {

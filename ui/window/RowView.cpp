@@ -12,9 +12,12 @@
 #include <QtMath>
 #include <climits>
 
+#include "stroke/Lookup.h"
+
 namespace {
 
-constexpr int kGap = 14;  // spaces between the character and its strokes
+// The spaces between the character and its strokes, as the rows are made.
+constexpr int kGap = static_cast<int>(stroke::kRowGap.size());
 
 }  // namespace
 
@@ -30,7 +33,7 @@ qsizetype StrokeColumn(QStringView text) {
 
 bool IsNotFoundRow(QStringView text) {
     const qsizetype column = StrokeColumn(text);
-    return column >= 0 && text.sliced(column) == u"未收录";
+    return column >= 0 && text.sliced(column) == QStringView(stroke::kNotFound.data(), stroke::kNotFound.size());
 }
 
 RowLayout::RowLayout(QTextDocument* document, QWidget* view) : QPlainTextDocumentLayout(document), view_(view) {}
