@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "Platform.h"
+#include "TrackedFiles.h"
 #include "stroke/SystemText.h"
 
 namespace stroke::platform {
@@ -54,22 +55,12 @@ bool IsStaleTemporary(const std::filesystem::path& file, int pid) {
 
 namespace {
 
-// The tracked temporary files, in storage a signal handler may read: each
-// slot's path is written before the slot is armed, and read only while armed.
-struct TrackedFile {
-    std::atomic<int> state{0};  // 0 free, 1 being filled, 2 armed
-    char path[4096] = {};
-};
-constexpr int kTrackedSlots = 16;
-TrackedFile tracked[kTrackedSlots];
-static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the slots' states");
+TrackedFiles<char> tracked;
 
 // Only async-signal-safe calls: unlink, signal, raise.
 extern "C" void RemoveTrackedAndDie(int signal) {
     const int savedErrno = errno;
-    for (TrackedFile& file : tracked) {
-        if (file.state.load(std::memory_order_acquire) == 2) ::unlink(file.path);
-    }
+    tracked.ForEachArmed([](const char* path) { ::unlink(path); });
     // The default action, delivered as this handler returns (the signal is
     // blocked while it runs): the process ends with the signal's status.
     ::signal(signal, SIG_DFL);
@@ -79,22 +70,9 @@ extern "C" void RemoveTrackedAndDie(int signal) {
 
 }  // namespace
 
-int TrackTemporary(const std::filesystem::path& file) {
-    const std::string& name = file.native();
-    if (name.empty() || name.size() >= sizeof tracked[0].path) return -1;
-    for (int i = 0; i < kTrackedSlots; ++i) {
-        int expected = 0;
-        if (!tracked[i].state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) continue;
-        std::memcpy(tracked[i].path, name.c_str(), name.size() + 1);
-        tracked[i].state.store(2, std::memory_order_release);
-        return i;
-    }
-    return -1;
-}
+int TrackTemporary(const std::filesystem::path& file) { return tracked.Track(file.native()); }
 
-void UntrackTemporary(int slot) {
-    if (slot >= 0 && slot < kTrackedSlots) tracked[slot].state.store(0, std::memory_order_release);
-}
+void UntrackTemporary(int slot) { tracked.Untrack(slot); }
 
 void RemoveTrackedOnInterrupt() {
     static std::atomic<bool> installed{false};

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "Platform.h"
+#include "TrackedFiles.h"
 #include "stroke/SystemText.h"
 
 namespace stroke::platform {
@@ -108,14 +109,7 @@ bool IsStaleTemporary(const std::filesystem::path& file, int pid) {
 
 namespace {
 
-// The tracked temporary files, in storage the console handler may read: each
-// slot's path is written before the slot is armed, and read only while armed.
-struct TrackedFile {
-    std::atomic<int> state{0};  // 0 free, 1 being filled, 2 armed
-    wchar_t path[4096] = {};
-};
-constexpr int kTrackedSlots = 16;
-TrackedFile tracked[kTrackedSlots];
+TrackedFiles<wchar_t> tracked;
 
 // Runs on a thread of its own. The files are open for writing, shared for
 // deleting: they go when the process ends and closes them.
@@ -126,9 +120,7 @@ BOOL WINAPI RemoveTrackedOnControl(DWORD event) {
         case CTRL_CLOSE_EVENT:
         case CTRL_LOGOFF_EVENT:
         case CTRL_SHUTDOWN_EVENT:
-            for (TrackedFile& file : tracked) {
-                if (file.state.load(std::memory_order_acquire) == 2) ::DeleteFileW(file.path);
-            }
+            tracked.ForEachArmed([](const wchar_t* path) { ::DeleteFileW(path); });
             break;
         default:
             break;
@@ -138,22 +130,9 @@ BOOL WINAPI RemoveTrackedOnControl(DWORD event) {
 
 }  // namespace
 
-int TrackTemporary(const std::filesystem::path& file) {
-    const std::wstring& name = file.native();
-    if (name.empty() || name.size() >= std::size(tracked[0].path)) return -1;
-    for (int i = 0; i < kTrackedSlots; ++i) {
-        int expected = 0;
-        if (!tracked[i].state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) continue;
-        std::wmemcpy(tracked[i].path, name.c_str(), name.size() + 1);
-        tracked[i].state.store(2, std::memory_order_release);
-        return i;
-    }
-    return -1;
-}
+int TrackTemporary(const std::filesystem::path& file) { return tracked.Track(file.native()); }
 
-void UntrackTemporary(int slot) {
-    if (slot >= 0 && slot < kTrackedSlots) tracked[slot].state.store(0, std::memory_order_release);
-}
+void UntrackTemporary(int slot) { tracked.Untrack(slot); }
 
 void RemoveTrackedOnInterrupt() {
     static std::atomic<bool> installed{false};
