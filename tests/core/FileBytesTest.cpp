@@ -20,12 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string Read(const fs::path& file) { return testsupport::ReadWholeFile(file); }
 
 // Writing replaces a file in one step and leaves nothing beside it, on every system.
 TEST(FileBytes, WritesReplaceTheFileAndLeaveNothingBeside) {

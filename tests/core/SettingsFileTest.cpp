@@ -36,12 +36,7 @@ namespace fs = std::filesystem;
 using stroke::SettingsFile;
 using testsupport::TempDir;
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string Read(const fs::path& file) { return testsupport::ReadWholeFile(file); }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
