@@ -152,10 +152,22 @@ CNCHAR_NAME = {"点2": "点"}
 AMBIGUOUS = {"斜钩|卧钩", "横撇|横钩", "横折折|横折弯", "竖折撇|竖折折", "横折折折钩|横撇弯钩", "横斜钩"}
 # Strokes that neither the median nor the context tells apart: character,
 # stroke index, name.
-HAND_NAMES = {("凹", 1): "横折折",
-              # 匹: 匚's 横, then 儿 written 撇 竖弯 as in 四, then 匚's closing 竖折;
-              # cnchar gives a 竖弯钩 and a 竖弯.
-              ("匹", 2): "竖弯", ("匹", 3): "竖折"}
+# 匹: 匚's 横, 儿 (撇 竖弯钩: 匚 leaves its hook free, as cnchar names it
+# and the picture draws it; 四's box closes 儿 into a 竖弯), 匚's closing 竖折.
+HAND_NAMES = {("凹", 1): "横折折", ("匹", 3): "竖折"}
+
+# Strokes whose name, from cnchar or the components, the picture shows to
+# be wrong (picture_disagreement), mended by hand: (character, stroke number
+# from 1): (name, reason).
+PICTURE_NAMES = {
+    ("紮", 5): ("竖弯钩", "札's 乚 (木 乚 over 糸), which the runs name 横钩"),
+    ("閎", 11): ("撇折", "厷's 撇折 (𠂇 厶 under 門), which the runs name 横撇"),
+    ("號", 13): ("竖弯钩", "the traditional form's 虎 has 儿 for its foot, as its picture draws it; the "
+                          "mainland 虎 has 几 (横折弯钩), from which the components name it"),
+    ("遞", 10): ("竖弯钩", "as 號"),
+    ("摀", 9): ("横折钩", "烏's ㇆, drawn from the foot of its 竖 rightwards and down (鳥 烏 塢 alike), which "
+                         "the runs of 乌 name 竖折折钩"),
+}
 
 # Strokes named by hand, character by character. Components that GBK's
 # FE50-FEA0 encode and no source names (the program reads them as private-use
@@ -187,9 +199,6 @@ HAND_ROWS = {
 # stroke after the box's 竖 横折 撇 and before its closing 横 (BOX_BEFORE,
 # BOX_AFTER); every other is a 竖折.
 BOX_BEFORE, BOX_AFTER = "253", "1"
-# The 几 of 虎 (虍 + 几) is written 撇 竖弯钩, as in 儿, not 撇 横折弯钩 as 几
-# alone: the stroke that ends this run is a 竖弯钩 (虎 琥 唬 彪 褫 …).
-TIGER = "21531535"
 # A 横 that the standard's forms write as a 提 where cnchar keeps 横: (the
 # component's strokes, cnchar's names of them, the stroke that is a 提, where
 # the component stands: "lead", the row's start with more strokes after it,
@@ -538,8 +547,8 @@ def ambiguous_name(names, median):
 
 def standard_forms(char, code, names, rad=None):
     """The names with the corrections of cnchar's that its letters cannot
-    carry: 竖折 against 竖弯 (BOX_BEFORE), 虎's 竖弯钩 (TIGER), and the 提 of
-    some components (TI_RUNS)."""
+    carry: 竖折 against 竖弯 (BOX_BEFORE) and the 提 of some components
+    (TI_RUNS)."""
     out = list(names)
     for i, name in enumerate(out):
         if (char, i) in HAND_NAMES:
@@ -547,8 +556,6 @@ def standard_forms(char, code, names, rad=None):
         if name in ("竖弯", "竖折"):
             box = code[max(0, i - len(BOX_BEFORE)):i] == BOX_BEFORE and code[i + 1:i + 2] == BOX_AFTER
             out[i] = "竖弯" if box else "竖折"
-        elif name in ("横折弯钩", "横斜钩") and code[:i + 1].endswith(TIGER):
-            out[i] = "竖弯钩"
     for digits, names_of_run, ti, place, radical_wanted in TI_RUNS:
         if radical_wanted and rad != radical_wanted:
             continue
@@ -701,10 +708,13 @@ def names_from_components(code, rad, runs):
 def names_from_medians(code, medians, shapes, rad, runs):
     """The names of a pictured row's strokes: each stroke that the sure runs
     name one way takes that name (the medians take a short hook for a 折: 冖's
-    横钩 read as 横折), every other one the name its median's shape surely
-    has (shapes); None where a stroke has neither."""
+    横钩 read as 横折) where the picture does not clearly draw it otherwise
+    (picture_disagreement: the ㇆ of 鳥 烏, which 鸟's runs name 竖折折钩),
+    every other one the name its median's shape surely has (shapes); None
+    where a stroke has neither."""
     votes, _ = component_votes(code, rad, runs)
-    names = [next(iter(v)) if len(v) == 1 else shapes.get(shape_key(d, m)) for d, m, v in zip(code, medians, votes)]
+    names = [next(iter(v)) if len(v) == 1 and not picture_disagreement(next(iter(v)), m)
+             else shapes.get(shape_key(d, m)) for d, m, v in zip(code, medians, votes)]
     return names if all(names) else None
 
 
@@ -728,6 +738,22 @@ DECOMP_STRAY = {"42476:d(一,吅,25180)亅", "亅:me(亅)亅"}
 # component leaves from the runs or the medians (90.8%, 98.8%).
 PLACE_TIERS = [(2, 1.0), (3, 0.8)]
 PLACE_TIERS_TAKEN = 1
+
+# Components whose names in a place the characters cnchar names nearly all
+# give alike, the few others being its slips, settled by hand from the
+# standard's convention: (component, its digits, its place): (names, reason).
+# Used where no sure name of the component in its whole place is learnt.
+HAND_PLACES = {
+    ("女", "531", "L"): ("撇点 撇 提", "女 on the left ends in 提 wherever it stands (如 茹 alike); cnchar: 115 so, "
+                                       "7 with 横 (茹 孬 菇 薅 呶 铷 洳)"),
+    ("舟", "335414", "L"): ("撇 撇 横折钩 点 提 点", "舟 on the left ends its 横 as 提 (船 般 搬 alike); cnchar: 31 so, "
+                                                  "2 with 横 (搬 瘢)"),
+    ("冖", "45", "T"): ("点 横钩", "冖 on top is 点 横钩 (写 军 荣); cnchar: 88 so, 2 with 横撇 (滘 翚)"),
+    ("宀", "445", "T"): ("点 点 横钩", "宀 on top is 点 点 横钩 (字 安 家); cnchar: 227 so, 3 with 横撇 (垵 曌 鋐)"),
+    ("火", "4334", "T"): ("点 撇 撇 点", "火 on top of another ends in 点 (炎 琰 毯); cnchar: 16 so, 1 with 捺 (焱)"),
+    ("弋", "154", "R"): ("横 斜钩 点", "弋's hook is a 斜钩 (代 式 贷 袋); cnchar's one letter for 斜钩 and 卧钩 "
+                                      "is read as 卧钩 from the flatter pictures of 贷 袋 黛"),
+}
 
 
 def read_decompositions(text):
@@ -855,9 +881,15 @@ def names_from_places(char, code, places, components):
     component not so named through its own components (a run of 撇 by its
     digits); None where any stroke is left."""
     def name(comp, digits, path, depth):
+        # Its place in the whole, in its parent, a hand decision, anywhere.
+        hand = HAND_PLACES.get((comp, digits, path[-1] if path else None))
         for key in place_keys(comp, digits, path):
+            if hand and not key[2]:
+                return hand[0].split()
             if key in places and depth:
                 return places[key]
+        if hand:
+            return hand[0].split()
         if set(digits) == {"3"}:
             return [CLASS_NAMES["3"]] * len(digits)
         pieces = components.cut(comp, digits) if depth < 12 else None
@@ -895,15 +927,101 @@ def measure_places(named, components, radicals_of):
     return figures
 
 
+# ---------------------------------------------------------------------------
+# Name against picture
+# ---------------------------------------------------------------------------
+
+# Where a turning stroke's picture runs, against its name: the direction
+# (degrees, y down: 0 rightwards, 90 down, 180 leftwards) from the stroke's
+# start to the point a fifth of its way along must fit the name's first
+# part, and the direction over its last fifth the name's last part (not
+# read for a 提 or a hook, whose flick is often shorter). The bounds are
+# wide: only a clear disagreement counts (a 横折's 竖 often leans left, as
+# in 西 百; a short 撇点 of 巛 starts nearly as a 点).
+PICTURE_START = {"横": (-60, 40), "竖": (40, 130), "撇": (45, 215)}
+PICTURE_END = {"撇": (75, 225, 0.2), "横折": (40, 185, 0.2), "竖折": (-45, 35, 0.2),
+               "竖弯": (-45, 35, 0.2), "横折折": (-45, 35, 0.2), "横折折折": (45, 135, 0.2),
+               "撇折": (-70, 35, 0.2), "撇点": (-10, 90, 0.2), "横折弯": (-45, 35, 0.2), "竖折折": (45, 135, 0.2)}
+# Names whose first part is no plain stroke (弯钩 斜钩 卧钩) are not read.
+PICTURE_UNREAD = {"弯钩", "斜钩", "卧钩"}
+
+
+def path_direction(median, share, from_end=False):
+    """The direction (degrees, y down) from a median's start to the point
+    share of its length along, or from that far before its end to the end."""
+    points = [(x, make_strokes.BASELINE - y) for x, y in median]
+    if from_end:
+        points.reverse()
+    total = sum(math.dist(points[i], points[i + 1]) for i in range(len(points) - 1))
+    goal, run, point = share * total, 0.0, points[-1]
+    for a, b in zip(points, points[1:]):
+        step = math.dist(a, b)
+        if step and run + step >= goal:
+            t = (goal - run) / step
+            point = (a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]))
+            break
+        run += step
+    dx, dy = point[0] - points[0][0], point[1] - points[0][1]
+    if from_end:
+        dx, dy = -dx, -dy
+    return math.degrees(math.atan2(dy, dx))
+
+
+def picture_disagreement(name, median):
+    """None where a stroke's picture fits its name, else how it does not
+    ("starts 5°": the picture leaves its start rightwards where the name
+    begins with 竖). Plain strokes are checked by the picture's agreement
+    with the row already (make_strokes.stroke_digits)."""
+    if NAME_CLASS[name] != "5" or name in PICTURE_UNREAD:
+        return None
+    low, high = PICTURE_START[name[0]]
+    angle = path_direction(median, 0.2)
+    if not low <= angle <= high:
+        return f"starts {angle:.0f}°"
+    end = PICTURE_END.get(name) or PICTURE_END.get(name[-1])
+    if end:
+        low, high, share = end
+        angle = path_direction(median, share, from_end=True)
+        if not low <= angle <= high:
+            return f"ends {angle:.0f}°"
+    return None
+
+
+def picture_check(table, result, medians):
+    """(strokes, characters) checked against their picture: every stroke
+    of a character with a picture and names of the standard's forms. A
+    stroke whose name the picture clearly contradicts (picture_disagreement)
+    is an error, unless the picture is withheld for it (make_strokes'
+    NAME_WITHHELD); a picture withheld so whose strokes all agree is one
+    too."""
+    checked = pictured = 0
+    for char, code, _ in table:
+        names, source = result[char]
+        if char not in medians or source == "class":
+            continue
+        wrong = [f"stroke {i + 1} {name} ({why})" for i, (name, m) in enumerate(zip(names, medians[char]))
+                 for why in [picture_disagreement(name, m)] if why]
+        withheld = make_strokes.NAME_WITHHELD.get(char)
+        if withheld and not any(w.startswith(f"stroke {withheld[0]} ") for w in wrong):
+            raise InputError(f"{char}: its picture is withheld for stroke {withheld[0]}, which agrees with its name")
+        if wrong and not withheld:
+            raise InputError(f"{char}: the picture contradicts the name of " + ", ".join(wrong))
+        if not withheld:
+            checked += len(names)
+            pictured += 1
+    return checked, pictured
+
+
 def stroke_names(table, cnchar, outlines, radicals_of=None, decompositions=None):
     """{character: (names, source)} for the table's characters, and counts."""
     medians = {}  # of the characters with a picture, in the row's order
     for char, code, _ in table:
         data = outlines.get(char)
         if data:
-            order, _, reason = make_strokes.arrangement(code, data["medians"], char)
+            _, drawn = make_strokes.repaired(char, data)
+            order, _, reason = make_strokes.arrangement(code, drawn, char)
             if reason is None:
-                medians[char] = [data["medians"][k] for k in order]
+                medians[char] = [drawn[k] for k in order]
     result = {}
     named = []
     rising = []
@@ -923,7 +1041,8 @@ def stroke_names(table, cnchar, outlines, radicals_of=None, decompositions=None)
                 named += [(d, m, n) for d, m, n, c in zip(code, medians[char], names, cnchar[char]) if c not in AMBIGUOUS]
     shapes = learn_shapes(named)
     radicals_of = radicals_of or {}
-    components = Components(decompositions or {}, {char: code for char, code, _ in table})
+    codes_of = {char: code for char, code, _ in table}
+    components = Components(decompositions or {}, codes_of)
     named_alike = [(char, code, standard_forms(char, code, result[char][0], radicals_of.get(char)))
                    for char, code, _ in table if char in result and result[char][1] == "cnchar"]
     tiers = learn_place_tiers(named_alike, components)
@@ -952,7 +1071,13 @@ def stroke_names(table, cnchar, outlines, radicals_of=None, decompositions=None)
     for char, code, _ in table:
         names, source = result[char]
         result[char] = (standard_forms(char, code, names, radicals_of.get(char)), source)
-    counts = {"shapes": len(shapes), "pictured": len(medians), "rising": sorted(rising),
+    for (char, number), (name, _) in PICTURE_NAMES.items():
+        names, source = result[char]
+        if NAME_CLASS[name] != codes_of[char][number - 1]:
+            raise InputError(f"{char}: the name {name} written by hand for stroke {number} does not fit its row")
+        result[char] = (names[:number - 1] + [name] + names[number:], source)
+    checked, pictured = picture_check(table, result, medians)
+    counts = {"picture_checked": checked, "picture_characters": pictured,"shapes": len(shapes), "pictured": len(medians), "rising": sorted(rising),
               "places": measure_places(named_alike, components, radicals_of) if decompositions else []}
     return result, counts
 
@@ -1052,6 +1177,12 @@ def report(facts, general, table_chars, counts, data, inputs, codes=None):
             f"wholly right {whole} ({100 * whole / max(1, n):.1f}%), strokes right {right} of {strokes} "
             f"({100 * right / max(1, strokes):.2f}%)" + ("." if (support, share) in PLACE_TIERS[:PLACE_TIERS_TAKEN]
                                                          else "; not taken, below the other rules."))
+    add(f"Names against pictures: {counts['picture_checked']} strokes of {counts['picture_characters']} characters "
+        f"with a picture and names of the standard's forms, each turning stroke's start and end against its "
+        f"name: all agree. Names mended by hand where the picture shows them wrong: {len(PICTURE_NAMES)}: "
+        + "; ".join(f"{c} {n} {name} ({why})" for (c, n), (name, why) in PICTURE_NAMES.items())
+        + f". Pictures withheld where the picture draws a stroke otherwise than the standard names it: "
+        f"{len(make_strokes.NAME_WITHHELD)}: " + " ".join(make_strokes.NAME_WITHHELD) + ".")
     add(f"Strokes that cnchar names 横 and whose median rises by more than {RISING_TI}°, named 提: in "
         f"{len(counts['rising'])} characters: " + " ".join(counts["rising"]) + ".")
     add(f"Characters whose cnchar strokes disagree with the row (cnchar's names not taken as they stand): "

@@ -7,9 +7,10 @@ import unittest
 from shipped_facts import FACTS, read_facts
 
 # Character, then the name of each stroke in order. Chosen for the strokes that
-# are easy to confuse: 竖折 (山 出 母 区 世) against 竖弯 (四 西 酉), 横撇 against
-# 横钩 (子 孛 字), 横斜钩 against 横折弯钩 (风 飞 / 九 几), the 竖弯钩 of 虎's 几,
-# 提 at a component's end (我 好 虫 船), 卧钩 (心), and each turning form once at least.
+# are easy to confuse: 竖折 (山 出 母 区 世) against 竖弯 (四 西 酉, closed by
+# the box; 匹's 儿 keeps its 竖弯钩), 横撇 against 横钩 (子 孛 字), 横斜钩 against
+# 横折弯钩 (风 飞 / 九 几, and 虎, whose foot is 几), 提 at a component's end
+# (我 好 虫 船), 卧钩 (心), and each turning form once at least.
 NAMES = """
 山 竖 竖折 竖
 出 竖折 竖 竖 竖折 竖
@@ -31,8 +32,8 @@ NAMES = """
 酉 横 竖 横折 撇 竖弯 横 横
 酒 点 点 提 横 竖 横折 撇 竖弯 横 横
 晒 竖 横折 横 横 横 竖 横折 撇 竖弯 横
-匹 横 撇 竖弯 竖折
-虎 竖 横 横钩 撇 横 竖弯钩 撇 竖弯钩
+匹 横 撇 竖弯钩 竖折
+虎 竖 横 横钩 撇 横 竖弯钩 撇 横折弯钩
 孛 横 竖 点 横钩 横撇 竖钩 横
 子 横撇 竖钩 横
 字 点 点 横钩 横撇 竖钩 横
@@ -119,7 +120,7 @@ class ShippedStrokeNamesTest(unittest.TestCase):
         self.assertEqual(wrong, {}, "characters whose names differ from the hand-written ones")
 
     def test_vertical_turns_are_mostly_shu_zhe(self):
-        # 竖弯 belongs to the box of 四 西 酉 and their families (and 匹), far
+        # 竖弯 belongs to the box of 四 西 酉 and their families, far
         # fewer characters than the 竖折 of 山 出 母 区 世 and theirs.
         counts = collections.Counter(name for fact in self.facts.values() for name in fact["names"])
         self.assertGreater(counts["竖折"], 4 * counts["竖弯"])
