@@ -742,7 +742,8 @@ PLACE_TIERS_TAKEN = 1
 # Components whose names in a place the characters cnchar names nearly all
 # give alike, the few others being its slips, settled by hand from the
 # standard's convention: (component, its digits, its place): (names, reason).
-# Used where no sure name of the component in its whole place is learnt.
+# Used where no sure name of the component in its whole place is learnt,
+# and to mend cnchar's slips (with_hand_places).
 HAND_PLACES = {
     ("女", "531", "L"): ("撇点 撇 提", "女 on the left ends in 提 wherever it stands (如 茹 alike); cnchar: 115 so, "
                                        "7 with 横 (茹 孬 菇 薅 呶 铷 洳)"),
@@ -898,6 +899,24 @@ def names_from_places(char, code, places, components):
         return [n for child, place, piece in pieces for n in name(child, piece, path + (place,), depth + 1)]
     names = name(char, code, (), 0)
     return None if None in names else names
+
+
+def with_hand_places(char, code, names, components):
+    """The names with each component that HAND_PLACES settles in its place
+    named so: cnchar's slips there (茹's 女, 贷's 弋) mended as well."""
+    out = list(names)
+
+    def walk(comp, digits, start, place, depth):
+        hand = HAND_PLACES.get((comp, digits, place))
+        if hand:
+            out[start:start + len(digits)] = hand[0].split()
+            return
+        for child, child_place, piece in (components.cut(comp, digits) if depth < 12 else None) or []:
+            walk(child, piece, start, child_place, depth + 1)
+            start += len(piece)
+
+    walk(char, code, 0, None, 0)
+    return out
 
 
 def learn_place_tiers(named, components):
@@ -1070,7 +1089,10 @@ def stroke_names(table, cnchar, outlines, radicals_of=None, decompositions=None)
         result[char] = ([CLASS_NAMES[d] for d in code], "class")
     for char, code, _ in table:
         names, source = result[char]
-        result[char] = (standard_forms(char, code, names, radicals_of.get(char)), source)
+        names = standard_forms(char, code, names, radicals_of.get(char))
+        if source not in ("class", "hand"):
+            names = with_hand_places(char, code, names, components)
+        result[char] = (names, source)
     for (char, number), (name, _) in PICTURE_NAMES.items():
         names, source = result[char]
         if NAME_CLASS[name] != codes_of[char][number - 1]:
