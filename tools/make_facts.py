@@ -958,9 +958,9 @@ def measure_places(named, components, radicals_of):
 # wide: only a clear disagreement counts (a 横折's 竖 often leans left, as
 # in 西 百; a short 撇点 of 巛 starts nearly as a 点).
 PICTURE_START = {"横": (-60, 40), "竖": (40, 130), "撇": (45, 215)}
-PICTURE_END = {"撇": (75, 225, 0.2), "横折": (40, 185, 0.2), "竖折": (-45, 35, 0.2),
-               "竖弯": (-45, 35, 0.2), "横折折": (-45, 35, 0.2), "横折折折": (45, 135, 0.2),
-               "撇折": (-70, 35, 0.2), "撇点": (-10, 90, 0.2), "横折弯": (-45, 35, 0.2), "竖折折": (45, 135, 0.2)}
+PICTURE_END = {"撇": (75, 225), "横折": (40, 185), "竖折": (-45, 35), "竖弯": (-45, 35), "横折折": (-45, 35),
+               "横折折折": (45, 135), "撇折": (-70, 35), "撇点": (-10, 90), "横折弯": (-45, 35), "竖折折": (45, 135)}
+PICTURE_SHARE = 0.2
 # Names whose first part is no plain stroke (弯钩 斜钩 卧钩) are not read.
 PICTURE_UNREAD = {"弯钩", "斜钩", "卧钩"}
 
@@ -994,13 +994,13 @@ def picture_disagreement(name, median):
     if NAME_CLASS[name] != "5" or name in PICTURE_UNREAD:
         return None
     low, high = PICTURE_START[name[0]]
-    angle = path_direction(median, 0.2)
+    angle = path_direction(median, PICTURE_SHARE)
     if not low <= angle <= high:
         return f"starts {angle:.0f}°"
     end = PICTURE_END.get(name) or PICTURE_END.get(name[-1])
     if end:
-        low, high, share = end
-        angle = path_direction(median, share, from_end=True)
+        low, high = end
+        angle = path_direction(median, PICTURE_SHARE, from_end=True)
         if not low <= angle <= high:
             return f"ends {angle:.0f}°"
     return None
