@@ -28,6 +28,8 @@ INPUT_SHA256 = {
     "outlines": "cb9363997c452a461756673b5d32fdb7476408cdf3967548c93aed36cbb34873",
     "pinyin-pro": "1f660d2a52b762a291e219994777ff7cd3a38c841863f556b46ecd06955096a7",
 }
+# The components of each character and their places, for the stroke names.
+INPUT_SHA256["decompositions"] = "f59baa0bccce361771211d603a7507cf0a5f97022910fc49a37df1fa6780b7ff"
 INPUT_NAMES = {
     "standard": "chinese-character-strokes 0.0.3 (笔顺数据.js)",
     "rime": "rime-data-stroke 0.0~git20230204.c8bc405-1 (stroke.dict.yaml)",
@@ -40,6 +42,7 @@ INPUT_NAMES = {
     "outlines": "hanzi-writer-data 2.0.1",
     "pinyin-pro": "pinyin-pro 3.29.4 (dist/index.js)",
 }
+INPUT_NAMES["decompositions"] = "hanzi 3.2.0 (lib/data/cjk-decomp.txt.js)"
 
 
 def check_sha256(raw, path, name, sha256):

@@ -270,6 +270,22 @@ STROKE_REPAIRS = {
 }
 
 
+# Pictures withheld where the picture draws a stroke otherwise than the
+# standard names it (tools/make_facts.py checks every named stroke against
+# its picture): character -> (stroke number from 1, reason).
+NAME_WITHHELD = {
+    "虒": (10, "the picture draws the foot as 儿 (竖弯钩), as the traditional 虎 has it; the mainland 虎 and the "
+               "name write 几 (横折弯钩)"),
+    "猇": (11, "as 虒"),
+    "喨": (12, "the picture draws 亮's foot as 儿 (竖弯钩); the table's 亮 and the name write 几 (横折弯钩)"),
+    "楣": (10, "the picture ends 目's 横折 with a hook to the left; the standard names it 横折"),
+    "蓍": (11, "the picture ends 日's 横折 with a hook to the left; the standard names it 横折"),
+    "雋": (12, "the picture starts the 竖折 of its foot rightwards, as a 横折"),
+    "溦": (9, "the picture starts the 横折提 of 微's middle downwards"),
+    "癃": (6, "the picture starts 阝's 横撇弯钩 leftwards: its strokes there do not follow the name"),
+}
+
+
 def repaired(char, data):
     """The outline data's (strokes, medians) of a character with its repair
     in STROKE_REPAIRS applied."""
@@ -544,6 +560,9 @@ def build(table, outlines):
             raise InputError(f"{char}: {len(data['strokes'])} outlines but {len(data['medians'])} medians")
         strokes, medians = repaired(char, data)
         order, change, reason = arrangement(code, medians, char)
+        if reason is None and char in NAME_WITHHELD:
+            number, why = NAME_WITHHELD[char]
+            reason = ("name", f"{number}: {why}")
         if reason:
             withheld.append((char, region) + reason)
             counts[("withheld", region, reason[0])] += 1
@@ -564,6 +583,7 @@ REASONS = {
     "count": "stroke count differs (outline strokes/table strokes)",
     "order": "re-ordered, the strokes agree with the row in more than one order (the changes)",
     "shape": "stroke shape does not fit the table's digit (positions)",
+    "name": "the picture draws a stroke otherwise than its name (stroke: how)",
 }
 
 

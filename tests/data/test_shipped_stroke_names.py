@@ -7,9 +7,14 @@ import unittest
 from shipped_facts import FACTS, read_facts
 
 # Character, then the name of each stroke in order. Chosen for the strokes that
-# are easy to confuse: 竖折 (山 出 母 区 世) against 竖弯 (四 西 酉), 横撇 against
-# 横钩 (子 孛 字), 横斜钩 against 横折弯钩 (风 飞 / 九 几), the 竖弯钩 of 虎's 几,
-# 提 at a component's end (我 好 虫 船), 卧钩 (心), and each turning form once at least.
+# are easy to confuse: 竖折 (山 出 母 区 世) against 竖弯 (四 西 酉, closed by
+# the box; 匹's 儿 keeps its 竖弯钩), 横撇 against 横钩 (子 孛 字), 横斜钩 against
+# 横折弯钩 (风 飞 / 九 几, and 虎, whose foot is 几), 提 at a component's end
+# (我 好 虫 船), 卧钩 (心), and each turning form once at least. Then components
+# named by their place, as the standard writes them there: 木 on the left ends
+# in 点, on top or alone in 捺 (林 杏); 女 舟 王 on the left end their 横 in 提
+# wherever they stand (妘 茹 舠 搬 琫 玓); 弋's hook is a 斜钩 (代 贷 杙); 火 on
+# the left or on top ends in 点 (炌 炎); 冖 on top is 点 横钩 (军).
 NAMES = """
 山 竖 竖折 竖
 出 竖折 竖 竖 竖折 竖
@@ -31,8 +36,8 @@ NAMES = """
 酉 横 竖 横折 撇 竖弯 横 横
 酒 点 点 提 横 竖 横折 撇 竖弯 横 横
 晒 竖 横折 横 横 横 竖 横折 撇 竖弯 横
-匹 横 撇 竖弯 竖折
-虎 竖 横 横钩 撇 横 竖弯钩 撇 竖弯钩
+匹 横 撇 竖弯钩 竖折
+虎 竖 横 横钩 撇 横 竖弯钩 撇 横折弯钩
 孛 横 竖 点 横钩 横撇 竖钩 横
 子 横撇 竖钩 横
 字 点 点 横钩 横撇 竖钩 横
@@ -94,6 +99,20 @@ NAMES = """
 圉 竖 横折 横 竖 横 点 撇 横 横 竖 横
 德 撇 撇 竖 横 竖 竖 横折 竖 竖 横 横 点 卧钩 点 点
 邶 竖 横 提 撇 竖弯钩 横撇弯钩 竖
+杏 横 竖 撇 捺 竖 横折 横
+林 横 竖 撇 点 横 竖 撇 捺
+杙 横 竖 撇 点 横 斜钩 点
+代 撇 竖 横 斜钩 点
+贷 撇 竖 横 斜钩 点 竖 横折 撇 点
+妘 撇点 撇 提 横 横 撇折 点
+茹 横 竖 竖 撇点 撇 提 竖 横折 横
+舠 撇 撇 横折钩 点 提 点 横折钩 撇
+搬 横 竖钩 提 撇 撇 横折钩 点 提 点 撇 横折弯 横撇 捺
+炌 点 撇 撇 点 撇 捺 撇 竖
+炎 点 撇 撇 点 点 撇 撇 捺
+琫 横 横 竖 提 横 横 横 撇 捺 横 横 竖
+玓 横 横 竖 提 撇 横折钩 点
+军 点 横钩 横 撇折 横 竖
 """
 
 
@@ -119,7 +138,7 @@ class ShippedStrokeNamesTest(unittest.TestCase):
         self.assertEqual(wrong, {}, "characters whose names differ from the hand-written ones")
 
     def test_vertical_turns_are_mostly_shu_zhe(self):
-        # 竖弯 belongs to the box of 四 西 酉 and their families (and 匹), far
+        # 竖弯 belongs to the box of 四 西 酉 and their families, far
         # fewer characters than the 竖折 of 山 出 母 区 世 and theirs.
         counts = collections.Counter(name for fact in self.facts.values() for name in fact["names"])
         self.assertGreater(counts["竖折"], 4 * counts["竖弯"])
