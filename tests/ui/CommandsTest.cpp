@@ -224,7 +224,10 @@ TEST_F(CommandsTest, EnterOnAnotherButtonClicksThatButton) {
 }
 
 TEST_F(CommandsTest, EnterDoesNothingWhileQueryIsDisabled) {
-    form = std::make_unique<TForm1>();  // no table loaded: 查询 stays disabled
+    // No table loaded: 查询 stays disabled. Its first tick, which would load
+    // one, never comes (a slow system may reach it while the window shows).
+    form = std::make_unique<TForm1>();
+    form->Timer1->stop();
     Focus(form->ComboBox1);
     KeyToFocus(Qt::Key_A);
     KeyToFocus(Qt::Key_Return);
