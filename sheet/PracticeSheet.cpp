@@ -145,6 +145,7 @@ bool ClosesQuote(char32_t c) {
 
 // ASCII punctuation as a schoolbook writes it in a square of its own.
 QString FullWidth(char32_t c) {
+    if (c == U'.') return QStringLiteral("。");
     if (c > 0x20 && c < 0x7F && !QChar::isLetterOrNumber(c)) return QString(QChar(static_cast<char16_t>(c - 0x20 + 0xFF00)));
     return QString::fromUcs4(&c, 1);
 }
@@ -172,7 +173,8 @@ std::vector<SheetUnit> MakeSheetUnits(const stroke::StrokeTable& table, const QS
         to.cells.push_back(std::move(cell));
     };
     std::size_t next = 0;
-    for (qsizetype i = 0; i < text.size(); i += CharLength(text, i)) {
+    const bool cut = rows.size() >= maxCells;
+    for (qsizetype i = 0; i < text.size() && !(cut && next == rows.size()); i += CharLength(text, i)) {
         const QString character = text.mid(i, CharLength(text, i));
         const char32_t code = character.toUcs4().value(0);
         if (next < rows.size() && rows[next].character == character) {
@@ -481,7 +483,7 @@ int CopyShade(const SheetOptions& options, int i, int n) {
     const int light = options.traceShade;
     const int dark = std::max(light, 55);
     if (!options.fade || n < 2) return light;
-    return dark + ((light - dark) * i + (n - 1) / 2) / (n - 1);
+    return static_cast<int>(std::lround(dark + (light - dark) * static_cast<double>(i) / (n - 1)));
 }
 
 // Puts the squares in whole lines from (left, y) down, with their 四线三格.
@@ -926,7 +928,20 @@ public:
         if (!family.isEmpty()) {
             QFont font(family);
             font.setPointSizeF(square.height() * 0.72);
-            Text(square, character, font, color, Qt::AlignCenter);
+            const char32_t code = character.toUcs4().value(0);
+            if (IsMark(code)) {
+                // Punctuation where a schoolbook writes it, whatever place the
+                // font gives it: ，。、 low in the left half, the others upright there.
+                const QRectF r = Map(square);
+                const bool low = std::u32string_view(U"，。、．").find(code) != std::u32string_view::npos;
+                const QPointF ink(r.left() + 0.32 * r.width(), r.top() + (low ? 0.7 : 0.5) * r.height());
+                const QRectF box = QFontMetricsF(font, p_.device()).tightBoundingRect(character);
+                p_.setFont(font);
+                p_.setPen(color);
+                p_.drawText(ink - box.center(), character);
+            } else {
+                Text(square, character, font, color, Qt::AlignCenter);
+            }
         } else if (color == kInkColor) {
             QString said = block.rowText.mid(block.character.size()).trimmed();
             if (block.strokeCount > 0 || said.isEmpty()) said = QStringLiteral("无字形");

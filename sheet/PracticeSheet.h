@@ -65,7 +65,7 @@ struct SheetUnit {
 // into lines (each up to and with its punctuation: ，。！？；：、 end a line,
 // closing quotes stay with it; ASCII marks become their full-width forms).
 // Characters without a row, letters and digits are left out. Stops after
-// maxCells characters.
+// maxCells characters (marks not counted).
 std::vector<SheetUnit> MakeSheetUnits(const stroke::StrokeTable& table, const QString& text, SheetMode mode,
                                       std::size_t maxCells = std::numeric_limits<std::size_t>::max());
 
