@@ -4,7 +4,9 @@
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
@@ -707,7 +709,15 @@ QString SheetModelFamily(const QString& character) {
     static QMutex mutex;
     static QHash<QString, QString> known;
     static QHash<QString, QRawFont> fonts;
+    static bool shippedLoaded = false;
     const QMutexLocker lock(&mutex);
+    if (!shippedLoaded) {
+        // Where the system has no 楷体 of its own (Windows without its Chinese
+        // fonts), the one installed beside the program.
+        shippedLoaded = true;
+        const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/ukai.ttc");
+        if (QFileInfo(shipped).isFile()) QFontDatabase::addApplicationFont(shipped);
+    }
     const auto found = known.constFind(character);
     if (found != known.constEnd()) return *found;
     const QList<uint> codes = character.toUcs4();

@@ -34,7 +34,7 @@ const std::vector<OptionSpec> kOptions = {
      [](CommandLine& c, const std::string&) {
          if (c.action == CommandLine::Action::Window) c.action = CommandLine::Action::Sheet;
      }},
-    {"--mode", 0, "KIND", "characters 单字 (default): a block per character; words 词语 or lines 句子: the text in order, a word or a line at a time", true,
+    {"--mode", 0, "KIND", "characters 单字 (default), or the text in order by words 词语 or lines 句子", true,
      [](CommandLine& c, const std::string& value) {
          c.sheet.mode = OneOf("--mode", value, {"characters", "words", "lines"});
      }},
