@@ -621,6 +621,14 @@ TEST(SheetLayoutTest, PagesBeyondTheBoundAreRefused) {
     } catch (const SheetTooLongError& e) {
         EXPECT_EQ(std::string(e.what()), "字帖超过 1000 页的上限：请减少汉字。");
     }
+    // A words sheet too: its text is not cut where a sheet of blocks would stop.
+    SheetOptions lines;
+    lines.mode = SheetMode::Lines;
+    lines.copies = 0;
+    lines.size = SheetSize::Small;
+    const stroke::StrokeTable table = SmallTable();
+    const SheetSource source{QString(), &table, &pictures};
+    EXPECT_THROW(LayOutSheet(source, QString(130000, QChar(u'中')), lines), SheetTooLongError);
     // The export's rows stop where no sheet could hold them.
     EXPECT_EQ(SheetRowsOf(SmallTable(), QString(100000, QChar(u'中')), options).size(),
               static_cast<std::size_t>(g::kMaxPages) * g::kMaxBlocksPerPage + 1);
