@@ -868,17 +868,19 @@ public:
         p_.drawText(QPointF(left, baseline), pinyin.letters);
 
         // The tone marks: in the top space, over the middle of their vowel
-        // (higher over the dots of ü).
-        const double top = r.top() + 0.15 * space, xTop = baseline - metrics.xHeight();
+        // and clear of its top (the dots of ü).
+        const double top = r.top() + 0.1 * space, xTop = baseline - metrics.xHeight();
         const double markWidth = 0.5 * metrics.horizontalAdvance(QLatin1Char('o'));
-        const double markHeight = 0.45 * (xTop - top);
         p_.setPen(QPen(ink, 0.15 * metrics.xHeight(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p_.setBrush(Qt::NoBrush);
         for (const SheetPinyin::Tone& tone : pinyin.tones) {
             const QString letter = pinyin.letters.mid(tone.at, 1);
             const double x = left + metrics.horizontalAdvance(pinyin.letters.left(tone.at)) +
                              metrics.horizontalAdvance(letter) / 2;
-            const double y = letter == QStringLiteral("ü") ? xTop - 0.68 * (xTop - top) : (xTop + top) / 2;
+            const double letterTop = std::min(xTop, baseline + metrics.tightBoundingRect(letter).top());
+            const double bottom = letterTop - 0.12 * space;
+            const double markHeight = std::max(0.0, std::min(0.4 * (xTop - top), bottom - top));
+            const double y = bottom - markHeight / 2;
             const double w = markWidth / 2, h = markHeight / 2;
             QPainterPath mark;
             switch (tone.tone) {

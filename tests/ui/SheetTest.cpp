@@ -878,6 +878,20 @@ TEST(SheetLayoutTest, WordsSheetWritesTheTextInOrder) {
     EXPECT_EQ(first.squares[10].reading, QStringLiteral("chuáng"));
     EXPECT_TRUE(first.squares[5].reading.isEmpty());
 
+    // Words: 床前明月光 in order, each word's model in squares of its own.
+    SheetOptions words = options;
+    words.mode = SheetMode::Words;
+    const QString verse = QStringLiteral("床前明月光");
+    QString written;
+    for (const SheetPage& page : LayOutSheet(data.Source(verse), verse, words).pages) {
+        for (const SheetBlock& block : page.blocks) {
+            for (const SheetSquare& square : block.squares) {
+                if (square.kind == SquareKind::Model) written += square.character;
+            }
+        }
+    }
+    EXPECT_EQ(written, verse);
+
     // A line longer than a line of squares goes on in pieces, in order.
     const QString lengthy = QStringLiteral("床前明月光疑是地上霜举头望明月。");
     const SheetLayout cut = LayOutSheet(data.Source(lengthy), lengthy, options);
