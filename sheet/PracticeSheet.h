@@ -179,7 +179,6 @@ struct SheetLayout {
 
 // Geometry of a sheet, in points.
 namespace sheetgeometry {
-inline constexpr double kTargetSide = 51;  // ten squares across A4 and Letter, upright (medium)
 inline constexpr double kMarginX = 42;
 inline constexpr double kMarginTop = 36;
 inline constexpr double kMarginBottom = 30;
@@ -224,11 +223,12 @@ public:
     explicit SheetTooLongError(bool mergingWouldHelp = false);
 };
 
-// Lays out one block per row, in order, on as many pages as they need; a
-// block never splits across pages. A row's character has steps when the set
-// has its picture with as many strokes as the row; others get the model
-// character, copies to trace and empty squares. No rows give one page with
-// the title. Throws SheetTooLongError past kMaxPages pages.
+// Lays out one block per row, in order, on as many pages as they need: a
+// page ends only where the next block does not fit, and a block never splits
+// across pages. A row's character has steps when the set has its picture with
+// as many strokes as the row (as many lines of them as a page leaves); all
+// get the model character, copies to trace and empty squares. No rows give
+// one page with the title. Throws SheetTooLongError past kMaxPages pages.
 SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
                         const stroke::StrokePictures& pictures, const SheetOptions& options = {});
 
