@@ -855,7 +855,7 @@ public:
         if (xHeight <= 0) return;
         font.setPointSizeF(20 * space / xHeight);
         double width = QFontMetricsF(font, p_.device()).horizontalAdvance(pinyin.letters);
-        const double room = r.width() * 0.9;
+        const double room = r.width() * 0.86;  // clear of the next square's reading
         if (width > room) {
             font.setPointSizeF(font.pointSizeF() * room / width);
             width = QFontMetricsF(font, p_.device()).horizontalAdvance(pinyin.letters);
