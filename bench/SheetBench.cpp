@@ -23,6 +23,7 @@
 #include "PracticeSheet.h"
 #include "SampleText.h"
 #include "SheetExport.h"
+#include "stroke/CharacterFacts.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 
@@ -33,9 +34,11 @@ const std::filesystem::path kDataDir = std::filesystem::path(VELKORIN_SHIPPED_TA
 struct Data {
     stroke::StrokeTable table;
     stroke::StrokePictures pictures;
+    stroke::FactsFile facts;
     Data() {
         table.Load(kDataDir / "BH.dat");
         pictures = stroke::StrokePictures::Load(kDataDir / "strokes.dat");
+        facts = stroke::FactsFile::Load(kDataDir / "facts.dat");
     }
 };
 
@@ -74,13 +77,13 @@ BENCHMARK(BM_SheetLayout)->Arg(200)->Unit(benchmark::kMicrosecond);
 // The whole export of distinct characters with the default options, as the
 // window's worker does it: rows, layout and the PDF written page by page to a
 // file. Its size, page count and the process's peak memory as counters.
-void BM_SheetFile(benchmark::State& state) {
+void SheetFile(benchmark::State& state, const SheetOptions& options) {
     const QString text = DistinctText(static_cast<std::size_t>(state.range(0)));
-    const SheetSource source{text, &Shipped().table, &Shipped().pictures, nullptr};
+    const SheetSource source{text, &Shipped().table, &Shipped().pictures, &Shipped().facts};
     const QString path = QDir::temp().filePath(QStringLiteral("velkorin-sheet-bench.pdf"));
     std::size_t pages = 0;
     for (auto _ : state) {
-        const SheetLayout layout = LayOutSheet(source, text, SheetOptions{});
+        const SheetLayout layout = LayOutSheet(source, text, options);
         SaveSheetPdf(layout, Shipped().pictures, path);
         pages = layout.pages.size();
     }
@@ -90,7 +93,22 @@ void BM_SheetFile(benchmark::State& state) {
     std::filesystem::remove(path.toStdString());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
+void BM_SheetFile(benchmark::State& state) { SheetFile(state, {}); }
 BENCHMARK(BM_SheetFile)->Arg(10)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same with everything a teacher may add: the 四线三格 and its readings
+// over every square, stroke names, the name line and fading copies; and the
+// text as lines, in the 楷体.
+SheetOptions Everything(SheetMode mode) {
+    SheetOptions options;
+    options.mode = mode;
+    options.pinyin = options.strokeNames = options.nameLine = options.fade = true;
+    return options;
+}
+void BM_SheetFileEverything(benchmark::State& state) { SheetFile(state, Everything(SheetMode::Characters)); }
+BENCHMARK(BM_SheetFileEverything)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_SheetFileLines(benchmark::State& state) { SheetFile(state, Everything(SheetMode::Lines)); }
+BENCHMARK(BM_SheetFileLines)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same export through 导出字帖… as the window runs it: the longest gap
 // between two ticks of a 5 ms timer on the window's thread meanwhile.

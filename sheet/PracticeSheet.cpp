@@ -4,7 +4,9 @@
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
@@ -22,6 +24,10 @@
 #include <QSet>
 #include <QTransform>
 #include <algorithm>
+#include <memory>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 #include <optional>
 #include <cerrno>
 #include <cmath>
@@ -114,10 +120,181 @@ void AddSheetFacts(std::vector<SheetRow>& rows, const stroke::FactsFile& facts) 
     }
 }
 
+namespace {
+
+// Cuts a run of Han characters at the words a dictionary knows; where the
+// break rules cannot be had (a build without their data), the run stays whole.
+std::vector<qsizetype> WordBreaks(const QString& run) {
+    std::vector<qsizetype> breaks;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(icu::Locale::getChinese(), status));
+    if (U_FAILURE(status) || !words) return breaks;
+    const icu::UnicodeString text(reinterpret_cast<const char16_t*>(run.utf16()), static_cast<int32_t>(run.size()));
+    words->setText(text);
+    for (int32_t at = words->next(); at != icu::BreakIterator::DONE && at < text.length(); at = words->next()) {
+        breaks.push_back(at);
+    }
+    return breaks;
+}
+
+bool EndsLine(char32_t c) {
+    return std::u32string_view(U"，。！？；：、…,.!?;:").find(c) != std::u32string_view::npos;
+}
+
+bool ClosesQuote(char32_t c) {
+    return std::u32string_view(U"”’」』）》〉】)\"'").find(c) != std::u32string_view::npos;
+}
+
+// ASCII punctuation as a schoolbook writes it in a square of its own.
+QString FullWidth(char32_t c) {
+    if (c == U'.') return QStringLiteral("。");
+    if (c > 0x20 && c < 0x7F && !QChar::isLetterOrNumber(c)) return QString(QChar(static_cast<char16_t>(c - 0x20 + 0xFF00)));
+    return QString::fromUcs4(&c, 1);
+}
+
+bool IsMark(char32_t c) {
+    const QChar::Category category = QChar::category(c);
+    return (category >= QChar::Punctuation_Connector && category <= QChar::Punctuation_Other) ||
+           c == U'～' || c == U'·';
+}
+
+}  // namespace
+
+std::vector<SheetUnit> MakeSheetUnits(const stroke::StrokeTable& table, const QString& text, SheetMode mode,
+                                      std::size_t maxCells) {
+    const std::vector<SheetRow> rows = MakeSheetRows(table, text, false, maxCells);
+    std::vector<SheetUnit> units;
+    SheetUnit unit;
+    bool justEnded = false;  // a line was just ended by its punctuation
+    const auto end = [&] {
+        if (!unit.cells.empty()) units.push_back(std::move(unit));
+        unit = {};
+    };
+    const auto add = [&](SheetUnit& to, SheetRow cell) {
+        to.text += cell.character;
+        to.cells.push_back(std::move(cell));
+    };
+    std::size_t next = 0;
+    const bool cut = rows.size() >= maxCells;
+    for (qsizetype i = 0; i < text.size() && !(cut && next == rows.size()); i += CharLength(text, i)) {
+        const QString character = text.mid(i, CharLength(text, i));
+        const char32_t code = character.toUcs4().value(0);
+        if (next < rows.size() && rows[next].character == character) {
+            add(unit, rows[next++]);
+            justEnded = false;
+        } else if (mode == SheetMode::Lines && IsMark(code)) {
+            SheetRow mark;
+            mark.character = FullWidth(code);
+            if (justEnded && ClosesQuote(code) && !units.empty()) {
+                add(units.back(), mark);
+                continue;
+            }
+            add(unit, mark);
+            if (EndsLine(code)) {
+                end();
+                justEnded = true;
+            }
+        } else if (character.front().isSpace() || IsMark(code)) {
+            end();
+            justEnded = false;
+        }
+    }
+    end();
+    if (mode != SheetMode::Words) return units;
+    // A run written without spaces is cut at its words.
+    std::vector<SheetUnit> words;
+    for (SheetUnit& run : units) {
+        qsizetype from = 0;
+        std::size_t cell = 0;
+        std::vector<qsizetype> breaks = run.cells.size() > 2 ? WordBreaks(run.text) : std::vector<qsizetype>{};
+        breaks.push_back(run.text.size());
+        for (const qsizetype at : breaks) {
+            SheetUnit word;
+            while (cell < run.cells.size() && from < at) {
+                from += run.cells[cell].character.size();
+                add(word, std::move(run.cells[cell++]));
+            }
+            if (!word.cells.empty()) words.push_back(std::move(word));
+        }
+    }
+    return words;
+}
+
+void AddSheetFacts(std::vector<SheetUnit>& units, const stroke::FactsFile& facts) {
+    for (SheetUnit& unit : units) AddSheetFacts(unit.cells, facts);
+}
+
+namespace {
+
+struct Named {
+    int value;
+    const char* name;
+    const char* label;
+};
+const Named kModeNames[] = {{static_cast<int>(SheetMode::Characters), "characters", "单字"},
+                            {static_cast<int>(SheetMode::Words), "words", "词语"},
+                            {static_cast<int>(SheetMode::Lines), "lines", "句子"}};
+const Named kColorNames[] = {{static_cast<int>(SheetColor::Red), "red", "红"},
+                             {static_cast<int>(SheetColor::Green), "green", "绿"},
+                             {static_cast<int>(SheetColor::Black), "black", "黑"},
+                             {static_cast<int>(SheetColor::Grey), "grey", "灰"}};
+const Named kSizeNames[] = {{static_cast<int>(SheetSize::Small), "small", "小"},
+                            {static_cast<int>(SheetSize::Medium), "medium", "中"},
+                            {static_cast<int>(SheetSize::Large), "large", "大"}};
+
+template <std::size_t N>
+const Named* FindValue(const Named (&table)[N], int value) {
+    for (const Named& n : table) {
+        if (n.value == value) return &n;
+    }
+    return nullptr;
+}
+
+template <typename T, std::size_t N>
+bool FromName(const Named (&table)[N], const QString& name, T* value) {
+    for (const Named& n : table) {
+        if (name == QLatin1String(n.name)) {
+            *value = static_cast<T>(n.value);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+QString SheetModeName(SheetMode mode) { return QString::fromLatin1(FindValue(kModeNames, static_cast<int>(mode))->name); }
+QString SheetModeLabel(SheetMode mode) { return QString::fromUtf8(FindValue(kModeNames, static_cast<int>(mode))->label); }
+bool SheetModeFromName(const QString& name, SheetMode* mode) { return FromName(kModeNames, name, mode); }
+QString SheetColorName(SheetColor color) { return QString::fromLatin1(FindValue(kColorNames, static_cast<int>(color))->name); }
+QString SheetColorLabel(SheetColor color) { return QString::fromUtf8(FindValue(kColorNames, static_cast<int>(color))->label); }
+bool SheetColorFromName(const QString& name, SheetColor* color) { return FromName(kColorNames, name, color); }
+QString SheetSizeName(SheetSize size) { return QString::fromLatin1(FindValue(kSizeNames, static_cast<int>(size))->name); }
+QString SheetSizeLabel(SheetSize size) {
+    return QStringLiteral("%1（%2 毫米）")
+        .arg(QString::fromUtf8(FindValue(kSizeNames, static_cast<int>(size))->label))
+        .arg(SheetSizeMillimetres(size));
+}
+bool SheetSizeFromName(const QString& name, SheetSize* size) { return FromName(kSizeNames, name, size); }
+
+double SheetSizeMillimetres(SheetSize size) {
+    switch (size) {
+        case SheetSize::Small: return 15;
+        case SheetSize::Large: return 22;
+        case SheetSize::Medium: break;
+    }
+    return 18;
+}
+
 SheetOptions SheetOptions::Bounded() const {
     SheetOptions bounded = *this;
     bounded.copies = std::clamp(copies, 0, kMaxCopies);
     bounded.traceShade = std::clamp(traceShade, kMinShade, kMaxShade);
+    // Values from elsewhere (a settings file, a cast) that name nothing are the defaults.
+    const SheetOptions defaults;
+    if (!FindValue(kModeNames, static_cast<int>(mode))) bounded.mode = defaults.mode;
+    if (!FindValue(kColorNames, static_cast<int>(gridColor))) bounded.gridColor = defaults.gridColor;
+    if (!FindValue(kSizeNames, static_cast<int>(size))) bounded.size = defaults.size;
     return bounded;
 }
 
@@ -208,9 +385,75 @@ QPageSize PageSizeOf(SheetPaper paper) {
 
 }  // namespace
 
-SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
-                        const stroke::StrokePictures& pictures, const SheetOptions& chosen) {
-    SheetLayout layout;
+namespace {
+
+// The measures that every block of a sheet shares, in points.
+struct Frame {
+    double left = 0, width = 0;
+    int perLine = 1;
+    double side = 0;        // a practice square
+    double pinyin = 0;      // the 四线三格 over each practice square; 0 without
+    int stepsPerLine = 1;
+    double stepSide = 0;
+    double stepName = 0;    // room for the stroke name under a step; 0 without
+    double top = 0, bottom = 0;
+
+    double LineHeight() const { return pinyin + side; }
+    double StepLineHeight() const { return stepSide + stepName; }
+    // The height of so many practice lines and step lines, gaps between them included.
+    double Height(int lines, int stepLines) const {
+        const int all = lines + stepLines;
+        return g::kCaptionHeight + lines * LineHeight() + stepLines * StepLineHeight() + std::max(0, all - 1) * g::kLineGap;
+    }
+};
+
+// Pages of a layout, started as blocks need them; the bound refused with the given advice.
+class PageMaker {
+public:
+    PageMaker(SheetLayout& layout, const Frame& frame, bool mergingWouldHelp)
+        : layout_(layout), frame_(frame), mergingWouldHelp_(mergingWouldHelp) {
+        NewPage();
+    }
+
+    // Where a block of this height goes: on this page when it fits, else on a new one.
+    double Place(double height) {
+        if (y_ + height > frame_.bottom + 1e-9 && !layout_.pages.back().blocks.empty()) NewPage();
+        const double at = y_;
+        y_ += height + g::kBlockGap;
+        return at;
+    }
+
+private:
+    void NewPage() {
+        if (static_cast<int>(layout_.pages.size()) == g::kMaxPages) throw SheetTooLongError(mergingWouldHelp_);
+        const SheetOptions& options = layout_.options;
+        SheetPage page;
+        page.number = static_cast<int>(layout_.pages.size()) + 1;
+        page.title = QRectF(frame_.left, g::kMarginTop, frame_.width, g::kTitleHeight);
+        if (options.nameLine) {
+            page.nameLine = QRectF(frame_.left, page.title.bottom(), frame_.width, g::kNameLineHeight);
+            // Three labels of two characters each stand before the blanks.
+            const double label = 2 * 11 + 6, gap = 14;
+            double x = frame_.left;
+            for (const double blank : {g::kClassBlank, g::kNameBlank, g::kDateBlank}) {
+                x += label;
+                page.nameBlanks.push_back(QRectF(x, page.nameLine.top() + 2, blank, page.nameLine.height() - 6));
+                x += blank + gap;
+            }
+        }
+        page.footer = QRectF(frame_.left, layout_.pageSize.height() - g::kMarginBottom - g::kFooterHeight, frame_.width,
+                             g::kFooterHeight);
+        layout_.pages.push_back(page);
+        y_ = frame_.top;
+    }
+
+    SheetLayout& layout_;
+    const Frame& frame_;
+    bool mergingWouldHelp_;
+    double y_ = 0;
+};
+
+Frame FrameOf(SheetLayout& layout, const QString& query, const SheetOptions& chosen) {
     layout.options = chosen.Bounded();
     const SheetOptions& options = layout.options;
     // The paper from its millimetres: the page size in points is not rounded to whole points.
@@ -220,47 +463,69 @@ SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
     const QString chosenTitle = SheetTitle(options.title);
     layout.title = chosenTitle.isEmpty() ? SheetTitle(query) : chosenTitle;
 
-    const double width = layout.pageSize.width() - 2 * g::kMarginX;
-    const int perLine = std::max(1, static_cast<int>(width / g::kTargetSide));
-    layout.squaresPerLine = perLine;
-    const double side = width / perLine;
-    const double pinyinHeight = options.pinyin ? side * g::kPinyinRatio : 0;
-    const double head = g::kCaptionHeight + pinyinHeight;
-    const double top = g::kMarginTop + g::kTitleHeight + g::kTitleGap;
-    const double bottom = layout.pageSize.height() - g::kMarginBottom - g::kFooterHeight - g::kFooterGap;
-    // The most square lines one block can have and still fit on a page: at least two.
-    const int maxLines = std::max(2, static_cast<int>((bottom - top - head + g::kLineGap) / (side + g::kLineGap)));
+    Frame f;
+    f.left = g::kMarginX;
+    f.width = page.width() - 2 * g::kMarginX;
+    const double target = SheetSizeMillimetres(options.size) * 72 / 25.4;
+    f.perLine = std::max(1, static_cast<int>(f.width / target));
+    f.side = f.width / f.perLine;
+    f.pinyin = options.pinyin ? f.side * g::kPinyinRatio : 0;
+    f.stepsPerLine = std::max(1, static_cast<int>(f.width / (f.side * g::kStepRatio)));
+    f.stepSide = f.width / f.stepsPerLine;
+    f.stepName = options.strokeNames ? g::kStepNameHeight : 0;
+    f.top = g::kMarginTop + g::kTitleHeight + (options.nameLine ? g::kNameLineHeight : 0) + g::kTitleGap;
+    f.bottom = page.height() - g::kMarginBottom - g::kFooterHeight - g::kFooterGap;
+    layout.squaresPerLine = f.perLine;
+    layout.stepsPerLine = f.stepsPerLine;
+    return f;
+}
 
-    const auto newPage = [&] {
-        if (static_cast<int>(layout.pages.size()) == g::kMaxPages) {
-            // Merging helps only where it is off and a character comes twice.
-            bool repeats = false;
-            if (!options.merge) {
-                QSet<QString> seen;
-                for (const SheetRow& row : rows) {
-                    if (seen.contains(row.character)) {
-                        repeats = true;
-                        break;
-                    }
-                    seen.insert(row.character);
-                }
-            }
-            throw SheetTooLongError(repeats);
-        }
-        SheetPage sheetPage;
-        sheetPage.number = static_cast<int>(layout.pages.size()) + 1;
-        sheetPage.title = QRectF(g::kMarginX, g::kMarginTop, width, g::kTitleHeight);
-        if (options.nameLine) {
-            const double nameWidth = std::min(g::kNameLineWidth, width / 2);
-            sheetPage.nameLine = QRectF(g::kMarginX + width - nameWidth, g::kMarginTop, nameWidth, g::kTitleHeight);
-            sheetPage.title.setRight(sheetPage.nameLine.left() - 8);
-        }
-        sheetPage.footer = QRectF(g::kMarginX, layout.pageSize.height() - g::kMarginBottom - g::kFooterHeight,
-                                  width, g::kFooterHeight);
-        layout.pages.push_back(sheetPage);
-        return top;
-    };
-    double y = newPage();
+// The ink of copy i of n: from dark to light when they fade, else the chosen shade.
+int CopyShade(const SheetOptions& options, int i, int n) {
+    const int light = options.traceShade;
+    const int dark = std::max(light, 55);
+    if (!options.fade || n < 2) return light;
+    return static_cast<int>(std::lround(dark + (light - dark) * static_cast<double>(i) / (n - 1)));
+}
+
+// Puts the squares in whole lines from (left, y) down, with their 四线三格.
+void PlaceLines(std::vector<SheetSquare>& squares, const Frame& f, double y) {
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+        const auto line = static_cast<int>(i) / f.perLine;
+        const auto column = static_cast<int>(i) % f.perLine;
+        const double top = y + line * (f.LineHeight() + g::kLineGap);
+        squares[i].rect = QRectF(f.left + column * f.side, top + f.pinyin, f.side, f.side);
+        if (f.pinyin > 0) squares[i].pinyin = QRectF(f.left + column * f.side, top, f.side, f.pinyin);
+    }
+}
+
+// Fills the last line with empty squares, and adds a line of them when fewer
+// than half a line are left to write in.
+void AddEmptySquares(std::vector<SheetSquare>& squares, int perLine) {
+    const auto n = static_cast<int>(squares.size());
+    int lines = (n + perLine - 1) / perLine;
+    if (lines * perLine - n < (perLine + 1) / 2) ++lines;
+    squares.resize(static_cast<std::size_t>(lines * perLine));
+}
+
+bool RepeatsIn(const std::vector<SheetRow>& rows) {
+    QSet<QString> seen;
+    for (const SheetRow& row : rows) {
+        if (seen.contains(row.character)) return true;
+        seen.insert(row.character);
+    }
+    return false;
+}
+
+}  // namespace
+
+SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
+                        const stroke::StrokePictures& pictures, const SheetOptions& chosen) {
+    SheetLayout layout;
+    const Frame f = FrameOf(layout, query, chosen);
+    const SheetOptions& options = layout.options;
+    // Merging helps only where it is off and a character comes twice.
+    PageMaker pages(layout, f, !options.merge && RepeatsIn(rows));
 
     for (const SheetRow& row : rows) {
         SheetBlock block;
@@ -272,34 +537,112 @@ SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
         const stroke::CharacterPicture* picture = PictureOf(pictures, row.character, row.strokeCount);
         block.hasPicture = picture != nullptr;
 
-        // Model, steps and copies to trace fill the lines before the last,
-        // which is kept empty to write in; steps give way first, then copies.
-        const int before = (maxLines - 1) * perLine - 1;
-        const int copies = std::min(options.copies, before);
-        const int steps = picture && options.steps ? static_cast<int>(picture->strokes.size()) : 0;
-        block.stepsShown = std::min(steps, before - copies);
-
-        std::vector<SheetSquare> squares{{SquareKind::Model, 0, {}}};
-        for (int s = 1; s <= block.stepsShown; ++s) squares.push_back({SquareKind::Step, s, {}});
-        for (int c = 0; c < copies; ++c) squares.push_back({SquareKind::Trace, 0, {}});
-        const std::size_t lines = (squares.size() + static_cast<std::size_t>(perLine) - 1) / static_cast<std::size_t>(perLine) + 1;
-        squares.resize(lines * static_cast<std::size_t>(perLine));
-
-        const int lineCount = static_cast<int>(lines);
-        const double height = head + lineCount * side + (lineCount - 1) * g::kLineGap;
-        if (y + height > bottom + 1e-9 && !layout.pages.back().blocks.empty()) y = newPage();
-
-        block.rect = QRectF(g::kMarginX, y, width, height);
-        block.caption = QRectF(g::kMarginX, y, width, g::kCaptionHeight);
-        if (options.pinyin) block.pinyin = QRectF(g::kMarginX, y + g::kCaptionHeight, width, pinyinHeight);
-        for (std::size_t i = 0; i < squares.size(); ++i) {
-            const auto line = static_cast<int>(i) / perLine;
-            const auto column = static_cast<int>(i) % perLine;
-            squares[i].rect = QRectF(g::kMarginX + column * side, y + head + line * (side + g::kLineGap), side, side);
+        // The model and the copies, then empty squares; the steps above them
+        // in smaller squares, as many lines as the page leaves.
+        std::vector<SheetSquare> squares;
+        SheetSquare model;
+        model.kind = SquareKind::Model;
+        model.character = row.character;
+        model.reading = block.reading;
+        squares.push_back(model);
+        for (int c = 0; c < options.copies; ++c) {
+            SheetSquare copy = model;
+            copy.kind = SquareKind::Trace;
+            copy.shade = CopyShade(options, c, options.copies);
+            squares.push_back(copy);
         }
+        AddEmptySquares(squares, f.perLine);
+        const int lines = static_cast<int>(squares.size()) / f.perLine;
+
+        const int steps = picture && options.steps ? static_cast<int>(picture->strokes.size()) : 0;
+        int stepLines = (steps + f.stepsPerLine - 1) / f.stepsPerLine;
+        while (stepLines > 0 && f.Height(lines, stepLines) > f.bottom - f.top + 1e-9) --stepLines;
+        block.stepsShown = std::min(steps, stepLines * f.stepsPerLine);
+
+        const double height = f.Height(lines, stepLines);
+        const double y = pages.Place(height);
+        block.rect = QRectF(f.left, y, f.width, height);
+        block.caption = QRectF(f.left, y, f.width, g::kCaptionHeight);
+        double below = block.caption.bottom();
+        for (int s = 0; s < block.stepsShown; ++s) {
+            SheetSquare step;
+            step.kind = SquareKind::Step;
+            step.strokes = s + 1;
+            const double top = below + (s / f.stepsPerLine) * (f.StepLineHeight() + g::kLineGap);
+            step.rect = QRectF(f.left + (s % f.stepsPerLine) * f.stepSide, top, f.stepSide, f.stepSide);
+            if (f.stepName > 0 && s < block.strokeNames.size()) {
+                step.name = block.strokeNames[s];
+                step.nameRect = QRectF(step.rect.left(), step.rect.bottom(), f.stepSide, f.stepName);
+            }
+            block.steps.push_back(step);
+        }
+        if (stepLines > 0) below += stepLines * (f.StepLineHeight() + g::kLineGap);
+        PlaceLines(squares, f, below);
         block.squares = std::move(squares);
         layout.pages.back().blocks.push_back(std::move(block));
-        y += height + g::kBlockGap;
+    }
+    return layout;
+}
+
+SheetLayout LayOutSheet(const QString& query, const std::vector<SheetUnit>& units, const SheetOptions& chosen) {
+    SheetLayout layout;
+    const Frame f = FrameOf(layout, query, chosen);
+    const SheetOptions& options = layout.options;
+    PageMaker pages(layout, f, false);
+
+    // A unit longer than a line goes in pieces of a line each.
+    std::vector<SheetUnit> pieces;
+    for (const SheetUnit& whole : units) {
+        for (std::size_t from = 0; from < whole.cells.size(); from += static_cast<std::size_t>(f.perLine)) {
+            SheetUnit piece;
+            const std::size_t to = std::min(whole.cells.size(), from + static_cast<std::size_t>(f.perLine));
+            for (std::size_t c = from; c < to; ++c) {
+                piece.text += whole.cells[c].character;
+                piece.cells.push_back(whole.cells[c]);
+            }
+            pieces.push_back(std::move(piece));
+        }
+    }
+    for (const SheetUnit& unit : pieces) {
+        SheetBlock block;
+        block.character = unit.text;
+        block.rowText = unit.text;
+        // The model and each copy in squares of their own, one after the
+        // other; one that does not fit on what is left of a line starts the
+        // next (a long one goes on over as many lines as it needs).
+        const auto length = static_cast<int>(unit.cells.size());
+        std::vector<SheetSquare> squares;
+        for (int copy = -1; copy < options.copies; ++copy) {
+            const int used = static_cast<int>(squares.size()) % f.perLine;
+            if (used > 0 && used + length > f.perLine) {
+                squares.resize(squares.size() + static_cast<std::size_t>(f.perLine - used));
+            }
+            for (const SheetRow& cell : unit.cells) {
+                SheetSquare square;
+                square.kind = copy < 0 ? SquareKind::Model : SquareKind::Trace;
+                square.character = cell.character;
+                if (options.pinyin) square.reading = cell.reading;
+                if (copy >= 0) square.shade = CopyShade(options, copy, options.copies);
+                squares.push_back(square);
+            }
+        }
+        AddEmptySquares(squares, f.perLine);
+        const int lines = static_cast<int>(squares.size()) / f.perLine;
+        // A block taller than a page keeps what fits of its copies.
+        int fitting = lines;
+        while (fitting > 1 && f.Height(fitting, 0) > f.bottom - f.top + 1e-9) --fitting;
+        squares.resize(static_cast<std::size_t>(fitting * f.perLine));
+        if (fitting < lines) {
+            for (auto i = squares.size() - static_cast<std::size_t>(f.perLine); i < squares.size(); ++i) squares[i] = {};
+        }
+
+        const double height = f.Height(fitting, 0);
+        const double y = pages.Place(height);
+        block.rect = QRectF(f.left, y, f.width, height);
+        block.caption = QRectF(f.left, y, f.width, g::kCaptionHeight);
+        PlaceLines(squares, f, block.caption.bottom());
+        block.squares = std::move(squares);
+        layout.pages.back().blocks.push_back(std::move(block));
     }
     return layout;
 }
@@ -326,12 +669,55 @@ QFont SheetFont(double points) {
 
 }  // namespace
 
+SheetPinyin SchoolbookPinyin(const QString& reading) {
+    SheetPinyin pinyin;
+    const QString parts = reading.normalized(QString::NormalizationForm_D);
+    QString letters;
+    for (const QChar c : parts) {
+        int tone = 0;
+        switch (c.unicode()) {
+            case 0x0304: tone = 1; break;
+            case 0x0301: tone = 2; break;
+            case 0x030C: tone = 3; break;
+            case 0x0300: tone = 4; break;
+            case 0x0308:  // the dots of ü stay with their letter
+                if (!letters.isEmpty() && letters.back() == QLatin1Char('u')) {
+                    letters.back() = QChar(u'ü');
+                    continue;
+                }
+                break;
+            default: break;
+        }
+        if (tone > 0 && !letters.isEmpty()) {
+            if (letters.back() == QLatin1Char('i')) letters.back() = QChar(u'ı');
+            pinyin.tones.push_back({letters.size() - 1, tone});
+            continue;
+        }
+        if (c == QLatin1Char('a')) letters += QChar(u'ɑ');
+        else if (c == QLatin1Char('g')) letters += QChar(u'ɡ');
+        else letters += c;
+    }
+    // Other marks (the hat of ê) go back on their letters, which moves the
+    // tones' places; such readings carry no tone apart from it.
+    pinyin.letters = letters.normalized(QString::NormalizationForm_C);
+    if (pinyin.letters.size() != letters.size()) pinyin.tones.clear();
+    return pinyin;
+}
+
 // Answers are kept: pages repeat characters, and pages are drawn on any thread.
 QString SheetModelFamily(const QString& character) {
     static QMutex mutex;
     static QHash<QString, QString> known;
     static QHash<QString, QRawFont> fonts;
+    static bool shippedLoaded = false;
     const QMutexLocker lock(&mutex);
+    if (!shippedLoaded) {
+        // Where the system has no 楷体 of its own (Windows without its Chinese
+        // fonts), the one installed beside the program.
+        shippedLoaded = true;
+        const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/ukai.ttc");
+        if (QFileInfo(shipped).isFile()) QFontDatabase::addApplicationFont(shipped);
+    }
     const auto found = known.constFind(character);
     if (found != known.constEnd()) return *found;
     const QList<uint> codes = character.toUcs4();
@@ -364,7 +750,21 @@ QColor Grey(int inkPercent) {
     return {level, level, level};
 }
 
-const QColor kGridColor(0xD0, 0x45, 0x3A);   // the red of practice paper
+QColor GridColor(SheetColor color) {
+    switch (color) {
+        case SheetColor::Green: return {0x2E, 0x8B, 0x57};
+        case SheetColor::Black: return {0x30, 0x30, 0x30};
+        case SheetColor::Grey: return {0x9A, 0x9A, 0x9A};
+        case SheetColor::Red: break;
+    }
+    return {0xD0, 0x45, 0x3A};  // the red of practice paper
+}
+
+// Latin fonts with the single-storey ɑ and ɡ and the ü of pinyin.
+QStringList PinyinFamilies() {
+    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"), QStringLiteral("Segoe UI"),
+            QStringLiteral("Arial")};
+}
 const QColor kInkColor(0x10, 0x10, 0x10);
 const QColor kEarlierStrokeColor(0xA8, 0xA8, 0xA8);
 const QColor kCaptionColor(0x30, 0x30, 0x30);
@@ -391,7 +791,8 @@ void AddStroke(QPainterPath& path, const stroke::StrokeOutline& outline) {
 // rectangles are in points and are scaled here, fonts are sized in points.
 class SheetPainter {
 public:
-    SheetPainter(QPainter& painter, double unitsPerPoint) : p_(painter), k_(unitsPerPoint) {}
+    SheetPainter(QPainter& painter, double unitsPerPoint, const QColor& grid)
+        : p_(painter), k_(unitsPerPoint), grid_(grid) {}
 
     double UnitsPerPoint() const { return k_; }
 
@@ -410,7 +811,7 @@ public:
 
     void Grid(const QRectF& square, SheetGrid grid) {
         const QRectF r = Map(square);
-        QPen dashed(kGridColor, 0.35 * k_, Qt::DashLine);
+        QPen dashed(grid_, 0.35 * k_, Qt::DashLine);
         dashed.setDashPattern({4, 3});
         p_.setPen(dashed);
         p_.setBrush(Qt::NoBrush);
@@ -425,41 +826,79 @@ public:
         if (grid == SheetGrid::Huigong) {
             // The inner 宫 where a character's centre of weight belongs.
             const double inset = r.width() * 0.2;
-            p_.setPen(QPen(kGridColor, 0.5 * k_));
+            p_.setPen(QPen(grid_, 0.5 * k_));
             p_.drawRect(r.adjusted(inset, inset, -inset, -inset));
         }
-        p_.setPen(QPen(kGridColor, 0.8 * k_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p_.setPen(QPen(grid_, 0.8 * k_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p_.drawRect(r);
     }
 
-    // The 四线三格 line: four lines, three spaces; the third line is the baseline.
-    // The reading stands over the model and over each copy to trace on the first line.
-    void PinyinLine(const SheetBlock& block, const QColor& traceColor) {
-        const QRectF r = Map(block.pinyin);
-        const double step = r.height() / 3;
+    // The 四线三格 over a square: four lines, three spaces; the third line is
+    // the baseline. The reading is set as a schoolbook sets it: x-height in
+    // the middle space, ascenders in the top one, descenders in the bottom
+    // one, single-storey ɑ and ɡ, the tone drawn over its vowel; a long
+    // syllable smaller, never wider than the square.
+    void Pinyin(const QRectF& band, const QString& reading, const QColor& ink) {
+        const QRectF r = Map(band);
+        const double space = r.height() / 3;
         for (int i = 0; i < 4; ++i) {
-            p_.setPen(QPen(kGridColor, (i == 2 ? 0.6 : 0.35) * k_));
-            const double y = r.top() + i * step;
+            p_.setPen(QPen(grid_, (i == 2 ? 0.5 : 0.3) * k_));
+            const double y = r.top() + i * space;
             p_.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
         }
-        if (block.reading.isEmpty()) return;
+        if (reading.isEmpty()) return;
+        const SheetPinyin pinyin = SchoolbookPinyin(reading);
         QFont font;
-        font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"), QStringLiteral("Liberation Sans")});
-        font.setPointSizeF(block.pinyin.height() * 0.62);
-        p_.setFont(font);
-        const QFontMetricsF metrics(font, p_.device());
-        const double baseline = r.top() + 2 * step;
-        for (const SheetSquare& square : block.squares) {
-            if (square.kind != SquareKind::Model && square.kind != SquareKind::Trace) continue;
-            if (square.rect.top() > block.squares.front().rect.top()) break;  // the line under the pinyin only
-            const QRectF s = Map(square.rect);
-            const double width = metrics.horizontalAdvance(block.reading);
-            p_.setPen(square.kind == SquareKind::Model ? kInkColor : traceColor);
-            p_.save();
-            p_.setClipRect(QRectF(s.left(), r.top(), s.width(), r.height()));
-            p_.drawText(QPointF(s.center().x() - width / 2, baseline), block.reading);
-            p_.restore();
+        font.setFamilies(PinyinFamilies());
+        font.setPointSizeF(20);
+        const double xHeight = QFontMetricsF(font, p_.device()).xHeight();
+        if (xHeight <= 0) return;
+        font.setPointSizeF(20 * space / xHeight);
+        double width = QFontMetricsF(font, p_.device()).horizontalAdvance(pinyin.letters);
+        const double room = r.width() * 0.86;  // clear of the next square's reading
+        if (width > room) {
+            font.setPointSizeF(font.pointSizeF() * room / width);
+            width = QFontMetricsF(font, p_.device()).horizontalAdvance(pinyin.letters);
         }
+        const QFontMetricsF metrics(font, p_.device());
+        const double baseline = r.top() + 2 * space;
+        const double left = r.center().x() - width / 2;
+        p_.setFont(font);
+        p_.setPen(ink);
+        p_.drawText(QPointF(left, baseline), pinyin.letters);
+
+        // The tone marks: in the top space, over the middle of their vowel
+        // and clear of its top (the dots of ü).
+        const double top = r.top() + 0.1 * space, xTop = baseline - metrics.xHeight();
+        const double markWidth = 0.5 * metrics.horizontalAdvance(QLatin1Char('o'));
+        p_.setPen(QPen(ink, 0.15 * metrics.xHeight(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p_.setBrush(Qt::NoBrush);
+        for (const SheetPinyin::Tone& tone : pinyin.tones) {
+            const QString letter = pinyin.letters.mid(tone.at, 1);
+            const double x = left + metrics.horizontalAdvance(pinyin.letters.left(tone.at)) +
+                             metrics.horizontalAdvance(letter) / 2;
+            const double letterTop = std::min(xTop, baseline + metrics.tightBoundingRect(letter).top());
+            const double bottom = letterTop - 0.12 * space;
+            const double markHeight = std::max(0.0, std::min(0.4 * (xTop - top), bottom - top));
+            const double y = bottom - markHeight / 2;
+            const double w = markWidth / 2, h = markHeight / 2;
+            QPainterPath mark;
+            switch (tone.tone) {
+                case 1: mark.moveTo(x - w, y); mark.lineTo(x + w, y); break;
+                case 2: mark.moveTo(x - 0.6 * w, y + h); mark.lineTo(x + 0.6 * w, y - h); break;
+                case 3: mark.moveTo(x - w, y - h); mark.lineTo(x, y + h); mark.lineTo(x + w, y - h); break;
+                default: mark.moveTo(x - 0.6 * w, y - h); mark.lineTo(x + 0.6 * w, y + h); break;
+            }
+            p_.drawPath(mark);
+        }
+    }
+
+    // A step's stroke name under its square, smaller where it is long.
+    void StepName(const SheetSquare& step) {
+        QFont font = SheetFont(6.5);
+        const double width = Width(step.name, font);
+        if (width > step.nameRect.width() * 0.95) font.setPointSizeF(6.5 * step.nameRect.width() * 0.95 / width);
+        Text(step.nameRect, step.name, font, kCaptionColor, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine);
     }
 
     // Strokes [0, count) of a picture; the last one in its own colour when `last`
@@ -494,14 +933,27 @@ public:
 
     // The character from a font that has it; where none has, what the row
     // says instead (未收录), never a box for a missing glyph.
-    void ModelText(const QRectF& square, const SheetBlock& block, const QColor& color) {
-        const QString family = SheetModelFamily(block.character);
+    void ModelText(const QRectF& square, const QString& character, const SheetBlock& block, const QColor& color) {
+        const QString family = SheetModelFamily(character);
         p_.save();
         p_.setClipRect(Map(square));
         if (!family.isEmpty()) {
             QFont font(family);
             font.setPointSizeF(square.height() * 0.72);
-            Text(square, block.character, font, color, Qt::AlignCenter);
+            const char32_t code = character.toUcs4().value(0);
+            if (IsMark(code)) {
+                // Punctuation where a schoolbook writes it, whatever place the
+                // font gives it: ，。、 low in the left half, the others upright there.
+                const QRectF r = Map(square);
+                const bool low = std::u32string_view(U"，。、．").find(code) != std::u32string_view::npos;
+                const QPointF ink(r.left() + 0.32 * r.width(), r.top() + (low ? 0.7 : 0.5) * r.height());
+                const QRectF box = QFontMetricsF(font, p_.device()).tightBoundingRect(character);
+                p_.setFont(font);
+                p_.setPen(color);
+                p_.drawText(ink - box.center(), character);
+            } else {
+                Text(square, character, font, color, Qt::AlignCenter);
+            }
         } else if (color == kInkColor) {
             QString said = block.rowText.mid(block.character.size()).trimmed();
             if (block.strokeCount > 0 || said.isEmpty()) said = QStringLiteral("无字形");
@@ -527,7 +979,8 @@ public:
         }
         const QString rest = block.rowText.mid(block.character.size()).trimmed();
         const bool strokes = block.strokeCount > 0;
-        const QString names = block.strokeNames.join(QStringLiteral("、"));
+        // Stroke names stand under their steps; without steps, here.
+        const QString names = block.steps.empty() ? block.strokeNames.join(QStringLiteral("、")) : QString();
         const auto restFont = [&](double points) {
             QFont f = SheetFont(points);
             if (strokes) {
@@ -555,15 +1008,15 @@ public:
 private:
     QPainter& p_;
     double k_;
+    QColor grid_;
 };
 
 }  // namespace
 
 void PaintSheetPage(QPainter& painter, double unitsPerPoint, const SheetLayout& layout, const SheetPage& page,
                     const stroke::StrokePictures& pictures) {
-    SheetPainter draw(painter, unitsPerPoint);
     const SheetOptions& options = layout.options;
-    const QColor traceColor = Grey(options.traceShade);
+    SheetPainter draw(painter, unitsPerPoint, GridColor(options.gridColor));
     const int pageCount = static_cast<int>(layout.pages.size());
 
     QFont titleFont = SheetFont(15);
@@ -572,32 +1025,41 @@ void PaintSheetPage(QPainter& painter, double unitsPerPoint, const SheetLayout& 
     const QString title = QFontMetricsF(titleFont, painter.device())
                               .elidedText(layout.title, Qt::ElideRight, draw.Map(page.title).width());
     draw.Text(page.title, title, titleFont, kInkColor, Qt::AlignLeft | Qt::AlignVCenter);
-    if (!page.nameLine.isEmpty()) {
-        draw.Text(page.nameLine, QStringLiteral("姓名 ________  日期 ________"), SheetFont(11), kInkColor,
-                  Qt::AlignRight | Qt::AlignVCenter);
+    const QString labels[] = {QStringLiteral("班级"), QStringLiteral("姓名"), QStringLiteral("日期")};
+    for (std::size_t i = 0; i < page.nameBlanks.size() && i < std::size(labels); ++i) {
+        const QRectF& blank = page.nameBlanks[i];
+        draw.Text(QRectF(blank.left() - 40, blank.top(), 36, blank.height()), labels[i], SheetFont(11), kInkColor,
+                  Qt::AlignRight | Qt::AlignBottom);
+        painter.setPen(QPen(kCaptionColor, 0.6 * unitsPerPoint));
+        painter.drawLine(draw.Map(blank).bottomLeft(), draw.Map(blank).bottomRight());
     }
     draw.Text(page.footer, SheetPageText(page.number, pageCount), SheetFont(8.5), kFooterColor,
               Qt::AlignHCenter | Qt::AlignVCenter);
 
+    // A words sheet writes every character in a 楷体, as the model of a line should look.
+    const bool words = options.mode != SheetMode::Characters;
     for (const SheetBlock& block : page.blocks) {
         draw.Caption(block);
-        if (!block.pinyin.isEmpty()) draw.PinyinLine(block, traceColor);
         const stroke::CharacterPicture* picture =
-            block.hasPicture ? PictureOf(pictures, block.character, block.strokeCount) : nullptr;
+            !words && block.hasPicture ? PictureOf(pictures, block.character, block.strokeCount) : nullptr;
         const int all = picture ? static_cast<int>(picture->strokes.size()) : 0;
+        for (const SheetSquare& step : block.steps) {
+            draw.Grid(step.rect, options.grid);
+            if (picture) draw.Strokes(step.rect, *picture, step.strokes, kEarlierStrokeColor, kInkColor);
+            if (!step.name.isEmpty()) draw.StepName(step);
+        }
         for (const SheetSquare& square : block.squares) {
             draw.Grid(square.rect, options.grid);
+            const QColor ink = square.kind == SquareKind::Trace ? Grey(square.shade) : kInkColor;
+            if (!square.pinyin.isEmpty()) draw.Pinyin(square.pinyin, square.reading, ink);
             switch (square.kind) {
                 case SquareKind::Model:
-                    if (picture) draw.Strokes(square.rect, *picture, all, kInkColor);
-                    else draw.ModelText(square.rect, block, kInkColor);
+                case SquareKind::Trace:
+                    if (picture) draw.Strokes(square.rect, *picture, all, ink);
+                    else draw.ModelText(square.rect, square.character, block, ink);
                     break;
                 case SquareKind::Step:
                     if (picture) draw.Strokes(square.rect, *picture, square.strokes, kEarlierStrokeColor, kInkColor);
-                    break;
-                case SquareKind::Trace:
-                    if (picture) draw.Strokes(square.rect, *picture, all, traceColor);
-                    else draw.ModelText(square.rect, block, traceColor);
                     break;
                 case SquareKind::Empty:
                     break;

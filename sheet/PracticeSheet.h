@@ -1,9 +1,13 @@
 #pragma once
-// Practice sheets (字帖): for every row of a query, a block of practice
-// squares (田字格, 米字格, 方格 or 回宫格) with the model character, its strokes
-// step by step, grey copies to trace and at least one line of empty squares
-// to write in. The layout is plain data in points on A4 or Letter pages; the
-// painter draws it on any paged device: a PDF (QPdfWriter) or a printer.
+// Practice sheets (字帖). One kind has a block for every row of a query: the
+// character's strokes step by step on a line of their own, then a line of
+// practice squares (田字格, 米字格, 方格 or 回宫格) with the model character and
+// grey copies to trace, then a line of empty squares to write in. The other
+// kind (词语 / 句子) writes the text in order, a word or a line at a time:
+// the model, its copies and empty squares. Over each square a 四线三格 may
+// carry the reading. The layout is plain data in points on A4 or Letter
+// pages; the painter draws it on any paged device: a PDF (QPdfWriter) or a
+// printer.
 
 #include <QByteArray>
 #include <QRectF>
@@ -47,22 +51,51 @@ std::vector<SheetRow> MakeSheetRows(const stroke::StrokeTable& table, const QStr
 // Adds each row's most common reading and its stroke names from facts.
 void AddSheetFacts(std::vector<SheetRow>& rows, const stroke::FactsFile& facts);
 
+enum class SheetMode : int;
+
+// A word or a line of a words sheet: its characters in order, one record
+// each as a row gives it (a punctuation mark has no strokes and no reading).
+struct SheetUnit {
+    QString text;
+    std::vector<SheetRow> cells;
+};
+
+// The text cut into words (at spaces, punctuation and line breaks, and a run
+// of characters at the words a dictionary knows where it can tell them) or
+// into lines (each up to and with its punctuation: ，。！？；：、 end a line,
+// closing quotes stay with it; ASCII marks become their full-width forms).
+// Characters without a row, letters and digits are left out. Stops after
+// maxCells characters (marks not counted).
+std::vector<SheetUnit> MakeSheetUnits(const stroke::StrokeTable& table, const QString& text, SheetMode mode,
+                                      std::size_t maxCells = std::numeric_limits<std::size_t>::max());
+
+// AddSheetFacts for every character of every unit.
+void AddSheetFacts(std::vector<SheetUnit>& units, const stroke::FactsFile& facts);
+
 enum class SheetGrid { Tian, Mi, Fang, Huigong };
 enum class SheetPaper { A4, Letter };
+// A block per character, or the text in order a word or a line at a time.
+enum class SheetMode : int { Characters, Words, Lines };
+enum class SheetColor { Red, Green, Black, Grey };
+enum class SheetSize { Small, Medium, Large };
 
 // What the teacher chooses for a sheet.
 struct SheetOptions {
     static constexpr int kMaxCopies = 10;
     static constexpr int kMinShade = 5, kMaxShade = 60;
 
+    SheetMode mode = SheetMode::Characters;
     SheetGrid grid = SheetGrid::Tian;
-    bool pinyin = false;      // a 四线三格 line with the reading above each block
+    SheetColor gridColor = SheetColor::Red;
+    SheetSize size = SheetSize::Medium;
+    bool pinyin = false;      // a 四线三格 with the reading over each square
     int copies = 3;           // grey copies to trace, 0 to kMaxCopies
+    bool fade = false;        // copies from dark to light (描红渐淡)
     bool steps = true;        // the strokes step by step
-    bool strokeNames = false; // the strokes' names in each block's caption
+    bool strokeNames = false; // each step's stroke name under it
     bool merge = true;        // one block per character, however often it comes
     QString title;            // empty: the queried text
-    bool nameLine = false;    // 姓名 ____ 日期 ____ beside the title
+    bool nameLine = false;    // 班级 ____ 姓名 ____ 日期 ____ under the title
     int traceShade = 20;      // ink of the copies to trace, in percent of black
     SheetPaper paper = SheetPaper::A4;
     bool landscape = false;
@@ -80,6 +113,18 @@ QString SheetGridLabel(SheetGrid grid);
 bool SheetGridFromName(const QString& name, SheetGrid* grid);
 QString SheetPaperName(SheetPaper paper);  // "a4", "letter"
 bool SheetPaperFromName(const QString& name, SheetPaper* paper);
+QString SheetModeName(SheetMode mode);  // "characters", "words", "lines"
+QString SheetModeLabel(SheetMode mode);  // "单字", "词语", "句子"
+bool SheetModeFromName(const QString& name, SheetMode* mode);
+QString SheetColorName(SheetColor color);  // "red", "green", "black", "grey"
+QString SheetColorLabel(SheetColor color);  // "红", "绿", "黑", "灰"
+bool SheetColorFromName(const QString& name, SheetColor* color);
+QString SheetSizeName(SheetSize size);  // "small", "medium", "large"
+QString SheetSizeLabel(SheetSize size);  // "小（15 毫米）"
+bool SheetSizeFromName(const QString& name, SheetSize* size);
+// The side of a square that a size asks for, in millimetres; the squares of a
+// line share the page's width, so they come out up to a few tenths larger.
+double SheetSizeMillimetres(SheetSize size);
 
 enum class SquareKind {
     Model,  // the whole character, black
@@ -92,26 +137,33 @@ struct SheetSquare {
     SquareKind kind = SquareKind::Empty;
     int strokes = 0;  // Step: the number of strokes drawn, the last one the new one
     QRectF rect;      // points, origin at the page's top-left corner
+    QString character;  // what the square shows (Model, Trace); a punctuation mark too
+    QString reading;    // written in the 四线三格 over a Model or Trace square
+    QRectF pinyin;      // the 四线三格 over the square; empty without one
+    int shade = 0;      // Trace: the ink, in percent of black
+    QString name;       // Step: the new stroke's name, written in nameRect under the square
+    QRectF nameRect;
 };
 
 struct SheetBlock {
-    QString character;
-    QString rowText;
+    QString character;       // the row's character; a whole word or line of a words sheet
+    QString rowText;         // the caption: the row, or the word or line
     QString reading;
-    QStringList strokeNames;  // shown in the caption; empty unless asked for
+    QStringList strokeNames;  // under the steps; empty unless asked for
     int strokeCount = 0;     // from the row
     int stepsShown = 0;      // step squares; fewer than the strokes when they outgrow a page
     bool hasPicture = false;
-    QRectF rect;             // the whole block: caption, pinyin line and squares
+    QRectF rect;             // the whole block: caption, steps and squares
     QRectF caption;          // the line with the row text and the stroke count
-    QRectF pinyin;           // the 四线三格 line; empty without one
-    std::vector<SheetSquare> squares;  // line by line, left to right
+    std::vector<SheetSquare> steps;    // the strokes step by step, smaller squares in lines of their own
+    std::vector<SheetSquare> squares;  // model, copies and empty squares: whole lines, left to right
 };
 
 struct SheetPage {
     int number = 0;  // from 1
     QRectF title;
-    QRectF nameLine;  // 姓名 ____ 日期 ____; empty without one
+    QRectF nameLine;  // 班级 ____ 姓名 ____ 日期 ____; empty without one
+    std::vector<QRectF> nameBlanks;  // the three blanks to write on, their bottom the line
     QRectF footer;
     std::vector<SheetBlock> blocks;
 };
@@ -121,29 +173,34 @@ struct SheetLayout {
     SheetOptions options;
     QString title;
     int squaresPerLine = 10;
+    int stepsPerLine = 16;
     std::vector<SheetPage> pages;
 };
 
 // Geometry of a sheet, in points.
 namespace sheetgeometry {
-inline constexpr double kTargetSide = 51;  // ten squares across A4 and Letter, upright
 inline constexpr double kMarginX = 42;
 inline constexpr double kMarginTop = 36;
 inline constexpr double kMarginBottom = 30;
 inline constexpr double kTitleHeight = 28;
 inline constexpr double kTitleGap = 8;
-inline constexpr double kNameLineWidth = 230;
+inline constexpr double kNameLineHeight = 22;  // 班级 姓名 日期, under the title
+inline constexpr double kClassBlank = 30 * 72 / 25.4;  // the blanks, in points
+inline constexpr double kNameBlank = 45 * 72 / 25.4;
+inline constexpr double kDateBlank = 32 * 72 / 25.4;
 inline constexpr double kFooterHeight = 14;
 inline constexpr double kFooterGap = 8;
 inline constexpr double kCaptionHeight = 17;
-inline constexpr double kPinyinRatio = 0.5;  // the pinyin line's height, to a square's side
+inline constexpr double kPinyinRatio = 0.5;  // the 四线三格's height, to a square's side
+inline constexpr double kStepRatio = 0.62;   // a step square's side, to a practice square's
+inline constexpr double kStepNameHeight = 9; // the stroke name under a step
 inline constexpr double kLineGap = 4;    // between the square lines of one block
 inline constexpr double kBlockGap = 12;  // after each block
 inline constexpr int kTitleMaxCharacters = 30;
 // A sheet has at most this many pages; a longer one is refused with SheetTooLongError.
 inline constexpr int kMaxPages = 1000;
 // No page holds more blocks than this, whatever the options.
-inline constexpr int kMaxBlocksPerPage = 8;
+inline constexpr int kMaxBlocksPerPage = 12;
 }  // namespace sheetgeometry
 
 // The queried text (or a chosen title) as a title: control and format
@@ -166,13 +223,33 @@ public:
     explicit SheetTooLongError(bool mergingWouldHelp = false);
 };
 
-// Lays out one block per row, in order, on as many pages as they need; a
-// block never splits across pages. A row's character has steps when the set
-// has its picture with as many strokes as the row; others get the model
-// character, copies to trace and empty squares. No rows give one page with
-// the title. Throws SheetTooLongError past kMaxPages pages.
+// Lays out one block per row, in order, on as many pages as they need: a
+// page ends only where the next block does not fit, and a block never splits
+// across pages. A row's character has steps when the set has its picture with
+// as many strokes as the row (as many lines of them as a page leaves); all
+// get the model character, copies to trace and empty squares. No rows give
+// one page with the title. Throws SheetTooLongError past kMaxPages pages.
 SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
                         const stroke::StrokePictures& pictures, const SheetOptions& options = {});
+
+// The words sheet: one block per unit, in order: the model (a unit longer
+// than a line is cut into pieces of a line), its copies, then empty squares.
+// Throws SheetTooLongError past kMaxPages pages.
+SheetLayout LayOutSheet(const QString& query, const std::vector<SheetUnit>& units, const SheetOptions& options = {});
+
+// A reading as a schoolbook writes it: the letters with the single-storey ɑ
+// and ɡ, and ı where a tone mark stands over an i; the tones apart, each
+// with the letter it stands over (1 ā, 2 á, 3 ǎ, 4 à).
+struct SheetPinyin {
+    struct Tone {
+        qsizetype at = 0;
+        int tone = 0;
+        bool operator==(const Tone&) const = default;
+    };
+    QString letters;
+    std::vector<Tone> tones;
+};
+SheetPinyin SchoolbookPinyin(const QString& reading);
 
 // The font family that draws a model character: a 楷体 where one has it, else
 // the first Chinese font that has it (BabelStone Han covers every CJK block);

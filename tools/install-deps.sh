@@ -37,6 +37,7 @@ run_packages=(
   fonts-noto-cjk
   fonts-wqy-microhei
   fonts-arphic-uming
+  fonts-arphic-ukai
   fonts-babelstone-han
 )
 test_packages=(

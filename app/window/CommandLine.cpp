@@ -3,6 +3,7 @@
 #include "Console.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "stroke/SystemText.h"
 #include "stroke/Utf.h"
@@ -15,10 +16,27 @@ namespace {
 
 constexpr std::size_t kQuoteCharacters = 24;
 
+// value when it is one of names, else the error that lists them.
+std::string OneOf(const char* option, const std::string& value, std::initializer_list<const char*> names) {
+    std::string listed;
+    std::size_t k = 0;
+    for (const char* name : names) {
+        if (value == name) return value;
+        if (k > 0) listed += k + 1 == names.size() ? " or " : ", ";
+        listed += name;
+        ++k;
+    }
+    throw CommandLineError(std::string(option) + " takes " + listed + ", not " + QuoteShort(value));
+}
+
 const std::vector<OptionSpec> kOptions = {
     {"--sheet", 0, "", "write the practice sheet of TEXT to OUT.pdf and exit, without a window", false,
      [](CommandLine& c, const std::string&) {
          if (c.action == CommandLine::Action::Window) c.action = CommandLine::Action::Sheet;
+     }},
+    {"--mode", 0, "KIND", "characters 单字 (default), or the text in order by words 词语 or lines 句子", true,
+     [](CommandLine& c, const std::string& value) {
+         c.sheet.mode = OneOf("--mode", value, {"characters", "words", "lines"});
      }},
     {"--grid", 0, "KIND", "squares: tian 田字格 (default), mi 米字格, fang 方格, huigong 回宫格", true,
      [](CommandLine& c, const std::string& value) {
@@ -27,6 +45,14 @@ const std::vector<OptionSpec> kOptions = {
          }
          c.sheet.grid = value;
      }},
+    {"--grid-color", 0, "COLOR", "the squares' lines: red 红 (default), green 绿, black 黑, grey 灰", true,
+     [](CommandLine& c, const std::string& value) {
+         c.sheet.gridColor = OneOf("--grid-color", value, {"red", "green", "black", "grey"});
+     }},
+    {"--size", 0, "SIZE", "squares of small 15 mm, medium 18 mm (default), large 22 mm", true,
+     [](CommandLine& c, const std::string& value) {
+         c.sheet.size = OneOf("--size", value, {"small", "medium", "large"});
+     }},
     {"--copies", 0, "N", "grey copies to trace, 0 to 10 (3 by default)", true,
      [](CommandLine& c, const std::string& value) {
          const bool digits = !value.empty() && value.size() <= 2 &&
@@ -34,9 +60,20 @@ const std::vector<OptionSpec> kOptions = {
          if (!digits || std::stoi(value) > 10) throw CommandLineError("--copies takes a number from 0 to 10, not " + QuoteShort(value));
          c.sheet.copies = std::stoi(value);
      }},
-    {"--pinyin", 0, "", "a 四线三格 pinyin line with each character's reading", true,
+    {"--shade", 0, "PERCENT", "ink of the copies to trace, 5 to 60 (20 by default)", true,
+     [](CommandLine& c, const std::string& value) {
+         const bool digits = !value.empty() && value.size() <= 2 &&
+                             value.find_first_not_of("0123456789") == std::string::npos;
+         if (!digits || std::stoi(value) < 5 || std::stoi(value) > 60) {
+             throw CommandLineError("--shade takes a number from 5 to 60, not " + QuoteShort(value));
+         }
+         c.sheet.shade = std::stoi(value);
+     }},
+    {"--fade", 0, "", "copies to trace fading from dark to light (描红渐淡)", true,
+     [](CommandLine& c, const std::string&) { c.sheet.fade = true; }},
+    {"--pinyin", 0, "", "a 四线三格 over each square with the character's reading", true,
      [](CommandLine& c, const std::string&) { c.sheet.pinyin = true; }},
-    {"--stroke-names", 0, "", "each character's stroke names beside its strokes", true,
+    {"--stroke-names", 0, "", "each stroke's name under its step", true,
      [](CommandLine& c, const std::string&) { c.sheet.strokeNames = true; }},
     {"--no-merge", 0, "", "a block for every repeat of a character too", true,
      [](CommandLine& c, const std::string&) { c.sheet.noMerge = true; }},
@@ -47,7 +84,7 @@ const std::vector<OptionSpec> kOptions = {
          c.sheet.title = value;
          c.sheet.titleGiven = true;
      }},
-    {"--name-line", 0, "", "a 姓名 ____ 日期 ____ line beside the title", true,
+    {"--name-line", 0, "", "a 班级 ____ 姓名 ____ 日期 ____ line under the title", true,
      [](CommandLine& c, const std::string&) { c.sheet.nameLine = true; }},
     {"--paper", 0, "SIZE", "a4 (the default) or letter", true,
      [](CommandLine& c, const std::string& value) {

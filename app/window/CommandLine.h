@@ -35,6 +35,11 @@ struct CommandLine {
         bool noSteps = false;
         bool nameLine = false;
         bool landscape = false;
+        std::string mode;       // "characters", "words", "lines"; empty: the default
+        std::string gridColor;  // "red", "green", "black", "grey"; empty: the default
+        std::string size;       // "small", "medium", "large"; empty: the default
+        int shade = -1;         // 5 to 60; -1: the default
+        bool fade = false;
     } sheet;
 };
 

@@ -69,6 +69,11 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         options.steps = !chosen.noSteps;
         options.nameLine = chosen.nameLine;
         options.landscape = chosen.landscape;
+        SheetModeFromName(QString::fromStdString(chosen.mode), &options.mode);
+        SheetColorFromName(QString::fromStdString(chosen.gridColor), &options.gridColor);
+        SheetSizeFromName(QString::fromStdString(chosen.size), &options.size);
+        if (chosen.shade >= 0) options.traceShade = chosen.shade;
+        options.fade = chosen.fade;
 
         // Readings and stroke names come from the facts file: asked for, it must be there.
         const stroke::FactsFile* facts = nullptr;

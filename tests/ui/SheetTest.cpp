@@ -56,6 +56,7 @@
 #include "SheetExport.h"
 #include "stroke/DataSet.h"
 #include "SheetOptions.h"
+#include "SheetSource.h"
 #include "Startup.h"
 #include "TestFolder.h"
 #include "StrokePictureView.h"
@@ -123,12 +124,14 @@ std::vector<SquareKind> Repeat(std::vector<SquareKind> kinds, SquareKind kind, i
     return kinds;
 }
 
-// Every block lies inside the page's writing area, below the last one, and its
-// squares are whole lines of touching squares under its caption.
+// Every block lies inside the page's writing area, below the last one; its
+// steps are under its caption and above its squares, which are whole lines of
+// touching squares, each with its 四线三格 right above it where it has one,
+// the empty ones last and at least half a line of them.
 void ExpectSoundPages(const SheetLayout& layout) {
     const auto perLine = static_cast<std::size_t>(layout.squaresPerLine);
     const double top = g::kMarginTop + g::kTitleHeight;
-    ASSERT_GE(layout.squaresPerLine, 10);
+    ASSERT_GE(layout.squaresPerLine, 8);
     const double bottom = layout.pageSize.height() - g::kMarginBottom - g::kFooterHeight;
     for (std::size_t p = 0; p < layout.pages.size(); ++p) {
         const SheetPage& page = layout.pages[p];
@@ -142,14 +145,34 @@ void ExpectSoundPages(const SheetLayout& layout) {
             EXPECT_LE(block.rect.right(), layout.pageSize.width() + 1e-6);
             below = block.rect.bottom();
             ASSERT_EQ(block.squares.size() % perLine, 0u);
-            // The last line is empty, to write in.
-            for (std::size_t i = block.squares.size() - perLine; i < block.squares.size(); ++i) {
-                EXPECT_EQ(block.squares[i].kind, SquareKind::Empty);
+            const QRectF inside = block.rect.adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
+            for (const SheetSquare& step : block.steps) {
+                EXPECT_EQ(step.kind, SquareKind::Step);
+                EXPECT_TRUE(inside.contains(step.rect));
+                EXPECT_GE(step.rect.top(), block.caption.bottom() - 1e-6);
+                EXPECT_LE(step.rect.bottom(), block.squares.front().rect.top());
+                if (!step.nameRect.isEmpty()) {
+                    EXPECT_TRUE(inside.contains(step.nameRect));
+                    EXPECT_NEAR(step.nameRect.top(), step.rect.bottom(), 1e-9);
+                }
             }
+            const auto empty = std::find_if(block.squares.begin(), block.squares.end(),
+                                            [](const SheetSquare& s) { return s.kind == SquareKind::Empty; });
+            EXPECT_GE(block.squares.end() - empty, static_cast<std::ptrdiff_t>(perLine + 1) / 2);
+            // A words sheet leaves the rest of a line empty where the next copy does not fit.
+            const auto last = layout.options.mode == SheetMode::Characters ? empty : block.squares.end() - static_cast<std::ptrdiff_t>(perLine);
+            EXPECT_TRUE(std::all_of(last, block.squares.end(), [](const SheetSquare& s) { return s.kind == SquareKind::Empty; }));
             for (const SheetSquare& square : block.squares) {
-                EXPECT_TRUE(block.rect.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(square.rect));
+                EXPECT_TRUE(inside.contains(square.rect));
                 EXPECT_GE(square.rect.top(), block.caption.bottom() - 1e-6);
                 EXPECT_NEAR(square.rect.width(), square.rect.height(), 1e-9);
+                EXPECT_EQ(square.pinyin.isEmpty(), !layout.options.pinyin);
+                if (!square.pinyin.isEmpty()) {
+                    EXPECT_TRUE(inside.contains(square.pinyin));
+                    EXPECT_NEAR(square.pinyin.bottom(), square.rect.top(), 1e-9);
+                    EXPECT_EQ(square.pinyin.left(), square.rect.left());
+                    EXPECT_EQ(square.pinyin.width(), square.rect.width());
+                }
             }
             for (std::size_t i = 1; i < block.squares.size(); ++i) {
                 if (i % perLine == 0) continue;
@@ -179,6 +202,87 @@ std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
+
+// The words of a PDF as pdftotext -bbox finds them, page by page, with their
+// boxes in points from the page's top-left corner.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+std::vector<std::vector<PdfWord>> PdfWords(const fs::path& pdf) {
+    std::vector<std::vector<PdfWord>> pages;
+    QString html;
+    if (RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Q(pdf), QStringLiteral("-")}, &html) != 0) {
+        ADD_FAILURE() << "pdftotext -bbox failed on " << pdf;
+        return pages;
+    }
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re"));
+    for (const QString& page : html.split(QStringLiteral("<page ")).mid(1)) {
+        pages.emplace_back();
+        for (auto found = word.globalMatch(page); found.hasNext();) {
+            const auto w = found.next();
+            pages.back().push_back({w.captured(5), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                                          QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
+        }
+    }
+    return pages;
+}
+
+std::string Where(const QRectF& r) {
+    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ") to (" + std::to_string(r.right()) +
+           ", " + std::to_string(r.bottom()) + ")";
+}
+
+// Every reading over a model or a copy is a word of its own in the PDF,
+// inside its square's width and in its 四线三格; every stroke name is a word
+// under its step, no wider than it. Returns the readings found.
+int ExpectWordsInTheirSquares(const SheetLayout& layout, const fs::path& pdf) {
+    const auto pages = PdfWords(pdf);
+    EXPECT_EQ(pages.size(), layout.pages.size());
+    int readings = 0;
+    for (std::size_t p = 0; p < std::min(pages.size(), layout.pages.size()); ++p) {
+        const std::vector<PdfWord>& words = pages[p];
+        std::vector<bool> used(words.size());
+        const auto expectWord = [&](const QString& text, const QRectF& around, const QRectF& within) {
+            for (std::size_t w = 0; w < words.size(); ++w) {
+                if (used[w] || words[w].text != text || !around.contains(words[w].box.center())) continue;
+                used[w] = true;
+                const QRectF& box = words[w].box;
+                EXPECT_TRUE(within.adjusted(-0.05, -0.05, 0.05, 0.05).contains(box))
+                    << text.toStdString() << " at " << Where(box) << " outside " << Where(within) << " on page " << p + 1;
+                return;
+            }
+            ADD_FAILURE() << text.toStdString() << " not found in " << Where(around) << " on page " << p + 1;
+        };
+        for (const SheetBlock& block : layout.pages[p].blocks) {
+            for (const SheetSquare& square : block.squares) {
+                if (square.reading.isEmpty()) continue;
+                ++readings;
+                expectWord(SchoolbookPinyin(square.reading).letters, square.pinyin,
+                           QRectF(square.rect.left(), square.pinyin.top(), square.rect.width(), square.pinyin.height()));
+            }
+            for (const SheetSquare& step : block.steps) {
+                if (!step.name.isEmpty()) {
+                    expectWord(step.name, step.nameRect,
+                               QRectF(step.rect.left(), step.nameRect.top(), step.rect.width(), step.nameRect.height() + 2));
+                }
+            }
+        }
+    }
+    return readings;
+}
+
+// The table, pictures and facts that ship.
+struct ShippedData {
+    stroke::StrokeTable table;
+    stroke::StrokePictures pictures = stroke::StrokePictures::Load(VELKORIN_SHIPPED_PICTURES);
+    stroke::FactsFile facts = stroke::FactsFile::Load(VELKORIN_SHIPPED_FACTS);
+    ShippedData() { table.Load(VELKORIN_SHIPPED_TABLE); }
+    SheetSource Source(const QString& text) const { return {text, &table, &pictures, &facts}; }
+};
+
+const QString kQuietNight = QStringLiteral("床前明月光，疑是地上霜。举头望明月，低头思故乡。");
 
 }  // namespace
 
@@ -248,20 +352,25 @@ TEST(SheetLayoutTest, ZhongGuoIsOnePageOfTwoBlocks) {
     const auto& blocks = layout.pages[0].blocks;
     ASSERT_EQ(blocks.size(), 2u);
 
-    // 中: model, 4 steps, 3 copies to trace, the rest of the line and one more line empty.
+    // 中: 4 steps on a line of their own; then the model, 3 copies to trace,
+    // and the rest of the line empty.
     EXPECT_EQ(blocks[0].character, QStringLiteral("中"));
     EXPECT_EQ(blocks[0].rowText, rows[0].text);
     EXPECT_EQ(blocks[0].strokeCount, 4);
     EXPECT_TRUE(blocks[0].hasPicture);
-    EXPECT_EQ(Kinds(blocks[0]), Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 4), SquareKind::Trace, 3),
-                                       SquareKind::Empty, 12));
-    for (int s = 1; s <= 4; ++s) EXPECT_EQ(blocks[0].squares[static_cast<std::size_t>(s)].strokes, s);
+    EXPECT_EQ(Kinds(blocks[0]), Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6));
+    ASSERT_EQ(blocks[0].steps.size(), 4u);
+    for (int s = 1; s <= 4; ++s) EXPECT_EQ(blocks[0].steps[static_cast<std::size_t>(s - 1)].strokes, s);
     EXPECT_EQ(SheetStrokeCountText(blocks[0]), QStringLiteral("4 画"));
+    // Steps are smaller squares than those to write in, and not on their line.
+    EXPECT_LT(blocks[0].steps[0].rect.width(), blocks[0].squares[0].rect.width());
+    EXPECT_LE(blocks[0].steps[0].rect.bottom(), blocks[0].squares[0].rect.top());
 
-    // 国: model, 8 steps and 3 copies wrap to a second line; a third is left empty.
-    EXPECT_EQ(Kinds(blocks[1]), Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 8), SquareKind::Trace, 3),
-                                       SquareKind::Empty, 18));
-    EXPECT_EQ(blocks[1].squares[8].strokes, 8);
+    // 国: 8 steps, and the same squares.
+    EXPECT_EQ(Kinds(blocks[1]), Kinds(blocks[0]));
+    ASSERT_EQ(blocks[1].steps.size(), 8u);
+    EXPECT_EQ(blocks[1].steps[7].strokes, 8);
+    EXPECT_TRUE(blocks[1].steps[7].name.isEmpty());  // no names asked for
     ExpectSoundPages(layout);
 }
 
@@ -284,24 +393,51 @@ TEST(SheetLayoutTest, OptionsShapeEachBlock) {
         const char* what;
         SheetOptions options;
         std::vector<SquareKind> zhong;  // the block of 中
+        std::size_t steps = 4;
     } cases[] = {
-        {"no copies", opts([](SheetOptions& o) { o.copies = 0; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 4), SquareKind::Empty, 15)},
-        {"ten copies", opts([](SheetOptions& o) { o.copies = 10; }),
-         Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 4), SquareKind::Trace, 10), SquareKind::Empty, 15)},
+        {"no copies", opts([](SheetOptions& o) { o.copies = 0; }), Repeat({SquareKind::Model}, SquareKind::Empty, 9)},
+        {"ten copies: a second line", opts([](SheetOptions& o) { o.copies = 10; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 10), SquareKind::Empty, 9)},
         {"copies beyond ten are ten", opts([](SheetOptions& o) { o.copies = 99; }),
-         Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 4), SquareKind::Trace, 10), SquareKind::Empty, 15)},
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 10), SquareKind::Empty, 9)},
+        {"six copies leave too little room: a line more", opts([](SheetOptions& o) { o.copies = 6; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 6), SquareKind::Empty, 13)},
         {"no steps", opts([](SheetOptions& o) { o.steps = false; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 16)},
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6), 0},
         {"landscape: 14 squares a line", opts([](SheetOptions& o) { o.landscape = true; }),
-         Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Step, 4), SquareKind::Trace, 3), SquareKind::Empty, 20)},
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 10)},
+        {"small squares: 12 a line", opts([](SheetOptions& o) { o.size = SheetSize::Small; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 8)},
+        {"large squares: 8 a line", opts([](SheetOptions& o) { o.size = SheetSize::Large; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 4)},
+        {"pinyin and names", opts([](SheetOptions& o) { o.pinyin = true; o.strokeNames = true; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6)},
     };
     for (const Case& c : cases) {
         const SheetLayout layout = LayOutSheet(text, all, pictures, c.options);
         ASSERT_FALSE(layout.pages.empty()) << c.what;
         ExpectSoundPages(layout);
         EXPECT_EQ(Kinds(layout.pages[0].blocks.at(0)), c.zhong) << c.what;
+        EXPECT_EQ(layout.pages[0].blocks.at(0).steps.size(), c.steps) << c.what;
         EXPECT_EQ(layout.options.copies, std::clamp(c.options.copies, 0, 10)) << c.what;
+        // The squares are about as large as asked: the line's width shared out.
+        const double side = layout.pages[0].blocks.at(0).squares.at(0).rect.width() * 25.4 / 72;
+        EXPECT_GE(side, SheetSizeMillimetres(c.options.size)) << c.what;
+        EXPECT_LT(side, SheetSizeMillimetres(c.options.size) * 1.1) << c.what;
+    }
+
+    // Copies fade from dark to light where asked, else all have the chosen shade.
+    SheetOptions fading;
+    fading.copies = 4;
+    fading.traceShade = 15;
+    for (const bool fade : {false, true}) {
+        fading.fade = fade;
+        const SheetBlock block = LayOutSheet(text, all, pictures, fading).pages.at(0).blocks.at(0);
+        std::vector<int> shades;
+        for (const SheetSquare& square : block.squares) {
+            if (square.kind == SquareKind::Trace) shades.push_back(square.shade);
+        }
+        EXPECT_EQ(shades, fade ? (std::vector<int>{55, 42, 28, 15}) : (std::vector<int>{15, 15, 15, 15}));
     }
 
     // Paper, title and the 姓名/日期 line.
@@ -316,16 +452,20 @@ TEST(SheetLayoutTest, OptionsShapeEachBlock) {
     EXPECT_EQ(layout.title, QStringLiteral("第一课"));
     const SheetPage& page = layout.pages.at(0);
     EXPECT_FALSE(page.nameLine.isEmpty());
-    EXPECT_LE(page.title.right(), page.nameLine.left());
+    EXPECT_LE(page.title.bottom(), page.nameLine.top());
+    EXPECT_LE(page.nameLine.bottom(), page.blocks.at(0).rect.top());
+    // 班级, 姓名 and 日期 blanks long enough to write in, side by side on the line.
+    ASSERT_EQ(page.nameBlanks.size(), 3u);
+    EXPECT_GE(page.nameBlanks[1].width(), 35 * 72 / 25.4);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(page.nameBlanks[i].width(), 25 * 72 / 25.4);
+        EXPECT_TRUE(page.nameLine.contains(page.nameBlanks[i]));
+        if (i > 0) {
+            EXPECT_LT(page.nameBlanks[i - 1].right(), page.nameBlanks[i].left() - 30);
+        }
+    }
     EXPECT_EQ(page.blocks.size(), 2u);
-    EXPECT_TRUE(page.blocks[0].pinyin.isEmpty());
-
-    SheetOptions pinyin;
-    pinyin.pinyin = true;
-    const SheetBlock block = LayOutSheet(text, merged, pictures, pinyin).pages.at(0).blocks.at(0);
-    EXPECT_FALSE(block.pinyin.isEmpty());
-    EXPECT_GE(block.pinyin.top(), block.caption.bottom() - 1e-9);
-    EXPECT_LE(block.pinyin.bottom(), block.squares.front().rect.top() + 1e-9);
+    ExpectSoundPages(layout);
 }
 
 TEST(SheetOptionsNames, GridsAndPapers) {
@@ -364,15 +504,18 @@ TEST(SheetLayoutTest, WithoutPictureModelAndEmptySquares) {
     for (const SheetBlock& block : layout.pages[0].blocks) {
         EXPECT_FALSE(block.hasPicture);
         // A font draws the model and its copies; the last line is left to write in.
-        EXPECT_EQ(Kinds(block), Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 16));
+        EXPECT_EQ(Kinds(block), Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6));
+        EXPECT_TRUE(block.steps.empty());
     }
     EXPECT_EQ(layout.pages[0].blocks[1].rowText, uitest::Row(QStringLiteral("〇"), QStringLiteral("乛 ")));
 }
 
 TEST(SheetLayoutTest, NoRowsGiveOnePageWithTheTitle) {
-    const SheetLayout layout = LayOutSheet(QStringLiteral(" "), {}, {});
-    ASSERT_EQ(layout.pages.size(), 1u);
-    EXPECT_TRUE(layout.pages[0].blocks.empty());
+    for (const SheetLayout& layout : {LayOutSheet(QStringLiteral(" "), std::vector<SheetRow>{}, {}),
+                                      LayOutSheet(QStringLiteral(" "), std::vector<SheetUnit>{})}) {
+        ASSERT_EQ(layout.pages.size(), 1u);
+        EXPECT_TRUE(layout.pages[0].blocks.empty());
+    }
 }
 
 TEST(SheetLayoutTest, TwoHundredCharactersNumberedPagesNoSplitBlock) {
@@ -401,8 +544,11 @@ TEST(SheetLayoutTest, TwoHundredCharactersNumberedPagesNoSplitBlock) {
             ASSERT_LT(next, rows.size());
             EXPECT_EQ(block.rowText, rows[next++].text);
             if (block.character == QStringLiteral("龘")) {
-                EXPECT_EQ(block.squares.size(), 7u * 10);  // 1 + 48 + 3 in six lines, one empty
-                EXPECT_EQ(block.stepsShown, 48);
+                EXPECT_EQ(block.squares.size(), 10u);
+                EXPECT_EQ(block.stepsShown, 48);  // in three lines of 16
+                EXPECT_EQ(block.steps.size(), 48u);
+                EXPECT_NEAR(block.steps.back().rect.top() - block.steps.front().rect.top(),
+                            2 * (block.steps.front().rect.height() + g::kLineGap), 1e-9);
             }
         }
     }
@@ -431,9 +577,7 @@ TEST(SheetLayoutTest, StrokesBeyondAPageAreCutAndCounted) {
     const SheetBlock& block = layout.pages[0].blocks.at(0);
     EXPECT_LT(block.stepsShown, 400);
     EXPECT_GT(block.stepsShown, 50);
-    const auto steps = std::count_if(block.squares.begin(), block.squares.end(),
-                                     [](const SheetSquare& s) { return s.kind == SquareKind::Step; });
-    EXPECT_EQ(steps, block.stepsShown);
+    EXPECT_EQ(static_cast<int>(block.steps.size()), block.stepsShown);
     EXPECT_EQ(SheetStrokeCountText(block), QStringLiteral("共 400 画，图示前 %1 画").arg(block.stepsShown));
 }
 
@@ -441,10 +585,14 @@ TEST(SheetLayoutTest, PagesBeyondTheBoundAreRefused) {
     const auto pictures = ZhongGuoPictures();
     SheetOptions options;
     options.merge = false;
-    // 中 takes two lines: five blocks to a page.
-    const SheetLayout most = LayOutSheet(QStringLiteral("中"), MakeSheetRows(SmallTable(), QString(5 * g::kMaxPages, QChar(u'中'))), pictures, options);
+    const auto perPage = static_cast<int>(
+        LayOutSheet(QStringLiteral("中"), MakeSheetRows(SmallTable(), QString(20, QChar(u'中'))), pictures, options)
+            .pages.at(0)
+            .blocks.size());
+    EXPECT_LE(perPage, g::kMaxBlocksPerPage);
+    const SheetLayout most = LayOutSheet(QStringLiteral("中"), MakeSheetRows(SmallTable(), QString(perPage * g::kMaxPages, QChar(u'中'))), pictures, options);
     EXPECT_EQ(most.pages.size(), static_cast<std::size_t>(g::kMaxPages));
-    const auto rows = MakeSheetRows(SmallTable(), QString(5 * g::kMaxPages + 1, QChar(u'中')));
+    const auto rows = MakeSheetRows(SmallTable(), QString(perPage * g::kMaxPages + 1, QChar(u'中')));
     try {
         LayOutSheet(QStringLiteral("中"), rows, pictures, options);
         ADD_FAILURE() << "no error past the bound";
@@ -473,6 +621,14 @@ TEST(SheetLayoutTest, PagesBeyondTheBoundAreRefused) {
     } catch (const SheetTooLongError& e) {
         EXPECT_EQ(std::string(e.what()), "字帖超过 1000 页的上限：请减少汉字。");
     }
+    // A words sheet too: its text is not cut where a sheet of blocks would stop.
+    SheetOptions lines;
+    lines.mode = SheetMode::Lines;
+    lines.copies = 0;
+    lines.size = SheetSize::Small;
+    const stroke::StrokeTable table = SmallTable();
+    const SheetSource source{QString(), &table, &pictures};
+    EXPECT_THROW(LayOutSheet(source, QString(130000, QChar(u'中')), lines), SheetTooLongError);
     // The export's rows stop where no sheet could hold them.
     EXPECT_EQ(SheetRowsOf(SmallTable(), QString(100000, QChar(u'中')), options).size(),
               static_cast<std::size_t>(g::kMaxPages) * g::kMaxBlocksPerPage + 1);
@@ -567,38 +723,225 @@ TEST(SheetPdfTest, OutlinesStayInsideTheirSquare) {
     }
     const auto dark = [&](const QPointF& p) { return qGray(image.pixel(p.toPoint())) < 100; };
     const auto quarter = [](const QRectF& r) { return r.topLeft() + QPointF(r.width() / 4, r.height() / 4); };
+    ASSERT_EQ(block.steps.size(), 1u);
     EXPECT_TRUE(dark(quarter(block.squares[0].rect)));   // the model
-    EXPECT_TRUE(dark(quarter(block.squares[1].rect)));   // its one step
-    EXPECT_FALSE(dark(quarter(block.squares[2].rect)));  // the empty square beside
-    EXPECT_FALSE(dark(quarter(block.squares[10].rect))); // the square below
+    EXPECT_TRUE(dark(quarter(block.steps[0].rect)));     // its one step
+    EXPECT_FALSE(dark(quarter(block.squares[1].rect)));  // the empty square beside
+    EXPECT_FALSE(dark(block.steps[0].rect.topRight() + QPointF(block.steps[0].rect.width() / 2, 4)));  // beside the step
+    EXPECT_FALSE(dark(block.squares[0].rect.bottomLeft() + QPointF(8, 6)));  // below the model
     EXPECT_FALSE(dark(block.caption.center()));
     EXPECT_FALSE(dark(layout.pages[0].title.center()));
 }
 
-TEST(SheetPdfTest, PinyinLineAndStrokeNamesFromTheFacts) {
+TEST(SheetPdfTest, ReadingsAndStrokeNamesStayInTheirSquares) {
     const stroke::FactsFile facts = stroke::FactsFile::Load(VELKORIN_SHIPPED_FACTS);
     auto rows = MakeSheetRows(SmallTable(), QStringLiteral("中国"));
     AddSheetFacts(rows, facts);
     EXPECT_EQ(rows[0].reading, QStringLiteral("zhōng"));
     EXPECT_EQ(rows[0].strokeNames, (QStringList{QStringLiteral("竖"), QStringLiteral("横折"), QStringLiteral("横"), QStringLiteral("竖")}));
+    SheetOptions plain;
+    plain.strokeNames = true;
+    EXPECT_TRUE(LayOutSheet(QStringLiteral("中国"), rows, ZhongGuoPictures(), plain).pages.at(0).blocks.at(0).squares.at(0).reading.isEmpty());
+    if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
 
-    const auto pictures = ZhongGuoPictures();
+    // The long syllables (chuáng, shuāng, zhuàng) in every size of square,
+    // upright and on its side, over the model and every copy, in both kinds of sheet.
+    const ShippedData data;
+    const QString text = QStringLiteral("床前明月光霜壮窗双");
+    const auto opts = [](auto change) {
+        SheetOptions options;
+        options.pinyin = true;
+        options.strokeNames = true;
+        options.copies = 10;
+        change(options);
+        return options;
+    };
+    const struct Case {
+        const char* what;
+        SheetOptions options;
+        int copies = 10;
+    } cases[] = {
+        {"medium", opts([](SheetOptions&) {})},
+        {"small, landscape", opts([](SheetOptions& o) { o.size = SheetSize::Small; o.landscape = true; })},
+        {"large, Letter", opts([](SheetOptions& o) { o.size = SheetSize::Large; o.paper = SheetPaper::Letter; })},
+        {"lines, small", opts([](SheetOptions& o) { o.mode = SheetMode::Lines; o.size = SheetSize::Small; o.copies = 3; }), 3},
+        {"words, fading", opts([](SheetOptions& o) { o.mode = SheetMode::Words; o.fade = true; })},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SheetLayout layout = LayOutSheet(data.Source(text), text, c.options);
+        SaveSheetFile(SheetPdf(layout, data.pictures), Q(dir.path() / "p.pdf"));
+        // Nine characters: the model and the copies of each.
+        EXPECT_EQ(ExpectWordsInTheirSquares(layout, dir.path() / "p.pdf"), 9 * (1 + c.copies));
+    }
+}
+
+TEST(SheetPinyinTest, SetAsASchoolbookSetsIt) {
+    using Tone = SheetPinyin::Tone;
+    const struct Case {
+        const char* reading;
+        const char* letters;
+        std::vector<Tone> tones;
+    } cases[] = {
+        {"chuáng", "chuɑnɡ", {{3, 2}}},
+        {"shuāng", "shuɑnɡ", {{3, 1}}},
+        {"zhuàng", "zhuɑnɡ", {{3, 4}}},
+        {"guǐ", "ɡuı", {{2, 3}}},   // the tone over the i stands in for its dot
+        {"lǜ", "lü", {{1, 4}}},     // over ü, which keeps its dots
+        {"nǚ", "nü", {{1, 3}}},
+        {"lü", "lü", {}},
+        {"ér", "er", {{0, 2}}},
+        {"ma", "mɑ", {}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases) {
+        const SheetPinyin pinyin = SchoolbookPinyin(QString::fromUtf8(c.reading));
+        EXPECT_EQ(pinyin.letters, QString::fromUtf8(c.letters)) << c.reading;
+        EXPECT_EQ(pinyin.tones, c.tones) << c.reading;
+    }
+}
+
+TEST(SheetUnitsTest, WordsAndLinesOfTheText) {
+    const ShippedData data;
+    const auto texts = [](const std::vector<SheetUnit>& units) {
+        QStringList said;
+        for (const SheetUnit& unit : units) {
+            QString cells;
+            for (const SheetRow& cell : unit.cells) cells += cell.character;
+            EXPECT_EQ(cells, unit.text);
+            said << unit.text;
+        }
+        return said;
+    };
+    const struct Case {
+        SheetMode mode;
+        QString text;
+        QStringList units;
+    } cases[] = {
+        {SheetMode::Lines, kQuietNight,
+         {QStringLiteral("床前明月光，"), QStringLiteral("疑是地上霜。"), QStringLiteral("举头望明月，"), QStringLiteral("低头思故乡。")}},
+        {SheetMode::Lines, QStringLiteral("床前 明月,光.\n故乡"),
+         {QStringLiteral("床前"), QStringLiteral("明月，"), QStringLiteral("光。"), QStringLiteral("故乡")}},
+        {SheetMode::Lines, QStringLiteral("他说：“好。”走吧！"),
+         {QStringLiteral("他说："), QStringLiteral("“好。”"), QStringLiteral("走吧！")}},
+        {SheetMode::Lines, QStringLiteral("A1床 2b"), {QStringLiteral("床")}},
+        {SheetMode::Words, QStringLiteral("明月 故乡，举头\n低头、思"),
+         {QStringLiteral("明月"), QStringLiteral("故乡"), QStringLiteral("举头"), QStringLiteral("低头"), QStringLiteral("思")}},
+        {SheetMode::Words, QStringLiteral("，。 "), {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(texts(MakeSheetUnits(data.table, c.text, c.mode)), c.units) << c.text.toStdString();
+    }
+    // A run without spaces is cut into words, every character kept in order.
+    const auto words = MakeSheetUnits(data.table, QStringLiteral("举头望明月低头思故乡"), SheetMode::Words);
+    EXPECT_GT(words.size(), 2u);
+    EXPECT_EQ(texts(words).join(QString()), QStringLiteral("举头望明月低头思故乡"));
+    // Each character's record is its row; a mark has none.
+    auto lines = MakeSheetUnits(data.table, QStringLiteral("地上霜。"), SheetMode::Lines);
+    AddSheetFacts(lines, data.facts);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].cells.size(), 4u);
+    EXPECT_EQ(lines[0].cells[2].reading, QStringLiteral("shuāng"));
+    EXPECT_EQ(lines[0].cells[2].strokeCount, 17);
+    EXPECT_TRUE(lines[0].cells[3].reading.isEmpty());
+    EXPECT_EQ(lines[0].cells[3].strokeCount, 0);
+    // The characters stop at the bound; marks do not count.
+    EXPECT_EQ(texts(MakeSheetUnits(data.table, kQuietNight, SheetMode::Lines, 7)),
+              (QStringList{QStringLiteral("床前明月光，"), QStringLiteral("疑是")}));
+}
+
+TEST(SheetLayoutTest, WordsSheetWritesTheTextInOrder) {
+    const ShippedData data;
     SheetOptions options;
+    options.mode = SheetMode::Lines;
     options.pinyin = true;
-    options.strokeNames = true;
-    options.copies = 1;
-    const SheetLayout layout = LayOutSheet(QStringLiteral("中国"), rows, pictures, options);
-    const SheetBlock& block = layout.pages.at(0).blocks.at(0);
-    EXPECT_EQ(block.reading, QStringLiteral("zhōng"));
-    EXPECT_EQ(block.strokeNames.size(), 4);
-    EXPECT_TRUE(LayOutSheet(QStringLiteral("中国"), rows, pictures).pages.at(0).blocks.at(0).reading.isEmpty());
+    options.copies = 2;
+    const SheetLayout layout = LayOutSheet(data.Source(kQuietNight), kQuietNight, options);
+    ExpectSoundPages(layout);
+    QStringList blocks;
+    for (const SheetPage& page : layout.pages) {
+        for (const SheetBlock& block : page.blocks) blocks << block.rowText;
+    }
+    EXPECT_EQ(blocks.join(QString()), kQuietNight);
+    // 床前明月光，: the model line, each copy on a line of its own (two do not
+    // fit on one), then a line to write in; the mark in a square of its own, without a reading.
+    const SheetBlock& first = layout.pages.at(0).blocks.at(0);
+    EXPECT_EQ(Kinds(first), Repeat(Repeat(Repeat(Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Model, 5),
+                                                               SquareKind::Empty, 4), SquareKind::Trace, 6),
+                                                 SquareKind::Empty, 4), SquareKind::Trace, 6), SquareKind::Empty, 14));
+    EXPECT_TRUE(first.steps.empty());
+    QString model;
+    for (int i = 0; i < 6; ++i) model += first.squares[static_cast<std::size_t>(i)].character;
+    EXPECT_EQ(model, QStringLiteral("床前明月光，"));
+    EXPECT_EQ(first.squares[0].reading, QStringLiteral("chuáng"));
+    EXPECT_EQ(first.squares[10].reading, QStringLiteral("chuáng"));
+    EXPECT_TRUE(first.squares[5].reading.isEmpty());
+
+    // Words: 床前明月光 in order, each word's model in squares of its own.
+    SheetOptions words = options;
+    words.mode = SheetMode::Words;
+    const QString verse = QStringLiteral("床前明月光");
+    QString written;
+    for (const SheetPage& page : LayOutSheet(data.Source(verse), verse, words).pages) {
+        for (const SheetBlock& block : page.blocks) {
+            for (const SheetSquare& square : block.squares) {
+                if (square.kind == SquareKind::Model) written += square.character;
+            }
+        }
+    }
+    EXPECT_EQ(written, verse);
+
+    // A line longer than a line of squares goes on in pieces, in order.
+    const QString lengthy = QStringLiteral("床前明月光疑是地上霜举头望明月。");
+    const SheetLayout cut = LayOutSheet(data.Source(lengthy), lengthy, options);
+    ASSERT_EQ(cut.pages.at(0).blocks.size(), 2u);
+    EXPECT_EQ(cut.pages[0].blocks[0].rowText, lengthy.left(10));
+    EXPECT_EQ(cut.pages[0].blocks[1].rowText, lengthy.mid(10));
+
     if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     TempDir dir;
-    SaveSheetFile(SheetPdf(layout, pictures), Q(dir.path() / "p.pdf"));
-    QString text;
-    ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / "p.pdf"), QStringLiteral("-")}, &text), 0);
-    EXPECT_EQ(text.count(QStringLiteral("zhōng")), 2) << text.toStdString();  // over the model and the copy
-    EXPECT_TRUE(text.contains(QStringLiteral("竖、横折、横、竖"))) << text.toStdString();
+    SaveSheetFile(SheetPdf(layout, data.pictures), Q(dir.path() / "w.pdf"));
+    EXPECT_EQ(ExpectWordsInTheirSquares(layout, dir.path() / "w.pdf"), 20 * 3);
+}
+
+TEST(SheetLayoutTest, PagesAreFilledBeforeTheNextStarts) {
+    // No page but the last leaves room for the block that starts the next
+    // one, on every paper, both ways round, with and without everything on.
+    const ShippedData data;
+    for (const SheetPaper paper : {SheetPaper::A4, SheetPaper::Letter}) {
+        for (const bool landscape : {false, true}) {
+            for (const bool everything : {false, true}) {
+                for (const SheetMode mode : {SheetMode::Characters, SheetMode::Lines}) {
+                    SheetOptions options;
+                    options.paper = paper;
+                    options.landscape = landscape;
+                    options.mode = mode;
+                    options.pinyin = options.strokeNames = options.nameLine = options.fade = everything;
+                    options.merge = false;
+                    const std::string what = SheetPaperName(paper).toStdString() + (landscape ? " landscape" : "") +
+                                             (everything ? " with everything" : "") +
+                                             (mode == SheetMode::Lines ? " lines" : "");
+                    const SheetLayout layout = LayOutSheet(data.Source(kQuietNight), kQuietNight, options);
+                    ExpectSoundPages(layout);
+                    const double bottom = layout.pageSize.height() - g::kMarginBottom - g::kFooterHeight - g::kFooterGap;
+                    double tallest = 0;
+                    for (const SheetPage& page : layout.pages) {
+                        for (const SheetBlock& block : page.blocks) tallest = std::max(tallest, block.rect.height());
+                    }
+                    for (std::size_t p = 0; p + 1 < layout.pages.size(); ++p) {
+                        const double blank = bottom - layout.pages[p].blocks.back().rect.bottom();
+                        EXPECT_LT(blank, layout.pages[p + 1].blocks.front().rect.height() + g::kBlockGap)
+                            << what << ", page " << p + 1;
+                        EXPECT_LE(blank, tallest + g::kBlockGap) << what << ", page " << p + 1;
+                    }
+                    // As many squares a line as the width holds.
+                    const double width = layout.pageSize.width() - 2 * g::kMarginX;
+                    EXPECT_EQ(layout.squaresPerLine, static_cast<int>(width / (18 * 72 / 25.4))) << what;
+                }
+            }
+        }
+    }
 }
 
 class SheetSaveTest : public ::testing::Test {
@@ -776,7 +1119,7 @@ TEST_F(SheetButtonTest, FailuresAreReportedWithTheReason) {
     // Too long a sheet: the bound is named, nothing is written.
     answer = Q(dir.path() / u8"长.pdf");
     request->options.merge = false;
-    request->text = QString(6 * g::kMaxPages, QChar(u'中'));
+    request->text = QString((g::kMaxBlocksPerPage + 1) * g::kMaxPages, QChar(u'中'));
     button->click();
     FinishExport(button);
     ASSERT_EQ(errors.size(), 2);
@@ -817,11 +1160,15 @@ TEST_F(SheetButtonTest, PrintsAndPreviewsTheSameLayout) {
         auto* widget = preview->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(widget, nullptr);
         previewPages = widget->pageCount();
+        request.reset();  // the options come back: closed this time
         preview->reject();
     });
+    shownQueries.clear();
     button->click();
     FinishExport(button);
     EXPECT_EQ(previewPages, 1);
+    // Back to the options after the preview, with the characters the preview showed.
+    EXPECT_EQ(shownQueries, (QStringList{QStringLiteral("中国"), QStringLiteral("中国中")}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -897,7 +1244,10 @@ TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
         {{QStringLiteral("--title"), QStringLiteral("第一课"), QStringLiteral("--paper"), QStringLiteral("letter"),
           QStringLiteral("--landscape"), QStringLiteral("--name-line")},
          QStringLiteral("第一课"), 1, QStringLiteral("792 x 612 pts (letter)")},
-        {{QStringLiteral("--pinyin"), QStringLiteral("--copies=0")}, QStringLiteral("zhōng"), 1, QString()},
+        {{QStringLiteral("--pinyin"), QStringLiteral("--copies=0")}, QStringLiteral("zhonɡ"), 1, QString()},
+        {{QStringLiteral("--mode"), QStringLiteral("lines"), QStringLiteral("--grid-color=green"), QStringLiteral("--size"),
+          QStringLiteral("large"), QStringLiteral("--fade"), QStringLiteral("--shade"), QStringLiteral("10")},
+         QStringLiteral("丨乛一丨"), 0, QStringLiteral("Pages:           1\n")},  // no rows in a line's block
         {{QStringLiteral("--stroke-names"), QStringLiteral("--no-steps")}, QStringLiteral("竖、横折、横、竖"), 1, QString()},
     };
     for (const Case& c : cases) {
@@ -915,7 +1265,12 @@ TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
     const QStringList wrong[] = {{QStringLiteral("--grid"), QStringLiteral("hex")},
                                  {QStringLiteral("--copies"), QStringLiteral("11")},
                                  {QStringLiteral("--copies"), QStringLiteral("-1")},
-                                 {QStringLiteral("--paper"), QStringLiteral("a5")}};
+                                 {QStringLiteral("--paper"), QStringLiteral("a5")},
+                                 {QStringLiteral("--mode"), QStringLiteral("poem")},
+                                 {QStringLiteral("--grid-color"), QStringLiteral("blue")},
+                                 {QStringLiteral("--size"), QStringLiteral("huge")},
+                                 {QStringLiteral("--shade"), QStringLiteral("4")},
+                                 {QStringLiteral("--shade"), QStringLiteral("61")}};
     for (const QStringList& options : wrong) {
         EXPECT_EQ(Sheet(options + QStringList{QStringLiteral("out.pdf"), QStringLiteral("中")}), 2) << options.join(' ').toStdString();
         EXPECT_TRUE(err.contains(options[0] + QStringLiteral(" takes"))) << err.toStdString();
@@ -924,6 +1279,27 @@ TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
     fs::remove(dir.path() / "facts.dat");  // asked for, the facts must be there
     EXPECT_EQ(Sheet({QStringLiteral("--pinyin"), QStringLiteral("out.pdf"), QStringLiteral("中")}), 2);
     EXPECT_TRUE(err.contains(QStringLiteral("facts.dat"))) << err.toStdString();
+}
+
+TEST_F(SheetCommandTest, PinyinOfEveryCharacterInsideItsSquare) {
+    if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    fs::remove(dir.path() / "BH.dat");
+    dir.Link(VELKORIN_SHIPPED_TABLE, "BH.dat");
+    dir.Link(VELKORIN_SHIPPED_FACTS, "facts.dat");
+    const QString text = QStringLiteral("床前明月光");
+    ASSERT_EQ(Sheet({QStringLiteral("out.pdf"), QStringLiteral("--pinyin"), text}), 0) << err.toStdString();
+    const ShippedData data;
+    SheetOptions options;
+    options.pinyin = true;
+    const SheetLayout layout = LayOutSheet(data.Source(text), text, options);
+    // Over the model and each of the three copies of the five characters.
+    EXPECT_EQ(ExpectWordsInTheirSquares(layout, dir.path() / "out.pdf"), 5 * 4);
+
+    ASSERT_EQ(Sheet({QStringLiteral("words.pdf"), QStringLiteral("--mode"), QStringLiteral("words"), QStringLiteral("--pinyin"),
+                     QStringLiteral("明月 故乡")}), 0) << err.toStdString();
+    options.mode = SheetMode::Words;
+    EXPECT_EQ(ExpectWordsInTheirSquares(LayOutSheet(data.Source(text), QStringLiteral("明月 故乡"), options),
+                                        dir.path() / "words.pdf"), 4 * 4);
 }
 
 TEST_F(SheetCommandTest, DamagedPictureFileFails) {
@@ -1139,6 +1515,10 @@ TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {
     chosen.traceShade = 40;
     chosen.paper = SheetPaper::Letter;
     chosen.landscape = true;
+    chosen.mode = SheetMode::Words;
+    chosen.gridColor = SheetColor::Grey;
+    chosen.size = SheetSize::Small;
+    chosen.fade = true;
     SaveSheetOptions(settings, chosen);
     SheetOptions expected = chosen;
     expected.title.clear();  // a title belongs to one text
@@ -1152,12 +1532,26 @@ TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {
     settings.SetValue("Sheet", "copies", "99");
     settings.SetValue("Sheet", "traceShade", "-3");
     settings.SetValue("Sheet", "paper", "A5");
+    settings.SetValue("Sheet", "mode", "poem");
+    settings.SetValue("Sheet", "gridColor", "蓝");
+    settings.SetValue("Sheet", "size", "huge");
+    settings.SetValue("Sheet", "fade", "maybe");
     const SheetOptions nonsense = LoadSheetOptions(settings);
+    EXPECT_EQ(nonsense.mode, SheetMode::Characters);
+    EXPECT_EQ(nonsense.gridColor, SheetColor::Red);
+    EXPECT_EQ(nonsense.size, SheetSize::Medium);
+    EXPECT_FALSE(nonsense.fade);
     EXPECT_EQ(nonsense.grid, SheetGrid::Tian);
     EXPECT_EQ(nonsense.copies, SheetOptions::kMaxCopies);
     EXPECT_EQ(nonsense.traceShade, SheetOptions::kMinShade);
     EXPECT_EQ(nonsense.paper, SheetPaper::A4);
-    EXPECT_EQ(settings.TakeWarnings().size(), 2);  // the grid and the paper; numbers out of range are brought in
+    EXPECT_EQ(settings.TakeWarnings().size(), 6);  // every name and switch; numbers out of range are brought in
+    // A value that names nothing, as a cast may make, is the default.
+    SheetOptions cast;
+    cast.mode = static_cast<SheetMode>(7);
+    cast.gridColor = static_cast<SheetColor>(-1);
+    cast.size = static_cast<SheetSize>(3);
+    EXPECT_EQ(cast.Bounded(), SheetOptions{});
 }
 
 // A file as QSettings wrote it (the earlier versions' settings) is read as it was.
@@ -1267,13 +1661,24 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
         dialog->copies->setValue(7);
         dialog->title->setText(QStringLiteral("  第一课 "));
         QTest::qWait(300);  // the summary follows a moment later
-        EXPECT_EQ(dialog->Summary(), QStringLiteral("4 个字，共 2 页"));
+        EXPECT_EQ(dialog->Summary(), QStringLiteral("4 个字，共 1 页"));
         dialog->characters->setPlainText(QStringLiteral("abc"));
         QTest::qWait(300);
         EXPECT_EQ(dialog->Summary(), QStringLiteral("没有可写的汉字。"));
         EXPECT_FALSE(dialog->printButton->isEnabled());
         dialog->characters->setPlainText(QStringLiteral("中国中国"));
+        // Words and lines: no steps, no merging; every size of square says its millimetres.
+        EXPECT_TRUE(dialog->steps->isEnabled());
+        dialog->mode->setCurrentIndex(dialog->mode->findText(QStringLiteral("句子")));
+        EXPECT_FALSE(dialog->steps->isEnabled());
+        EXPECT_FALSE(dialog->merge->isEnabled());
+        dialog->gridColor->setCurrentIndex(dialog->gridColor->findText(QStringLiteral("绿")));
+        EXPECT_EQ(dialog->size->count(), 3);
+        EXPECT_EQ(dialog->size->itemText(0), QStringLiteral("小（15 毫米）"));
+        dialog->size->setCurrentIndex(2);
+        dialog->fade->setChecked(true);
         QTest::qWait(300);
+        EXPECT_TRUE(dialog->Summary().startsWith(QStringLiteral("4 个字，共 "))) << dialog->Summary().toStdString();
         dialog->printButton->click();
     });
     request = AskSheetOptions(nullptr, source, settings);
@@ -1283,7 +1688,12 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
     EXPECT_EQ(request->options.copies, 7);
     EXPECT_FALSE(request->options.merge);
     EXPECT_EQ(request->options.title, QStringLiteral("第一课"));
+    EXPECT_EQ(request->options.mode, SheetMode::Lines);
+    EXPECT_EQ(request->options.gridColor, SheetColor::Green);
+    EXPECT_EQ(request->options.size, SheetSize::Large);
+    EXPECT_TRUE(request->options.fade);
     EXPECT_EQ(LoadSheetOptions(settings).copies, 7);
+    EXPECT_EQ(LoadSheetOptions(settings).mode, SheetMode::Lines);
 
     QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // closed: nothing to do
     EXPECT_FALSE(AskSheetOptions(nullptr, source, settings).has_value());

@@ -80,6 +80,7 @@ packages=(
   xdotool
   xclip
   locales
+  fonts-arphic-ukai
 )
 
 install_packages() {
@@ -339,6 +340,11 @@ stage_files() {
   cp "$work/qtbase-src/debian/copyright" "$stage/licenses/Qt-copyright.txt"
   cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/GCC-runtime-copyright.txt"
   cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-copyright.txt"
+  # The 楷体 of the practice sheets: Windows has one only with its Chinese
+  # fonts, so the program takes this one from beside itself.
+  mkdir -p "$stage/fonts"
+  cp /usr/share/fonts/truetype/arphic/ukai.ttc "$stage/fonts/"
+  cp /usr/share/doc/fonts-arphic-ukai/copyright "$stage/licenses/AR-PL-UKai-copyright.txt"
   strip_files "$stage"
 }
 

@@ -175,12 +175,18 @@ void SheetExportButton::Pressed() {
             Report(QStringLiteral("没有可导出的汉字：请先查询。"));
             return;
         }
-        const std::optional<SheetRequest> request = hooks_.askOptions(window(), source);
-        if (!request) return;
-        if (request->action != SheetRequest::Action::Pdf) {
+        // The preview leads back to the options, with the characters as they were edited.
+        SheetSource asked = source;
+        std::optional<SheetRequest> request;
+        for (;;) {
+            request = hooks_.askOptions(window(), asked);
+            if (!request) return;
+            if (request->action == SheetRequest::Action::Pdf) break;
             printing = true;
             PrintOrPreview(window(), hooks_, source, *request);
-            return;
+            if (request->action == SheetRequest::Action::Print) return;
+            printing = false;
+            asked.query = request->text;
         }
         const QString path = hooks_.askFileName(window(), lastPath_);
         if (path.isEmpty()) return;

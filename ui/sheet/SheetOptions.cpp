@@ -50,11 +50,10 @@ class OptionReader {
 public:
     explicit OptionReader(stroke::SettingsFile& settings) : settings_(settings) {}
 
-    void Grid(const char* key, SheetGrid* grid) {
-        if (const auto value = Text(key); value && !SheetGridFromName(*value, grid)) Bad(key, SheetGridName(*grid));
-    }
-    void Paper(const char* key, SheetPaper* paper) {
-        if (const auto value = Text(key); value && !SheetPaperFromName(*value, paper)) Bad(key, SheetPaperName(*paper));
+    // A value of a kind with names: the grid, paper, mode, colour, size.
+    template <typename T>
+    void Named(const char* key, T* chosen, bool (*fromName)(const QString&, T*), QString (*name)(T)) {
+        if (const auto value = Text(key); value && !fromName(*value, chosen)) Bad(key, name(*chosen));
     }
     void Number(const char* key, int* number) {
         const auto value = Text(key);
@@ -126,8 +125,12 @@ std::unique_ptr<stroke::SettingsFile> ProgramSettings() {
 SheetOptions LoadSheetOptions(stroke::SettingsFile& settings) {
     SheetOptions options;
     OptionReader read(settings);
-    read.Grid("grid", &options.grid);
-    read.Paper("paper", &options.paper);
+    read.Named("mode", &options.mode, SheetModeFromName, SheetModeName);
+    read.Named("grid", &options.grid, SheetGridFromName, SheetGridName);
+    read.Named("gridColor", &options.gridColor, SheetColorFromName, SheetColorName);
+    read.Named("size", &options.size, SheetSizeFromName, SheetSizeName);
+    read.Named("paper", &options.paper, SheetPaperFromName, SheetPaperName);
+    read.Switch("fade", &options.fade);
     read.Number("copies", &options.copies);
     read.Number("traceShade", &options.traceShade);
     read.Switch("steps", &options.steps);
@@ -142,7 +145,11 @@ SheetOptions LoadSheetOptions(stroke::SettingsFile& settings) {
 void SaveSheetOptions(stroke::SettingsFile& settings, const SheetOptions& options) {
     const auto set = [&](const char* key, const QString& value) { settings.SetValue(kGroup, key, value.toStdString()); };
     const auto on = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    set("mode", SheetModeName(options.mode));
     set("grid", SheetGridName(options.grid));
+    set("gridColor", SheetColorName(options.gridColor));
+    set("size", SheetSizeName(options.size));
+    set("fade", on(options.fade));
     set("paper", SheetPaperName(options.paper));
     set("copies", QString::number(options.copies));
     set("traceShade", QString::number(options.traceShade));
@@ -179,6 +186,23 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
         grid->addItem(SheetGridLabel(g), static_cast<int>(g));
     }
     grid->setCurrentIndex(grid->findData(static_cast<int>(options.grid)));
+    mode = new QComboBox(this);
+    for (SheetMode m : {SheetMode::Characters, SheetMode::Words, SheetMode::Lines}) {
+        mode->addItem(SheetModeLabel(m), static_cast<int>(m));
+    }
+    mode->setCurrentIndex(mode->findData(static_cast<int>(options.mode)));
+    gridColor = new QComboBox(this);
+    for (SheetColor c : {SheetColor::Red, SheetColor::Green, SheetColor::Black, SheetColor::Grey}) {
+        gridColor->addItem(SheetColorLabel(c), static_cast<int>(c));
+    }
+    gridColor->setCurrentIndex(gridColor->findData(static_cast<int>(options.gridColor)));
+    size = new QComboBox(this);
+    for (SheetSize z : {SheetSize::Small, SheetSize::Medium, SheetSize::Large}) {
+        size->addItem(SheetSizeLabel(z), static_cast<int>(z));
+    }
+    size->setCurrentIndex(size->findData(static_cast<int>(options.size)));
+    fade = new QCheckBox(QStringLiteral("描红渐淡"), this);
+    fade->setChecked(options.fade);
     copies = new QSpinBox(this);
     copies->setRange(0, SheetOptions::kMaxCopies);
     copies->setValue(options.copies);
@@ -199,7 +223,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     // Both need the facts file.
     pinyin->setVisible(source.facts != nullptr);
     strokeNames->setVisible(source.facts != nullptr);
-    nameLine = new QCheckBox(QStringLiteral("姓名、日期栏"), this);
+    nameLine = new QCheckBox(QStringLiteral("班级、姓名、日期栏"), this);
     nameLine->setChecked(options.nameLine);
     paper = new QComboBox(this);
     paper->addItem(QStringLiteral("A4"), static_cast<int>(SheetPaper::A4));
@@ -214,9 +238,19 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     form->addRow(QStringLiteral("字帖上的字："), characters);
     form->addRow(QString(), summary);
     form->addRow(QStringLiteral("标题："), title);
-    form->addRow(QStringLiteral("格子："), grid);
+    form->addRow(QStringLiteral("练习："), mode);
+    auto* squares = new QHBoxLayout;
+    squares->addWidget(grid);
+    squares->addWidget(gridColor);
+    squares->addWidget(size);
+    squares->addStretch();
+    form->addRow(QStringLiteral("格子："), squares);
     form->addRow(QStringLiteral("描红："), copies);
-    form->addRow(QStringLiteral("描红深浅："), shade);
+    auto* ink = new QHBoxLayout;
+    ink->addWidget(shade);
+    ink->addWidget(fade);
+    ink->addStretch();
+    form->addRow(QStringLiteral("描红深浅："), ink);
     auto* checks = new QVBoxLayout;
     for (QCheckBox* box : {steps, merge, pinyin, strokeNames, nameLine}) checks->addWidget(box);
     form->addRow(QStringLiteral("内容："), checks);
@@ -254,8 +288,17 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     connect(summaryTimer_, &QTimer::timeout, this, &SheetOptionsDialog::UpdateSummary);
     const auto later = [this] { summaryTimer_->start(); };
     connect(characters, &QPlainTextEdit::textChanged, this, later);
-    for (QCheckBox* box : {steps, merge, pinyin, strokeNames, nameLine}) connect(box, &QCheckBox::toggled, this, later);
-    for (QComboBox* box : {grid, paper, orientation}) {
+    for (QCheckBox* box : {steps, merge, pinyin, strokeNames, nameLine, fade}) {
+        connect(box, &QCheckBox::toggled, this, later);
+    }
+    // Steps, their names and merged repeats belong to a block per character.
+    const auto byCharacter = [this] {
+        const bool characters = mode->currentData().toInt() == static_cast<int>(SheetMode::Characters);
+        for (QCheckBox* box : {steps, strokeNames, merge}) box->setEnabled(characters);
+    };
+    connect(mode, &QComboBox::currentIndexChanged, this, byCharacter);
+    byCharacter();
+    for (QComboBox* box : {mode, grid, gridColor, size, paper, orientation}) {
         connect(box, &QComboBox::currentIndexChanged, this, later);
     }
     connect(copies, &QSpinBox::valueChanged, this, later);
@@ -264,7 +307,11 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
 
 SheetOptions SheetOptionsDialog::Options() const {
     SheetOptions options;
+    options.mode = static_cast<SheetMode>(mode->currentData().toInt());
     options.grid = static_cast<SheetGrid>(grid->currentData().toInt());
+    options.gridColor = static_cast<SheetColor>(gridColor->currentData().toInt());
+    options.size = static_cast<SheetSize>(size->currentData().toInt());
+    options.fade = fade->isChecked();
     options.pinyin = !pinyin->isHidden() && pinyin->isChecked();
     options.strokeNames = !strokeNames->isHidden() && strokeNames->isChecked();
     options.copies = copies->value();
@@ -302,7 +349,7 @@ void SheetOptionsDialog::UpdateSummary() {
                 const SheetLayout layout = LayOutSheet(source_, text, options);
                 std::size_t blocks = 0;
                 for (const SheetPage& page : layout.pages) blocks += page.blocks.size();
-                said = options.merge && blocks != all
+                said = options.mode == SheetMode::Characters && options.merge && blocks != all
                            ? QStringLiteral("%1 个字，合并重复后 %2 个，共 %3 页").arg(all).arg(blocks).arg(layout.pages.size())
                            : QStringLiteral("%1 个字，共 %2 页").arg(all).arg(layout.pages.size());
             } catch (const SheetTooLongError& e) {

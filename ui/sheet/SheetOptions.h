@@ -1,8 +1,9 @@
 #pragma once
 // The sheet's options dialog, opened by 导出字帖…: which characters go on
-// the sheet (editable, with a count of blocks and pages), the grid, the copies
-// to trace, steps, merged repeats, title, 姓名/日期 line, tracing shade and
-// paper. Its choices are remembered in the program's own settings.
+// the sheet (editable, with a count of blocks and pages), a block per
+// character or the text a word or a line at a time, the grid with its colour
+// and size, the copies to trace and their shade (fading or not), steps,
+// merged repeats, title, 班级/姓名/日期 line and paper. Its choices are remembered in the program's own settings.
 
 #include <QDialog>
 #include <memory>
@@ -67,7 +68,11 @@ public:
     QPlainTextEdit* characters = nullptr;
     QLabel* summary = nullptr;
     QLineEdit* title = nullptr;
+    QComboBox* mode = nullptr;       // 单字, 词语, 句子
     QComboBox* grid = nullptr;
+    QComboBox* gridColor = nullptr;  // 红, 绿, 黑, 灰
+    QComboBox* size = nullptr;       // 小, 中, 大, with their millimetres
+    QCheckBox* fade = nullptr;       // 描红渐淡
     QSpinBox* copies = nullptr;
     QSpinBox* shade = nullptr;
     QCheckBox* steps = nullptr;
