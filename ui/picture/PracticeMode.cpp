@@ -131,7 +131,9 @@ void WritingPad::paintEvent(QPaintEvent*) {
         // The strokes written so far, drawn from the picture; in 描红 the rest
         // in the pale colour; the hinted stroke in red while its blink is on.
         const int hint = Hinting() && blinkOn_ ? practice_->Current() : -1;
-        picture::DrawStrokes(painter, square, *picture_, practice_->Current(), hint, level_ == Level::Trace);
+        picture::DrawStrokes(painter, square, *picture_,
+                             picture::StrokesLook{.written = practice_->Current(), .current = hint,
+                                                  .showRest = level_ == Level::Trace});
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     const auto drawPath = [&](const std::vector<QPointF>& points, const QColor& colour) {

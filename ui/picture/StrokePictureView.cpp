@@ -1,6 +1,7 @@
 #include "StrokePictureView.h"
 
 #include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
@@ -31,19 +32,23 @@
 
 namespace picture {
 
-// One 田字格 with a character's strokes [0, written), the stroke `current` in
-// red, and a stroke number in its corner (none when 0).
+// One 田字格 with a character's strokes drawn as `look` says, and for a
+// numbered square its number in the corner and a mark where its new stroke
+// starts (no number when 0). A click on it calls `clicked`, when set.
 class PictureGrid : public QWidget {
 public:
     PictureGrid(int side, QWidget* parent) : QWidget(parent) { setFixedSize(side, side); }
 
-    void Set(const stroke::CharacterPicture* picture, int written, int current, bool showRest, int number) {
+    void Set(const stroke::CharacterPicture* picture, const StrokesLook& look, int number) {
         picture_ = picture;
-        written_ = written;
-        current_ = current;
-        showRest_ = showRest;
+        look_ = look;
         number_ = number;
         update();
+    }
+    const StrokesLook& Look() const { return look_; }
+    void OnClick(std::function<void()> clicked) {
+        clicked_ = std::move(clicked);
+        setCursor(Qt::PointingHandCursor);
     }
 
 protected:
@@ -51,8 +56,9 @@ protected:
         QPainter painter(this);
         const QRectF square(0, 0, width(), height());
         DrawGrid(painter, square);
-        if (picture_) DrawStrokes(painter, square, *picture_, written_, current_, showRest_);
+        if (picture_) DrawStrokes(painter, square, *picture_, look_);
         if (number_ > 0) {
+            if (picture_) DrawStartMark(painter, square, *picture_, look_.current);
             QFont font = painter.font();
             font.setPixelSize(std::max(9, height() / 5));
             painter.setFont(font);
@@ -61,13 +67,20 @@ protected:
                              QString::number(number_));
         }
     }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (clicked_ && event->button() == Qt::LeftButton) {
+            clicked_();
+            event->accept();
+            return;
+        }
+        QWidget::mousePressEvent(event);
+    }
 
 private:
     const stroke::CharacterPicture* picture_ = nullptr;
-    int written_ = 0;
-    int current_ = -1;
-    bool showRest_ = false;
+    StrokesLook look_;
     int number_ = 0;
+    std::function<void()> clicked_;
 };
 
 // The small grids, one per stroke, in rows that wrap at the panel's width,
@@ -80,6 +93,9 @@ public:
 
     explicit StepsPanel(QWidget* parent) : QWidget(parent) {}
 
+    // Called with the stroke (from 0) of a square the user clicks.
+    void OnStepClicked(std::function<void(int)> clicked) { clicked_ = std::move(clicked); }
+
     // `names`: one a stroke, or empty.
     void Set(const stroke::CharacterPicture* picture, const QStringList& names = {}) {
         qDeleteAll(grids_);
@@ -90,7 +106,10 @@ public:
         const bool named = names.size() == count;
         for (int i = 0; i < count; ++i) {
             auto* grid = new PictureGrid(kSide, this);
-            grid->Set(picture, i, i, false, i + 1);
+            grid->Set(picture, StrokesLook{.written = i, .current = i}, i + 1);
+            grid->OnClick([this, i] {
+                if (clicked_) clicked_(i);
+            });
             grid->show();
             grids_.push_back(grid);
             if (!named) continue;
@@ -146,6 +165,7 @@ private:
 
     std::vector<PictureGrid*> grids_;
     std::vector<QLabel*> names_;
+    std::function<void(int)> clicked_;
 };
 
 }  // namespace picture
@@ -153,8 +173,17 @@ private:
 namespace {
 
 constexpr int kBigSide = 180;
-// Milliseconds a stroke at each speed: slow, normal, fast.
+// Milliseconds a stroke of kTypicalLength takes at each speed: slow, normal,
+// fast. A stroke's time follows its length, within bounds.
 constexpr int kFrameMs[] = {1200, 700, 350};
+constexpr double kTypicalLength = 600;
+constexpr double kShortestShare = 0.35;  // a dot still takes this share of the time
+// The pause after each stroke, as a share of kFrameMs.
+constexpr double kPauseShare = 0.35;
+// The animation's timer; each tick moves it on by the time since the last
+// (at most kLongestTickMs, so that a stalled window does not skip strokes).
+constexpr int kTickMs = 30;
+constexpr int kLongestTickMs = 120;
 // The finished character stays this many frames before the loop starts again.
 constexpr int kRestFrames = 2;
 // The result box's mark on the row the tab shows.
@@ -311,8 +340,9 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     layout->addWidget(bottom);
 
     timer_ = new QTimer(this);
-    timer_->setInterval(FrameInterval());
-    connect(timer_, &QTimer::timeout, this, &StrokePictureView::NextFrame);
+    timer_->setInterval(kTickMs);
+    connect(timer_, &QTimer::timeout, this, &StrokePictureView::Tick);
+    steps_->OnStepClicked([this](int stroke) { ShowStep(stroke); });
     UpdateControls();
 }
 
@@ -426,6 +456,8 @@ void StrokePictureView::Rebuild() {
     if (practising_) EndPractice();  // another character: its picture first
     picture_ = nullptr;
     frame_ = 0;
+    elapsed_ = 0;
+    progress_ = 0;
     const RowParts parts = ReadRow(row_);
     const bool blank = row_.trimmed().isEmpty();
     const bool empty = !rows_ || rows_->document()->isEmpty();
@@ -472,68 +504,110 @@ void StrokePictureView::Rebuild() {
     scroll_->verticalScrollBar()->setValue(0);
     ShowFrame();
     UpdateControls();
-    if (picture_ && isVisible() && playing_) {
-        timer_->start();
-    } else {
-        timer_->stop();
-    }
+    StartTimer();
 }
 
 void StrokePictureView::ShowFrame() {
     const int count = picture_ ? static_cast<int>(picture_->strokes.size()) : 0;
     if (frame_ < count) {
-        big_->Set(picture_, frame_, frame_, true, 0);  // strokes so far, the next in red
+        // Strokes so far, the next in red as far as the pen has come.
+        big_->Set(picture_, picture::StrokesLook{.written = frame_, .current = frame_, .showRest = true,
+                                                 .progress = progress_},
+                  0);
     } else {
-        big_->Set(picture_, count, -1, false, 0);  // the finished character
+        big_->Set(picture_, picture::StrokesLook{.written = count}, 0);  // the finished character
     }
+}
+
+double StrokePictureView::StrokeMs(int stroke) const {
+    double length = kTypicalLength;
+    if (picture_ && stroke >= 0 && static_cast<std::size_t>(stroke) < picture_->medians.size()) {
+        length = picture::MedianLength(picture_->medians[static_cast<std::size_t>(stroke)]);
+    }
+    return FrameInterval() * std::max(kShortestShare, length / kTypicalLength);
 }
 
 void StrokePictureView::NextFrame() {
     if (!picture_) return;
     const int count = static_cast<int>(picture_->strokes.size());
     frame_ = (frame_ + 1) % (count + kRestFrames);
+    elapsed_ = 0;
+    progress_ = 0;
     ShowFrame();
+}
+
+void StrokePictureView::Advance(int ms) {
+    if (!picture_) return;
+    const int count = static_cast<int>(picture_->strokes.size());
+    double left = std::max(0, ms);
+    // A stroke is drawn, then rests whole for a moment; the finished
+    // character rests kRestFrames frames.
+    while (left > 0) {
+        const double drawing = frame_ < count ? StrokeMs(frame_) : 0;
+        const double phase = frame_ < count ? drawing + FrameInterval() * kPauseShare : FrameInterval();
+        if (elapsed_ + left < phase) {
+            elapsed_ += left;
+            break;
+        }
+        left -= phase - elapsed_;
+        frame_ = (frame_ + 1) % (count + kRestFrames);
+        elapsed_ = 0;
+    }
+    progress_ = frame_ < count ? std::min(1.0, elapsed_ / StrokeMs(frame_)) : 1.0;
+    ShowFrame();
+}
+
+void StrokePictureView::Tick() {
+    Advance(static_cast<int>(std::min<qint64>(clock_.restart(), kLongestTickMs)));
+}
+
+void StrokePictureView::StartTimer() {
+    if (picture_ && playing_ && isVisible() && !practising_) {
+        clock_.start();
+        timer_->start();
+    } else {
+        timer_->stop();
+    }
 }
 
 void StrokePictureView::TogglePlaying() {
     playing_ = !playing_;
     if (playing_ && picture_ && frame_ >= static_cast<int>(picture_->strokes.size())) frame_ = 0;  // again from the start
+    // Playing draws the stroke shown from its start.
+    elapsed_ = 0;
+    progress_ = playing_ ? 0.0 : 1.0;
     ShowFrame();
-    if (playing_ && picture_ && isVisible()) {
-        timer_->start();
-    } else {
-        timer_->stop();
-    }
+    StartTimer();
     UpdateControls();
 }
 
-void StrokePictureView::StepBack() {
+void StrokePictureView::ShowStep(int stroke) {
     playing_ = false;
     timer_->stop();
-    if (picture_) frame_ = std::max(0, std::min(frame_, static_cast<int>(picture_->strokes.size())) - 1);
+    const int count = picture_ ? static_cast<int>(picture_->strokes.size()) : 0;
+    frame_ = std::clamp(stroke, 0, count);
+    elapsed_ = 0;
+    progress_ = 1.0;  // stepping shows whole strokes
     ShowFrame();
     UpdateControls();
 }
 
-void StrokePictureView::StepForward() {
-    playing_ = false;
-    timer_->stop();
-    if (picture_) frame_ = std::min(frame_ + 1, static_cast<int>(picture_->strokes.size()));
-    ShowFrame();
-    UpdateControls();
-}
+void StrokePictureView::StepBack() { ShowStep(std::min(frame_, picture_ ? static_cast<int>(picture_->strokes.size()) : 0) - 1); }
+
+void StrokePictureView::StepForward() { ShowStep(frame_ + 1); }
 
 void StrokePictureView::Restart() {
     frame_ = 0;
+    elapsed_ = 0;
+    progress_ = 0;
     playing_ = true;
     ShowFrame();
-    if (picture_ && isVisible()) timer_->start();
+    StartTimer();
     UpdateControls();
 }
 
 void StrokePictureView::SetSpeed(Speed speed) {
     speed_ = speed;
-    timer_->setInterval(FrameInterval());
     if (QAbstractButton* button = speeds_->button(static_cast<int>(speed))) button->setChecked(true);
 }
 
@@ -572,7 +646,7 @@ void StrokePictureView::EndPractice() {
     topArea_->setVisible(!hint_->isVisible());
     scroll_->setVisible(!hint_->isVisible());
     setFocus();
-    if (picture_ && playing_ && isVisible()) timer_->start();
+    StartTimer();
     UpdateControls();
 }
 
@@ -605,7 +679,7 @@ void StrokePictureView::showEvent(QShowEvent* event) {
         } else {
             Rebuild();
         }
-        if (picture_ && playing_ && !practising_) timer_->start();
+        StartTimer();
         if (practising_) {
             practice_->setFocus();
         } else {

@@ -17,6 +17,7 @@
 // Above the picture, the character's pinyin, radical, stroke count and gloss
 // (FactsPanel); under each small grid, the stroke's name.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -79,8 +80,14 @@ public:
     // The facts above the picture; it also names the strokes for others.
     FactsPanel* Facts() const { return facts_; }
     int CurrentStroke() const { return frame_; }
-    // Moves the big grid on by one stroke (as its timer does).
+    // How far the big grid's current stroke is drawn along its path (0 to 1).
+    double StrokeProgress() const { return progress_; }
+    // Moves the big grid on to the start of the next stroke.
     void NextFrame();
+    // Moves the animation on by `ms` milliseconds (as its timer does): each
+    // stroke grows from its start to its end in a time that follows its
+    // length, then rests a moment.
+    void Advance(int ms);
 
     // The controls, as their buttons and keys work them.
     enum class Speed { Slow, Normal, Fast };
@@ -89,8 +96,10 @@ public:
     void StepBack();     // pauses, then one stroke back
     void StepForward();  // pauses, then one stroke on (to the whole character)
     void Restart();      // from the first stroke, playing
+    void ShowStep(int stroke);  // pauses on the step of `stroke` (from 0), as a click on its square does
     void SetSpeed(Speed speed);
     Speed CurrentSpeed() const { return speed_; }
+    // Milliseconds a stroke of typical length takes at the current speed.
     int FrameInterval() const;
     // Moves the result box's cursor to the previous or next row (the tab follows it).
     void PreviousCharacter();
@@ -127,6 +136,9 @@ private:
     void Rebuild();
     bool EnsurePictures();
     void ShowFrame();
+    void Tick();
+    void StartTimer();
+    double StrokeMs(int stroke) const;
     void FitSteps();
     void UpdateControls();
     void MarkShownRow();
@@ -141,6 +153,8 @@ private:
     bool built_ = false;
     const stroke::CharacterPicture* picture_ = nullptr;
     int frame_ = 0;
+    double elapsed_ = 0;   // milliseconds into the current frame
+    double progress_ = 0;  // of the current stroke, 0 to 1
     bool playing_ = true;
     Speed speed_ = Speed::Normal;
     int shownBlock_ = -1;  // the result box's line the tab shows
@@ -165,6 +179,7 @@ private:
     picture::StepsPanel* steps_ = nullptr;
     QHBoxLayout* bottomBar_ = nullptr;
     QTimer* timer_ = nullptr;
+    QElapsedTimer clock_;
     QWidget* controls_ = nullptr;
     QToolButton* playButton_ = nullptr;
     QToolButton* backButton_ = nullptr;
