@@ -60,7 +60,7 @@ const Tolerances& TolerancesOf(Strictness strictness) { return kTolerances[stati
 constexpr double kNeededCorner = 60;
 constexpr double kLeastPiece = 30;
 constexpr double kWrittenCorner = 35;
-constexpr double kCornerReach = 0.2;
+constexpr double kCornerReach = 0.1;
 // A corner added to a stroke counts when both its pieces are this long (and
 // at least this share of the stroke's length).
 constexpr double kSizeablePiece = 40;

@@ -453,7 +453,10 @@ void StrokePictureView::Rebuild() {
     if (built_ && row_ == shownRow_) return;  // the same row: the loop goes on
     built_ = true;
     shownRow_ = row_;
-    if (practising_) EndPractice();  // another character: its picture first
+    // Another character: practice goes on in the same level where it can.
+    const bool wasPractising = practising_;
+    const practice::Level practisedLevel = practice_->CurrentLevel();
+    if (practising_) EndPractice();
     picture_ = nullptr;
     frame_ = 0;
     elapsed_ = 0;
@@ -505,6 +508,7 @@ void StrokePictureView::Rebuild() {
     ShowFrame();
     UpdateControls();
     StartTimer();
+    if (wasPractising && CanPractise()) StartPractice(practisedLevel);
 }
 
 void StrokePictureView::ShowFrame() {
