@@ -20,6 +20,7 @@
 #include "PracticeMode.h"
 #include "StrokePictureView.h"
 #include "WindowFixture.h"
+#include "ZoomWindow.h"
 
 namespace uitest {
 namespace {
@@ -295,6 +296,30 @@ TEST_F(PracticeOnTabTest, OfferedWhereThePictureAllowsAndLeftByBackOrAnotherChar
     EXPECT_FALSE(view->CanPractise());
     EXPECT_FALSE(Button("StartTraceButton")->isVisible());
     EXPECT_FALSE(Button("StartRecallButton")->isVisible());
+}
+
+// 放大: the pad fills a window that grows with the screen, while the main
+// window keeps its size; Page Down goes on in the same level.
+TEST_F(PracticeOnTabTest, ZoomWindowsPadFillsItAndPageKeysStayInPractice) {
+    const QSize mainSize = form->size();
+    view->OpenZoom();
+    ZoomWindow* zoom = view->Zoom();
+    ASSERT_NE(zoom, nullptr);
+    zoom->resize(900, 800);
+    QCoreApplication::processEvents();
+    EXPECT_GE(std::min(zoom->Page()->Pad()->width(), zoom->Page()->Pad()->height()), 600);
+    EXPECT_EQ(form->size(), mainSize);
+    MouseDrag(zoom->Page()->Pad(), Along(zoom->Page()->Pad(), Shi().medians[0]));
+    EXPECT_EQ(zoom->Page()->Pad()->Practice()->Current(), 1);
+    zoom->close();
+
+    QTest::mouseClick(Button("StartRecallButton"), Qt::LeftButton);
+    QTest::keyClick(view->PracticePage(), Qt::Key_PageDown);  // 国 cannot be written
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_EQ(view->StepCount(), 4);
+    QTest::keyClick(view, Qt::Key_M);
+    EXPECT_TRUE(view->Practising());
+    EXPECT_EQ(view->PracticePage()->CurrentLevel(), Level::Recall);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTouchEvent>
 #include <QVBoxLayout>
+#include <QBoxLayout>
 
 #include <algorithm>
 #include <iterator>
@@ -133,7 +134,30 @@ void WritingPad::Restart() {
     emit Changed();
 }
 
-QRectF WritingPad::Square() const { return QRectF(0, 0, width(), height()); }
+void WritingPad::SetFlexible() {
+    setMinimumSize(kPadSide, kPadSide);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    if (auto* box = parentWidget() ? parentWidget()->layout() : nullptr) {
+        // The pad's line of the page gets the height too.
+        for (int i = 0; i < box->count(); ++i) {
+            QLayout* line = box->itemAt(i)->layout();
+            const bool mine = line && line->indexOf(this) >= 0;
+            if (mine) {
+                line->setAlignment(this, Qt::Alignment());
+                auto* row = static_cast<QBoxLayout*>(line);
+                for (int k = 0; k < row->count(); ++k) row->setStretch(k, row->itemAt(k)->widget() == this ? 1 : 0);
+            }
+            static_cast<QBoxLayout*>(box)->setStretch(i, mine ? 1 : 0);
+        }
+    }
+    updateGeometry();
+}
+
+QRectF WritingPad::Square() const {
+    const double side = std::min(width(), height());
+    return QRectF((width() - side) / 2, (height() - side) / 2, side, side);
+}
 
 void WritingPad::Begin(QPointF at) {
     if (!practice_ || practice_->Done()) return;

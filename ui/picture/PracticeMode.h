@@ -47,6 +47,9 @@ public:
     void Restart();
 
     void SetStrictness(stroke::Strictness strictness);
+    // The pad takes all the room its layout gives it (its square centred in
+    // it) in place of its fixed size.
+    void SetFlexible();
 
     const stroke::StrokePractice* Practice() const { return practice_ ? &*practice_ : nullptr; }
     // A missed stroke is showing (it vanishes after a moment).

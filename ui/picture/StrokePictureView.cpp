@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -27,6 +28,8 @@
 #include "FactsPanel.h"
 #include "PictureDrawing.h"
 #include "RowView.h"
+#include "ZoomWindow.h"
+#include "stroke/SettingsFile.h"
 #include "stroke/Lookup.h"
 
 
@@ -321,8 +324,23 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     }
     connect(startTrace, &QPushButton::clicked, this, [this] { StartPractice(practice::Level::Trace); });
     connect(startRecall, &QPushButton::clicked, this, [this] { StartPractice(practice::Level::Recall); });
+    auto* zoom = new QPushButton(QStringLiteral("放大"), this);
+    zoom->setObjectName(QStringLiteral("ZoomButton"));
+    zoom->setToolTip(QStringLiteral("在一个可放大的窗口里写这个字（Z）"));
+    zoom->setFocusPolicy(Qt::NoFocus);
+    bottomBar_->addWidget(zoom);
+    connect(zoom, &QPushButton::clicked, this, &StrokePictureView::OpenZoom);
+    auto* keys = new QToolButton(this);
+    keys->setObjectName(QStringLiteral("KeysButton"));
+    keys->setText(QStringLiteral("按键"));
+    keys->setFocusPolicy(Qt::NoFocus);
+    keys->setToolTip(KeyList());
+    bottomBar_->addWidget(keys);
+    connect(keys, &QToolButton::clicked, this,
+            [this, keys] { QToolTip::showText(keys->mapToGlobal(QPoint(0, keys->height())), KeyList(), keys); });
     startTrace_ = startTrace;
     startRecall_ = startRecall;
+    zoomButton_ = zoom;
     bottomBar_->addStretch(1);
     auto* bottom = new QWidget(this);
     bottom->setFixedHeight(31);
@@ -622,9 +640,27 @@ void StrokePictureView::UpdateControls() {
     playButton_->setToolTip(playing_ ? QStringLiteral("暂停（空格）") : QStringLiteral("播放（空格）"));
     const bool stepping = picture_ != nullptr;
     startTrace_->setVisible(CanPractise() && !practising_);
+    zoomButton_->setVisible(CanPractise());
     startRecall_->setVisible(CanPractise() && !practising_);
     for (QToolButton* button : {playButton_, backButton_, forwardButton_, restartButton_}) button->setEnabled(stepping);
     for (QAbstractButton* button : speeds_->buttons()) button->setEnabled(stepping);
+}
+
+QString StrokePictureView::KeyList() {
+    return QStringLiteral("空格　播放 / 暂停\n← →　上一笔 / 下一笔\nHome　从第一笔重写\n1 2 3　慢 / 中 / 快\n"
+                          "Page Up / Page Down　上一字 / 下一字\nZ　放大\n") +
+           practice::PracticeMode::KeyList();
+}
+
+void StrokePictureView::OpenZoom() {
+    if (!CanPractise()) return;
+    if (!zoom_) zoom_ = std::make_unique<ZoomWindow>(stroke::SettingsFile::ProgramFile());
+    const int strokes = static_cast<int>(picture_->strokes.size());
+    zoom_->Start(picture_, QString::fromUcs4(&character_, 1), namer_ ? namer_(character_, strokes) : QStringList(),
+                 practising_ ? practice_->CurrentLevel() : practice::Level::Trace);
+    zoom_->show();
+    zoom_->raise();
+    zoom_->activateWindow();
 }
 
 bool StrokePictureView::CanPractise() const { return practice::PracticeMode::CanPractise(picture_); }
@@ -670,6 +706,9 @@ void StrokePictureView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_1: SetSpeed(Speed::Slow); break;
         case Qt::Key_2: SetSpeed(Speed::Normal); break;
         case Qt::Key_3: SetSpeed(Speed::Fast); break;
+        case Qt::Key_Z: OpenZoom(); break;
+        case Qt::Key_D: StartPractice(practice::Level::Trace); break;
+        case Qt::Key_M: StartPractice(practice::Level::Recall); break;
         default: QWidget::keyPressEvent(event); return;
     }
     event->accept();

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "stroke/DataSet.h"
 
 class FactsPanel;
+class ZoomWindow;
 class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
@@ -121,6 +123,12 @@ public:
     bool Practising() const { return practising_; }
     practice::PracticeMode* PracticePage() const { return practice_; }
 
+    // 放大: the character written in a window of its own (null until opened).
+    void OpenZoom();
+    ZoomWindow* Zoom() const { return zoom_.get(); }
+    // The tab's keys, one a line.
+    static QString KeyList();
+
     // Room under the pictures for buttons that act on the character shown.
     QHBoxLayout* BottomBar() const { return bottomBar_; }
 
@@ -191,4 +199,6 @@ private:
     practice::PracticeMode* practice_ = nullptr;
     QWidget* startTrace_ = nullptr;
     QWidget* startRecall_ = nullptr;
+    QWidget* zoomButton_ = nullptr;
+    std::unique_ptr<ZoomWindow> zoom_;
 };
