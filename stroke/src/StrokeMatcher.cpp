@@ -69,6 +69,9 @@ constexpr double kSizeableShare = 0.1;
 constexpr double kTurnSlack = 50;
 // A corner whose last piece is at most this share of the length is a hook.
 constexpr double kHookShare = 0.3;
+// Turns the same way, with a piece between them of at most this share of
+// the length, are one turn.
+constexpr double kStepShare = 0.12;
 // Pieces that turn by less than this (degrees) are one piece.
 constexpr double kStraightOn = 25;
 
@@ -207,6 +210,7 @@ struct Corner {
     double before = 0;  // length of the straight piece before it
     double after = 0;   // and after it
     bool last = false;  // the path's last corner
+    double written = 0; // of a median's corner: the least turn that writes it (see Written)
 };
 
 // The corners of an evenly laid out path (Smooth's), found at `tolerance`.
@@ -235,15 +239,36 @@ std::vector<Corner> Corners(const Path& path, double tolerance) {
     for (std::size_t k = 1; k < joints.size(); ++k) {
         if (Distance(path[joints[k - 1]], path[joints[k]]) >= shortPiece) pieces.push_back({joints[k - 1], joints[k]});
     }
+    // Turns the same way over a piece of at most kStepShare of the length
+    // are one turn (a hook drawn round in two steps): the pieces between are
+    // passed over as well.
     const double last = static_cast<double>(path.size() - 1);
-    for (std::size_t k = 1; k < pieces.size(); ++k) {
+    const double step = kStepShare * Length(path);
+    std::size_t k = 1;
+    while (k < pieces.size()) {
         const Piece& a = pieces[k - 1];
-        const Piece& b = pieces[k];
-        const double angle = Turn(path[a.to] - path[a.from], path[b.to] - path[b.from]);
-        if (angle < kStraightOn) continue;
-        // After the last long piece only short ones may follow (a flick as the pen lifts).
-        corners.push_back({static_cast<double>(a.to + b.from) / 2 / last, angle, Distance(path[a.from], path[a.to]),
-                           Distance(path[b.from], path[b.to]), k + 1 == pieces.size()});
+        const Point in = path[a.to] - path[a.from];
+        std::size_t next = k;
+        const auto side = [&](std::size_t j) {
+            const Point u = path[pieces[j - 1].to] - path[pieces[j - 1].from];
+            const Point v = path[pieces[j].to] - path[pieces[j].from];
+            return u.x * v.y - u.y * v.x;
+        };
+        const double turning = side(k);
+        while (next + 1 < pieces.size() && Distance(path[pieces[next].from], path[pieces[next].to]) <= step &&
+               side(next + 1) * turning > 0 &&
+               Turn(in, path[pieces[next + 1].to] - path[pieces[next + 1].from]) >
+                   Turn(in, path[pieces[next].to] - path[pieces[next].from])) {
+            ++next;
+        }
+        const Piece& b = pieces[next];
+        const double angle = Turn(in, path[b.to] - path[b.from]);
+        if (angle >= kStraightOn) {
+            // After the last long piece only short ones may follow (a flick as the pen lifts).
+            corners.push_back({static_cast<double>(a.to + b.from) / 2 / last, angle, Distance(path[a.from], path[a.to]),
+                               Distance(path[b.from], path[b.to]), next + 1 == pieces.size()});
+        }
+        k = next + 1;
     }
     return corners;
 }
@@ -269,34 +294,6 @@ Path ToPath(std::span<const PicturePoint> points) {
 }
 
 double DrawnLength(std::span<const DrawnPoint> drawn) { return Length(ToPath(drawn)); }
-
-// A path with the measures that do not depend on what it is compared with.
-struct Shape {
-    bool usable = false;
-    Path smooth;
-    double length = 0;
-    Path samples;
-    Point centre;
-    std::vector<Corner> corners;  // of an expected stroke: found finely (a median does not tremble)
-};
-
-Shape ShapeOf(const Path& raw, bool expected) {
-    Shape shape;
-    if (raw.empty() || (!expected && raw.size() < 2)) return shape;
-    shape.usable = true;
-    shape.smooth = raw.size() < 2 ? raw : Smooth(raw);
-    shape.length = Length(shape.smooth);
-    shape.samples = Resample(shape.smooth, kSamples);
-    shape.centre = Centre(shape.samples);
-    if (expected && shape.length >= kShortStroke) {
-        shape.corners = Corners(shape.smooth, std::clamp(0.03 * shape.length, 8.0, 30.0));
-    }
-    return shape;
-}
-
-bool Needed(const Corner& c) { return c.angle >= kNeededCorner && c.before >= kLeastPiece && c.after >= kLeastPiece; }
-
-bool IsHook(const Corner& c, double length) { return c.last && c.after <= kHookShare * length; }
 
 // The point at `share` of an evenly laid out path's length.
 Point PointAt(const Path& path, double share) {
@@ -327,6 +324,46 @@ double SharpestNear(const Path& path, double length, double share, double before
     return sharpest;
 }
 
+// How far back a corner's turn is measured: a long piece before a short
+// hook may itself bend, and only its end leads into the hook.
+double Behind(const Corner& c, double length) { return std::min(c.before, std::max(c.after, 0.1 * length)); }
+
+// A path with the measures that do not depend on what it is compared with.
+struct Shape {
+    bool usable = false;
+    Path smooth;
+    double length = 0;
+    Path samples;
+    Point centre;
+    std::vector<Corner> corners;  // of an expected stroke: found finely (a median does not tremble)
+};
+
+Shape ShapeOf(const Path& raw, bool expected) {
+    Shape shape;
+    if (raw.empty() || (!expected && raw.size() < 2)) return shape;
+    shape.usable = true;
+    shape.smooth = raw.size() < 2 ? raw : Smooth(raw);
+    shape.length = Length(shape.smooth);
+    shape.samples = Resample(shape.smooth, kSamples);
+    shape.centre = Centre(shape.samples);
+    if (expected && shape.length >= kShortStroke) {
+        shape.corners = Corners(shape.smooth, std::clamp(0.03 * shape.length, 8.0, 30.0));
+        // The turn is measured on the median as on a drawn path (smoothed
+        // once more, over the same reach), so that the median written as it
+        // is always writes its own corners.
+        const Path calm = Smooth(shape.smooth);
+        for (Corner& c : shape.corners) {
+            const double measured = SharpestNear(calm, shape.length, c.at, Behind(c, shape.length), c.after);
+            c.written = std::max(kWrittenCorner, std::min(c.angle, measured) - kTurnSlack);
+        }
+    }
+    return shape;
+}
+
+bool Needed(const Corner& c) { return c.angle >= kNeededCorner && c.before >= kLeastPiece && c.after >= kLeastPiece; }
+
+bool IsHook(const Corner& c, double length) { return c.last && c.after <= kHookShare * length; }
+
 // The corner fault of `drawn` against `expected`: a needed corner left out,
 // or a sharp one added. Each side's turn is measured over the same share of
 // its length as the other's corner spans.
@@ -337,17 +374,50 @@ StrokeFault CornerFault(const Shape& drawn, const Shape& expected, const Toleran
     const double scale = drawn.length / expected.length;
     for (const Corner& c : expected.corners) {
         if (!Needed(c)) continue;
-        const double turn = SharpestNear(calm, drawn.length, c.at, c.before * scale, c.after * scale);
-        if (turn < std::max(kWrittenCorner, c.angle - kTurnSlack)) {
+        const double turn = SharpestNear(calm, drawn.length, c.at, Behind(c, expected.length) * scale, c.after * scale);
+        if (turn < c.written) {
             return IsHook(c, expected.length) ? StrokeFault::MissingHook : StrokeFault::MissingTurn;
         }
     }
     const double tolerance = std::clamp(0.06 * drawn.length, 12.0, 45.0);
     const double sizeable = std::max(kSizeablePiece, kSizeableShare * drawn.length);
     for (const Corner& c : Corners(calm, tolerance)) {
-        if (c.angle < tolerances.extraCorner || c.before < sizeable || c.after < sizeable) continue;
+        // A hook is short: its piece needs only the least length.
+        if (c.angle < tolerances.extraCorner || c.before < sizeable || c.after < (c.last ? kSizeablePiece : sizeable)) {
+            continue;
+        }
         const double turn = SharpestNear(expected.smooth, expected.length, c.at, c.before / scale, c.after / scale);
         if (c.angle - turn >= kTurnSlack) return IsHook(c, drawn.length) ? StrokeFault::ExtraHook : StrokeFault::ExtraTurn;
+    }
+    return StrokeFault::None;
+}
+
+// The first `share` of an evenly laid out path, as kSamples points.
+Path Part(const Path& path, double share) {
+    Path out;
+    out.reserve(kSamples);
+    for (int i = 0; i < kSamples; ++i) out.push_back(PointAt(path, share * i / (kSamples - 1)));
+    return out;
+}
+
+// A needed corner left out by a stroke that runs as the median does up to
+// the corner and there stops or goes straight on (横折 written as 横).
+StrokeFault TurnLeftOut(const Shape& drawn, const Shape& expected, const Tolerances& tolerances) {
+    if (!tolerances.corners || expected.length < kShortStroke || drawn.length <= 0) return StrokeFault::None;
+    const Path calm = Smooth(drawn.smooth);
+    for (const Corner& c : expected.corners) {
+        if (!Needed(c)) continue;
+        const double reach = c.at * expected.length;  // along the median to the corner
+        if (drawn.length < 0.7 * reach) continue;
+        const double share = std::min(1.0, reach / drawn.length);
+        const Path mine = Part(calm, share);
+        const Path theirs = Part(expected.smooth, c.at);
+        if (MeanDistance(mine, theirs) > 0.5 * tolerances.place || MeanCosine(mine, theirs) < tolerances.direction) {
+            continue;
+        }
+        if (SharpestNear(calm, drawn.length, share, Behind(c, expected.length), c.after) < c.written) {
+            return IsHook(c, expected.length) ? StrokeFault::MissingHook : StrokeFault::MissingTurn;
+        }
     }
     return StrokeFault::None;
 }
@@ -397,7 +467,15 @@ StrokeFit Fit(const Shape& drawn, const Shape& expected, Strictness strictness) 
             return fit;
         }
     }
-    if (direction && shape && (!place || !ends)) {
+    const bool startsRight = Distance(a.front(), b.front()) <= t.ends;
+    if (startsRight) {
+        fit.fault = TurnLeftOut(drawn, expected, t);
+        if (fit.fault == StrokeFault::None && direction) fit.fault = CornerFault(drawn, expected, t);
+        if (fit.fault != StrokeFault::None) return fit;
+    }
+    if (direction && shape && (shortened || lengthened) && startsRight) {
+        fit.fault = shortened ? StrokeFault::TooShort : StrokeFault::TooLong;
+    } else if (direction && shape && (!place || !ends)) {
         fit.fault = StrokeFault::Misplaced;
     } else if (direction && place) {
         fit.fault = CornerFault(drawn, expected, t);

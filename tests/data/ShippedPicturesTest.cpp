@@ -171,9 +171,9 @@ TEST(ShippedPictures, HooksMustBeWrittenAndTheMediansStillPass) {
         EXPECT_TRUE(faults.empty()) << "strictness " << level << ": " << faults.size()
                                     << " characters with mistakes, first: " << faults.front();
         EXPECT_GT(hooks, 1000U);
-        // Hooks the medians round over several short pieces (横折钩 in 万)
-        // still escape; the share refused must not fall.
-        EXPECT_LE(hooksTaken.size() * 100, hooks * 15)
+        // A few hooks that the medians draw very short or round into the
+        // stroke before them still escape; the share refused must not fall.
+        EXPECT_LE(hooksTaken.size() * 100, hooks * 5)
             << "strictness " << level << ": " << hooksTaken.size() << " of " << hooks
             << " hooks left out were taken, first: " << hooksTaken.front();
         std::cout << "strictness " << level << ": " << hooksTaken.size() << " of " << hooks
