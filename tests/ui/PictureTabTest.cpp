@@ -27,15 +27,18 @@ namespace {
 using stroke::CharacterPicture;
 using stroke::PathElement;
 
-// A picture of n strokes, each a small square.
+// A picture of n strokes, each a narrow upright bar written from top to
+// bottom (its median down its middle).
 CharacterPicture Squares(int n) {
     CharacterPicture picture;
     for (int i = 0; i < n; ++i) {
         const auto at = [](int x, int y) { return stroke::PicturePoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; };
         const int x = 100 + 60 * i;
+        picture.medians.push_back({at(x + 20, 120), at(x + 20, 880)});
         picture.strokes.push_back({PathElement{PathElement::Kind::Move, {at(x, 100)}},
                                    PathElement{PathElement::Kind::Line, {at(x + 40, 100)}},
                                    PathElement{PathElement::Kind::Line, {at(x + 40, 900)}},
+                                   PathElement{PathElement::Kind::Line, {at(x, 900)}},
                                    PathElement{PathElement::Kind::Close, {}}});
     }
     return picture;
@@ -195,6 +198,51 @@ TEST_F(PictureTabTest, BigGridWritesStrokeByStrokeInALoop) {
     }
     // Strokes 1 to 3 (from 0), two resting frames with the whole character, then again.
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 0, 1}));
+}
+
+// While the animation plays, the stroke grows from its start along its
+// median: part way through, its top is drawn and its bottom is not yet; the
+// time follows the stroke's length; stepping and a click on a numbered
+// square show whole strokes.
+TEST_F(PictureTabTest, AStrokeGrowsFromItsStartAlongItsPath) {
+    Query("中");
+    OpenTab();
+    ASSERT_TRUE(view->Playing());
+    auto* big = view->findChild<QWidget*>("BigGrid");
+    const auto red = [big](double y) {
+        const QImage image = big->grab().toImage();
+        const QColor c = image.pixelColor(static_cast<int>(120 / 1024.0 * image.width()),
+                                          static_cast<int>(y / 1024.0 * image.height()));
+        return c.red() > 150 && c.green() < 100;
+    };
+    // The median is 760 units long: a stroke of 600 units takes FrameInterval().
+    const double strokeMs = view->FrameInterval() * 760 / 600.0;
+    view->Advance(static_cast<int>(strokeMs * 0.4));
+    EXPECT_EQ(view->CurrentStroke(), 0);
+    EXPECT_NEAR(view->StrokeProgress(), 0.4, 0.05);
+    EXPECT_TRUE(red(200));   // near its start
+    EXPECT_FALSE(red(800));  // not yet near its end
+    view->Advance(static_cast<int>(strokeMs * 0.5));
+    EXPECT_TRUE(red(720));
+    EXPECT_EQ(view->CurrentStroke(), 0);  // it rests a moment, whole
+    view->Advance(static_cast<int>(strokeMs));
+    EXPECT_EQ(view->CurrentStroke(), 1);
+    EXPECT_LT(view->StrokeProgress(), 1.0);
+    // A slower speed, a longer time.
+    view->SetSpeed(StrokePictureView::Speed::Slow);
+    view->Restart();
+    view->Advance(static_cast<int>(strokeMs * 0.4));
+    EXPECT_LT(view->StrokeProgress(), 0.3);
+
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_FALSE(view->Playing());
+    EXPECT_EQ(view->StrokeProgress(), 1.0);
+    // A click on the third numbered square shows its step, whole.
+    QScrollArea* steps = view->findChild<QScrollArea*>("PictureSteps");
+    const QPoint third(5 + 2 * 57 + 26, 5 + 26);
+    QTest::mouseClick(steps->widget()->childAt(third), Qt::LeftButton);
+    EXPECT_EQ(view->CurrentStroke(), 2);
+    EXPECT_FALSE(view->Playing());
 }
 
 TEST_F(PictureTabTest, KeysAndButtonsStepPlayAndPace) {
