@@ -176,19 +176,6 @@ private:
 namespace {
 
 constexpr int kBigSide = 180;
-// Milliseconds a stroke of kTypicalLength takes at each speed: slow, normal,
-// fast. A stroke's time follows its length, within bounds.
-constexpr int kFrameMs[] = {1200, 700, 350};
-constexpr double kTypicalLength = 600;
-constexpr double kShortestShare = 0.35;  // a dot still takes this share of the time
-// The pause after each stroke, as a share of kFrameMs.
-constexpr double kPauseShare = 0.35;
-// The animation's timer; each tick moves it on by the time since the last
-// (at most kLongestTickMs, so that a stalled window does not skip strokes).
-constexpr int kTickMs = 30;
-constexpr int kLongestTickMs = 120;
-// The finished character stays this many frames before the loop starts again.
-constexpr int kRestFrames = 2;
 // The result box's mark on the row the tab shows.
 const QColor kShownRow{0xd4, 0xe9, 0xfa};
 
@@ -263,7 +250,8 @@ StrokePictureView::StrokePictureView(QWidget* parent)
         speed->setCheckable(true);
         speeds_->addButton(speed, i);
     }
-    speeds_->button(static_cast<int>(speed_))->setChecked(true);
+    animation_ = new picture::StrokeAnimation(this);
+    speeds_->button(static_cast<int>(animation_->CurrentSpeed()))->setChecked(true);
     more->addStretch(1);
     connect(restartButton_, &QToolButton::clicked, this, &StrokePictureView::Restart);
     connect(backButton_, &QToolButton::clicked, this, &StrokePictureView::StepBack);
@@ -357,9 +345,7 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     layout->addWidget(scroll_, 1);
     layout->addWidget(bottom);
 
-    timer_ = new QTimer(this);
-    timer_->setInterval(kTickMs);
-    connect(timer_, &QTimer::timeout, this, &StrokePictureView::Tick);
+    connect(animation_, &picture::StrokeAnimation::Changed, this, &StrokePictureView::ShowFrame);
     steps_->OnStepClicked([this](int stroke) { ShowStep(stroke); });
     UpdateControls();
 }
@@ -476,9 +462,6 @@ void StrokePictureView::Rebuild() {
     const practice::Level practisedLevel = practice_->CurrentLevel();
     if (practising_) EndPractice();
     picture_ = nullptr;
-    frame_ = 0;
-    elapsed_ = 0;
-    progress_ = 0;
     const RowParts parts = ReadRow(row_);
     const bool blank = row_.trimmed().isEmpty();
     const bool empty = !rows_ || rows_->document()->isEmpty();
@@ -523,121 +506,59 @@ void StrokePictureView::Rebuild() {
     steps_->Set(picture_, picture_ ? facts_->StrokeNames(parts.character, parts.strokes) : QStringList());
     FitSteps();
     scroll_->verticalScrollBar()->setValue(0);
-    ShowFrame();
+    animation_->SetPicture(picture_);
     UpdateControls();
     StartTimer();
     if (wasPractising && CanPractise()) StartPractice(practisedLevel);
 }
 
-void StrokePictureView::ShowFrame() {
-    const int count = picture_ ? static_cast<int>(picture_->strokes.size()) : 0;
-    if (frame_ < count) {
-        // Strokes so far, the next in red as far as the pen has come.
-        big_->Set(picture_, picture::StrokesLook{.written = frame_, .current = frame_, .showRest = true,
-                                                 .progress = progress_},
-                  0);
-    } else {
-        big_->Set(picture_, picture::StrokesLook{.written = count}, 0);  // the finished character
-    }
-}
+void StrokePictureView::ShowFrame() { big_->Set(picture_, animation_->Look(), 0); }
 
-double StrokePictureView::StrokeMs(int stroke) const {
-    double length = kTypicalLength;
-    if (picture_ && stroke >= 0 && static_cast<std::size_t>(stroke) < picture_->medians.size()) {
-        length = picture::MedianLength(picture_->medians[static_cast<std::size_t>(stroke)]);
-    }
-    return FrameInterval() * std::max(kShortestShare, length / kTypicalLength);
-}
+int StrokePictureView::CurrentStroke() const { return animation_->Frame(); }
+double StrokePictureView::StrokeProgress() const { return animation_->Progress(); }
+bool StrokePictureView::Playing() const { return animation_->Playing(); }
+StrokePictureView::Speed StrokePictureView::CurrentSpeed() const { return animation_->CurrentSpeed(); }
+int StrokePictureView::FrameInterval() const { return animation_->FrameInterval(); }
+void StrokePictureView::NextFrame() { animation_->NextFrame(); }
+void StrokePictureView::Advance(int ms) { animation_->Advance(ms); }
 
-void StrokePictureView::NextFrame() {
-    if (!picture_) return;
-    const int count = static_cast<int>(picture_->strokes.size());
-    frame_ = (frame_ + 1) % (count + kRestFrames);
-    elapsed_ = 0;
-    progress_ = 0;
-    ShowFrame();
-}
-
-void StrokePictureView::Advance(int ms) {
-    if (!picture_) return;
-    const int count = static_cast<int>(picture_->strokes.size());
-    double left = std::max(0, ms);
-    // A stroke is drawn, then rests whole for a moment; the finished
-    // character rests kRestFrames frames.
-    while (left > 0) {
-        const double drawing = frame_ < count ? StrokeMs(frame_) : 0;
-        const double phase = frame_ < count ? drawing + FrameInterval() * kPauseShare : FrameInterval();
-        if (elapsed_ + left < phase) {
-            elapsed_ += left;
-            break;
-        }
-        left -= phase - elapsed_;
-        frame_ = (frame_ + 1) % (count + kRestFrames);
-        elapsed_ = 0;
-    }
-    progress_ = frame_ < count ? std::min(1.0, elapsed_ / StrokeMs(frame_)) : 1.0;
-    ShowFrame();
-}
-
-void StrokePictureView::Tick() {
-    Advance(static_cast<int>(std::min<qint64>(clock_.restart(), kLongestTickMs)));
-}
-
-void StrokePictureView::StartTimer() {
-    if (picture_ && playing_ && isVisible() && !practising_) {
-        clock_.start();
-        timer_->start();
-    } else {
-        timer_->stop();
-    }
-}
+void StrokePictureView::StartTimer() { animation_->SetRunning(isVisible() && !practising_); }
 
 void StrokePictureView::TogglePlaying() {
-    playing_ = !playing_;
-    if (playing_ && picture_ && frame_ >= static_cast<int>(picture_->strokes.size())) frame_ = 0;  // again from the start
-    // Playing draws the stroke shown from its start.
-    elapsed_ = 0;
-    progress_ = playing_ ? 0.0 : 1.0;
-    ShowFrame();
-    StartTimer();
+    animation_->TogglePlaying();
     UpdateControls();
 }
 
 void StrokePictureView::ShowStep(int stroke) {
-    playing_ = false;
-    timer_->stop();
-    const int count = picture_ ? static_cast<int>(picture_->strokes.size()) : 0;
-    frame_ = std::clamp(stroke, 0, count);
-    elapsed_ = 0;
-    progress_ = 1.0;  // stepping shows whole strokes
-    ShowFrame();
+    animation_->ShowStep(stroke);
     UpdateControls();
 }
 
-void StrokePictureView::StepBack() { ShowStep(std::min(frame_, picture_ ? static_cast<int>(picture_->strokes.size()) : 0) - 1); }
+void StrokePictureView::StepBack() {
+    animation_->StepBack();
+    UpdateControls();
+}
 
-void StrokePictureView::StepForward() { ShowStep(frame_ + 1); }
+void StrokePictureView::StepForward() {
+    animation_->StepForward();
+    UpdateControls();
+}
 
 void StrokePictureView::Restart() {
-    frame_ = 0;
-    elapsed_ = 0;
-    progress_ = 0;
-    playing_ = true;
-    ShowFrame();
+    animation_->Restart();
     StartTimer();
     UpdateControls();
 }
 
 void StrokePictureView::SetSpeed(Speed speed) {
-    speed_ = speed;
+    animation_->SetSpeed(speed);
     if (QAbstractButton* button = speeds_->button(static_cast<int>(speed))) button->setChecked(true);
 }
 
-int StrokePictureView::FrameInterval() const { return kFrameMs[static_cast<int>(speed_)]; }
-
 void StrokePictureView::UpdateControls() {
-    playButton_->setIcon(style()->standardIcon(playing_ ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    playButton_->setToolTip(playing_ ? QStringLiteral("暂停（空格）") : QStringLiteral("播放（空格）"));
+    const bool playing = animation_->Playing();
+    playButton_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    playButton_->setToolTip(playing ? QStringLiteral("暂停（空格）") : QStringLiteral("播放（空格）"));
     const bool stepping = picture_ != nullptr;
     startTrace_->setVisible(CanPractise() && !practising_);
     zoomButton_->setVisible(CanPractise());
@@ -668,7 +589,7 @@ bool StrokePictureView::CanPractise() const { return practice::PracticeMode::Can
 void StrokePictureView::StartPractice(practice::Level level) {
     if (!CanPractise()) return;
     practising_ = true;
-    timer_->stop();
+    StartTimer();
     topArea_->hide();
     scroll_->hide();
     const int strokes = static_cast<int>(picture_->strokes.size());
@@ -734,8 +655,8 @@ void StrokePictureView::showEvent(QShowEvent* event) {
 }
 
 void StrokePictureView::hideEvent(QHideEvent* event) {
-    timer_->stop();
     QWidget::hideEvent(event);
+    StartTimer();  // hidden: it stops
 }
 
 void StrokePictureView::FitSteps() {

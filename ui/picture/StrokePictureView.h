@@ -17,7 +17,6 @@
 // Above the picture, the character's pinyin, radical, stroke count and gloss
 // (FactsPanel); under each small grid, the stroke's name.
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "PracticeMode.h"
+#include "StrokeAnimation.h"
 #include "stroke/DataSet.h"
 
 class FactsPanel;
@@ -81,9 +81,9 @@ public:
     QStringList StepNames() const;
     // The facts above the picture; it also names the strokes for others.
     FactsPanel* Facts() const { return facts_; }
-    int CurrentStroke() const { return frame_; }
+    int CurrentStroke() const;
     // How far the big grid's current stroke is drawn along its path (0 to 1).
-    double StrokeProgress() const { return progress_; }
+    double StrokeProgress() const;
     // Moves the big grid on to the start of the next stroke.
     void NextFrame();
     // Moves the animation on by `ms` milliseconds (as its timer does): each
@@ -92,15 +92,15 @@ public:
     void Advance(int ms);
 
     // The controls, as their buttons and keys work them.
-    enum class Speed { Slow, Normal, Fast };
+    using Speed = picture::StrokeAnimation::Speed;
     void TogglePlaying();
-    bool Playing() const { return playing_; }
+    bool Playing() const;
     void StepBack();     // pauses, then one stroke back
     void StepForward();  // pauses, then one stroke on (to the whole character)
     void Restart();      // from the first stroke, playing
     void ShowStep(int stroke);  // pauses on the step of `stroke` (from 0), as a click on its square does
     void SetSpeed(Speed speed);
-    Speed CurrentSpeed() const { return speed_; }
+    Speed CurrentSpeed() const;
     // Milliseconds a stroke of typical length takes at the current speed.
     int FrameInterval() const;
     // Moves the result box's cursor to the previous or next row (the tab follows it).
@@ -144,9 +144,7 @@ private:
     void Rebuild();
     bool EnsurePictures();
     void ShowFrame();
-    void Tick();
     void StartTimer();
-    double StrokeMs(int stroke) const;
     void FitSteps();
     void UpdateControls();
     void MarkShownRow();
@@ -160,11 +158,6 @@ private:
     QString shownRow_;
     bool built_ = false;
     const stroke::CharacterPicture* picture_ = nullptr;
-    int frame_ = 0;
-    double elapsed_ = 0;   // milliseconds into the current frame
-    double progress_ = 0;  // of the current stroke, 0 to 1
-    bool playing_ = true;
-    Speed speed_ = Speed::Normal;
     int shownBlock_ = -1;  // the result box's line the tab shows
     char32_t character_ = 0;
     bool practising_ = false;
@@ -186,8 +179,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     picture::StepsPanel* steps_ = nullptr;
     QHBoxLayout* bottomBar_ = nullptr;
-    QTimer* timer_ = nullptr;
-    QElapsedTimer clock_;
+    picture::StrokeAnimation* animation_ = nullptr;
     QWidget* controls_ = nullptr;
     QToolButton* playButton_ = nullptr;
     QToolButton* backButton_ = nullptr;
