@@ -305,10 +305,11 @@ TEST_F(PracticeOnTabTest, ZoomWindowsPadFillsItAndPageKeysStayInPractice) {
     view->OpenZoom();
     ZoomWindow* zoom = view->Zoom();
     ASSERT_NE(zoom, nullptr);
-    zoom->resize(900, 800);
+    zoom->resize(1200, 800);
     QCoreApplication::processEvents();
     EXPECT_GE(std::min(zoom->Page()->Pad()->width(), zoom->Page()->Pad()->height()), 600);
     EXPECT_EQ(form->size(), mainSize);
+    EXPECT_TRUE(zoom->Animation()->Playing());  // the picture writes itself beside the pad
     MouseDrag(zoom->Page()->Pad(), Along(zoom->Page()->Pad(), Shi().medians[0]));
     EXPECT_EQ(zoom->Page()->Pad()->Practice()->Current(), 1);
     zoom->close();

@@ -3,9 +3,15 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 
+#include "PictureDrawing.h"
 #include "stroke/SettingsFile.h"
 
 namespace {
@@ -13,7 +19,7 @@ namespace {
 constexpr std::string_view kGroup = "Zoom";
 constexpr std::string_view kWidth = "width";
 constexpr std::string_view kHeight = "height";
-constexpr int kFirstSide = 640;
+constexpr int kFirstSide = 560;
 
 int ReadSide(const stroke::SettingsFile& settings, std::string_view key) {
     const auto value = settings.Value(kGroup, key);
@@ -25,6 +31,31 @@ int ReadSide(const stroke::SettingsFile& settings, std::string_view key) {
     }
 }
 
+// The stroke-order picture, as large a square as its room allows.
+class ZoomPicture : public QWidget {
+public:
+    ZoomPicture(picture::StrokeAnimation* animation, QWidget* parent) : QWidget(parent), animation_(animation) {
+        setObjectName(QStringLiteral("ZoomPicture"));
+        setMinimumSize(160, 160);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        connect(animation, &picture::StrokeAnimation::Changed, this, qOverload<>(&QWidget::update));
+    }
+    void SetPicture(const stroke::CharacterPicture* picture) { picture_ = picture; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const double side = std::min(width(), height());
+        const QRectF square((width() - side) / 2, 0, side, side);
+        picture::DrawGrid(painter, square);
+        if (picture_) picture::DrawStrokes(painter, square, *picture_, animation_->Look());
+    }
+
+private:
+    picture::StrokeAnimation* animation_;
+    const stroke::CharacterPicture* picture_ = nullptr;
+};
+
 }  // namespace
 
 ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
@@ -34,12 +65,56 @@ ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
     page_ = new practice::PracticeMode(this);
     page_->SetSettingsPath(settingsPath_);
     page_->Pad()->SetFlexible();
-    auto* layout = new QVBoxLayout(this);
+
+    // The picture and its controls on the left, the pad on the right.
+    animation_ = new picture::StrokeAnimation(this);
+    picture_ = new ZoomPicture(animation_, this);
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(3);
+    const auto add = [&](const char* name, QStyle::StandardPixmap icon, const QString& text, const QString& tip) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        if (text.isEmpty()) {
+            button->setIcon(style()->standardIcon(icon));
+        } else {
+            button->setText(text);
+        }
+        button->setToolTip(tip);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumSize(26, 24);
+        controls->addWidget(button);
+        return button;
+    };
+    using A = picture::StrokeAnimation;
+    connect(add("RestartButton", QStyle::SP_MediaSkipBackward, {}, QStringLiteral("从第一笔重写")),
+            &QToolButton::clicked, animation_, &A::Restart);
+    connect(add("StepBackButton", QStyle::SP_MediaSeekBackward, {}, QStringLiteral("上一笔")), &QToolButton::clicked,
+            animation_, &A::StepBack);
+    play_ = add("PlayButton", QStyle::SP_MediaPause, {}, QStringLiteral("播放 / 暂停"));
+    connect(play_, &QToolButton::clicked, animation_, &A::TogglePlaying);
+    connect(add("StepForwardButton", QStyle::SP_MediaSeekForward, {}, QStringLiteral("下一笔")),
+            &QToolButton::clicked, animation_, &A::StepForward);
+    controls->addSpacing(8);
+    const QString speeds[] = {QStringLiteral("慢"), QStringLiteral("中"), QStringLiteral("快")};
+    for (int i = 0; i < 3; ++i) {
+        connect(add("SpeedButton", QStyle::SP_CustomBase, speeds[i], speeds[i] + QStringLiteral("速")),
+                &QToolButton::clicked, animation_, [this, i] { animation_->SetSpeed(static_cast<A::Speed>(i)); });
+    }
+    controls->addStretch(1);
+    connect(animation_, &A::Changed, this, [this] {
+        play_->setIcon(style()->standardIcon(animation_->Playing() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    });
+    auto* left = new QVBoxLayout;
+    left->addWidget(picture_, 1);
+    left->addLayout(controls);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(page_);
+    layout->setSpacing(12);
+    layout->addLayout(left, 2);
+    layout->addWidget(page_, 3);
     connect(page_, &practice::PracticeMode::Closed, this, &QWidget::close);
 
-    QSize size(kFirstSide + 160, kFirstSide + 80);
+    QSize size(kFirstSide * 2, kFirstSide + 80);
     if (!settingsPath_.empty()) {
         const stroke::SettingsFile settings(settingsPath_);
         const QSize kept(ReadSide(settings, kWidth), ReadSide(settings, kHeight));
@@ -53,6 +128,9 @@ ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
 void ZoomWindow::Start(const stroke::CharacterPicture* picture, const QString& character,
                        const QStringList& strokeNames, practice::Level level) {
     setWindowTitle(QStringLiteral("放大 — %1").arg(character));
+    static_cast<ZoomPicture*>(picture_)->SetPicture(picture);
+    animation_->SetPicture(picture);
+    animation_->SetRunning(true);
     page_->Start(picture, character, strokeNames, level);
 }
 
@@ -71,5 +149,6 @@ void ZoomWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ZoomWindow::hideEvent(QHideEvent* event) {
+    animation_->SetRunning(false);
     QWidget::hideEvent(event);
 }
