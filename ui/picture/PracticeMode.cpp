@@ -156,7 +156,7 @@ void WritingPad::SetFlexible() {
 
 QRectF WritingPad::Square() const {
     const double side = std::min(width(), height());
-    return QRectF((width() - side) / 2, (height() - side) / 2, side, side);
+    return QRectF((width() - side) / 2, 0, side, side);
 }
 
 void WritingPad::Begin(QPointF at) {

@@ -37,10 +37,14 @@ public:
     ZoomPicture(picture::StrokeAnimation* animation, QWidget* parent) : QWidget(parent), animation_(animation) {
         setObjectName(QStringLiteral("ZoomPicture"));
         setMinimumSize(160, 160);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         connect(animation, &picture::StrokeAnimation::Changed, this, qOverload<>(&QWidget::update));
     }
     void SetPicture(const stroke::CharacterPicture* picture) { picture_ = picture; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -105,8 +109,9 @@ ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
         play_->setIcon(style()->standardIcon(animation_->Playing() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     });
     auto* left = new QVBoxLayout;
-    left->addWidget(picture_, 1);
+    left->addWidget(picture_);
     left->addLayout(controls);
+    left->addStretch(1);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(12);
