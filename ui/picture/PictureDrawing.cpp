@@ -155,7 +155,7 @@ void DrawStartMark(QPainter& painter, const QRectF& square, const stroke::Charac
     const double scale = square.width() / stroke::kPictureBox;
     const auto toSquare = [&](QPointF p) { return square.topLeft() + p * scale; };
     const QPointF start = toSquare(At(median.front()));
-    const double radius = std::max(2.5, square.width() * 0.05);
+    const double radius = std::clamp(square.width() * 0.05, 2.5, 6.0);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     // The tick: from the start a little way along the median's first piece
