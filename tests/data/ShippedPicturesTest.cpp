@@ -72,6 +72,23 @@ TEST(ShippedPictures, EveryPictureHasTheStrokesOfItsEntry) {
     std::cout << "pictures: " << pictures.Count() << ", memory " << pictures.MemoryBytes() << " bytes\n";
 }
 
+// The radical's strokes, as the outline data marks them, in writing order:
+// 女 in 妈, 戈 in 我, 囗 round 国, 心 under 想; none for a character that is
+// its own radical.
+TEST(ShippedPictures, TheRadicalsStrokesAreKnown) {
+    const stroke::StrokePictures pictures = stroke::StrokePictures::Load(STROKES_DAT_PATH);
+    const std::vector<std::pair<char32_t, std::vector<int>>> cases{
+        {U'妈', {0, 1, 2}}, {U'我', {1, 4, 5, 6}}, {U'国', {0, 1, 7}}, {U'想', {9, 10, 11, 12}}, {U'女', {}}};
+    for (const auto& [ch, strokes] : cases) {
+        const stroke::CharacterPicture* picture = pictures.Find(ch);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->radicalStrokes, strokes) << static_cast<unsigned>(ch);
+    }
+    std::size_t marked = 0;
+    for (const char32_t ch : pictures.Characters()) marked += pictures.Find(ch)->radicalStrokes.empty() ? 0 : 1;
+    EXPECT_GT(marked, pictures.Count() * 9 / 10);
+}
+
 // Every shipped picture can be written: each stroke has a median inside the
 // box, and the character written with its medians in order (as a pointer
 // reports them, a point every 15 units) ends without a mistake; a median

@@ -50,11 +50,14 @@ protected:
         LoadSmallTable();
         view = form->TabSheet3;
         ASSERT_NE(view, nullptr);
+        view->SetSettingsPath({});  // the user's settings are left alone
         view->SetPictureLoader([this] {
             ++loads;
             if (!loadError.empty()) throw stroke::PictureError(loadError);
             stroke::StrokePictures pictures;
-            pictures.Add(U'中', Squares(4));
+            CharacterPicture zhong = Squares(4);
+            zhong.radicalStrokes = {1};  // the second bar is the radical's
+            pictures.Add(U'中', zhong);
             pictures.Add(U'国', Squares(8));
             pictures.Add(U'不', Squares(3));  // the table says 4: it disagrees with the row
             return pictures;
@@ -245,6 +248,28 @@ TEST_F(PictureTabTest, AStrokeGrowsFromItsStartAlongItsPath) {
     EXPECT_FALSE(view->Playing());
 }
 
+// The radical's strokes, once written, in a colour of their own (unless
+// turned off), in the big square and the numbered ones.
+TEST_F(PictureTabTest, TheRadicalsStrokesHaveAColourOfTheirOwn) {
+    Query("中");
+    OpenTab();
+    view->ShowStep(4);  // the whole character
+    auto* big = view->findChild<QWidget*>("BigGrid");
+    const auto colourOf = [](QWidget* grid, int stroke) {
+        const QImage image = grid->grab().toImage();
+        return image.pixelColor(static_cast<int>((120 + 60 * stroke) / 1024.0 * image.width()), image.height() / 3);
+    };
+    ASSERT_TRUE(view->RadicalShown());
+    EXPECT_EQ(colourOf(big, 1), QColor(0x1d, 0x5f, 0xa8));
+    EXPECT_EQ(colourOf(big, 0), QColor(0x1b, 0x1b, 0x1b));
+    QScrollArea* steps = view->findChild<QScrollArea*>("PictureSteps");
+    QWidget* fourth = steps->widget()->childAt(QPoint(5 + 3 * 57 + 26, 5 + 26));
+    EXPECT_EQ(colourOf(fourth, 1), QColor(0x1d, 0x5f, 0xa8));
+    QTest::mouseClick(view->findChild<QToolButton*>("RadicalButton"), Qt::LeftButton);
+    EXPECT_FALSE(view->RadicalShown());
+    EXPECT_EQ(colourOf(big, 1), QColor(0x1b, 0x1b, 0x1b));
+}
+
 TEST_F(PictureTabTest, KeysAndButtonsStepPlayAndPace) {
     Query("国");
     OpenTab();
@@ -279,7 +304,7 @@ TEST_F(PictureTabTest, KeysAndButtonsStepPlayAndPace) {
     EXPECT_TRUE(view->Playing());
     for (const char* name : {"RestartButton", "StepBackButton", "PlayButton", "StepForwardButton",
                              "PreviousCharacterButton", "NextCharacterButton", "SpeedButton1", "SpeedButton2",
-                             "SpeedButton3"}) {
+                             "SpeedButton3", "RadicalButton"}) {
         ASSERT_NE(button(name), nullptr) << name;
         EXPECT_TRUE(button(name)->toolTip().contains(QRegularExpression("（.+）"))) << name;
     }

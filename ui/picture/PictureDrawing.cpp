@@ -130,7 +130,9 @@ void DrawStrokes(QPainter& painter, const QRectF& square, const stroke::Characte
             if (look.showRest && look.progress < 1.0) PaintStroke(painter, picture, i, 1.0, kToCome);
             PaintStroke(painter, picture, i, look.progress, look.currentColour);
         } else if (i < look.written) {
-            PaintStroke(painter, picture, i, 1.0, kInk);
+            const bool ofRadical = look.radical && std::binary_search(picture.radicalStrokes.begin(),
+                                                                      picture.radicalStrokes.end(), i);
+            PaintStroke(painter, picture, i, 1.0, ofRadical ? kRadicalInk : kInk);
         } else if (look.showRest) {
             PaintStroke(painter, picture, i, 1.0, kToCome);
         }

@@ -21,6 +21,8 @@ inline const QColor kToCome{0xdd, 0xdd, 0xdd};
 inline const QColor kGrid{0xc8, 0x50, 0x50};
 inline const QColor kStartMark{0x12, 0x4a, 0xb8};
 inline const QColor kHint{0x1e, 0x8a, 0x3c};
+// The strokes of the character's radical, once written, when they are marked.
+inline const QColor kRadicalInk{0x1d, 0x5f, 0xa8};
 
 // One stroke's outline as a path in the 1024 box (y down).
 QPainterPath StrokePath(const stroke::StrokeOutline& outline);
@@ -31,13 +33,15 @@ void DrawGrid(QPainter& painter, const QRectF& square);
 // How a picture's strokes are drawn: strokes [0, written) in ink, the stroke
 // `current` (if in range) in `currentColour`, drawn as far as `progress`
 // along its median (0: not yet begun, 1: whole), the rest in the pale colour
-// when showRest is set.
+// when showRest is set; with `radical`, the written strokes of the
+// character's radical in their own colour.
 struct StrokesLook {
     int written = 0;
     int current = -1;
     bool showRest = false;
     double progress = 1.0;
     QColor currentColour = kCurrent;
+    bool radical = false;
 };
 
 void DrawStrokes(QPainter& painter, const QRectF& square, const stroke::CharacterPicture& picture,

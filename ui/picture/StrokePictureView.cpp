@@ -99,8 +99,8 @@ public:
     // Called with the stroke (from 0) of a square the user clicks.
     void OnStepClicked(std::function<void(int)> clicked) { clicked_ = std::move(clicked); }
 
-    // `names`: one a stroke, or empty.
-    void Set(const stroke::CharacterPicture* picture, const QStringList& names = {}) {
+    // `names`: one a stroke, or empty; `radical`: the radical's strokes in their colour.
+    void Set(const stroke::CharacterPicture* picture, const QStringList& names = {}, bool radical = false) {
         qDeleteAll(grids_);
         grids_.clear();
         qDeleteAll(names_);
@@ -109,7 +109,7 @@ public:
         const bool named = names.size() == count;
         for (int i = 0; i < count; ++i) {
             auto* grid = new PictureGrid(kSide, this);
-            grid->Set(picture, StrokesLook{.written = i, .current = i}, i + 1);
+            grid->Set(picture, StrokesLook{.written = i, .current = i, .radical = radical}, i + 1);
             grid->OnClick([this, i] {
                 if (clicked_) clicked_(i);
             });
@@ -252,6 +252,12 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     }
     animation_ = new picture::StrokeAnimation(this);
     speeds_->button(static_cast<int>(animation_->CurrentSpeed()))->setChecked(true);
+    more->addSpacing(10);
+    radicalButton_ = AddControl(more, QStringLiteral("RadicalButton"), QStringLiteral("部首"),
+                                QStringLiteral("部首的笔画用蓝色显示（R）"));
+    radicalButton_->setCheckable(true);
+    radicalButton_->setChecked(radicalColour_);
+    connect(radicalButton_, &QToolButton::toggled, this, &StrokePictureView::ShowRadical);
     more->addStretch(1);
     connect(restartButton_, &QToolButton::clicked, this, &StrokePictureView::Restart);
     connect(backButton_, &QToolButton::clicked, this, &StrokePictureView::StepBack);
@@ -348,6 +354,7 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     connect(animation_, &picture::StrokeAnimation::Changed, this, &StrokePictureView::ShowFrame);
     steps_->OnStepClicked([this](int stroke) { ShowStep(stroke); });
     UpdateControls();
+    SetSettingsPath(stroke::SettingsFile::ProgramFile());
 }
 
 StrokePictureView::~StrokePictureView() = default;
@@ -503,7 +510,8 @@ void StrokePictureView::Rebuild() {
     message_->setToolTip(message);
     rowChar_->setVisible(picture_ == nullptr);
     if (parts.isRow) facts_->ShowCharacter(parts.character, parts.strokes);
-    steps_->Set(picture_, picture_ ? facts_->StrokeNames(parts.character, parts.strokes) : QStringList());
+    steps_->Set(picture_, picture_ ? facts_->StrokeNames(parts.character, parts.strokes) : QStringList(),
+                radicalColour_);
     FitSteps();
     scroll_->verticalScrollBar()->setValue(0);
     animation_->SetPicture(picture_);
@@ -512,7 +520,37 @@ void StrokePictureView::Rebuild() {
     if (wasPractising && CanPractise()) StartPractice(practisedLevel);
 }
 
-void StrokePictureView::ShowFrame() { big_->Set(picture_, animation_->Look(), 0); }
+void StrokePictureView::ShowFrame() {
+    picture::StrokesLook look = animation_->Look();
+    look.radical = radicalColour_;
+    big_->Set(picture_, look, 0);
+}
+
+void StrokePictureView::SetSettingsPath(std::filesystem::path path) {
+    settingsPath_ = std::move(path);
+    radicalColour_ = true;  // on unless turned off
+    if (!settingsPath_.empty()) {
+        const stroke::SettingsFile settings(settingsPath_);
+        radicalColour_ = settings.Value("Picture", "radicalColour").value_or("true") != "false";
+    }
+    practice_->SetSettingsPath(settingsPath_);
+    radicalButton_->setChecked(radicalColour_);
+    ShowRadical(radicalColour_);
+}
+
+void StrokePictureView::ShowRadical(bool shown) {
+    const bool changed = shown != radicalColour_;
+    radicalColour_ = shown;
+    radicalButton_->setChecked(shown);
+    ShowFrame();
+    steps_->Set(picture_, steps_->Names().isEmpty() ? QStringList() : steps_->Names(), radicalColour_);
+    FitSteps();
+    if (!changed || settingsPath_.empty()) return;
+    stroke::SettingsFile settings(settingsPath_);
+    settings.SetValue("Picture", "radicalColour", shown ? "true" : "false");
+    settings.Save();
+    for (const std::string& line : settings.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
+}
 
 int StrokePictureView::CurrentStroke() const { return animation_->Frame(); }
 double StrokePictureView::StrokeProgress() const { return animation_->Progress(); }
@@ -569,13 +607,13 @@ void StrokePictureView::UpdateControls() {
 
 QString StrokePictureView::KeyList() {
     return QStringLiteral("空格　播放 / 暂停\n← →　上一笔 / 下一笔\nHome　从第一笔重写\n1 2 3　慢 / 中 / 快\n"
-                          "Page Up / Page Down　上一字 / 下一字\nZ　放大\n") +
+                          "Page Up / Page Down　上一字 / 下一字\nR　部首着色\nZ　放大\n") +
            practice::PracticeMode::KeyList();
 }
 
 void StrokePictureView::OpenZoom() {
     if (!CanPractise()) return;
-    if (!zoom_) zoom_ = std::make_unique<ZoomWindow>(stroke::SettingsFile::ProgramFile());
+    if (!zoom_) zoom_ = std::make_unique<ZoomWindow>(settingsPath_);
     const int strokes = static_cast<int>(picture_->strokes.size());
     zoom_->Start(picture_, QString::fromUcs4(&character_, 1), namer_ ? namer_(character_, strokes) : QStringList(),
                  practising_ ? practice_->CurrentLevel() : practice::Level::Trace);
@@ -628,6 +666,7 @@ void StrokePictureView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_2: SetSpeed(Speed::Normal); break;
         case Qt::Key_3: SetSpeed(Speed::Fast); break;
         case Qt::Key_Z: OpenZoom(); break;
+        case Qt::Key_R: ShowRadical(!radicalColour_); break;
         case Qt::Key_D: StartPractice(practice::Level::Trace); break;
         case Qt::Key_M: StartPractice(practice::Level::Recall); break;
         default: QWidget::keyPressEvent(event); return;

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -123,6 +124,13 @@ public:
     bool Practising() const { return practising_; }
     practice::PracticeMode* PracticePage() const { return practice_; }
 
+    // The program's settings file (by default its own; empty: none), where
+    // the radical's colour and the practice's strictness are kept.
+    void SetSettingsPath(std::filesystem::path path);
+    // The strokes of the character's radical in a colour of their own (on by default).
+    void ShowRadical(bool shown);
+    bool RadicalShown() const { return radicalColour_; }
+
     // 放大: the character written in a window of its own (null until opened).
     void OpenZoom();
     ZoomWindow* Zoom() const { return zoom_.get(); }
@@ -192,5 +200,8 @@ private:
     QWidget* startTrace_ = nullptr;
     QWidget* startRecall_ = nullptr;
     QWidget* zoomButton_ = nullptr;
+    QToolButton* radicalButton_ = nullptr;
+    bool radicalColour_ = true;
+    std::filesystem::path settingsPath_;
     std::unique_ptr<ZoomWindow> zoom_;
 };
