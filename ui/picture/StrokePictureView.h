@@ -1,18 +1,24 @@
 #pragma once
 // The 笔顺图 tab: the character of the result row that holds the cursor, large
-// in a 田字格 and written stroke by stroke in a loop (the current stroke in
-// red), and below it one small grid per stroke with the strokes so far, the
-// new one in red, and its number. The picture file is read the first time the
-// tab shows a character.
+// in a 田字格 and written stroke by stroke in a loop, each stroke growing in
+// red along its path as a hand writes it (StrokeAnimation.h); below it one
+// small grid per stroke with the strokes so far, the new one in red with a
+// mark where it starts, and its number (a click shows that step). The
+// strokes of the character's radical, once written, are drawn in blue (部首,
+// on by default). The picture file is read the first time the tab shows a
+// character.
 //
 // Controls beside the picture: play/pause (Space), one stroke back and on
-// (Left, Right), from the start (Home), three speeds (1, 2, 3), and the
-// previous and next character of the result (Page Up, Page Down). The result
-// box marks the row the tab shows. A line of the box that is not a row (the
-// user edited it, or it is empty) gets a one-line hint and no picture.
+// (Left, Right), from the start (Home), three speeds (1, 2, 3), the previous
+// and next character of the result (Page Up, Page Down) and the radical's
+// colour (R); 按键 lists the keys. The result box marks the row the tab
+// shows. A line of the box that is not a row (the user edited it, or it is
+// empty) gets a one-line hint and no picture.
 //
 // A character whose picture has medians can be written by the learner
-// (描红 / 默写, see PracticeMode.h) in place of the picture.
+// (描红 D / 默写 M, see PracticeMode.h) in place of the picture, and from one
+// character to the next (Page Up, Page Down) in the same level; 放大 (Z)
+// writes it in a window of its own (ZoomWindow.h).
 //
 // Above the picture, the character's pinyin, radical, stroke count and gloss
 // (FactsPanel); under each small grid, the stroke's name.
