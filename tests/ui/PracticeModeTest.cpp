@@ -246,6 +246,7 @@ protected:
     void SetUp() override {
         LoadSmallTable();
         view = form->TabSheet3;
+        view->SetSettingsPath({});  // the user's settings are left alone
         view->SetPictureLoader([] {
             stroke::StrokePictures pictures;
             CharacterPicture zhong = Shi();  // four strokes with medians
@@ -321,6 +322,24 @@ TEST_F(PracticeOnTabTest, ZoomWindowsPadFillsItAndPageKeysStayInPractice) {
     QTest::keyClick(view, Qt::Key_M);
     EXPECT_TRUE(view->Practising());
     EXPECT_EQ(view->PracticePage()->CurrentLevel(), Level::Recall);
+}
+
+// The 放大 window comes back at the size it was closed at.
+TEST(ZoomWindowTest, KeepsItsSize) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "velkorin-zoom-test.conf";
+    std::filesystem::remove(file);
+    const CharacterPicture picture = Shi();
+    {
+        ZoomWindow zoom(file);
+        zoom.Start(&picture, "十", {"横", "竖"}, Level::Recall);
+        zoom.show();
+        zoom.resize(700, 520);
+        QCoreApplication::processEvents();
+        zoom.close();
+    }
+    ZoomWindow again(file);
+    EXPECT_EQ(again.size(), QSize(700, 520));
+    std::filesystem::remove(file);
 }
 
 }  // namespace
