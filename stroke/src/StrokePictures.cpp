@@ -17,7 +17,7 @@
 //   record   per character, ascending by code point: u32 code point,
 //            u8 number of strokes (at least 1), then each stroke:
 //            varint number of elements (at least 1), then the elements;
-//            in version 2 then its median: varint number of points (at
+//            from version 2 on, then its median: varint number of points (at
 //            least 1), then the points; in version 3, after the strokes,
 //            u8 number of the radical's strokes, then each one's number
 //            (from 0, ascending, below the stroke count)
