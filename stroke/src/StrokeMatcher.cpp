@@ -65,6 +65,11 @@ constexpr double kCornerReach = 0.1;
 // at least this share of the stroke's length).
 constexpr double kSizeablePiece = 40;
 constexpr double kSizeableShare = 0.1;
+// A hook's way is the chord over this share of its length at the stroke's
+// end; a drawn end that goes more than kHookTurnSlack degrees another way has
+// no hook.
+constexpr double kHookEnd = 0.6;
+constexpr double kHookTurnSlack = 55;
 // A turn this much (degrees) less sharp than the other side's still counts as the same turn.
 constexpr double kTurnSlack = 50;
 // A corner whose last piece is at most this share of the length is a hook.
@@ -364,6 +369,18 @@ bool Needed(const Corner& c) { return c.angle >= kNeededCorner && c.before >= kL
 
 bool IsHook(const Corner& c, double length) { return c.last && c.after <= kHookShare * length; }
 
+// Whether an evenly laid out path ends going the way the hook `hook` of
+// `expected` goes: a stroke without its hook ends going the way the stroke
+// went before it.
+bool EndsAsHook(const Path& path, double length, const Shape& expected, const Corner& hook) {
+    const auto end = [](const Path& p, double reach, double total) {
+        return p.back() - PointAt(p, 1 - std::min(0.5, reach / total));
+    };
+    const double reach = kHookEnd * hook.after;
+    return Turn(end(path, reach * length / expected.length, length),
+                end(expected.smooth, reach, expected.length)) <= kHookTurnSlack;
+}
+
 // The corner fault of `drawn` against `expected`: a needed corner left out,
 // or a sharp one added. Each side's turn is measured over the same share of
 // its length as the other's corner spans.
@@ -375,7 +392,7 @@ StrokeFault CornerFault(const Shape& drawn, const Shape& expected, const Toleran
     for (const Corner& c : expected.corners) {
         if (!Needed(c)) continue;
         const double turn = SharpestNear(calm, drawn.length, c.at, Behind(c, expected.length) * scale, c.after * scale);
-        if (turn < c.written) {
+        if (turn < c.written || (IsHook(c, expected.length) && !EndsAsHook(calm, drawn.length, expected, c))) {
             return IsHook(c, expected.length) ? StrokeFault::MissingHook : StrokeFault::MissingTurn;
         }
     }

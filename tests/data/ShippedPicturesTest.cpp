@@ -189,8 +189,9 @@ TEST(ShippedPictures, HooksMustBeWrittenAndTheMediansStillPass) {
                                     << " characters with mistakes, first: " << faults.front();
         EXPECT_GT(hooks, 1000U);
         // A few hooks that the medians draw very short or round into the
-        // stroke before them still escape; the share refused must not fall.
-        EXPECT_LE(hooksTaken.size() * 100, hooks * 5)
+        // stroke before them still escape (30 of 6,188 at the default
+        // strictness); the share refused must not fall.
+        EXPECT_LE(hooksTaken.size() * 100, hooks * 1)
             << "strictness " << level << ": " << hooksTaken.size() << " of " << hooks
             << " hooks left out were taken, first: " << hooksTaken.front();
         std::cout << "strictness " << level << ": " << hooksTaken.size() << " of " << hooks
