@@ -15,10 +15,11 @@ stroke_digits). Every other character of the outline data is withheld and
 listed in the report.
 
 Output (format in data/README.md, "Stroke-order pictures"): little-endian
-binary; header "VKSTROKE", version 2, character count, Adler-32 of the rest;
+binary; header "VKSTROKE", version 3, character count, Adler-32 of the rest;
 then per character, ascending by code point, its strokes, each as path
 elements (move, line, quadratic, cubic, close) followed by its median, with
-integer coordinates, y down, written as zigzag varint differences.
+integer coordinates, y down, written as zigzag varint differences; then the
+strokes that make up its radical (the outline data's "radStrokes").
 
 Usage: python3 tools/make_strokes.py [--output FILE] [--table FILE]
                                      [--outlines DIR]
@@ -54,7 +55,7 @@ OUTLINES_VERSION = "2.0.1"
 OUTLINES_SHA256 = INPUT_SHA256["outlines"]
 
 MAGIC = b"VKSTROKE"
-FORMAT_VERSION = 2
+FORMAT_VERSION = 3
 KINDS = {"M": (0, 1), "L": (1, 1), "Q": (2, 2), "C": (3, 3), "Z": (4, 0)}
 # The outline data's baseline: its y runs upwards from 900 below the top.
 BASELINE = 900
@@ -491,8 +492,10 @@ def _points(code_point, points, pen=(0, 0)):
     return bytes(out), (x, y)
 
 
-def encode(pictures):
-    """The picture file for {code point: [(outline, median), ...]}."""
+def encode(pictures, radicals=None):
+    """The picture file for {code point: [(outline, median), ...]}, with the
+    radical's strokes {code point: [stroke index from 0, ...]} where known."""
+    radicals = radicals or {}
     body = bytearray()
     for code_point in sorted(pictures):
         strokes = pictures[code_point]
@@ -509,6 +512,10 @@ def encode(pictures):
                 chunk, pen = _points(code_point, points, pen)
                 body += bytes([kind]) + chunk
             body += _varint(len(median)) + _points(code_point, median)[0]
+        radical = radicals.get(code_point, [])
+        if any(not 0 <= k < len(strokes) for k in radical) or radical != sorted(set(radical)):
+            raise InputError(f"U+{code_point:04X}: radical strokes {radical} of {len(strokes)} strokes")
+        body += bytes([len(radical)] + radical)
     header = MAGIC + struct.pack("<III", FORMAT_VERSION, len(pictures), zlib.adler32(bytes(body)))
     return header + bytes(body)
 
@@ -546,9 +553,10 @@ def read_outlines(folder):
 
 def build(table, outlines):
     """(pictures {code point: strokes}, withheld [(char, region, kind, detail)],
-    reordered [(char, region, change)], counts) for the table's entries. A
-    re-ordered picture takes its outlines (and medians) in the table's order."""
-    pictures, withheld, reordered = {}, [], []
+    reordered [(char, region, change)], counts, radicals {code point: the
+    radical's strokes}) for the table's entries. A re-ordered picture takes
+    its outlines (and medians, and the radical's strokes) in the table's order."""
+    pictures, withheld, reordered, radicals = {}, [], [], {}
     counts = collections.Counter()
     for char, code, region in table:
         counts[("entries", region)] += 1
@@ -571,8 +579,11 @@ def build(table, outlines):
             reordered.append((char, region, change))
             counts[("reordered", region)] += 1
         pictures[ord(char)] = [(parse_outline(strokes[k]), parse_median(medians[k])) for k in order]
+        radical = set(data.get("radStrokes") or [])
+        if radical and radical != set(range(len(order))):
+            radicals[ord(char)] = sorted(at for at, k in enumerate(order) if k in radical)
         counts[("pictures", region)] += 1
-    return pictures, withheld, reordered, counts
+    return pictures, withheld, reordered, counts, radicals
 
 
 # ---------------------------------------------------------------------------
@@ -688,11 +699,11 @@ def main(argv=None):
         outlines, sha = read_outlines(args.outlines)
         raw, _ = make_bh.read_input("mappings", make_bh.DEFAULT_MAPPINGS)
         tgh = make_bh.read_tgh(bz2.decompress(raw).decode("utf-8"))
-        pictures, withheld, reordered, counts = build(table, outlines)
+        pictures, withheld, reordered, counts, radicals = build(table, outlines)
         in_table = {char for char, _, _ in table}
         unused = sorted(c for c in outlines if c not in in_table)
         figures = coverage(tgh, table, outlines, pictures, withheld)
-        data = encode(pictures)
+        data = encode(pictures, radicals)
     except InputError as error:
         print(f"make_strokes: {error}", file=sys.stderr)
         return 1

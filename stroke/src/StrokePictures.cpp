@@ -12,13 +12,15 @@
 // The picture file (data/README.md, "Stroke-order pictures", has the full
 // description). All numbers are little-endian.
 //
-//   header   8 bytes "VKSTROKE", u32 format version (2; 1 is read too), u32
+//   header   8 bytes "VKSTROKE", u32 format version (3; 2 and 1 are read too), u32
 //            number of characters, u32 Adler-32 of every byte after the header
 //   record   per character, ascending by code point: u32 code point,
 //            u8 number of strokes (at least 1), then each stroke:
 //            varint number of elements (at least 1), then the elements;
-//            in version 2 then its median: varint number of points (at
-//            least 1), then the points
+//            from version 2 on, then its median: varint number of points (at
+//            least 1), then the points; in version 3, after the strokes,
+//            u8 number of the radical's strokes, then each one's number
+//            (from 0, ascending, below the stroke count)
 //   element  u8 kind (0 move, 1 line, 2 quadratic, 3 cubic, 4 close), then
 //            its points (1, 1, 2, 3, 0); each point is x then y, each the
 //            zigzag varint of the difference to the previous point of the
@@ -35,7 +37,8 @@ namespace stroke {
 namespace {
 
 constexpr std::string_view kMagic = "VKSTROKE";
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
+constexpr std::uint32_t kVersionWithoutRadicals = 2;
 constexpr std::uint32_t kVersionWithoutMedians = 1;
 constexpr std::size_t kHeaderSize = 20;
 constexpr int kMinCoordinate = -1024;
@@ -177,6 +180,21 @@ void ReadStroke(Reader& in, StrokeOutline* outline) {
 }
 
 // Reads a record's stroke count, which the reader stands at.
+// The radical's strokes of a character of `strokes` strokes (into `out` when given).
+void ReadRadical(Reader& in, std::uint8_t strokes, std::vector<int>* out) {
+    const std::size_t at = in.Position();
+    const std::uint8_t count = in.U8();
+    in.CheckCount(at, count, strokes, 1, "radical strokes");
+    int previous = -1;
+    for (std::uint8_t i = 0; i < count; ++i) {
+        const std::size_t where = in.Position();
+        const int stroke = in.U8();
+        if (stroke >= strokes || stroke <= previous) in.FailAt(where, "a radical stroke is out of order or range");
+        previous = stroke;
+        if (out) out->push_back(stroke);
+    }
+}
+
 std::uint8_t ReadStrokeCount(Reader& in) {
     const std::size_t at = in.Position();
     const std::uint8_t strokes = in.U8();
@@ -205,12 +223,13 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
     }
     Reader header(bytes, kMagic.size(), file);
     const std::uint32_t version = header.U32();
-    if (version != kVersion && version != kVersionWithoutMedians) {
+    if (version != kVersion && version != kVersionWithoutRadicals && version != kVersionWithoutMedians) {
         throw PictureError("Picture file " + Quoted(file) + " has format version " + std::to_string(version) +
-                           "; this program reads versions " + std::to_string(kVersionWithoutMedians) + " and " +
+                           "; this program reads versions " + std::to_string(kVersionWithoutMedians) + " to " +
                            std::to_string(kVersion));
     }
-    const bool medians = version == kVersion;
+    const bool medians = version >= kVersionWithoutRadicals;
+    const bool radicals = version >= kVersion;
     const std::size_t countAt = header.Position();
     const std::uint32_t characters = header.U32();
     const std::uint32_t checksum = header.U32();
@@ -220,7 +239,7 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
 
     // Every record is checked now, so that unpacking one later cannot fail.
     Reader reader(bytes, kHeaderSize, file);
-    reader.CheckCount(countAt, characters, kMaxCharacters, kMinRecordBytes, "characters");
+    reader.CheckCount(countAt, characters, kMaxCharacters, kMinRecordBytes + (radicals ? 1 : 0), "characters");
     StrokePictures pictures;
     pictures.packed_.reserve(characters);
     std::uint32_t previous = 0;
@@ -235,11 +254,13 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
             ReadStroke(reader, nullptr);
             if (medians) ReadMedian(reader, nullptr);
         }
+        if (radicals) ReadRadical(reader, strokes, nullptr);
         pictures.packed_.emplace(static_cast<char32_t>(code), start);
     }
     if (!reader.AtEnd()) reader.Fail("bytes follow the last character");
     pictures.fileSize_ = bytes.size();
     pictures.medians_ = medians;
+    pictures.radicals_ = radicals;
     pictures.file_ = std::make_shared<const std::string>(std::move(fileBytes));
     return pictures;
 }
@@ -264,6 +285,7 @@ const CharacterPicture* StrokePictures::Find(char32_t character) const {
         ReadStroke(reader, &picture.strokes[s]);
         if (medians_) ReadMedian(reader, &picture.medians[s]);
     }
+    if (radicals_) ReadRadical(reader, static_cast<std::uint8_t>(picture.strokes.size()), &picture.radicalStrokes);
     return &byChar_.emplace(character, std::move(picture)).first->second;
 }
 
@@ -294,6 +316,7 @@ std::size_t StrokePictures::MemoryBytes() const {
         for (const auto& s : picture.strokes) bytes += s.capacity() * sizeof(PathElement);
         bytes += picture.medians.capacity() * sizeof(picture.medians.front());
         for (const auto& m : picture.medians) bytes += m.capacity() * sizeof(PicturePoint);
+        bytes += picture.radicalStrokes.capacity() * sizeof(int);
     }
     return bytes;
 }

@@ -172,6 +172,81 @@ TEST(StrokeMatcherTest, TheWrongStrokeIsRefused) {
     }
 }
 
+// A missed stroke says what was wrong with it, at the default strictness.
+TEST(StrokeMatcherTest, AMissedStrokeNamesItsFault) {
+    using stroke::StrokeFault;
+    const Median heng = Medians().at("十")[0];
+    const Median shu = Medians().at("十")[1];
+    const Median hengZhe = Medians().at("国")[1];
+    const Median longHeng = Medians().at("三")[2];
+    const Median dot = Medians().at("六")[0];
+    // 我's 竖钩, as the outline data has it.
+    const Median shuGou{{323, 344}, {351, 358}, {365, 378}, {361, 784}, {340, 833}, {246, 787}};
+    const auto raised = [](Median m, int dy) {
+        for (auto& p : m) p.y = static_cast<std::int16_t>(p.y + dy);
+        return m;
+    };
+    const auto upTo = [](const Median& m, std::size_t points) { return Median(m.begin(), m.begin() + static_cast<std::ptrdiff_t>(points)); };
+    Median shuWithHook = shu;
+    shuWithHook.push_back({440, 880});
+    struct Case {
+        const char* name;
+        Median drawn;
+        Median expected;
+        StrokeFault fault;
+    };
+    const std::vector<Case> cases{
+        {"十's 横 from right to left", Median(heng.rbegin(), heng.rend()), heng, StrokeFault::Reversed},
+        {"十's 竖 from bottom to top", Median(shu.rbegin(), shu.rend()), shu, StrokeFault::Reversed},
+        {"十's 横 17% of the square too high", raised(heng, -174), heng, StrokeFault::Misplaced},
+        {"十's 横 a third too low", raised(heng, 340), heng, StrokeFault::Misplaced},
+        {"我's 竖钩 without its hook", upTo(shuGou, 4), shuGou, StrokeFault::MissingHook},
+        {"十's 竖 with a hook", shuWithHook, shu, StrokeFault::ExtraHook},
+        {"国's 横折 stopped at its turn", upTo(hengZhe, 7), hengZhe, StrokeFault::MissingTurn},
+        {"国's 横折 drawn on straight", Median{{291, 216}, {600, 180}, {823, 150}}, hengZhe, StrokeFault::MissingTurn},
+        {"三's long 横 turned down", Median{{127, 748}, {540, 725}, {560, 900}}, longHeng, StrokeFault::ExtraTurn},
+        {"十's 横 stopped halfway", upTo(heng, 3), heng, StrokeFault::TooShort},
+        {"六's dot drawn on", Median{{441, 144}, {700, 350}}, dot, StrokeFault::TooLong},
+        {"a ring for 十's 横",
+         Median{{400, 300}, {500, 250}, {600, 300}, {650, 400}, {600, 500}, {500, 550}, {400, 500}, {350, 400}, {400, 310}},
+         heng, StrokeFault::WrongShape},
+    };
+    for (const Case& c : cases) {
+        const stroke::StrokeFit fit = stroke::FitStroke(PointerPath(c.drawn), c.expected);
+        EXPECT_FALSE(fit.fits) << c.name;
+        EXPECT_EQ(fit.fault, c.fault) << c.name;
+    }
+    // A later stroke written first: the practice knows which stroke is due.
+    StrokePractice practice(Medians().at("十"));
+    EXPECT_EQ(practice.Submit(PointerPath(shu)), StrokePractice::Outcome::Missed);
+    EXPECT_EQ(practice.LastFault(), StrokeFault::TooEarly);
+    EXPECT_EQ(practice.Submit(PointerPath(heng)), StrokePractice::Outcome::Matched);
+    EXPECT_EQ(practice.LastFault(), StrokeFault::None);
+}
+
+// Each strictness states how far off a stroke may lie: a little less is
+// taken (and drawn in at its place), a little more is refused.
+TEST(StrokeMatcherTest, EachStrictnessRefusesAStrokeFurtherOffThanItsShare) {
+    using stroke::Strictness;
+    const Median heng = Medians().at("十")[0];
+    for (const Strictness strictness : {Strictness::Lenient, Strictness::Standard, Strictness::Strict}) {
+        const double share = stroke::MaxOffsetShare(strictness);
+        for (const double sign : {-1.0, 1.0}) {
+            const auto moved = [&](double by) { return Shift(0, sign * by * 1024)(PointerPath(heng)); };
+            EXPECT_TRUE(stroke::FitStroke(moved(share - 0.02), heng, strictness).fits) << share;
+            const stroke::StrokeFit off = stroke::FitStroke(moved(share + 0.02), heng, strictness);
+            EXPECT_FALSE(off.fits) << share;
+            EXPECT_EQ(off.fault, stroke::StrokeFault::Misplaced) << share;
+        }
+    }
+    EXPECT_LT(stroke::MaxOffsetShare(Strictness::Standard), 0.17);
+    // Only the lenient checking lets a hook be left out.
+    const Median shuGou{{323, 344}, {351, 358}, {365, 378}, {361, 784}, {340, 833}, {246, 787}};
+    const Path withoutHook = PointerPath(Median(shuGou.begin(), shuGou.begin() + 4));
+    EXPECT_TRUE(stroke::FitStroke(withoutHook, shuGou, Strictness::Lenient).fits);
+    EXPECT_FALSE(stroke::FitStroke(withoutHook, shuGou, Strictness::Strict).fits);
+}
+
 TEST(StrokeMatcherTest, ACharacterWrittenInOrderEndsWithoutMistakes) {
     for (const auto& [character, medians] : Medians()) {
         for (const auto& change : {Same(), Jitter(kJitter, 7)}) {

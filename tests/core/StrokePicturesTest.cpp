@@ -52,8 +52,9 @@ void PutDelta(std::string& out, int delta) {
 
 // The body of a picture file: records of the given characters, encoded as the
 // generator encodes them; with each stroke's median (version 2) when
-// `medians` is set.
-std::string Body(const std::vector<std::pair<char32_t, CharacterPicture>>& pictures, bool medians = false) {
+// `medians` is set, and the radical's strokes too (version 3) when `radicals` is.
+std::string Body(const std::vector<std::pair<char32_t, CharacterPicture>>& pictures, bool medians = false,
+                 bool radicals = false) {
     std::string out;
     for (const auto& [ch, picture] : pictures) {
         PutU32(out, static_cast<std::uint32_t>(ch));
@@ -83,6 +84,9 @@ std::string Body(const std::vector<std::pair<char32_t, CharacterPicture>>& pictu
                 y = point.y;
             }
         }
+        if (!radicals) continue;
+        out += static_cast<char>(picture.radicalStrokes.size());
+        for (const int stroke : picture.radicalStrokes) out += static_cast<char>(stroke);
     }
     return out;
 }
@@ -119,26 +123,36 @@ std::vector<std::pair<char32_t, CharacterPicture>> Sample() {
                            El(Kind::Line, {{480, 1040}}), El(Kind::Close), El(Kind::Move, {{0, 0}}),
                            El(Kind::Line, {{1, 1}}), El(Kind::Close)});
     shi.medians = {{{120, 520}, {500, 510}, {880, 520}}, {{500, -10}, {500, 1030}}};
+    shi.radicalStrokes = {1};
     CharacterPicture astral;
     astral.strokes.push_back({El(Kind::Move, {{0, 0}}), El(Kind::Line, {{1023, 1023}}), El(Kind::Close)});
     astral.medians = {{{12, 12}}};
     return {{U'十', shi}, {U'\U00020087', astral}};
 }
 
+// The sample with 十's radical strokes replaced.
+std::vector<std::pair<char32_t, CharacterPicture>> BadRadical(std::vector<int> strokes) {
+    auto sample = Sample();
+    sample.front().second.radicalStrokes = std::move(strokes);
+    return sample;
+}
+
 TEST(StrokePicturesTest, ReadsEveryElementBack) {
     const TempDir dir;
     const auto sample = Sample();
-    // Version 2 with each stroke's median; version 1 without.
-    for (const std::uint32_t version : {2u, 1u}) {
+    // Version 3 with each stroke's median and the radical's strokes; version
+    // 2 without the radical's strokes; version 1 without medians either.
+    for (const std::uint32_t version : {3u, 2u, 1u}) {
         SCOPED_TRACE(version);
-        const auto file = dir.Write("strokes.dat", File(Body(sample, version == 2), 2, version));
+        const auto file = dir.Write("strokes.dat", File(Body(sample, version >= 2, version == 3), 2, version));
         const StrokePictures pictures = StrokePictures::Load(file);
         EXPECT_EQ(pictures.Count(), 2u);
         for (const auto& [ch, expected] : sample) {
             const CharacterPicture* got = pictures.Find(ch);
             ASSERT_NE(got, nullptr);
             EXPECT_EQ(got->strokes, expected.strokes);
-            EXPECT_EQ(got->medians, version == 2 ? expected.medians : decltype(expected.medians){});
+            EXPECT_EQ(got->medians, version >= 2 ? expected.medians : decltype(expected.medians){});
+            EXPECT_EQ(got->radicalStrokes, version == 3 ? expected.radicalStrokes : std::vector<int>{});
         }
         EXPECT_EQ(pictures.Find(U'中'), nullptr);
         EXPECT_EQ(pictures.Characters(), (std::vector<char32_t>{U'十', U'\U00020087'}));
@@ -241,7 +255,10 @@ TEST(StrokePicturesTest, RefusesDamagedFiles) {
         {"empty", "", "is empty"},
         {"not ours", "BH.dat is a text table, not pictures", "is not a picture file"},
         {"header cut short", good.substr(0, 12), "is not a picture file"},
-        {"other version", File(Body(Sample()), 2, 3), "format version 3"},
+        {"other version", File(Body(Sample()), 2, 4), "format version 4"},
+        {"radical stroke beyond the strokes", File(Body(BadRadical({2}), true, true), 2, 3), "out of order or range"},
+        {"radical strokes out of order", File(Body(BadRadical({1, 0}), true, true), 2, 3), "out of order or range"},
+        {"more radical strokes than strokes", File(Body(BadRadical({0, 1, 1}), true, true), 2, 3), "radical strokes"},
         {"version 1 with medians", File(Body(Sample(), true), 2), "is damaged"},
         {"version 2 without medians", File(Body(Sample()), 2, 2), "is damaged"},
         {"median without points", File(oneWithMedians(emptyMedian), 1, 2), "median has no points"},

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PointerPath.h"
+#include "stroke/CharacterFacts.h"
 #include "stroke/DataFiles.h"
 #include "stroke/StrokeMatcher.h"
 #include "stroke/StrokePictures.h"
@@ -71,6 +72,23 @@ TEST(ShippedPictures, EveryPictureHasTheStrokesOfItsEntry) {
     std::cout << "pictures: " << pictures.Count() << ", memory " << pictures.MemoryBytes() << " bytes\n";
 }
 
+// The radical's strokes, as the outline data marks them, in writing order:
+// 女 in 妈, 戈 in 我, 囗 round 国, 心 under 想; none for a character that is
+// its own radical.
+TEST(ShippedPictures, TheRadicalsStrokesAreKnown) {
+    const stroke::StrokePictures pictures = stroke::StrokePictures::Load(STROKES_DAT_PATH);
+    const std::vector<std::pair<char32_t, std::vector<int>>> cases{
+        {U'妈', {0, 1, 2}}, {U'我', {1, 4, 5, 6}}, {U'国', {0, 1, 7}}, {U'想', {9, 10, 11, 12}}, {U'女', {}}};
+    for (const auto& [ch, strokes] : cases) {
+        const stroke::CharacterPicture* picture = pictures.Find(ch);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->radicalStrokes, strokes) << static_cast<unsigned>(ch);
+    }
+    std::size_t marked = 0;
+    for (const char32_t ch : pictures.Characters()) marked += pictures.Find(ch)->radicalStrokes.empty() ? 0 : 1;
+    EXPECT_GT(marked, pictures.Count() * 9 / 10);
+}
+
 // Every shipped picture can be written: each stroke has a median inside the
 // box, and the character written with its medians in order (as a pointer
 // reports them, a point every 15 units) ends without a mistake; a median
@@ -104,6 +122,81 @@ TEST(ShippedPictures, EveryCharacterWrittenInOrderEndsWithoutMistakes) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " characters, first: " << faults.front();
     std::cout << "second stroke written first: refused in " << refusedEarly << " of " << strokePairs << " characters\n";
     EXPECT_GT(refusedEarly, strokePairs * 9 / 10);
+}
+
+// The checking can be trusted at each strictness that holds hooks to be
+// written: every character written with its own medians still ends without
+// a mistake, and every stroke whose name ends in 钩 (the facts file names
+// them from the standard), written with its hook cut off, is refused.
+TEST(ShippedPictures, HooksMustBeWrittenAndTheMediansStillPass) {
+    const stroke::StrokePictures pictures = stroke::StrokePictures::Load(STROKES_DAT_PATH);
+    const stroke::FactsFile facts = stroke::FactsFile::Load(FACTS_DAT_PATH);
+    const auto pointer = testsupport::PointerPath;
+    // The median up to the vertex in its second half where it turns most
+    // sharply towards its end: the stroke without its hook.
+    const auto withoutHook = [](const std::vector<stroke::PicturePoint>& median) {
+        const auto length = [&](std::size_t from, std::size_t to) {
+            double total = 0;
+            for (std::size_t i = from + 1; i <= to; ++i) {
+                total += std::hypot(median[i].x - median[i - 1].x, median[i].y - median[i - 1].y);
+            }
+            return total;
+        };
+        const double whole = length(0, median.size() - 1);
+        std::size_t cut = median.size() - 1;
+        double sharpest = -2;
+        for (std::size_t i = 1; i + 1 < median.size(); ++i) {
+            if (length(0, i) < whole / 2) continue;
+            const double ux = median[i].x - median[i - 1].x, uy = median[i].y - median[i - 1].y;
+            const double vx = median.back().x - median[i].x, vy = median.back().y - median[i].y;
+            const double norms = std::hypot(ux, uy) * std::hypot(vx, vy);
+            if (norms <= 0) continue;
+            const double turn = 1 - (ux * vx + uy * vy) / norms;
+            if (turn > sharpest) {
+                sharpest = turn;
+                cut = i;
+            }
+        }
+        return std::vector<stroke::PicturePoint>(median.begin(), median.begin() + static_cast<std::ptrdiff_t>(cut) + 1);
+    };
+    for (const stroke::Strictness strictness : {stroke::Strictness::Standard, stroke::Strictness::Strict}) {
+        std::vector<std::string> faults;
+        std::vector<std::string> hooksTaken;
+        std::size_t hooks = 0;
+        for (const char32_t ch : pictures.Characters()) {
+            const stroke::CharacterPicture* picture = pictures.Find(ch);
+            stroke::StrokePractice practice(picture->medians, strictness);
+            for (const auto& median : picture->medians) practice.Submit(pointer(median));
+            if (!practice.Done() || practice.Mistakes() > 0) {
+                faults.push_back(std::to_string(static_cast<unsigned>(ch)) + " stopped at stroke " +
+                                 std::to_string(practice.Current() + 1));
+            }
+            const stroke::CharacterFacts* known = facts.Find(ch);
+            if (!known) continue;
+            const auto& names = known->NamesAgreeing(static_cast<int>(picture->medians.size()));
+            for (std::size_t s = 0; s < names.size(); ++s) {
+                if (!names[s].ends_with("钩") || picture->medians[s].size() < 3) continue;
+                ++hooks;
+                const auto cut = withoutHook(picture->medians[s]);
+                if (stroke::FitStroke(pointer(cut), picture->medians[s], strictness).fits) {
+                    hooksTaken.push_back(std::to_string(static_cast<unsigned>(ch)) + " stroke " + std::to_string(s + 1) +
+                                         " " + names[s]);
+                }
+            }
+        }
+        const int level = static_cast<int>(strictness);
+        EXPECT_TRUE(faults.empty()) << "strictness " << level << ": " << faults.size()
+                                    << " characters with mistakes, first: " << faults.front();
+        EXPECT_GT(hooks, 1000U);
+        // A few hooks that the medians draw very short or round into the
+        // stroke before them still escape (30 of 6,188 at the default
+        // strictness); the share refused must not fall.
+        EXPECT_LE(hooksTaken.size() * 100, hooks * 1)
+            << "strictness " << level << ": " << hooksTaken.size() << " of " << hooks
+            << " hooks left out were taken, first: " << hooksTaken.front();
+        std::cout << "strictness " << level << ": " << hooksTaken.size() << " of " << hooks
+                  << " strokes taken without their hook\n";
+    }
 }
 
 }  // namespace

@@ -153,10 +153,16 @@ class FileTest(unittest.TestCase):
     def test_encoding(self):
         outline = [(0, [(100, 500)]), (1, [(90, 501)]), (4, [])]
         median = [(95, 480), (94, 520)]
-        data = make_strokes.encode({0x4E00: [(outline, median)]})
-        body = (struct.pack("<IBB", 0x4E00, 1, 3) + bytes([0, 200, 1, 0xE8, 7, 1, 19, 2, 4])
-                + bytes([2, 190, 1, 0xC0, 7, 1, 80]))
-        self.assertEqual(data, b"VKSTROKE" + struct.pack("<III", 2, 1, zlib.adler32(body)) + body)
+        data = make_strokes.encode({0x4E00: [(outline, median)], 0x4E01: [(outline, median)] * 2},
+                                   {0x4E01: [1]})
+        stroke = bytes([3, 0, 200, 1, 0xE8, 7, 1, 19, 2, 4]) + bytes([2, 190, 1, 0xC0, 7, 1, 80])
+        # After its strokes, each record counts its radical's strokes (none known for 一) and lists them.
+        body = (struct.pack("<IB", 0x4E00, 1) + stroke + bytes([0])
+                + struct.pack("<IB", 0x4E01, 2) + stroke * 2 + bytes([1, 1]))
+        self.assertEqual(data, b"VKSTROKE" + struct.pack("<III", 3, 2, zlib.adler32(body)) + body)
+        for radical in ([2], [1, 0], [0, 0]):
+            with self.subTest(radical=radical), self.assertRaises(make_strokes.InputError):
+                make_strokes.encode({0x4E01: [(outline, median)] * 2}, {0x4E01: radical})
 
     def test_median_becomes_points_with_y_down(self):
         self.assertEqual(make_strokes.parse_median([[10, 900], [20.6, 800]]), [(10, 0), (21, 100)])

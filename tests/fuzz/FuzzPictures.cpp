@@ -40,7 +40,8 @@ public:
     ORACLE_NO_COVERAGE std::optional<std::map<char32_t, CharacterPicture>> Read() {
         if (b_.size() < 20 || b_.substr(0, 8) != "VKSTROKE") return std::nullopt;
         const std::uint32_t version = U32At(8);
-        if (version != 1 && version != 2) return std::nullopt;  // 2: each stroke has a median
+        // 2: each stroke has a median; 3: and the radical's strokes follow them
+        if (version < 1 || version > 3) return std::nullopt;
         if (U32At(16) != Adler32(b_.substr(20))) return std::nullopt;
         const std::uint64_t characters = U32At(12);
         if (characters > StrokePictures::kMaxCharacters) return std::nullopt;
@@ -95,6 +96,18 @@ public:
                 }
                 picture.medians.push_back(median);
             }
+            if (version == 3) {
+                if (pos_ >= b_.size()) return std::nullopt;
+                const unsigned count = Byte();
+                if (count > strokes) return std::nullopt;
+                for (unsigned r = 0; r < count; ++r) {
+                    if (pos_ >= b_.size()) return std::nullopt;
+                    const int stroke = static_cast<int>(Byte());
+                    if (stroke >= static_cast<int>(strokes)) return std::nullopt;
+                    if (!picture.radicalStrokes.empty() && stroke <= picture.radicalStrokes.back()) return std::nullopt;
+                    picture.radicalStrokes.push_back(stroke);
+                }
+            }
             pictures[static_cast<char32_t>(code)] = picture;
         }
         if (pos_ != b_.size()) return std::nullopt;
@@ -140,7 +153,8 @@ ORACLE_NO_COVERAGE void Check(const std::string& bytes) {
     for (const auto& [ch, picture] : *expected) {
         ORACLE_CHECK(characters[i++] == ch);
         const CharacterPicture* found = got->Find(ch);
-        ORACLE_CHECK(found != nullptr && found->strokes == picture.strokes && found->medians == picture.medians);
+        ORACLE_CHECK(found != nullptr && found->strokes == picture.strokes && found->medians == picture.medians &&
+                     found->radicalStrokes == picture.radicalStrokes);
         ORACLE_CHECK(got->Find(ch) == found);  // unpacked once
     }
 }

@@ -113,7 +113,8 @@ def read_varint(data, pos):
 
 def picture_records(data, medians=True):
     """The records of a picture file: {code point: bytes}; without the
-    strokes' medians (as version 1 has them) unless medians is set."""
+    strokes' medians and the radical's strokes (as version 1 has them) unless
+    medians is set."""
     version, count = struct.unpack_from("<II", data, 8)
     pos, records = 20, {}
     for _ in range(count):
@@ -137,11 +138,16 @@ def picture_records(data, medians=True):
                     _, pos = read_varint(data, pos)
                 if medians:
                     record += data[median_start:pos]
+        if version >= 3:
+            radical_start = pos
+            pos += 1 + data[pos]
+            if medians:
+                record += data[radical_start:pos]
         records[code] = bytes(record)
     return records
 
 
-def picture_file(body, count, version=2):
+def picture_file(body, count, version=3):
     return b"VKSTROKE" + struct.pack("<III", version, count, zlib.adler32(body)) + body
 
 

@@ -27,15 +27,18 @@ namespace {
 using stroke::CharacterPicture;
 using stroke::PathElement;
 
-// A picture of n strokes, each a small square.
+// A picture of n strokes, each a narrow upright bar written from top to
+// bottom (its median down its middle).
 CharacterPicture Squares(int n) {
     CharacterPicture picture;
     for (int i = 0; i < n; ++i) {
         const auto at = [](int x, int y) { return stroke::PicturePoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; };
         const int x = 100 + 60 * i;
+        picture.medians.push_back({at(x + 20, 120), at(x + 20, 880)});
         picture.strokes.push_back({PathElement{PathElement::Kind::Move, {at(x, 100)}},
                                    PathElement{PathElement::Kind::Line, {at(x + 40, 100)}},
                                    PathElement{PathElement::Kind::Line, {at(x + 40, 900)}},
+                                   PathElement{PathElement::Kind::Line, {at(x, 900)}},
                                    PathElement{PathElement::Kind::Close, {}}});
     }
     return picture;
@@ -47,11 +50,14 @@ protected:
         LoadSmallTable();
         view = form->TabSheet3;
         ASSERT_NE(view, nullptr);
+        view->SetSettingsPath({});  // the user's settings are left alone
         view->SetPictureLoader([this] {
             ++loads;
             if (!loadError.empty()) throw stroke::PictureError(loadError);
             stroke::StrokePictures pictures;
-            pictures.Add(U'中', Squares(4));
+            CharacterPicture zhong = Squares(4);
+            zhong.radicalStrokes = {1};  // the second bar is the radical's
+            pictures.Add(U'中', zhong);
             pictures.Add(U'国', Squares(8));
             pictures.Add(U'不', Squares(3));  // the table says 4: it disagrees with the row
             return pictures;
@@ -197,6 +203,73 @@ TEST_F(PictureTabTest, BigGridWritesStrokeByStrokeInALoop) {
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 0, 1}));
 }
 
+// While the animation plays, the stroke grows from its start along its
+// median: part way through, its top is drawn and its bottom is not yet; the
+// time follows the stroke's length; stepping and a click on a numbered
+// square show whole strokes.
+TEST_F(PictureTabTest, AStrokeGrowsFromItsStartAlongItsPath) {
+    Query("中");
+    OpenTab();
+    ASSERT_TRUE(view->Playing());
+    auto* big = view->findChild<QWidget*>("BigGrid");
+    const auto red = [big](double y) {
+        const QImage image = big->grab().toImage();
+        const QColor c = image.pixelColor(static_cast<int>(120 / 1024.0 * image.width()),
+                                          static_cast<int>(y / 1024.0 * image.height()));
+        return c.red() > 150 && c.green() < 100;
+    };
+    // The median is 760 units long: a stroke of 600 units takes FrameInterval().
+    const double strokeMs = view->FrameInterval() * 760 / 600.0;
+    view->Advance(static_cast<int>(strokeMs * 0.4));
+    EXPECT_EQ(view->CurrentStroke(), 0);
+    EXPECT_NEAR(view->StrokeProgress(), 0.4, 0.05);
+    EXPECT_TRUE(red(200));   // near its start
+    EXPECT_FALSE(red(800));  // not yet near its end
+    view->Advance(static_cast<int>(strokeMs * 0.5));
+    EXPECT_TRUE(red(720));
+    EXPECT_EQ(view->CurrentStroke(), 0);  // it rests a moment, whole
+    view->Advance(static_cast<int>(strokeMs));
+    EXPECT_EQ(view->CurrentStroke(), 1);
+    EXPECT_LT(view->StrokeProgress(), 1.0);
+    // A slower speed, a longer time.
+    view->SetSpeed(StrokePictureView::Speed::Slow);
+    view->Restart();
+    view->Advance(static_cast<int>(strokeMs * 0.4));
+    EXPECT_LT(view->StrokeProgress(), 0.3);
+
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_FALSE(view->Playing());
+    EXPECT_EQ(view->StrokeProgress(), 1.0);
+    // A click on the third numbered square shows its step, whole.
+    QScrollArea* steps = view->findChild<QScrollArea*>("PictureSteps");
+    const QPoint third(5 + 2 * 57 + 26, 5 + 26);
+    QTest::mouseClick(steps->widget()->childAt(third), Qt::LeftButton);
+    EXPECT_EQ(view->CurrentStroke(), 2);
+    EXPECT_FALSE(view->Playing());
+}
+
+// The radical's strokes, once written, in a colour of their own (unless
+// turned off), in the big square and the numbered ones.
+TEST_F(PictureTabTest, TheRadicalsStrokesHaveAColourOfTheirOwn) {
+    Query("中");
+    OpenTab();
+    view->ShowStep(4);  // the whole character
+    auto* big = view->findChild<QWidget*>("BigGrid");
+    const auto colourOf = [](QWidget* grid, int stroke) {
+        const QImage image = grid->grab().toImage();
+        return image.pixelColor(static_cast<int>((120 + 60 * stroke) / 1024.0 * image.width()), image.height() / 3);
+    };
+    ASSERT_TRUE(view->RadicalShown());
+    EXPECT_EQ(colourOf(big, 1), QColor(0x1d, 0x5f, 0xa8));
+    EXPECT_EQ(colourOf(big, 0), QColor(0x1b, 0x1b, 0x1b));
+    QScrollArea* steps = view->findChild<QScrollArea*>("PictureSteps");
+    QWidget* fourth = steps->widget()->childAt(QPoint(5 + 3 * 57 + 26, 5 + 26));
+    EXPECT_EQ(colourOf(fourth, 1), QColor(0x1d, 0x5f, 0xa8));
+    QTest::mouseClick(view->findChild<QToolButton*>("RadicalButton"), Qt::LeftButton);
+    EXPECT_FALSE(view->RadicalShown());
+    EXPECT_EQ(colourOf(big, 1), QColor(0x1b, 0x1b, 0x1b));
+}
+
 TEST_F(PictureTabTest, KeysAndButtonsStepPlayAndPace) {
     Query("国");
     OpenTab();
@@ -231,7 +304,7 @@ TEST_F(PictureTabTest, KeysAndButtonsStepPlayAndPace) {
     EXPECT_TRUE(view->Playing());
     for (const char* name : {"RestartButton", "StepBackButton", "PlayButton", "StepForwardButton",
                              "PreviousCharacterButton", "NextCharacterButton", "SpeedButton1", "SpeedButton2",
-                             "SpeedButton3"}) {
+                             "SpeedButton3", "RadicalButton"}) {
         ASSERT_NE(button(name), nullptr) << name;
         EXPECT_TRUE(button(name)->toolTip().contains(QRegularExpression("（.+）"))) << name;
     }

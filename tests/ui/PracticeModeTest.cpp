@@ -14,10 +14,13 @@
 #include <QTabletEvent>
 #endif
 #include <QTest>
+#include <algorithm>
+#include <filesystem>
 
 #include "PracticeMode.h"
 #include "StrokePictureView.h"
 #include "WindowFixture.h"
+#include "ZoomWindow.h"
 
 namespace uitest {
 namespace {
@@ -98,6 +101,7 @@ void FingerDrag(QWidget* pad, const std::vector<QPointF>& points) {
 class PracticeModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        page.SetSettingsPath({});  // the user's settings are left alone
         page.resize(400, 380);
         page.show();
         page.Start(&picture, "十", {"横", "竖"}, Level::Trace);
@@ -116,7 +120,7 @@ TEST_F(PracticeModeTest, WrittenInOrderWithMouseEndsWithoutMistakes) {
     EXPECT_FALSE(page.Pad()->Flashing());
     MouseDrag(Pad(), Along(Pad(), picture.medians[1]));
     EXPECT_TRUE(Practice().Done());
-    EXPECT_EQ(page.StatusText(), "写完了！十：共 2 笔，错误 0 次；没有用提示。");
+    EXPECT_EQ(page.StatusText(), "全部写对！十：共 2 笔，每一笔都一次写对。");
 }
 
 TEST_F(PracticeModeTest, PenAndFingerWriteAsTheMouseDoes) {
@@ -140,26 +144,26 @@ TEST_F(PracticeModeTest, AWrongStrokeFlashesThenVanishesAndThreeMissesHintTheStr
     MouseDrag(Pad(), vertical);
     EXPECT_EQ(Practice().Current(), 0);
     EXPECT_TRUE(page.Pad()->Flashing());
-    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 1 次。这一笔不对，再写一次。");
+    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 1 次。这一笔应该后写。");
     QTRY_VERIFY_WITH_TIMEOUT(!page.Pad()->Flashing(), 2000);
     MouseDrag(Pad(), vertical);
     EXPECT_FALSE(page.Pad()->Hinting());
     MouseDrag(Pad(), vertical);
     EXPECT_TRUE(page.Pad()->Hinting());
-    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 3 次。提示：这一笔是「横」，看闪烁的笔画。");
-    // The hinted outline blinks: the pad looks different from one moment to the next.
+    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 3 次。这一笔应该后写。提示：这一笔是「横」，看绿色的笔画怎么写。");
+    // The hinted stroke grows along its path: the pad looks different from one moment to the next.
     const QImage first = Pad()->grab().toImage();
     QTRY_VERIFY_WITH_TIMEOUT(Pad()->grab().toImage() != first, 2000);
 
     MouseDrag(Pad(), Along(Pad(), picture.medians[0]));
     EXPECT_FALSE(page.Pad()->Hinting());
     MouseDrag(Pad(), vertical);
-    EXPECT_EQ(page.StatusText(), "写完了！十：共 2 笔，错误 3 次；用了提示的笔画：第 1 笔。");
+    EXPECT_EQ(page.StatusText(), "写完了！十：共 2 笔，一次写对 1 笔，错误 3 次；用了提示的笔画：第 1 笔。");
 
     // 再写一遍 starts again; without names the hint points at the outline only.
     page.Start(&picture, "十", {}, Level::Trace);
     for (int i = 0; i < 3; ++i) MouseDrag(Pad(), vertical);
-    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 3 次。提示：看闪烁的笔画。");
+    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 3 次。这一笔应该后写。提示：看绿色的笔画怎么写。");
     QTest::mouseClick(page.findChild<QPushButton*>("AgainButton"), Qt::LeftButton);
     EXPECT_EQ(Practice().Mistakes(), 0);
     EXPECT_FALSE(page.Pad()->Hinting());
@@ -177,6 +181,58 @@ TEST_F(PracticeModeTest, TracingShowsTheOutlineRecallDoesNot) {
     EXPECT_EQ(colour().lightness(), QColor(0x1b, 0x1b, 0x1b).lightness());
 }
 
+// Each fault in one short line, as the learner reads it under the pad.
+TEST_F(PracticeModeTest, AMissedStrokeSaysWhatWasWrong) {
+    const auto reversed = [](std::vector<PicturePoint> median) {
+        std::reverse(median.begin(), median.end());
+        return median;
+    };
+    const auto shifted = [](std::vector<PicturePoint> median, int dy) {
+        for (auto& p : median) p.y = static_cast<std::int16_t>(p.y + dy);
+        return median;
+    };
+    struct Case {
+        const char* name;
+        int before;  // strokes written first
+        std::vector<PicturePoint> drawn;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"竖 written upwards", 1, reversed(picture.medians[1]), "方向反了。"},
+        {"竖 before 横", 0, picture.medians[1], "这一笔应该后写。"},
+        {"横 17% of the square too high", 0, shifted(picture.medians[0], -174), "位置偏了。"},
+    };
+    for (const Case& c : cases) {
+        page.Restart();
+        for (int i = 0; i < c.before; ++i) MouseDrag(Pad(), Along(Pad(), picture.medians[static_cast<std::size_t>(i)]));
+        MouseDrag(Pad(), Along(Pad(), c.drawn));
+        EXPECT_EQ(Practice().Current(), c.before) << c.name;
+        EXPECT_TRUE(page.StatusText().endsWith(QString::fromUtf8(c.says))) << c.name << ": " << page.StatusText().toStdString();
+    }
+}
+
+TEST_F(PracticeModeTest, TheHintButtonDrawsTheStrokeAndTheStrictnessIsKept) {
+    QTest::mouseClick(page.findChild<QPushButton*>("HintButton"), Qt::LeftButton);
+    EXPECT_TRUE(page.Pad()->Hinting());
+    QTRY_VERIFY_WITH_TIMEOUT(page.Pad()->HintProgress() > 0.2 && page.Pad()->HintProgress() < 0.9, 3000);
+    // In the hint colour, not the red of a mistake.
+    EXPECT_TRUE(page.StatusText().contains("「横」"));
+    MouseDrag(Pad(), Along(Pad(), picture.medians[0]));
+    EXPECT_FALSE(page.Pad()->Hinting());
+    MouseDrag(Pad(), Along(Pad(), picture.medians[1]));
+    EXPECT_TRUE(page.StatusText().startsWith("写完了！")) << "a hinted stroke is not right the first time";
+
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "velkorin-practice-test.conf";
+    std::filesystem::remove(file);
+    page.SetSettingsPath(file);
+    EXPECT_EQ(page.CurrentStrictness(), stroke::Strictness::Standard);
+    page.SetStrictness(stroke::Strictness::Strict);
+    PracticeMode other;
+    other.SetSettingsPath(file);
+    EXPECT_EQ(other.CurrentStrictness(), stroke::Strictness::Strict);
+    std::filesystem::remove(file);
+}
+
 TEST_F(PracticeModeTest, ClicksAreNoStrokes) {
     QTest::mouseClick(Pad(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     EXPECT_EQ(Practice().Mistakes(), 0);
@@ -190,6 +246,7 @@ protected:
     void SetUp() override {
         LoadSmallTable();
         view = form->TabSheet3;
+        view->SetSettingsPath({});  // the user's settings are left alone
         view->SetPictureLoader([] {
             stroke::StrokePictures pictures;
             CharacterPicture zhong = Shi();  // four strokes with medians
@@ -240,6 +297,49 @@ TEST_F(PracticeOnTabTest, OfferedWhereThePictureAllowsAndLeftByBackOrAnotherChar
     EXPECT_FALSE(view->CanPractise());
     EXPECT_FALSE(Button("StartTraceButton")->isVisible());
     EXPECT_FALSE(Button("StartRecallButton")->isVisible());
+}
+
+// 放大: the pad fills a window that grows with the screen, while the main
+// window keeps its size; Page Down goes on in the same level.
+TEST_F(PracticeOnTabTest, ZoomWindowsPadFillsItAndPageKeysStayInPractice) {
+    const QSize mainSize = form->size();
+    view->OpenZoom();
+    ZoomWindow* zoom = view->Zoom();
+    ASSERT_NE(zoom, nullptr);
+    zoom->resize(1200, 800);
+    QCoreApplication::processEvents();
+    EXPECT_GE(std::min(zoom->Page()->Pad()->width(), zoom->Page()->Pad()->height()), 600);
+    EXPECT_EQ(form->size(), mainSize);
+    EXPECT_TRUE(zoom->Animation()->Playing());  // the picture writes itself beside the pad
+    MouseDrag(zoom->Page()->Pad(), Along(zoom->Page()->Pad(), Shi().medians[0]));
+    EXPECT_EQ(zoom->Page()->Pad()->Practice()->Current(), 1);
+    zoom->close();
+
+    QTest::mouseClick(Button("StartRecallButton"), Qt::LeftButton);
+    QTest::keyClick(view->PracticePage(), Qt::Key_PageDown);  // 国 cannot be written
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_EQ(view->StepCount(), 4);
+    QTest::keyClick(view, Qt::Key_M);
+    EXPECT_TRUE(view->Practising());
+    EXPECT_EQ(view->PracticePage()->CurrentLevel(), Level::Recall);
+}
+
+// The 放大 window comes back at the size it was closed at.
+TEST(ZoomWindowTest, KeepsItsSize) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "velkorin-zoom-test.conf";
+    std::filesystem::remove(file);
+    const CharacterPicture picture = Shi();
+    {
+        ZoomWindow zoom(file);
+        zoom.Start(&picture, "十", {"横", "竖"}, Level::Recall);
+        zoom.show();
+        zoom.resize(700, 520);
+        QCoreApplication::processEvents();
+        zoom.close();
+    }
+    ZoomWindow again(file);
+    EXPECT_EQ(again.size(), QSize(700, 520));
+    std::filesystem::remove(file);
 }
 
 }  // namespace

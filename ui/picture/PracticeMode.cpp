@@ -1,6 +1,7 @@
 #include "PracticeMode.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,8 +13,14 @@
 #include <QTimer>
 #include <QTouchEvent>
 #include <QVBoxLayout>
+#include <QBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "PictureDrawing.h"
+#include "stroke/SettingsFile.h"
 
 namespace practice {
 
@@ -21,8 +28,31 @@ namespace {
 
 constexpr int kPadSide = 260;  // leaves room for two lines of text under it on the tab
 constexpr int kFlashMs = 450;  // a missed stroke shows this long
-constexpr int kBlinkMs = 320;  // the hinted stroke's outline: on, off, on ...
+constexpr int kHintTickMs = 30;
+constexpr int kHintMsPerUnit = 2;  // the hinted stroke grows this many ms per unit of the 1024 box
+constexpr int kHintLeastMs = 500;
+constexpr int kHintRestMs = 700;   // whole, before it is drawn again
 const QColor kDrawing{0x33, 0x33, 0x33};
+
+// What was wrong with a missed stroke, in one short line; `name` (may be
+// empty) is the expected stroke's name, which tells a hook from a rising end.
+QString FaultText(stroke::StrokeFault fault, const QString& name) {
+    using F = stroke::StrokeFault;
+    switch (fault) {
+        case F::Reversed: return QStringLiteral("方向反了。");
+        case F::TooEarly: return QStringLiteral("这一笔应该后写。");
+        case F::Misplaced: return QStringLiteral("位置偏了。");
+        case F::MissingHook: return name.endsWith(QStringLiteral("提")) ? QStringLiteral("少了提。") : QStringLiteral("少了钩。");
+        case F::ExtraHook: return QStringLiteral("多了钩。");
+        case F::MissingTurn: return QStringLiteral("少了折。");
+        case F::ExtraTurn: return QStringLiteral("多了折。");
+        case F::TooShort: return QStringLiteral("写短了。");
+        case F::TooLong: return QStringLiteral("写长了。");
+        case F::None:
+        case F::WrongShape: break;
+    }
+    return QStringLiteral("这一笔不对，再写一次。");
+}
 
 QString StrokeList(const std::vector<int>& strokes) {
     QStringList numbers;
@@ -44,19 +74,47 @@ WritingPad::WritingPad(QWidget* parent) : QWidget(parent) {
         missed_.clear();
         update();
     });
-    blink_ = new QTimer(this);
-    blink_->setInterval(kBlinkMs);
-    connect(blink_, &QTimer::timeout, this, [this] {
-        blinkOn_ = !blinkOn_;
-        update();
-    });
+    hint_ = new QTimer(this);
+    hint_->setInterval(kHintTickMs);
+    connect(hint_, &QTimer::timeout, this, &WritingPad::HintTick);
+}
+
+void WritingPad::SetStrictness(stroke::Strictness strictness) {
+    strictness_ = strictness;
+    if (practice_) practice_->SetStrictness(strictness);
+}
+
+void WritingPad::ShowHint() {
+    if (!practice_ || practice_->Done()) return;
+    practice_->MarkHinted();
+    hinting_ = true;
+    hintElapsed_ = 0;
+    hintProgress_ = 0;
+    hint_->start();
+    update();
+    emit Changed();
+}
+
+void WritingPad::StopHint() {
+    hinting_ = false;
+    hint_->stop();
+    hintProgress_ = 0;
+}
+
+void WritingPad::HintTick() {
+    if (!hinting_ || !practice_ || practice_->Done()) return StopHint();
+    const auto& median = picture_->medians[static_cast<std::size_t>(practice_->Current())];
+    const int drawMs = std::max(kHintLeastMs, static_cast<int>(picture::MedianLength(median) * kHintMsPerUnit));
+    hintElapsed_ = (hintElapsed_ + kHintTickMs) % (drawMs + kHintRestMs);
+    hintProgress_ = std::min(1.0, static_cast<double>(hintElapsed_) / drawMs);
+    update();
 }
 
 void WritingPad::Start(const stroke::CharacterPicture* picture, Level level) {
     picture_ = picture;
     level_ = level;
     practice_.reset();
-    if (picture) practice_.emplace(picture->medians);
+    if (picture) practice_.emplace(picture->medians, strictness_);
     Restart();
 }
 
@@ -71,12 +129,35 @@ void WritingPad::Restart() {
     pressed_ = false;
     missed_.clear();
     flash_->stop();
-    UpdateBlinking();
+    StopHint();
     update();
     emit Changed();
 }
 
-QRectF WritingPad::Square() const { return QRectF(0, 0, width(), height()); }
+void WritingPad::SetFlexible() {
+    setMinimumSize(kPadSide, kPadSide);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    if (auto* box = parentWidget() ? parentWidget()->layout() : nullptr) {
+        // The pad's line of the page gets the height too.
+        for (int i = 0; i < box->count(); ++i) {
+            QLayout* line = box->itemAt(i)->layout();
+            const bool mine = line && line->indexOf(this) >= 0;
+            if (mine) {
+                line->setAlignment(this, Qt::Alignment());
+                auto* row = static_cast<QBoxLayout*>(line);
+                for (int k = 0; k < row->count(); ++k) row->setStretch(k, row->itemAt(k)->widget() == this ? 1 : 0);
+            }
+            static_cast<QBoxLayout*>(box)->setStretch(i, mine ? 1 : 0);
+        }
+    }
+    updateGeometry();
+}
+
+QRectF WritingPad::Square() const {
+    const double side = std::min(width(), height());
+    return QRectF((width() - side) / 2, 0, side, side);
+}
 
 void WritingPad::Begin(QPointF at) {
     if (!practice_ || practice_->Done()) return;
@@ -104,23 +185,23 @@ void WritingPad::Finish() {
         drawn.push_back({(p.x() - square.left()) * stroke::kPictureBox / square.width(),
                          (p.y() - square.top()) * stroke::kPictureBox / square.height()});
     }
-    if (practice_->Submit(drawn) == stroke::StrokePractice::Outcome::Missed) {
-        missed_ = drawing_;
-        flash_->start();
+    switch (practice_->Submit(drawn)) {
+        case stroke::StrokePractice::Outcome::Missed:
+            missed_ = drawing_;
+            flash_->start();
+            // After three misses the stroke shows itself.
+            if (practice_->HintCurrent() && !hinting_) {
+                drawing_.clear();
+                ShowHint();
+                return;
+            }
+            break;
+        case stroke::StrokePractice::Outcome::Matched: StopHint(); break;
+        case stroke::StrokePractice::Outcome::Ignored: break;
     }
     drawing_.clear();
-    UpdateBlinking();
     update();
     emit Changed();
-}
-
-void WritingPad::UpdateBlinking() {
-    blinkOn_ = true;
-    if (Hinting()) {
-        if (!blink_->isActive()) blink_->start();
-    } else {
-        blink_->stop();
-    }
 }
 
 void WritingPad::paintEvent(QPaintEvent*) {
@@ -129,9 +210,14 @@ void WritingPad::paintEvent(QPaintEvent*) {
     picture::DrawGrid(painter, square);
     if (picture_ && practice_) {
         // The strokes written so far, drawn from the picture; in 描红 the rest
-        // in the pale colour; the hinted stroke in red while its blink is on.
-        const int hint = Hinting() && blinkOn_ ? practice_->Current() : -1;
-        picture::DrawStrokes(painter, square, *picture_, practice_->Current(), hint, level_ == Level::Trace);
+        // in the pale colour; the hinted stroke growing along its path in
+        // the hint colour.
+        picture::DrawStrokes(painter, square, *picture_,
+                             picture::StrokesLook{.written = practice_->Current(), .showRest = level_ == Level::Trace});
+        if (hinting_) {
+            picture::DrawStroke(painter, square, *picture_, practice_->Current(), hintProgress_, picture::kHint);
+            picture::DrawStartMark(painter, square, *picture_, practice_->Current());
+        }
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     const auto drawPath = [&](const std::vector<QPointF>& points, const QColor& colour) {
@@ -215,10 +301,10 @@ PracticeMode::PracticeMode(QWidget* parent) : QWidget(parent) {
 
     trace_ = new QPushButton(QStringLiteral("描红"), this);
     trace_->setObjectName(QStringLiteral("TraceButton"));
-    trace_->setToolTip(QStringLiteral("照着字的轮廓写"));
+    trace_->setToolTip(QStringLiteral("照着字的轮廓写（D）"));
     recall_ = new QPushButton(QStringLiteral("默写"), this);
     recall_->setObjectName(QStringLiteral("RecallButton"));
-    recall_->setToolTip(QStringLiteral("不看轮廓，凭记忆写"));
+    recall_->setToolTip(QStringLiteral("不看轮廓，凭记忆写（M）"));
     auto* levels = new QButtonGroup(this);
     for (QPushButton* button : {trace_, recall_}) {
         button->setCheckable(true);
@@ -227,7 +313,17 @@ PracticeMode::PracticeMode(QWidget* parent) : QWidget(parent) {
     }
     again_ = new QPushButton(QStringLiteral("再写一遍"), this);
     again_->setObjectName(QStringLiteral("AgainButton"));
+    again_->setToolTip(QStringLiteral("从第一笔重新写（R）"));
     again_->setFocusPolicy(Qt::NoFocus);
+    hintButton_ = new QPushButton(QStringLiteral("提示"), this);
+    hintButton_->setObjectName(QStringLiteral("HintButton"));
+    hintButton_->setToolTip(QStringLiteral("演示这一笔怎么写（H）"));
+    hintButton_->setFocusPolicy(Qt::NoFocus);
+    strictnessBox_ = new QComboBox(this);
+    strictnessBox_->setObjectName(QStringLiteral("StrictnessBox"));
+    strictnessBox_->addItems({QStringLiteral("宽松"), QStringLiteral("标准"), QStringLiteral("严格")});
+    strictnessBox_->setToolTip(QStringLiteral("检查笔画的严格程度：宽松不查钩和折，标准查钩、折和位置，严格更严"));
+    strictnessBox_->setFocusPolicy(Qt::NoFocus);
     auto* back = new QPushButton(QStringLiteral("返回"), this);
     back->setObjectName(QStringLiteral("BackButton"));
     back->setToolTip(QStringLiteral("回到笔顺图（Esc）"));
@@ -243,7 +339,10 @@ PracticeMode::PracticeMode(QWidget* parent) : QWidget(parent) {
     side->addWidget(trace_);
     side->addWidget(recall_);
     side->addSpacing(10);
+    side->addWidget(hintButton_);
     side->addWidget(again_);
+    side->addSpacing(10);
+    side->addWidget(strictnessBox_);
     side->addStretch(1);
     side->addWidget(back);
     auto* top = new QHBoxLayout;
@@ -260,6 +359,10 @@ PracticeMode::PracticeMode(QWidget* parent) : QWidget(parent) {
     connect(trace_, &QPushButton::clicked, this, [this] { SetLevel(Level::Trace); });
     connect(recall_, &QPushButton::clicked, this, [this] { SetLevel(Level::Recall); });
     connect(again_, &QPushButton::clicked, this, &PracticeMode::Restart);
+    connect(hintButton_, &QPushButton::clicked, pad_, &WritingPad::ShowHint);
+    connect(strictnessBox_, &QComboBox::activated, this,
+            [this](int index) { SetStrictness(static_cast<stroke::Strictness>(index)); });
+    SetSettingsPath(stroke::SettingsFile::ProgramFile());
     connect(back, &QPushButton::clicked, this, &PracticeMode::Closed);
     connect(pad_, &WritingPad::Changed, this, &PracticeMode::ShowProgress);
 }
@@ -270,6 +373,47 @@ bool PracticeMode::CanPractise(const stroke::CharacterPicture* picture) {
         if (median.empty()) return false;
     }
     return true;
+}
+
+namespace {
+
+constexpr std::string_view kGroup = "Practice";
+constexpr std::string_view kStrictnessKey = "strictness";
+constexpr std::string_view kStrictnessNames[] = {"lenient", "standard", "strict"};
+
+}  // namespace
+
+void PracticeMode::SetSettingsPath(std::filesystem::path path) {
+    settingsPath_ = std::move(path);
+    strictness_ = stroke::Strictness::Standard;
+    if (!settingsPath_.empty()) {
+        stroke::SettingsFile settings(settingsPath_);
+        if (const auto value = settings.Value(kGroup, kStrictnessKey)) {
+            const auto* found = std::find(std::begin(kStrictnessNames), std::end(kStrictnessNames), *value);
+            if (found != std::end(kStrictnessNames)) strictness_ = static_cast<stroke::Strictness>(found - kStrictnessNames);
+        }
+    }
+    strictnessBox_->setCurrentIndex(static_cast<int>(strictness_));
+    pad_->SetStrictness(strictness_);
+}
+
+void PracticeMode::SetStrictness(stroke::Strictness strictness) {
+    const bool changed = strictness != strictness_;
+    strictness_ = strictness;
+    strictnessBox_->setCurrentIndex(static_cast<int>(strictness));
+    pad_->SetStrictness(strictness);
+    if (!changed) return;
+    if (!settingsPath_.empty()) {
+        stroke::SettingsFile settings(settingsPath_);
+        settings.SetValue(kGroup, kStrictnessKey, kStrictnessNames[static_cast<int>(strictness)]);
+        settings.Save();
+        for (const std::string& line : settings.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
+    }
+    Restart();  // a new strictness is a new attempt
+}
+
+QString PracticeMode::KeyList() {
+    return QStringLiteral("D　描红\nM　默写\nH　提示\nR　再写一遍\nPage Up / Page Down　上一字 / 下一字\nEsc　返回笔顺图");
 }
 
 void PracticeMode::Start(const stroke::CharacterPicture* picture, const QString& character,
@@ -301,21 +445,29 @@ void PracticeMode::ShowProgress() {
     const int count = practice->StrokeCount();
     QString text;
     if (practice->Done()) {
-        text = QStringLiteral("写完了！%1：共 %2 笔，错误 %3 次；").arg(character_).arg(count).arg(practice->Mistakes());
-        text += practice->HintedStrokes().empty()
-                    ? QStringLiteral("没有用提示。")
-                    : QStringLiteral("用了提示的笔画：第 %1 笔。").arg(StrokeList(practice->HintedStrokes()));
+        if (practice->Mistakes() == 0 && practice->HintedStrokes().empty()) {
+            text = QStringLiteral("全部写对！%1：共 %2 笔，每一笔都一次写对。").arg(character_).arg(count);
+        } else {
+            text = QStringLiteral("写完了！%1：共 %2 笔，一次写对 %3 笔，错误 %4 次；")
+                       .arg(character_)
+                       .arg(count)
+                       .arg(practice->RightFirstTime())
+                       .arg(practice->Mistakes());
+            text += practice->HintedStrokes().empty()
+                        ? QStringLiteral("没有用提示。")
+                        : QStringLiteral("用了提示的笔画：第 %1 笔。").arg(StrokeList(practice->HintedStrokes()));
+        }
     } else {
         const int current = practice->Current();
+        const QString name = current < names_.size() ? names_[current] : QString();
         text = QStringLiteral("写第 %1 笔（共 %2 笔）").arg(current + 1).arg(count);
         if (practice->Mistakes() > 0) text += QStringLiteral("，错误 %1 次").arg(practice->Mistakes());
         text += QStringLiteral("。");
+        if (pad_->Flashing()) text += FaultText(practice->LastFault(), name);
         if (pad_->Hinting()) {
-            text += current < names_.size() ? QStringLiteral("提示：这一笔是「%1」，看闪烁的笔画。").arg(names_[current])
-                                             : QStringLiteral("提示：看闪烁的笔画。");
-        } else if (pad_->Flashing()) {
-            text += QStringLiteral("这一笔不对，再写一次。");
-        } else if (current == 0) {
+            text += !name.isEmpty() ? QStringLiteral("提示：这一笔是「%1」，看绿色的笔画怎么写。").arg(name)
+                                    : QStringLiteral("提示：看绿色的笔画怎么写。");
+        } else if (!pad_->Flashing() && current == 0) {
             text += level_ == Level::Trace ? QStringLiteral("照着灰色的字，按笔顺一笔一笔写。")
                                            : QStringLiteral("凭记忆按笔顺一笔一笔写。");
         }
@@ -324,12 +476,15 @@ void PracticeMode::ShowProgress() {
 }
 
 void PracticeMode::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        emit Closed();
-        event->accept();
-        return;
+    switch (event->key()) {
+        case Qt::Key_Escape: emit Closed(); break;
+        case Qt::Key_D: SetLevel(Level::Trace); break;
+        case Qt::Key_M: SetLevel(Level::Recall); break;
+        case Qt::Key_R: Restart(); break;
+        case Qt::Key_H: pad_->ShowHint(); break;
+        default: QWidget::keyPressEvent(event); return;  // Page Up / Down: the tab's
     }
-    QWidget::keyPressEvent(event);
+    event->accept();
 }
 
 }  // namespace practice

@@ -2,21 +2,27 @@
 // Writing a character yourself, on the 笔顺图 tab: the learner draws each
 // stroke in a large 田字格 with the mouse, a pen or a finger. A stroke that
 // matches the expected one is drawn in from the picture; a wrong one flashes
-// red and vanishes; after three misses on a stroke its outline blinks as a
-// hint (with the stroke's name where it is known). Two levels: 描红 with the
-// character's outline shown, 默写 without. At the end: the strokes, the
-// mistakes and the strokes that needed a hint, and "再写一遍".
+// red and vanishes, and one short line says what was wrong (方向反了,
+// 位置偏了, 少了钩 ...). 提示 (or three misses on a stroke) draws the expected
+// stroke along its path in the hint colour, with the stroke's name where it
+// is known. Two levels: 描红 with the character's outline shown, 默写
+// without; three strictnesses (宽松 / 标准 / 严格), kept in the program's
+// settings. At the end: the strokes, the mistakes and the strokes that
+// needed a hint (全部写对 when every stroke was right the first time), and
+// "再写一遍".
 
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "stroke/StrokeMatcher.h"
 #include "stroke/StrokePictures.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -40,11 +46,19 @@ public:
     void SetLevel(Level level);
     void Restart();
 
+    void SetStrictness(stroke::Strictness strictness);
+    // The pad takes all the room its layout gives it (its square centred in
+    // it) in place of its fixed size.
+    void SetFlexible();
+
     const stroke::StrokePractice* Practice() const { return practice_ ? &*practice_ : nullptr; }
     // A missed stroke is showing (it vanishes after a moment).
     bool Flashing() const { return !missed_.empty(); }
-    // The expected stroke's outline blinks.
-    bool Hinting() const { return practice_ && practice_->HintCurrent(); }
+    // The expected stroke is drawn along its path, again and again, until it is written.
+    bool Hinting() const { return hinting_; }
+    void ShowHint();
+    // How far the hinted stroke is drawn (0 to 1).
+    double HintProgress() const { return hintProgress_; }
 
 signals:
     // After each drawn stroke is judged (and when the character starts again).
@@ -64,7 +78,8 @@ private:
     void Begin(QPointF at);
     void Extend(QPointF at);
     void Finish();
-    void UpdateBlinking();
+    void StopHint();
+    void HintTick();
     QRectF Square() const;
 
     const stroke::CharacterPicture* picture_ = nullptr;
@@ -74,8 +89,11 @@ private:
     bool pressed_ = false;
     std::vector<QPointF> missed_;   // the last missed stroke, while it flashes
     QTimer* flash_ = nullptr;
-    QTimer* blink_ = nullptr;
-    bool blinkOn_ = true;
+    QTimer* hint_ = nullptr;
+    bool hinting_ = false;
+    double hintProgress_ = 0;
+    int hintElapsed_ = 0;
+    stroke::Strictness strictness_ = stroke::Strictness::Standard;
 };
 
 // The practice page: the pad, the level, what the learner has done so far,
@@ -97,6 +115,15 @@ public:
     WritingPad* Pad() const { return pad_; }
     QString StatusText() const;
 
+    // The strictness of the checking; a change is a new attempt and is kept
+    // in the settings file at `settingsPath` (by default the program's own).
+    void SetStrictness(stroke::Strictness strictness);
+    stroke::Strictness CurrentStrictness() const { return strictness_; }
+    void SetSettingsPath(std::filesystem::path path);
+
+    // The keys of the mode, one a line ("D  描红" ...).
+    static QString KeyList();
+
     // Whether a picture can be practised (it has a median for each stroke).
     static bool CanPractise(const stroke::CharacterPicture* picture);
 
@@ -115,6 +142,10 @@ private:
     QPushButton* trace_ = nullptr;
     QPushButton* recall_ = nullptr;
     QPushButton* again_ = nullptr;
+    QPushButton* hintButton_ = nullptr;
+    QComboBox* strictnessBox_ = nullptr;
+    std::filesystem::path settingsPath_;
+    stroke::Strictness strictness_ = stroke::Strictness::Standard;
     QString character_;
     QStringList names_;
     Level level_ = Level::Trace;

@@ -1,6 +1,7 @@
 #include "StrokePictureView.h"
 
 #include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,24 +28,30 @@
 #include "FactsPanel.h"
 #include "PictureDrawing.h"
 #include "RowView.h"
+#include "ZoomWindow.h"
+#include "stroke/SettingsFile.h"
 #include "stroke/Lookup.h"
 
 
 namespace picture {
 
-// One 田字格 with a character's strokes [0, written), the stroke `current` in
-// red, and a stroke number in its corner (none when 0).
+// One 田字格 with a character's strokes drawn as `look` says, and for a
+// numbered square its number in the corner and a mark where its new stroke
+// starts (no number when 0). A click on it calls `clicked`, when set.
 class PictureGrid : public QWidget {
 public:
     PictureGrid(int side, QWidget* parent) : QWidget(parent) { setFixedSize(side, side); }
 
-    void Set(const stroke::CharacterPicture* picture, int written, int current, bool showRest, int number) {
+    void Set(const stroke::CharacterPicture* picture, const StrokesLook& look, int number) {
         picture_ = picture;
-        written_ = written;
-        current_ = current;
-        showRest_ = showRest;
+        look_ = look;
         number_ = number;
         update();
+    }
+    const StrokesLook& Look() const { return look_; }
+    void OnClick(std::function<void()> clicked) {
+        clicked_ = std::move(clicked);
+        setCursor(Qt::PointingHandCursor);
     }
 
 protected:
@@ -51,8 +59,9 @@ protected:
         QPainter painter(this);
         const QRectF square(0, 0, width(), height());
         DrawGrid(painter, square);
-        if (picture_) DrawStrokes(painter, square, *picture_, written_, current_, showRest_);
+        if (picture_) DrawStrokes(painter, square, *picture_, look_);
         if (number_ > 0) {
+            if (picture_) DrawStartMark(painter, square, *picture_, look_.current);
             QFont font = painter.font();
             font.setPixelSize(std::max(9, height() / 5));
             painter.setFont(font);
@@ -61,13 +70,20 @@ protected:
                              QString::number(number_));
         }
     }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (clicked_ && event->button() == Qt::LeftButton) {
+            clicked_();
+            event->accept();
+            return;
+        }
+        QWidget::mousePressEvent(event);
+    }
 
 private:
     const stroke::CharacterPicture* picture_ = nullptr;
-    int written_ = 0;
-    int current_ = -1;
-    bool showRest_ = false;
+    StrokesLook look_;
     int number_ = 0;
+    std::function<void()> clicked_;
 };
 
 // The small grids, one per stroke, in rows that wrap at the panel's width,
@@ -80,8 +96,11 @@ public:
 
     explicit StepsPanel(QWidget* parent) : QWidget(parent) {}
 
-    // `names`: one a stroke, or empty.
-    void Set(const stroke::CharacterPicture* picture, const QStringList& names = {}) {
+    // Called with the stroke (from 0) of a square the user clicks.
+    void OnStepClicked(std::function<void(int)> clicked) { clicked_ = std::move(clicked); }
+
+    // `names`: one a stroke, or empty; `radical`: the radical's strokes in their colour.
+    void Set(const stroke::CharacterPicture* picture, const QStringList& names = {}, bool radical = false) {
         qDeleteAll(grids_);
         grids_.clear();
         qDeleteAll(names_);
@@ -90,7 +109,10 @@ public:
         const bool named = names.size() == count;
         for (int i = 0; i < count; ++i) {
             auto* grid = new PictureGrid(kSide, this);
-            grid->Set(picture, i, i, false, i + 1);
+            grid->Set(picture, StrokesLook{.written = i, .current = i, .radical = radical}, i + 1);
+            grid->OnClick([this, i] {
+                if (clicked_) clicked_(i);
+            });
             grid->show();
             grids_.push_back(grid);
             if (!named) continue;
@@ -146,6 +168,7 @@ private:
 
     std::vector<PictureGrid*> grids_;
     std::vector<QLabel*> names_;
+    std::function<void(int)> clicked_;
 };
 
 }  // namespace picture
@@ -153,10 +176,6 @@ private:
 namespace {
 
 constexpr int kBigSide = 180;
-// Milliseconds a stroke at each speed: slow, normal, fast.
-constexpr int kFrameMs[] = {1200, 700, 350};
-// The finished character stays this many frames before the loop starts again.
-constexpr int kRestFrames = 2;
 // The result box's mark on the row the tab shows.
 const QColor kShownRow{0xd4, 0xe9, 0xfa};
 
@@ -231,7 +250,14 @@ StrokePictureView::StrokePictureView(QWidget* parent)
         speed->setCheckable(true);
         speeds_->addButton(speed, i);
     }
-    speeds_->button(static_cast<int>(speed_))->setChecked(true);
+    animation_ = new picture::StrokeAnimation(this);
+    speeds_->button(static_cast<int>(animation_->CurrentSpeed()))->setChecked(true);
+    more->addSpacing(10);
+    radicalButton_ = AddControl(more, QStringLiteral("RadicalButton"), QStringLiteral("部首"),
+                                QStringLiteral("部首的笔画用蓝色显示（R）"));
+    radicalButton_->setCheckable(true);
+    radicalButton_->setChecked(radicalColour_);
+    connect(radicalButton_, &QToolButton::toggled, this, &StrokePictureView::ShowRadical);
     more->addStretch(1);
     connect(restartButton_, &QToolButton::clicked, this, &StrokePictureView::Restart);
     connect(backButton_, &QToolButton::clicked, this, &StrokePictureView::StepBack);
@@ -292,8 +318,23 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     }
     connect(startTrace, &QPushButton::clicked, this, [this] { StartPractice(practice::Level::Trace); });
     connect(startRecall, &QPushButton::clicked, this, [this] { StartPractice(practice::Level::Recall); });
+    auto* zoom = new QPushButton(QStringLiteral("放大"), this);
+    zoom->setObjectName(QStringLiteral("ZoomButton"));
+    zoom->setToolTip(QStringLiteral("在一个可放大的窗口里写这个字（Z）"));
+    zoom->setFocusPolicy(Qt::NoFocus);
+    bottomBar_->addWidget(zoom);
+    connect(zoom, &QPushButton::clicked, this, &StrokePictureView::OpenZoom);
+    auto* keys = new QToolButton(this);
+    keys->setObjectName(QStringLiteral("KeysButton"));
+    keys->setText(QStringLiteral("按键"));
+    keys->setFocusPolicy(Qt::NoFocus);
+    keys->setToolTip(KeyList());
+    bottomBar_->addWidget(keys);
+    connect(keys, &QToolButton::clicked, this,
+            [this, keys] { QToolTip::showText(keys->mapToGlobal(QPoint(0, keys->height())), KeyList(), keys); });
     startTrace_ = startTrace;
     startRecall_ = startRecall;
+    zoomButton_ = zoom;
     bottomBar_->addStretch(1);
     auto* bottom = new QWidget(this);
     bottom->setFixedHeight(31);
@@ -310,10 +351,10 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     layout->addWidget(scroll_, 1);
     layout->addWidget(bottom);
 
-    timer_ = new QTimer(this);
-    timer_->setInterval(FrameInterval());
-    connect(timer_, &QTimer::timeout, this, &StrokePictureView::NextFrame);
+    connect(animation_, &picture::StrokeAnimation::Changed, this, &StrokePictureView::ShowFrame);
+    steps_->OnStepClicked([this](int stroke) { ShowStep(stroke); });
     UpdateControls();
+    SetSettingsPath(stroke::SettingsFile::ProgramFile());
 }
 
 StrokePictureView::~StrokePictureView() = default;
@@ -423,9 +464,11 @@ void StrokePictureView::Rebuild() {
     if (built_ && row_ == shownRow_) return;  // the same row: the loop goes on
     built_ = true;
     shownRow_ = row_;
-    if (practising_) EndPractice();  // another character: its picture first
+    // Another character: practice goes on in the same level where it can.
+    const bool wasPractising = practising_;
+    const practice::Level practisedLevel = practice_->CurrentLevel();
+    if (practising_) EndPractice();
     picture_ = nullptr;
-    frame_ = 0;
     const RowParts parts = ReadRow(row_);
     const bool blank = row_.trimmed().isEmpty();
     const bool empty = !rows_ || rows_->document()->isEmpty();
@@ -467,86 +510,116 @@ void StrokePictureView::Rebuild() {
     message_->setToolTip(message);
     rowChar_->setVisible(picture_ == nullptr);
     if (parts.isRow) facts_->ShowCharacter(parts.character, parts.strokes);
-    steps_->Set(picture_, picture_ ? facts_->StrokeNames(parts.character, parts.strokes) : QStringList());
+    steps_->Set(picture_, picture_ ? facts_->StrokeNames(parts.character, parts.strokes) : QStringList(),
+                radicalColour_);
     FitSteps();
     scroll_->verticalScrollBar()->setValue(0);
-    ShowFrame();
+    animation_->SetPicture(picture_);
     UpdateControls();
-    if (picture_ && isVisible() && playing_) {
-        timer_->start();
-    } else {
-        timer_->stop();
-    }
+    StartTimer();
+    if (wasPractising && CanPractise()) StartPractice(practisedLevel);
 }
 
 void StrokePictureView::ShowFrame() {
-    const int count = picture_ ? static_cast<int>(picture_->strokes.size()) : 0;
-    if (frame_ < count) {
-        big_->Set(picture_, frame_, frame_, true, 0);  // strokes so far, the next in red
-    } else {
-        big_->Set(picture_, count, -1, false, 0);  // the finished character
-    }
+    picture::StrokesLook look = animation_->Look();
+    look.radical = radicalColour_;
+    big_->Set(picture_, look, 0);
 }
 
-void StrokePictureView::NextFrame() {
-    if (!picture_) return;
-    const int count = static_cast<int>(picture_->strokes.size());
-    frame_ = (frame_ + 1) % (count + kRestFrames);
-    ShowFrame();
+void StrokePictureView::SetSettingsPath(std::filesystem::path path) {
+    settingsPath_ = std::move(path);
+    radicalColour_ = true;  // on unless turned off
+    if (!settingsPath_.empty()) {
+        const stroke::SettingsFile settings(settingsPath_);
+        radicalColour_ = settings.Value("Picture", "radicalColour").value_or("true") != "false";
+    }
+    practice_->SetSettingsPath(settingsPath_);
+    radicalButton_->setChecked(radicalColour_);
+    ShowRadical(radicalColour_);
 }
+
+void StrokePictureView::ShowRadical(bool shown) {
+    const bool changed = shown != radicalColour_;
+    radicalColour_ = shown;
+    radicalButton_->setChecked(shown);
+    ShowFrame();
+    steps_->Set(picture_, steps_->Names().isEmpty() ? QStringList() : steps_->Names(), radicalColour_);
+    FitSteps();
+    if (!changed || settingsPath_.empty()) return;
+    stroke::SettingsFile settings(settingsPath_);
+    settings.SetValue("Picture", "radicalColour", shown ? "true" : "false");
+    settings.Save();
+    for (const std::string& line : settings.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
+}
+
+int StrokePictureView::CurrentStroke() const { return animation_->Frame(); }
+double StrokePictureView::StrokeProgress() const { return animation_->Progress(); }
+bool StrokePictureView::Playing() const { return animation_->Playing(); }
+StrokePictureView::Speed StrokePictureView::CurrentSpeed() const { return animation_->CurrentSpeed(); }
+int StrokePictureView::FrameInterval() const { return animation_->FrameInterval(); }
+void StrokePictureView::NextFrame() { animation_->NextFrame(); }
+void StrokePictureView::Advance(int ms) { animation_->Advance(ms); }
+
+void StrokePictureView::StartTimer() { animation_->SetRunning(isVisible() && !practising_); }
 
 void StrokePictureView::TogglePlaying() {
-    playing_ = !playing_;
-    if (playing_ && picture_ && frame_ >= static_cast<int>(picture_->strokes.size())) frame_ = 0;  // again from the start
-    ShowFrame();
-    if (playing_ && picture_ && isVisible()) {
-        timer_->start();
-    } else {
-        timer_->stop();
-    }
+    animation_->TogglePlaying();
+    UpdateControls();
+}
+
+void StrokePictureView::ShowStep(int stroke) {
+    animation_->ShowStep(stroke);
     UpdateControls();
 }
 
 void StrokePictureView::StepBack() {
-    playing_ = false;
-    timer_->stop();
-    if (picture_) frame_ = std::max(0, std::min(frame_, static_cast<int>(picture_->strokes.size())) - 1);
-    ShowFrame();
+    animation_->StepBack();
     UpdateControls();
 }
 
 void StrokePictureView::StepForward() {
-    playing_ = false;
-    timer_->stop();
-    if (picture_) frame_ = std::min(frame_ + 1, static_cast<int>(picture_->strokes.size()));
-    ShowFrame();
+    animation_->StepForward();
     UpdateControls();
 }
 
 void StrokePictureView::Restart() {
-    frame_ = 0;
-    playing_ = true;
-    ShowFrame();
-    if (picture_ && isVisible()) timer_->start();
+    animation_->Restart();
+    StartTimer();
     UpdateControls();
 }
 
 void StrokePictureView::SetSpeed(Speed speed) {
-    speed_ = speed;
-    timer_->setInterval(FrameInterval());
+    animation_->SetSpeed(speed);
     if (QAbstractButton* button = speeds_->button(static_cast<int>(speed))) button->setChecked(true);
 }
 
-int StrokePictureView::FrameInterval() const { return kFrameMs[static_cast<int>(speed_)]; }
-
 void StrokePictureView::UpdateControls() {
-    playButton_->setIcon(style()->standardIcon(playing_ ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    playButton_->setToolTip(playing_ ? QStringLiteral("暂停（空格）") : QStringLiteral("播放（空格）"));
+    const bool playing = animation_->Playing();
+    playButton_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    playButton_->setToolTip(playing ? QStringLiteral("暂停（空格）") : QStringLiteral("播放（空格）"));
     const bool stepping = picture_ != nullptr;
     startTrace_->setVisible(CanPractise() && !practising_);
+    zoomButton_->setVisible(CanPractise());
     startRecall_->setVisible(CanPractise() && !practising_);
     for (QToolButton* button : {playButton_, backButton_, forwardButton_, restartButton_}) button->setEnabled(stepping);
     for (QAbstractButton* button : speeds_->buttons()) button->setEnabled(stepping);
+}
+
+QString StrokePictureView::KeyList() {
+    return QStringLiteral("空格　播放 / 暂停\n← →　上一笔 / 下一笔\nHome　从第一笔重写\n1 2 3　慢 / 中 / 快\n"
+                          "Page Up / Page Down　上一字 / 下一字\nR　部首着色\nZ　放大\n") +
+           practice::PracticeMode::KeyList();
+}
+
+void StrokePictureView::OpenZoom() {
+    if (!CanPractise()) return;
+    if (!zoom_) zoom_ = std::make_unique<ZoomWindow>(settingsPath_);
+    const int strokes = static_cast<int>(picture_->strokes.size());
+    zoom_->Start(picture_, QString::fromUcs4(&character_, 1), namer_ ? namer_(character_, strokes) : QStringList(),
+                 practising_ ? practice_->CurrentLevel() : practice::Level::Trace);
+    zoom_->show();
+    zoom_->raise();
+    zoom_->activateWindow();
 }
 
 bool StrokePictureView::CanPractise() const { return practice::PracticeMode::CanPractise(picture_); }
@@ -554,7 +627,7 @@ bool StrokePictureView::CanPractise() const { return practice::PracticeMode::Can
 void StrokePictureView::StartPractice(practice::Level level) {
     if (!CanPractise()) return;
     practising_ = true;
-    timer_->stop();
+    StartTimer();
     topArea_->hide();
     scroll_->hide();
     const int strokes = static_cast<int>(picture_->strokes.size());
@@ -572,7 +645,7 @@ void StrokePictureView::EndPractice() {
     topArea_->setVisible(!hint_->isVisible());
     scroll_->setVisible(!hint_->isVisible());
     setFocus();
-    if (picture_ && playing_ && isVisible()) timer_->start();
+    StartTimer();
     UpdateControls();
 }
 
@@ -592,6 +665,10 @@ void StrokePictureView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_1: SetSpeed(Speed::Slow); break;
         case Qt::Key_2: SetSpeed(Speed::Normal); break;
         case Qt::Key_3: SetSpeed(Speed::Fast); break;
+        case Qt::Key_Z: OpenZoom(); break;
+        case Qt::Key_R: ShowRadical(!radicalColour_); break;
+        case Qt::Key_D: StartPractice(practice::Level::Trace); break;
+        case Qt::Key_M: StartPractice(practice::Level::Recall); break;
         default: QWidget::keyPressEvent(event); return;
     }
     event->accept();
@@ -605,7 +682,7 @@ void StrokePictureView::showEvent(QShowEvent* event) {
         } else {
             Rebuild();
         }
-        if (picture_ && playing_ && !practising_) timer_->start();
+        StartTimer();
         if (practising_) {
             practice_->setFocus();
         } else {
@@ -617,8 +694,8 @@ void StrokePictureView::showEvent(QShowEvent* event) {
 }
 
 void StrokePictureView::hideEvent(QHideEvent* event) {
-    timer_->stop();
     QWidget::hideEvent(event);
+    StartTimer();  // hidden: it stops
 }
 
 void StrokePictureView::FitSteps() {

@@ -1,18 +1,24 @@
 #pragma once
 // The 笔顺图 tab: the character of the result row that holds the cursor, large
-// in a 田字格 and written stroke by stroke in a loop (the current stroke in
-// red), and below it one small grid per stroke with the strokes so far, the
-// new one in red, and its number. The picture file is read the first time the
-// tab shows a character.
+// in a 田字格 and written stroke by stroke in a loop, each stroke growing in
+// red along its path as a hand writes it (StrokeAnimation.h); below it one
+// small grid per stroke with the strokes so far, the new one in red with a
+// mark where it starts, and its number (a click shows that step). The
+// strokes of the character's radical, once written, are drawn in blue (部首,
+// on by default). The picture file is read the first time the tab shows a
+// character.
 //
 // Controls beside the picture: play/pause (Space), one stroke back and on
-// (Left, Right), from the start (Home), three speeds (1, 2, 3), and the
-// previous and next character of the result (Page Up, Page Down). The result
-// box marks the row the tab shows. A line of the box that is not a row (the
-// user edited it, or it is empty) gets a one-line hint and no picture.
+// (Left, Right), from the start (Home), three speeds (1, 2, 3), the previous
+// and next character of the result (Page Up, Page Down) and the radical's
+// colour (R); 按键 lists the keys. The result box marks the row the tab
+// shows. A line of the box that is not a row (the user edited it, or it is
+// empty) gets a one-line hint and no picture.
 //
 // A character whose picture has medians can be written by the learner
-// (描红 / 默写, see PracticeMode.h) in place of the picture.
+// (描红 D / 默写 M, see PracticeMode.h) in place of the picture, and from one
+// character to the next (Page Up, Page Down) in the same level; 放大 (Z)
+// writes it in a window of its own (ZoomWindow.h).
 //
 // Above the picture, the character's pinyin, radical, stroke count and gloss
 // (FactsPanel); under each small grid, the stroke's name.
@@ -21,14 +27,18 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "PracticeMode.h"
+#include "StrokeAnimation.h"
 #include "stroke/DataSet.h"
 
 class FactsPanel;
+class ZoomWindow;
 class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
@@ -78,19 +88,27 @@ public:
     QStringList StepNames() const;
     // The facts above the picture; it also names the strokes for others.
     FactsPanel* Facts() const { return facts_; }
-    int CurrentStroke() const { return frame_; }
-    // Moves the big grid on by one stroke (as its timer does).
+    int CurrentStroke() const;
+    // How far the big grid's current stroke is drawn along its path (0 to 1).
+    double StrokeProgress() const;
+    // Moves the big grid on to the start of the next stroke.
     void NextFrame();
+    // Moves the animation on by `ms` milliseconds (as its timer does): each
+    // stroke grows from its start to its end in a time that follows its
+    // length, then rests a moment.
+    void Advance(int ms);
 
     // The controls, as their buttons and keys work them.
-    enum class Speed { Slow, Normal, Fast };
+    using Speed = picture::StrokeAnimation::Speed;
     void TogglePlaying();
-    bool Playing() const { return playing_; }
+    bool Playing() const;
     void StepBack();     // pauses, then one stroke back
     void StepForward();  // pauses, then one stroke on (to the whole character)
     void Restart();      // from the first stroke, playing
+    void ShowStep(int stroke);  // pauses on the step of `stroke` (from 0), as a click on its square does
     void SetSpeed(Speed speed);
-    Speed CurrentSpeed() const { return speed_; }
+    Speed CurrentSpeed() const;
+    // Milliseconds a stroke of typical length takes at the current speed.
     int FrameInterval() const;
     // Moves the result box's cursor to the previous or next row (the tab follows it).
     void PreviousCharacter();
@@ -112,6 +130,19 @@ public:
     bool Practising() const { return practising_; }
     practice::PracticeMode* PracticePage() const { return practice_; }
 
+    // The program's settings file (by default its own; empty: none), where
+    // the radical's colour and the practice's strictness are kept.
+    void SetSettingsPath(std::filesystem::path path);
+    // The strokes of the character's radical in a colour of their own (on by default).
+    void ShowRadical(bool shown);
+    bool RadicalShown() const { return radicalColour_; }
+
+    // 放大: the character written in a window of its own (null until opened).
+    void OpenZoom();
+    ZoomWindow* Zoom() const { return zoom_.get(); }
+    // The tab's keys, one a line.
+    static QString KeyList();
+
     // Room under the pictures for buttons that act on the character shown.
     QHBoxLayout* BottomBar() const { return bottomBar_; }
 
@@ -127,6 +158,7 @@ private:
     void Rebuild();
     bool EnsurePictures();
     void ShowFrame();
+    void StartTimer();
     void FitSteps();
     void UpdateControls();
     void MarkShownRow();
@@ -140,9 +172,6 @@ private:
     QString shownRow_;
     bool built_ = false;
     const stroke::CharacterPicture* picture_ = nullptr;
-    int frame_ = 0;
-    bool playing_ = true;
-    Speed speed_ = Speed::Normal;
     int shownBlock_ = -1;  // the result box's line the tab shows
     char32_t character_ = 0;
     bool practising_ = false;
@@ -164,7 +193,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     picture::StepsPanel* steps_ = nullptr;
     QHBoxLayout* bottomBar_ = nullptr;
-    QTimer* timer_ = nullptr;
+    picture::StrokeAnimation* animation_ = nullptr;
     QWidget* controls_ = nullptr;
     QToolButton* playButton_ = nullptr;
     QToolButton* backButton_ = nullptr;
@@ -176,4 +205,9 @@ private:
     practice::PracticeMode* practice_ = nullptr;
     QWidget* startTrace_ = nullptr;
     QWidget* startRecall_ = nullptr;
+    QWidget* zoomButton_ = nullptr;
+    QToolButton* radicalButton_ = nullptr;
+    bool radicalColour_ = true;
+    std::filesystem::path settingsPath_;
+    std::unique_ptr<ZoomWindow> zoom_;
 };

@@ -47,6 +47,9 @@ struct CharacterPicture {
     // Each stroke's median, the line along its middle from where the brush
     // starts to where it lifts: one per stroke, or none when the file has none.
     std::vector<std::vector<PicturePoint>> medians;
+    // The strokes (from 0, ascending) that make up the character's radical;
+    // empty when the file does not tell (or the character is its own radical).
+    std::vector<int> radicalStrokes;
 };
 
 // A picture file that cannot be read or is damaged. what() names the file and
@@ -112,7 +115,8 @@ private:
     // Guards byChar_ (unpacking adds to it); copies share it, which is harmless.
     std::shared_ptr<std::mutex> byCharLock_ = std::make_shared<std::mutex>();
     std::size_t addedOnly_ = 0;                             // added characters the file does not have
-    bool medians_ = false;                                  // the file's strokes carry medians (version 2)
+    bool medians_ = false;                                  // the file's strokes carry medians (version 2 on)
+    bool radicals_ = false;                                 // the file tells the radical's strokes (version 3)
 };
 
 }  // namespace stroke

@@ -1,0 +1,159 @@
+#include "ZoomWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <string>
+
+#include "PictureDrawing.h"
+#include "stroke/SettingsFile.h"
+
+namespace {
+
+constexpr std::string_view kGroup = "Zoom";
+constexpr std::string_view kWidth = "width";
+constexpr std::string_view kHeight = "height";
+constexpr int kFirstSide = 560;
+
+int ReadSide(const stroke::SettingsFile& settings, std::string_view key) {
+    const auto value = settings.Value(kGroup, key);
+    if (!value) return 0;
+    try {
+        return std::stoi(*value);
+    } catch (...) {
+        return 0;  // not a number: the default size
+    }
+}
+
+// The stroke-order picture, as large a square as its room allows.
+class ZoomPicture : public QWidget {
+public:
+    ZoomPicture(picture::StrokeAnimation* animation, QWidget* parent) : QWidget(parent), animation_(animation) {
+        setObjectName(QStringLiteral("ZoomPicture"));
+        setMinimumSize(160, 160);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        connect(animation, &picture::StrokeAnimation::Changed, this, qOverload<>(&QWidget::update));
+    }
+    void SetPicture(const stroke::CharacterPicture* picture) { picture_ = picture; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const double side = std::min(width(), height());
+        const QRectF square((width() - side) / 2, 0, side, side);
+        picture::DrawGrid(painter, square);
+        if (picture_) picture::DrawStrokes(painter, square, *picture_, animation_->Look());
+    }
+
+private:
+    picture::StrokeAnimation* animation_;
+    const stroke::CharacterPicture* picture_ = nullptr;
+};
+
+}  // namespace
+
+ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
+    : QWidget(nullptr, Qt::Window), settingsPath_(std::move(settingsPath)) {
+    setObjectName(QStringLiteral("ZoomWindow"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    page_ = new practice::PracticeMode(this);
+    page_->SetSettingsPath(settingsPath_);
+    page_->Pad()->SetFlexible();
+
+    // The picture and its controls on the left, the pad on the right.
+    animation_ = new picture::StrokeAnimation(this);
+    picture_ = new ZoomPicture(animation_, this);
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(3);
+    const auto add = [&](const char* name, QStyle::StandardPixmap icon, const QString& text, const QString& tip) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        if (text.isEmpty()) {
+            button->setIcon(style()->standardIcon(icon));
+        } else {
+            button->setText(text);
+        }
+        button->setToolTip(tip);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumSize(26, 24);
+        controls->addWidget(button);
+        return button;
+    };
+    using A = picture::StrokeAnimation;
+    connect(add("RestartButton", QStyle::SP_MediaSkipBackward, {}, QStringLiteral("从第一笔重写")),
+            &QToolButton::clicked, animation_, &A::Restart);
+    connect(add("StepBackButton", QStyle::SP_MediaSeekBackward, {}, QStringLiteral("上一笔")), &QToolButton::clicked,
+            animation_, &A::StepBack);
+    play_ = add("PlayButton", QStyle::SP_MediaPause, {}, QStringLiteral("播放 / 暂停"));
+    connect(play_, &QToolButton::clicked, animation_, &A::TogglePlaying);
+    connect(add("StepForwardButton", QStyle::SP_MediaSeekForward, {}, QStringLiteral("下一笔")),
+            &QToolButton::clicked, animation_, &A::StepForward);
+    controls->addSpacing(8);
+    const QString speeds[] = {QStringLiteral("慢"), QStringLiteral("中"), QStringLiteral("快")};
+    for (int i = 0; i < 3; ++i) {
+        connect(add("SpeedButton", QStyle::SP_CustomBase, speeds[i], speeds[i] + QStringLiteral("速")),
+                &QToolButton::clicked, animation_, [this, i] { animation_->SetSpeed(static_cast<A::Speed>(i)); });
+    }
+    controls->addStretch(1);
+    connect(animation_, &A::Changed, this, [this] {
+        play_->setIcon(style()->standardIcon(animation_->Playing() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    });
+    auto* left = new QVBoxLayout;
+    left->addWidget(picture_);
+    left->addLayout(controls);
+    left->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(12);
+    layout->addLayout(left, 2);
+    layout->addWidget(page_, 3);
+    connect(page_, &practice::PracticeMode::Closed, this, &QWidget::close);
+
+    QSize size(kFirstSide * 2, kFirstSide + 80);
+    if (!settingsPath_.empty()) {
+        const stroke::SettingsFile settings(settingsPath_);
+        const QSize kept(ReadSide(settings, kWidth), ReadSide(settings, kHeight));
+        if (kept.width() > 0 && kept.height() > 0) size = kept;
+    }
+    // Never larger than the screen, never smaller than the pad needs.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
+    resize(size.expandedTo(minimumSizeHint()));
+}
+
+void ZoomWindow::Start(const stroke::CharacterPicture* picture, const QString& character,
+                       const QStringList& strokeNames, practice::Level level) {
+    setWindowTitle(QStringLiteral("放大 — %1").arg(character));
+    static_cast<ZoomPicture*>(picture_)->SetPicture(picture);
+    animation_->SetPicture(picture);
+    animation_->SetRunning(true);
+    page_->Start(picture, character, strokeNames, level);
+}
+
+void ZoomWindow::KeepSize() {
+    if (settingsPath_.empty() || isMaximized() || isFullScreen()) return;
+    stroke::SettingsFile settings(settingsPath_);
+    settings.SetValue(kGroup, kWidth, std::to_string(width()));
+    settings.SetValue(kGroup, kHeight, std::to_string(height()));
+    settings.Save();
+    for (const std::string& line : settings.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
+}
+
+void ZoomWindow::closeEvent(QCloseEvent* event) {
+    KeepSize();
+    QWidget::closeEvent(event);
+}
+
+void ZoomWindow::hideEvent(QHideEvent* event) {
+    animation_->SetRunning(false);
+    QWidget::hideEvent(event);
+}
