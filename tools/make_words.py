@@ -55,6 +55,10 @@ MAX_GLOSS = 60          # characters of a gloss
 # text takes its own reading (地上霜 dì shàng).
 NEUTRAL_CHARACTERS = set("子们么的了着过吧吗呢啊呀哇哪啦嘛头巴儿得个么")
 
+# pinyin-pro writes a few words with the tone 一 and 不 take in speech (一样
+# yíyàng); dictionaries and CC-CEDICT write their own tone, and so does the file.
+CITATION = {("一", "yí"): "yī", ("一", "yì"): "yī", ("不", "bú"): "bù"}
+
 # Glosses that keep a word out of a child's list of common words.
 UNFIT_GLOSS = re.compile(r"vulgar|slang|offensive|derog|obscene|sex|penis|vagina|"
                          r"fuck|porn|prostitut|genital|buttock|testic|nipple|\(Tw\)|Taiwan|"
@@ -200,16 +204,22 @@ def cedict_reading(word, entries):
 
 
 def short_gloss(glosses):
-    """The first gloss that says what the word means, cut at MAX_GLOSS at a word."""
+    """The first gloss that says what the word means, without a leading
+    "(of …)" qualifier, cut to MAX_GLOSS after a whole meaning (or a word)."""
     for gloss in glosses:
         if gloss.startswith("CL:") or UNFIT_GLOSS.search(gloss):
             continue
         gloss = re.sub(r"\|[^\[\s]+", "", gloss)          # 一點|一点 -> 一點
         gloss = re.sub(r"\[[^\]]*\]", "", gloss).strip()   # pinyin in brackets
+        gloss = re.sub(r"^\((of|used|after|before|in)\b[^)]*\)\s*", "", gloss)  # (of a process etc) to proceed
         if not gloss:
             continue
         if len(gloss) > MAX_GLOSS:
-            gloss = gloss[:MAX_GLOSS].rsplit(" ", 1)[0].rstrip(",;:") + "…"
+            head = gloss[:MAX_GLOSS + 1]
+            if "; " in head:  # whole meanings
+                gloss = head.rsplit("; ", 1)[0]
+            else:
+                gloss = gloss[:MAX_GLOSS].rsplit(" ", 1)[0].rstrip(",;:") + "…"
         return gloss.replace("\t", " ")
     return ""
 
@@ -220,17 +230,18 @@ def build(pinyin_pro, cedict, counts):
     for word, entries in cedict.items():
         readings[word] = cedict_reading(word, entries)
     for word, syllables in pinyin_pro.items():
-        readings[word] = syllables
+        readings[word] = [CITATION.get((c, x), x) for c, x in zip(word, syllables)]
     order = sorted(readings, key=lambda w: (-counts.get(w, 0), w not in pinyin_pro, w))
 
-    # Common words: common (not proper) entries with a meaning a child may read.
+    # Common words: the entries of common words (of names where the word has
+    # no other: 中国 北京) with a meaning a child may read.
     chosen = collections.defaultdict(list)
     glosses = {}
     for word in order:
         if counts.get(word, 0) < 20 or word not in cedict or len(word) > 4:
             continue
-        common = [e for e in cedict[word] if not e[2]]
-        if not common or any(UNFIT_GLOSS.search(g) and not g.startswith(("CL:", "see ", "variant", "used in"))
+        common = [e for e in cedict[word] if not e[2]] or cedict[word]  # 中国 is a name
+        if any(UNFIT_GLOSS.search(g) and not g.startswith(("CL:", "see ", "variant", "used in"))
                              for e in common for g in e[1]):
             continue
         gloss = short_gloss(common[0][1])

@@ -50,7 +50,10 @@ class GlossTest(unittest.TestCase):
                  (["variant of 碼|码[ma3]", "yard"], "yard"),
                  (["(slang) idiot", "fool"], "fool"),
                  (["to walk " * 20], "to walk " * 7 + "to…"),
-                 (["see 朝陽市|朝阳市[Chao2 yang2 Shi4]"], "")]
+                 (["see 朝陽市|朝阳市[Chao2 yang2 Shi4]"], ""),
+                 (["(of a process etc) to proceed; to be in progress; to be underway; to carry out; to conduct"],
+                  "to proceed; to be in progress; to be underway; to carry out"),
+                 (["(coll.) of poor quality"], "(coll.) of poor quality")]
         for glosses, expected in cases:
             with self.subTest(glosses=glosses):
                 self.assertEqual(make_words.short_gloss(glosses), expected)
