@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What the command line asks for.
@@ -35,6 +36,8 @@ struct CommandLine {
         bool noSteps = false;
         bool nameLine = false;
         bool landscape = false;
+        // --reading 地=dì: a character and the reading over it, in order given.
+        std::vector<std::pair<std::string, std::string>> readings;
     } sheet;
 };
 

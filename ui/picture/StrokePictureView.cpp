@@ -341,6 +341,7 @@ void StrokePictureView::SetDataSet(std::shared_ptr<stroke::DataSet> data) {
 void StrokePictureView::FollowRows(QPlainTextEdit* rows, QTabWidget* tabs) {
     rows_ = rows;
     tabs_ = tabs;
+    facts_->FollowRows(rows);  // which place of the character in the text the row is
     connect(rows, &QPlainTextEdit::cursorPositionChanged, this, &StrokePictureView::ScheduleFollow);
     connect(rows, &QPlainTextEdit::textChanged, this, [this] {
         // A new query empties the box first: its rows are shown from the first.
