@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
 
 #include "FactsPanel.h"
@@ -409,11 +410,6 @@ protected:
         FinishQuery(form.get());
         QCoreApplication::processEvents();
     }
-    void ToRow(int row) {
-        form->Memo_Info->setTextCursor(QTextCursor(form->Memo_Info->document()->findBlockByNumber(row)));
-        QCoreApplication::processEvents();
-    }
-
     StrokePictureView* view = nullptr;
 };
 
@@ -421,18 +417,19 @@ TEST_F(ReadingsTabTest, TheReadingInTheTextComesFirstAndMarked) {
     Query("银行行走");
     form->PageControl1->setCurrentWidget(view);
     struct Case {
-        int row;
+        int move;        // rows on (Page Down) or back (Page Up)
         QString pinyin;  // the reading in the text first
     };
     const Case cases[] = {
         {1, "háng  xíng  héng  hàng"},
-        {2, "xíng  háng  héng  hàng"},  // the same row text: the tab keeps its picture, the reading follows
-        {1, "háng  xíng  héng  hàng"},
-        {3, "zǒu"},
+        {1, "xíng  háng  héng  hàng"},  // the same row text: the tab keeps its picture, the reading follows
+        {-1, "háng  xíng  héng  hàng"},
+        {2, "zǒu"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.row);
-        ToRow(c.row);
+        SCOPED_TRACE(c.pinyin.toStdString());
+        for (int i = 0; i < std::abs(c.move); ++i) c.move > 0 ? view->NextCharacter() : view->PreviousCharacter();
+        QCoreApplication::processEvents();
         EXPECT_EQ(view->Facts()->PinyinText(), c.pinyin);
         EXPECT_EQ(view->Facts()->ContextReading(), c.pinyin.section(QStringLiteral("  "), 0, 0));
         const auto* label = view->Facts()->findChild<QLabel*>("FactsPinyin");
@@ -440,7 +437,9 @@ TEST_F(ReadingsTabTest, TheReadingInTheTextComesFirstAndMarked) {
     }
     // A text typed after the query does not change what the rows read.
     form->ComboBox1->setEditText("行走");
-    ToRow(1);
+    view->PreviousCharacter();
+    view->PreviousCharacter();
+    QCoreApplication::processEvents();
     EXPECT_EQ(view->Facts()->ContextReading(), "háng");
 }
 
