@@ -42,7 +42,6 @@ FactsPanel::FactsPanel(QWidget* parent) : QWidget(parent), data_(std::make_share
     layout->addWidget(pinyin_);
     layout->addWidget(detail_);
     layout->addWidget(gloss_);
-    layout->addWidget(words_);
 }
 
 void FactsPanel::resizeEvent(QResizeEvent* event) {

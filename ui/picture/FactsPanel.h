@@ -50,7 +50,8 @@ public:
     void FollowRows(QPlainTextEdit* rows);
     // The reading of the character shown in the text, "" when there is none.
     QString ContextReading() const { return contextReading_; }
-    // The common words shown.
+    // The common words of the character shown; the tab places them (under
+    // the picture, where they have its width).
     WordList* Words() const { return words_; }
 
     // The names of the character's strokes (横, 横折钩 …), one a stroke, when

@@ -24,6 +24,7 @@
 #include <exception>
 
 #include "FactsPanel.h"
+#include "WordList.h"
 #include "PictureDrawing.h"
 #include "RowView.h"
 #include "stroke/Lookup.h"
@@ -261,6 +262,7 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     topLines->setContentsMargins(0, 0, 0, 0);
     topLines->setSpacing(6);
     topLines->addLayout(top);
+    topLines->addWidget(facts_->Words());  // the character's common words, the tab's width
     topLines->addWidget(controls_);
 
     steps_ = new picture::StepsPanel(this);

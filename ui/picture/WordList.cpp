@@ -1,18 +1,36 @@
 #include "WordList.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kColumns = 2;
+
+}  // namespace
 
 WordList::WordList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("WordList"));
+    // Words that read as links: no button frame, blue, underlined under the mouse.
+    setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left;"
+                                 " padding: 0px 2px; font-size: 12px; color: #1a4f8b; min-height: 17px; }"
+                                 "QPushButton:hover { text-decoration: underline; }"));
     title_ = new QLabel(QStringLiteral("组词"), this);
     title_->setObjectName(QStringLiteral("WordListTitle"));
     title_->setStyleSheet(QStringLiteral("font-size: 12px; color: #555;"));
-    lines_ = new QVBoxLayout(this);
-    lines_->setContentsMargins(0, 4, 0, 0);
-    lines_->setSpacing(0);
-    lines_->addWidget(title_);
+    title_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lines_ = new QGridLayout;
+    lines_->setContentsMargins(0, 0, 0, 0);
+    lines_->setHorizontalSpacing(6);
+    lines_->setVerticalSpacing(0);
+    for (int column = 0; column < kColumns; ++column) lines_->setColumnStretch(column, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(title_, 0, Qt::AlignTop);
+    layout->addLayout(lines_, 1);
     hide();
 }
 
@@ -22,13 +40,13 @@ void WordList::SetWords(const std::vector<stroke::CommonWord>& words) {
         if (buttons_.size() <= i) {
             auto* button = new QPushButton(this);
             button->setObjectName(QStringLiteral("Word%1").arg(i + 1));
-            button->setFlat(true);
             button->setCursor(Qt::PointingHandCursor);
-            // A long meaning is cut at the panel's edge, not widening the tab.
+            button->setFocusPolicy(Qt::NoFocus);  // the arrow keys step the picture
+            // A long meaning is cut at the column's edge, not widening the tab.
             button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-            button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 1px 2px; font-size: 13px; }"));
             connect(button, &QPushButton::clicked, this, [this, button] { emit WordChosen(button->property("word").toString()); });
-            lines_->addWidget(button);
+            const int index = static_cast<int>(i);
+            lines_->addWidget(button, index / kColumns, index % kColumns);
             buttons_.push_back(button);
         }
         QPushButton* button = buttons_[i];
@@ -37,8 +55,8 @@ void WordList::SetWords(const std::vector<stroke::CommonWord>& words) {
         const QString gloss = QString::fromStdString(words[i].gloss);
         button->setProperty("word", word);
         // The first meaning on the line, all of them in the tooltip.
-        button->setText(word + QStringLiteral("  ") + pinyin + QStringLiteral("  ") + gloss.section(QStringLiteral("; "), 0, 0));
-        button->setToolTip(QStringLiteral("查询“%1”\n%2").arg(word, gloss));
+        button->setText(word + QLatin1Char(' ') + pinyin + QLatin1Char(' ') + gloss.section(QStringLiteral("; "), 0, 0));
+        button->setToolTip(QStringLiteral("%1 %2\n%3\n点击查询“%1”").arg(word, pinyin, gloss));
         button->show();
         shown_ << word + QLatin1Char(' ') + pinyin + QLatin1Char(' ') + gloss;
     }

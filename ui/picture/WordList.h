@@ -1,7 +1,8 @@
 #pragma once
 // The common words (组词) of the character on the 笔顺图 tab: up to six, most
-// frequent first, each on a line with its pinyin and a short English
-// meaning. A click on a word asks for it to be looked up (WordChosen).
+// frequent first, in two columns, each with its pinyin and a short English
+// meaning (the first one; all in the tooltip). A click on a word asks for it
+// to be looked up (WordChosen).
 
 #include <QString>
 #include <QWidget>
@@ -11,7 +12,7 @@
 
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
+class QGridLayout;
 
 class WordList : public QWidget {
     Q_OBJECT
@@ -31,7 +32,7 @@ signals:
 
 private:
     QLabel* title_ = nullptr;
-    QVBoxLayout* lines_ = nullptr;
+    QGridLayout* lines_ = nullptr;
     std::vector<QPushButton*> buttons_;
     QStringList shown_;
 };

@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
-constexpr int kColumns = 4;
+constexpr int kColumns = 3;
+constexpr int kLinesShown = 3;  // then the boxes scroll
 
 }  // namespace
 
@@ -23,15 +25,15 @@ SheetReadingsEditor::SheetReadingsEditor(const SheetSource& source, QWidget* par
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setHorizontalSpacing(10);
     grid_->setVerticalSpacing(4);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(boxes_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(4 * 30 + 8);  // four lines of boxes, then it scrolls
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(boxes_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(note_);
-    layout->addWidget(scroll);
+    layout->addWidget(scroll_);
 }
 
 void SheetReadingsEditor::SetText(const QString& text, bool merge) {
@@ -61,7 +63,7 @@ void SheetReadingsEditor::SetText(const QString& text, bool merge) {
         block.box->setObjectName(QStringLiteral("SheetReading%1").arg(index + 1));
         block.box->setEditable(true);
         block.box->setInsertPolicy(QComboBox::NoInsert);
-        block.box->setMinimumContentsLength(6);
+        block.box->setMinimumContentsLength(5);
         // The text's reading first, then the character's others.
         QStringList offered;
         if (!row.reading.isEmpty()) offered << row.reading;
@@ -86,6 +88,10 @@ void SheetReadingsEditor::SetText(const QString& text, bool merge) {
         blocks_.push_back(block);
     }
     filling_ = false;
+    // Up to kLinesShown lines of boxes in view.
+    const int lines = std::min(kLinesShown, (static_cast<int>(blocks_.size()) + kColumns - 1) / kColumns);
+    const int line = blocks_.empty() ? 0 : blocks_.front().box->sizeHint().height() + grid_->verticalSpacing();
+    scroll_->setFixedHeight(lines * line + 2);
 }
 
 void SheetReadingsEditor::Remember(const QString& character, const QString& reading) {

@@ -15,6 +15,7 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QScrollArea;
 
 class SheetReadingsEditor : public QWidget {
     Q_OBJECT
@@ -48,6 +49,7 @@ private:
     QLabel* note_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QWidget* boxes_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     struct Block {
         QString character;
         QString inText;  // the reading the text gives
