@@ -41,6 +41,30 @@ std::u32string CodePoints(std::u16string_view text) {
     return out;
 }
 
+// The reading of a character that no word decides but its neighbours do,
+// or null: 地 after a doubled word is the particle de (慢慢地, 高高兴兴地);
+// 得 between a word and what it says of it is de (跑得快, 写得好), but not
+// after a pronoun (他得第一, 你得去); 只 after a number or 这 那 几 每 哪
+// is the measure word zhī (一只猫, 两只手).
+const char* ReadingByNeighbours(std::u32string_view text, std::size_t i) {
+    const char32_t before = i > 0 ? text[i - 1] : 0;
+    const char32_t after = i + 1 < text.size() ? text[i + 1] : 0;
+    switch (text[i]) {
+        case U'地':
+            return i >= 2 && before == text[i - 2] && IsHan(before) ? "de" : nullptr;
+        case U'得':
+            return IsHan(before) && IsHan(after) && std::u32string_view(U"我你您他她它们咱").find(before) == std::u32string_view::npos
+                       ? "de"
+                       : nullptr;
+        case U'只':
+            return std::u32string_view(U"一二两三四五六七八九十百千几这那每哪0123456789").find(before) != std::u32string_view::npos
+                       ? "zhī"
+                       : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
 std::uint64_t PairKey(char32_t a, char32_t b) { return std::uint64_t{a} << 32 | b; }
 
 class LineReader {
@@ -245,9 +269,8 @@ std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFil
     std::vector<std::string> readings = words ? words->WordReadings(text) : std::vector<std::string>(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!readings[i].empty()) continue;
-        // 地 after a doubled word (慢慢地, 高高兴兴地) is the particle de.
-        if (text[i] == U'地' && i >= 2 && text[i - 1] == text[i - 2] && IsHan(text[i - 1])) {
-            readings[i] = "de";
+        if (const char* particle = ReadingByNeighbours(text, i)) {
+            readings[i] = particle;
             continue;
         }
         if (!facts) continue;

@@ -89,6 +89,23 @@ TEST(WordsFile, ReadingsFallBackToTheCharactersOwn) {
     EXPECT_EQ(stroke::ReadingsInText(u"还书", nullptr, nullptr), (Strings{"", ""}));
 }
 
+TEST(WordsFile, NeighboursDecideParticlesAndMeasureWords) {
+    struct Case {
+        const char16_t* text;
+        std::size_t at;
+        const char* reading;  // "" : not decided here
+    };
+    const Case cases[] = {
+        {u"慢慢地走", 2, "de"}, {u"高高兴兴地", 4, "de"}, {u"地", 0, ""}, {u"大地", 1, ""}, {u"aa地", 2, ""},
+        {u"跑得快", 1, "de"},   {u"他得去", 1, ""},       {u"得", 0, ""}, {u"跑得", 1, ""},  {u"跑得!", 1, ""},
+        {u"一只", 1, "zhī"},    {u"3只", 1, "zhī"},       {u"这只猫", 1, "zhī"}, {u"只有", 0, ""}, {u"他只", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        EXPECT_EQ(stroke::ReadingsInText(c.text, nullptr, nullptr).at(c.at), c.reading);
+    }
+}
+
 TEST(WordsFile, RefusesDamageNamingFileAndPlace) {
     struct Case {
         const char* what;

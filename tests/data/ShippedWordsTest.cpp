@@ -31,8 +31,12 @@ TEST(ShippedWords, PolyphonesReadAsTheirWordsDecide) {
         std::vector<std::pair<std::size_t, const char*>> readings;  // character (from 0) and its reading
     };
     const Case cases[] = {
-        {"疑是地上霜", {{2, "dì"}, {3, "shàng"}}},
-        {"床前明月光，疑是地上霜。", {{8, "dì"}, {9, "shàng"}}},
+        {"疑是地上霜", {{2, "dì"}, {3, "shang"}}},  // 地上 dìshang, as the dictionary writes it
+        {"床前明月光，疑是地上霜。", {{8, "dì"}, {9, "shang"}}},
+        {"妈妈", {{0, "mā"}, {1, "ma"}}},
+        {"朋友", {{1, "you"}}},
+        {"晚上", {{1, "shang"}}},
+        {"东西南北", {{1, "xī"}}},
         {"长城", {{0, "cháng"}}},
         {"长江", {{0, "cháng"}}},
         {"长大", {{0, "zhǎng"}}},
@@ -142,6 +146,13 @@ TEST(ShippedWords, PolyphonesReadAsTheirWordsDecide) {
         {"慢慢地走", {{2, "de"}}},
         {"高高兴兴地", {{4, "de"}}},
         {"土地", {{1, "dì"}}},
+        {"他跑得快", {{2, "de"}}},
+        {"字写得好", {{2, "de"}}},
+        {"他得第一", {{1, "dé"}}},
+        {"一只猫", {{1, "zhī"}}},
+        {"两只手", {{1, "zhī"}}},
+        {"只要", {{0, "zhǐ"}}},
+        {"我只有一本书", {{1, "zhǐ"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -156,7 +167,7 @@ TEST(ShippedWords, PolyphonesReadAsTheirWordsDecide) {
 TEST(ShippedWords, EveryCharacterOfASentenceHasAReading) {
     const auto readings = stroke::ReadingsInText(u"床前明月光，疑是地上霜。举头望明月，低头思故乡。", &Words(), &Facts());
     const std::vector<std::string> expected = {"chuáng", "qián", "míng", "yuè", "guāng", "", "yí", "shì", "dì",
-                                               "shàng", "shuāng", "", "jǔ", "tóu", "wàng", "míng", "yuè", "",
+                                               "shang", "shuāng", "", "jǔ", "tóu", "wàng", "míng", "yuè", "",
                                                "dī", "tóu", "sī", "gù", "xiāng", ""};
     EXPECT_EQ(readings, expected);
 }

@@ -33,15 +33,16 @@ class CedictReadingTest(unittest.TestCase):
         self.assertEqual(self.reading("银行", ("yín háng", False)), ["yín", "háng"])
 
     def test_readings_that_differ_leave_the_character_open(self):
+        self.assertEqual(self.reading("朝阳", ("cháo yáng", False), ("zhāo yáng", False)), ["~cháo", "yáng"])
         self.assertEqual(self.reading("地道", ("dì dào", False), ("dì dao", False)), ["dì", "~dào"])
 
     def test_the_common_word_is_shown_before_the_name(self):
         self.assertEqual(self.reading("朝阳", ("cháo yáng", True), ("zhāo yáng", False)), ["~zhāo", "yáng"])
 
-    def test_neutral_tone_decides_only_for_suffixes_and_particles(self):
+    def test_the_dictionarys_neutral_tone_decides(self):
         self.assertEqual(self.reading("桌子", ("zhuō zi", False)), ["zhuō", "zi"])
-        self.assertEqual(self.reading("为了", ("wèi le", False)), ["wèi", "le"])
-        self.assertEqual(self.reading("地上", ("dì shang", False)), ["dì", "~shang"])
+        self.assertEqual(self.reading("妈妈", ("mā ma", False)), ["mā", "ma"])
+        self.assertEqual(self.reading("地上", ("dì shang", False)), ["dì", "shang"])
 
 
 class GlossTest(unittest.TestCase):

@@ -955,13 +955,13 @@ TEST_F(SheetCommandTest, ThePinyinLineReadsEachCharacterAsItsTextDoes) {
         QStringList readings;  // the pinyin lines, in order (one a block: no copies)
     } cases[] = {
         {{QStringLiteral("--pinyin")}, QStringLiteral("疑是地上霜"),
-         {QStringLiteral("yí"), QStringLiteral("shì"), QStringLiteral("dì"), QStringLiteral("shàng"), QStringLiteral("shuāng")}},
+         {QStringLiteral("yí"), QStringLiteral("shì"), QStringLiteral("dì"), QStringLiteral("shang"), QStringLiteral("shuāng")}},
         {{QStringLiteral("--pinyin"), QStringLiteral("--no-merge")}, QStringLiteral("长城长大"),
          {QStringLiteral("cháng"), QStringLiteral("chéng"), QStringLiteral("zhǎng"), QStringLiteral("dà")}},
         // The teacher's reading, for every block of the character; --reading turns the line on.
-        {{QStringLiteral("--reading"), QStringLiteral("地=de"), QStringLiteral("--reading=上=shang")},
+        {{QStringLiteral("--reading"), QStringLiteral("地=de"), QStringLiteral("--reading=上=shàng")},
          QStringLiteral("疑是地上霜"),
-         {QStringLiteral("yí"), QStringLiteral("shì"), QStringLiteral("de"), QStringLiteral("shang"), QStringLiteral("shuāng")}},
+         {QStringLiteral("yí"), QStringLiteral("shì"), QStringLiteral("de"), QStringLiteral("shàng"), QStringLiteral("shuāng")}},
         {{QStringLiteral("--no-merge"), QStringLiteral("--reading"), QStringLiteral("长=zhǎng")}, QStringLiteral("长城长大"),
          {QStringLiteral("zhǎng"), QStringLiteral("chéng"), QStringLiteral("zhǎng"), QStringLiteral("dà")}},
     };
@@ -1375,16 +1375,16 @@ TEST(SheetOptionsTest, TheTeacherChangesAReadingAndTheSheetFollows) {
     EXPECT_EQ(dialog.Options().readings, (QMap<QString, QString>{{QStringLiteral("地"), QStringLiteral("de")}}));
     const SheetLayout layout = LayOutSheet(source, dialog.Text(), dialog.Options());
     EXPECT_EQ(layout.pages.at(0).blocks.at(2).reading, QStringLiteral("de"));
-    EXPECT_EQ(layout.pages.at(0).blocks.at(3).reading, QStringLiteral("shàng"));
+    EXPECT_EQ(layout.pages.at(0).blocks.at(3).reading, QStringLiteral("shang"));  // 地上 dìshang
 
     // A typed reading; the choice outlives another text that still holds 地,
     // and only the text's characters are handed back.
-    readings->Box(3)->setEditText(QStringLiteral("shang"));
+    readings->Box(3)->setEditText(QStringLiteral("shàng"));  // the poem's reading
     dialog.characters->setPlainText(QStringLiteral("地上"));
     QTest::qWait(300);
     EXPECT_EQ(readings->Characters(), (QStringList{"地", "上"}));
     EXPECT_EQ(readings->Box(0)->currentText(), QStringLiteral("de"));
-    EXPECT_EQ(dialog.Options().readings.value(QStringLiteral("上")), QStringLiteral("shang"));
+    EXPECT_EQ(dialog.Options().readings.value(QStringLiteral("上")), QStringLiteral("shàng"));
     dialog.characters->setPlainText(QStringLiteral("霜"));
     QTest::qWait(300);
     EXPECT_TRUE(dialog.Options().readings.isEmpty());

@@ -4,7 +4,7 @@
 // and the common words a character makes.
 //
 //   const stroke::WordsFile words = stroke::WordsFile::Load(path);
-//   stroke::ReadingsInText(u"疑是地上霜", &words, facts);  // {"yí", "shì", "dì", "shàng", "shuāng"}
+//   stroke::ReadingsInText(u"长城长大", &words, facts);  // {"cháng", "chéng", "zhǎng", "dà"}
 //   words.CommonWords(U'地');  // {{"地方", "dì fāng", "place"}, …}, most frequent first
 
 #include <cstddef>
@@ -86,9 +86,10 @@ private:
 };
 
 // The reading of each character (code point) of text in that text: the one
-// a word decides (words may be null), else the particle de for 地 after a
-// doubled word (慢慢地), else the character's commonest reading in facts (may
-// be null), else "" (not a Chinese character the data knows).
+// a word decides (words may be null), else the one its neighbours decide
+// (the particles 地 and 得 read de in 慢慢地 and 跑得快, the measure word 只
+// zhī in 一只猫), else the character's commonest reading in facts (may be
+// null), else "" (not a Chinese character the data knows).
 std::vector<std::string> ReadingsInText(std::u16string_view text, const WordsFile* words, const FactsFile* facts);
 std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFile* words, const FactsFile* facts);
 
