@@ -22,6 +22,7 @@
 #include "stroke/StrokeTable.h"
 #include "stroke/SystemText.h"
 #include "stroke/Utf.h"
+#include "stroke/Words.h"
 
 #ifndef VELKORIN_VERSION
 #define VELKORIN_VERSION "1.0.20160119"
@@ -41,20 +42,22 @@ constexpr std::string_view kUsage =
     "\n"
     "  -t, --table FILE  read the stroke table from FILE\n"
     "  -j, --json        print one JSON object a character (JSON Lines): the\n"
-    "                    row, pinyin, radical, stroke names, gloss and whether\n"
-    "                    the 笔顺图 tab shows a picture\n"
+    "                    row, pinyin (and the reading in this text), radical,\n"
+    "                    stroke names, gloss, common words and whether the\n"
+    "                    笔顺图 tab shows a picture\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "  --                treat every later argument as TEXT\n"
     "\n"
     "Without --table, the table is BH.dat in the current folder, else the\n"
-    "installed one; --json reads facts.dat and strokes.dat found the same way.\n"
+    "installed one; --json reads facts.dat, words.dat and strokes.dat found the\n"
+    "same way.\n"
     "TEXT and standard input are read as UTF-8 and rows written in UTF-8,\n"
     "whatever the locale (GBK text: iconv -f GBK -t UTF-8 | velkorin-rows).\n"
     "Exit status: 0 on success, 1 when the text is not UTF-8 (the rows of what\n"
     "is are written), standard input cannot be read, standard output cannot be\n"
-    "written or memory runs out, 2 when the table (with --json also the facts\n"
-    "or the pictures) cannot be loaded or the options are wrong.\n";
+    "written or memory runs out, 2 when the table (with --json also the facts,\n"
+    "the words or the pictures) cannot be loaded or the options are wrong.\n";
 
 constexpr std::string_view kNotUtf8 =
     "the text is not UTF-8: velkorin-rows reads UTF-8 only, whatever the locale "
@@ -144,14 +147,16 @@ std::string_view NamesFromText(stroke::StrokeNamesFrom from) {
 // What --json prints besides the row.
 struct JsonSources {
     const stroke::FactsFile& facts;
+    const stroke::WordsFile& words;
     const stroke::StrokePictures& pictures;
 };
 
 // One JSON object (one line) for a stroke row: the character, the row's
-// glyphs, digits and count, the character's facts and whether it has a
-// picture that agrees with the row. A character without an entry or without
-// facts gets empty values, not an error.
-std::string JsonLine(const stroke::StrokeRow& row, const JsonSources& sources) {
+// glyphs, digits and count, the character's facts, its reading in the text
+// (reading, "" for none) and common words, and whether it has a picture that
+// agrees with the row. A character without an entry or without facts gets
+// empty values, not an error.
+std::string JsonLine(const stroke::StrokeRow& row, const std::string& reading, const JsonSources& sources) {
     const char32_t code = stroke::CodePointAt(row.character);
     std::u16string glyphs;
     for (const char digit : row.digits) glyphs += u"一丨丿丶乛"[digit - '1'];
@@ -170,6 +175,12 @@ std::string JsonLine(const stroke::StrokeRow& row, const JsonSources& sources) {
     out += ",\"count\":" + std::to_string(strokes);
     out += ",\"pinyin\":";
     AppendJsonList(out, facts ? facts->pinyin : none);
+    out += ",\"reading\":";
+    if (reading.empty()) {
+        out += "null";
+    } else {
+        AppendJsonString(out, reading);
+    }
     out += ",\"radical\":";
     if (facts && !facts->radical.empty()) {
         AppendJsonString(out, facts->radical);
@@ -195,7 +206,18 @@ std::string JsonLine(const stroke::StrokeRow& row, const JsonSources& sources) {
     } else {
         out += "null";
     }
-    out += ",\"picture\":";
+    out += ",\"words\":[";
+    const std::vector<stroke::CommonWord> words = sources.words.CommonWords(code);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        out += i == 0 ? "{\"word\":" : ",{\"word\":";
+        AppendJsonString(out, words[i].word);
+        out += ",\"pinyin\":";
+        AppendJsonString(out, words[i].pinyin);
+        out += ",\"gloss\":";
+        AppendJsonString(out, words[i].gloss);
+        out += "}";
+    }
+    out += "],\"picture\":";
     out += sources.pictures.FindAgreeing(code, strokes) ? "true" : "false";
     out += "}\n";
     return out;
@@ -216,9 +238,23 @@ public:
         : table_(table), out_(out), json_(json) {}
 
     void Print(std::u16string_view text) {
-        stroke::MakeStrokeRowRecords(table_, text, [this](const stroke::StrokeRow& row) {
+        // With --json, the reading of each character in this text: the rows
+        // come in the text's order, each found from where the last one was.
+        std::u32string characters;
+        std::vector<std::string> readings;
+        if (json_) {
+            for (std::size_t i = 0; i < text.size(); i += stroke::CharLengthAt(text, i)) {
+                characters.push_back(stroke::CodePointAt(text, i));
+            }
+            readings = stroke::ReadingsInText(characters, &json_->words, &json_->facts);
+        }
+        std::size_t next = 0;
+        stroke::MakeStrokeRowRecords(table_, text, [&](const stroke::StrokeRow& row) {
             if (json_) {
-                out_.Write(JsonLine(row, *json_));
+                const std::size_t at = characters.find(stroke::CodePointAt(row.character), next);
+                static const std::string kNone;
+                if (at != std::u32string::npos) next = at + 1;
+                out_.Write(JsonLine(row, at != std::u32string::npos ? readings[at] : kNone, *json_));
                 return;
             }
             out_.Write(stroke::ToUtf8(stroke::FormatStrokeRow(row)));
@@ -367,8 +403,9 @@ int Run(const std::vector<std::string>& args, Output& out) {
         data.LoadTable(options.tableFile);
         if (options.json) {
             if (!data.Facts()) throw std::runtime_error(data.FactsError());
+            if (!data.Words()) throw std::runtime_error(data.WordsError());
             if (!data.Pictures()) throw std::runtime_error(data.PicturesError());
-            json.emplace(JsonSources{*data.Facts(), *data.Pictures()});
+            json.emplace(JsonSources{*data.Facts(), *data.Words(), *data.Pictures()});
         }
     } catch (const std::bad_alloc&) {
         throw;

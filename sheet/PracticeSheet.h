@@ -10,6 +10,7 @@
 // printer.
 
 #include <QByteArray>
+#include <QMap>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -36,7 +37,7 @@ struct SheetRow {
     QString text;         // the row as the result box shows it
     QString character;    // its first character (a surrogate pair is one)
     int strokeCount = 0;  // the stroke glyphs 一 丨 丿 丶 乛 after the character
-    QString reading;      // its pinyin, when known
+    QString reading;      // its pinyin (in the text the row comes from), when known
     QStringList strokeNames;  // 点 横撇 …, one a stroke, when known and as many as the strokes
 };
 
@@ -99,6 +100,10 @@ struct SheetOptions {
     int traceShade = 20;      // ink of the copies to trace, in percent of black
     SheetPaper paper = SheetPaper::A4;
     bool landscape = false;
+    // The teacher's reading of a character on the pinyin line, where it is
+    // to be another than the one the text gives it (地 → "dì"). Belongs to
+    // one text, like the title.
+    QMap<QString, QString> readings;
 
     // Copies and shade brought into their ranges.
     SheetOptions Bounded() const;

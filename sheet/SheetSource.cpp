@@ -13,6 +13,45 @@ std::vector<SheetRow> SheetRowsOf(const stroke::StrokeTable& table, const QStrin
     return MakeSheetRows(table, text, options.merge, kMostRows);
 }
 
+QStringList SheetReadingsOf(const SheetSource& source, const QString& text, const SheetOptions& options) {
+    const stroke::WordsFile* words = source.words ? source.words : source.data ? source.data->Words() : nullptr;
+    const std::vector<std::string> found = stroke::ReadingsInText(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())),
+        words, source.facts);
+    QStringList readings;
+    readings.reserve(static_cast<qsizetype>(found.size()));
+    std::size_t i = 0;
+    for (const char32_t c : text.toStdU32String()) {
+        const auto chosen = options.readings.constFind(QString::fromUcs4(&c, 1));
+        readings << (chosen != options.readings.constEnd() ? *chosen : QString::fromStdString(found[i]));
+        ++i;
+    }
+    return readings;
+}
+
+void AddSheetReadings(std::vector<SheetRow>& rows, const SheetSource& source, const QString& text,
+                      const SheetOptions& options) {
+    const std::u32string characters = text.toStdU32String();
+    const QStringList readings = SheetReadingsOf(source, text, options);
+    std::size_t next = 0;
+    for (SheetRow& row : rows) {
+        const std::u32string character = row.character.toStdU32String();
+        if (character.size() != 1) continue;
+        const std::size_t at = characters.find(character.front(), next);
+        if (at == std::u32string::npos) {
+            // Not at its place (the rows and the text disagree): the teacher's
+            // reading still counts.
+            if (const auto chosen = options.readings.constFind(row.character); chosen != options.readings.constEnd()) {
+                row.reading = *chosen;
+            }
+            continue;
+        }
+        next = at + 1;
+        const QString& reading = readings[static_cast<qsizetype>(at)];
+        if (!reading.isEmpty()) row.reading = reading;
+    }
+}
+
 SheetLayout LayOutSheet(const SheetSource& source, const QString& text, const SheetOptions& options) {
     if (options.mode != SheetMode::Characters) {
         std::vector<SheetUnit> units;
@@ -24,6 +63,7 @@ SheetLayout LayOutSheet(const SheetSource& source, const QString& text, const Sh
     const stroke::StrokePictures& pictures = source.pictures ? *source.pictures : none;
     std::vector<SheetRow> rows = source.table ? SheetRowsOf(*source.table, text, options) : std::vector<SheetRow>{};
     if (source.facts && (options.pinyin || options.strokeNames)) AddSheetFacts(rows, *source.facts);
+    if (options.pinyin) AddSheetReadings(rows, source, text, options);
     return LayOutSheet(text, rows, pictures, options);
 }
 

@@ -21,7 +21,22 @@ struct SheetSource {
     // Where the three above live, when they come from a data set: held so
     // that they outlast a sheet written on another thread.
     std::shared_ptr<const stroke::DataSet> data = nullptr;
+    // The words that decide a character's reading in the text; none: those
+    // of data, if any (else each character's most common reading).
+    const stroke::WordsFile* words = nullptr;
 };
+
+// The reading of each character (code point) of text in that text, for the
+// pinyin line: the one its words decide, else the character's most common
+// one, else empty (not a Chinese character the facts know); a reading the
+// options give for the character (SheetOptions::readings) replaces it.
+QStringList SheetReadingsOf(const SheetSource& source, const QString& text, const SheetOptions& options);
+
+// Gives each row made from text (in text's order, as SheetRowsOf makes them)
+// the reading its character has at its place in text (SheetReadingsOf); a
+// merged row, that of the character's first place.
+void AddSheetReadings(std::vector<SheetRow>& rows, const SheetSource& source, const QString& text,
+                      const SheetOptions& options);
 
 // The rows of text for a sheet, no more than the longest sheet can hold.
 std::vector<SheetRow> SheetRowsOf(const stroke::StrokeTable& table, const QString& text, const SheetOptions& options);

@@ -73,6 +73,23 @@ const std::vector<OptionSpec> kOptions = {
      [](CommandLine& c, const std::string&) { c.sheet.fade = true; }},
     {"--pinyin", 0, "", "a 四线三格 over each square with the character's reading", true,
      [](CommandLine& c, const std::string&) { c.sheet.pinyin = true; }},
+    {"--reading", 0, "字=PINYIN", "the reading over a character, as 地=dì (repeatable; turns on --pinyin)", true,
+     [](CommandLine& c, const std::string& value) {
+         const std::u16string text = stroke::FromUtf8(value);
+         const std::size_t eq = text.find(u'=');
+         const std::u16string reading = eq == std::u16string::npos ? u"" : text.substr(eq + 1);
+         const bool oneCharacter = eq != std::u16string::npos && eq > 0 && stroke::CharLengthAt(text, 0) == eq;
+         // Letters of pinyin only: a-z, ü and the vowels with tone marks.
+         static constexpr std::u16string_view kLetters = u"abcdefghijklmnopqrstuvwxyzüāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜńňǹḿ";
+         const bool pinyin = !reading.empty() && reading.size() <= 8 &&
+                             reading.find_first_not_of(kLetters) == std::u16string::npos;
+         if (!oneCharacter || !pinyin) {
+             throw CommandLineError("--reading takes a character, = and its pinyin in lower case (地=dì), not " +
+                                    QuoteShort(value));
+         }
+         c.sheet.readings.emplace_back(stroke::ToUtf8(text.substr(0, eq)), stroke::ToUtf8(reading));
+         c.sheet.pinyin = true;
+     }},
     {"--stroke-names", 0, "", "each stroke's name under its step", true,
      [](CommandLine& c, const std::string&) { c.sheet.strokeNames = true; }},
     {"--no-merge", 0, "", "a block for every repeat of a character too", true,
@@ -228,7 +245,8 @@ std::string UsageText() {
             "the code page; on other systems in the locale's encoding (LC_ALL, LC_CTYPE,\n"
             "LANG; UTF-8 when none is set), and text not valid in it is refused. The stroke\n"
             "table BH.dat and the pictures strokes.dat (and facts.dat for --pinyin and\n"
-            "--stroke-names) are read from the current folder, else the installed ones.\n"
+            "--stroke-names, words.dat for --pinyin) are read from the current folder,\n"
+            "else the installed ones.\n"
             "Exit status: 0 on success, 1 when the window cannot start, 2 when the options\n"
             "are wrong or the sheet cannot be written.\n";
     return text;

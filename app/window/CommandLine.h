@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What the command line asks for.
@@ -40,6 +41,8 @@ struct CommandLine {
         std::string size;       // "small", "medium", "large"; empty: the default
         int shade = -1;         // 5 to 60; -1: the default
         bool fade = false;
+        // --reading 地=dì: a character and the reading over it, in order given.
+        std::vector<std::pair<std::string, std::string>> readings;
     } sheet;
 };
 

@@ -74,6 +74,9 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         SheetSizeFromName(QString::fromStdString(chosen.size), &options.size);
         if (chosen.shade >= 0) options.traceShade = chosen.shade;
         options.fade = chosen.fade;
+        for (const auto& [character, reading] : chosen.readings) {
+            options.readings.insert(QString::fromStdString(character), QString::fromStdString(reading));
+        }
 
         // Readings and stroke names come from the facts file: asked for, it must be there.
         const stroke::FactsFile* facts = nullptr;
@@ -84,6 +87,11 @@ int RunSheetCommand(const CommandLine& command, char* program) {
 
         const QString text = QString::fromStdString(command.text);
         SheetSource source{text, &table, pictures, facts};
+        // The reading of each character in this text: the words decide it.
+        if (options.pinyin) {
+            source.words = data.Words();
+            if (!source.words) return Fail(data.WordsError());
+        }
         if (MakeSheetRows(table, text, false, 1).empty()) return Fail("no characters to write in " + QuoteShort(command.text));
         WriteSheet(source, options, command.sheetFile);
         return 0;

@@ -35,6 +35,7 @@ const T* DataSet::Lazy<T>::Get() const {
 DataSet::DataSet(fs::path installedDir) : installedDir_(std::move(installedDir)) {
     pictures_.load = [this] { return StrokePictures::Load(Find("strokes.dat")); };
     facts_.load = [this] { return FactsFile::Load(Find("facts.dat")); };
+    words_.load = [this] { return WordsFile::Load(Find("words.dat")); };
 }
 
 DataSet::~DataSet() = default;
@@ -71,8 +72,18 @@ std::string DataSet::FactsErrorReason() const { return Facts() ? std::string() :
 
 fs::path DataSet::FactsErrorFile() const { return Facts() ? fs::path() : facts_.file; }
 
+const WordsFile* DataSet::Words() const { return words_.Get(); }
+
+std::string DataSet::WordsError() const { return Words() ? std::string() : words_.error; }
+
+std::vector<std::string> DataSet::Readings(std::u16string_view text) const {
+    return ReadingsInText(text, Words(), Facts());
+}
+
 void DataSet::SetPicturesLoader(std::function<StrokePictures()> loader) { pictures_.load = std::move(loader); }
 
 void DataSet::SetFactsLoader(std::function<FactsFile()> loader) { facts_.load = std::move(loader); }
+
+void DataSet::SetWordsLoader(std::function<WordsFile()> loader) { words_.load = std::move(loader); }
 
 }  // namespace stroke

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# velkorin-rows --json with the shipped table, facts and pictures: one object
-# a character, the default rows unchanged, and facts that cannot be loaded.
+# velkorin-rows --json with the shipped table, facts, words and pictures: one
+# object a character, the reading each has in its text, the default rows
+# unchanged, and facts or words that cannot be loaded.
 #   rows_json_test.sh VELKORIN_ROWS DATA_DIR
 set -euo pipefail
 rows=$1 data=$2
@@ -8,12 +9,12 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 fail() { echo "FAIL: $*"; exit 1; }
-for f in BH.dat facts.dat strokes.dat; do ln -s "$data/$f" "$f"; done
+for f in BH.dat facts.dat strokes.dat words.dat; do ln -s "$data/$f" "$f"; done
 
 # Whole lines for 中 and for 𠀀, which the table lacks (a clear absence).
-want='{"character":"中","in_table":true,"row":"丨乛一丨","digits":"2512","count":4,"pinyin":["zhōng","zhòng"],"radical":"丨","radical_kind":"kangxi","names":["竖","横折","横","竖"],"name_glyphs":["㇑","㇕","㇐","㇑"],"names_from":"named","gloss":"central; center, middle; in the midst of; hit (target); attain","picture":true}'
+want='{"character":"中","in_table":true,"row":"丨乛一丨","digits":"2512","count":4,"pinyin":["zhōng","zhòng"],"reading":"zhōng","radical":"丨","radical_kind":"kangxi","names":["竖","横折","横","竖"],"name_glyphs":["㇑","㇕","㇐","㇑"],"names_from":"named","gloss":"central; center, middle; in the midst of; hit (target); attain","words":[{"word":"中国","pinyin":"zhōng guó","gloss":"China"},{"word":"中午","pinyin":"zhōng wǔ","gloss":"noon"},{"word":"中国人","pinyin":"zhōng guó rén","gloss":"Chinese person"},{"word":"中心","pinyin":"zhōng xīn","gloss":"center; heart; core"},{"word":"其中","pinyin":"qí zhōng","gloss":"among"},{"word":"中奖","pinyin":"zhòng jiǎng","gloss":"to win a prize (in a lottery etc)"}],"picture":true}'
 [ "$("$rows" --json 中)" = "$want" ] || fail "中: $("$rows" --json 中)"
-want='{"character":"𠀀","in_table":false,"row":"","digits":"","count":0,"pinyin":[],"radical":null,"radical_kind":null,"names":[],"name_glyphs":[],"names_from":null,"gloss":null,"picture":false}'
+want='{"character":"𠀀","in_table":false,"row":"","digits":"","count":0,"pinyin":[],"reading":null,"radical":null,"radical_kind":null,"names":[],"name_glyphs":[],"names_from":null,"gloss":null,"words":[],"picture":false}'
 [ "$("$rows" -j 𠀀)" = "$want" ] || fail "𠀀: $("$rows" -j 𠀀)"
 
 # One line a character, from arguments and from standard input alike.
@@ -36,6 +37,26 @@ done <<'CASES'
 池|"radical":"氵","radical_kind":"kangxi" "digits":"441525"
 CASES
 
+# The reading in the text: each argument is a text of its own, standard input
+# one text. Each case: text, character, its reading there.
+while IFS='|' read -r text char reading; do
+  line=$("$rows" --json "$text" | grep -F "\"character\":\"$char\"" | head -n 1)
+  [[ $line == *"\"reading\":\"$reading\""* ]] || fail "$char in $text: not $reading in $line"
+done <<'CASES'
+疑是地上霜|地|dì
+长城|长|cháng
+长大|长|zhǎng
+银行|行|háng
+行走|行|xíng
+还有|还|hái
+还书|还|huán
+了解|了|liǎo
+好了|了|le
+桌子|子|zi
+CASES
+[ "$("$rows" --json 长 大 | grep -c '"reading":"cháng"')" -eq 1 ] || fail "长 大: arguments are read as one text"
+[ "$(printf '长大\n' | "$rows" --json | grep -c '"reading":"zhǎng"')" -eq 1 ] || fail "长大 on standard input"
+
 # The rows without --json stay as they were.
 gap='              '
 [ "$("$rows" 中𠀀)" = "中${gap}丨乛一丨 "$'\n'"𠀀${gap}未收录" ] || fail "default rows changed"
@@ -51,4 +72,16 @@ set -e
 grep -q 'facts.dat' err.txt || fail "damaged facts: $(cat err.txt)"
 [ ! -s out.txt ] || fail "damaged facts: output $(cat out.txt)"
 [ "$("$rows" 中)" = "中${gap}丨乛一丨 " ] || fail "rows need no facts"
+
+# Words that cannot be loaded: the same.
+rm facts.dat words.dat
+ln -s "$data/facts.dat" facts.dat
+printf 'velkorin-words 1 99\n' > words.dat
+set +e
+"$rows" --json 中 > out.txt 2> err.txt
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "damaged words: status $status"
+grep -q 'words.dat.*more words than bytes left' err.txt || fail "damaged words: $(cat err.txt)"
+[ ! -s out.txt ] || fail "damaged words: output $(cat out.txt)"
 echo "velkorin-rows --json: all cases pass"

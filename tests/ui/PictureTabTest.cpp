@@ -13,11 +13,13 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
 
 #include "FactsPanel.h"
 #include "StrokePictureView.h"
 #include "WindowFixture.h"
+#include "WordList.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 
@@ -454,6 +456,84 @@ TEST_F(PictureTabTest, AFactsFileThatCannotBeOpenedSaysWhyFirstAndWhole) {
     EXPECT_EQ(gloss->text().remove(QChar(0x200B)), expected);
     EXPECT_LE(gloss->width(), view->width());
     EXPECT_GE(gloss->height(), gloss->heightForWidth(gloss->width()));
+}
+
+// The reading each row's character has in the queried text, and the
+// character's common words, with a words file of three words.
+class ReadingsTabTest : public WindowTest {
+protected:
+    void SetUp() override {
+        const std::string table = "\xEF\xBB\xBF<--1-->\r\n1212134 走\r\n<--/1-->\r\n"
+                                  "<--3-->\r\n332112 行\r\n31115511534 银\r\n<--/3-->";
+        FirstTick(&table);
+        ASSERT_TRUE(form->Button_Search->isEnabled()) << errors.join('\n').toStdString();
+        view = form->TabSheet3;
+        view->SetPictureLoader([] { return stroke::StrokePictures(); });
+        view->Facts()->SetFactsLoader([] { return stroke::FactsFile::Load(VELKORIN_SHIPPED_FACTS); });
+        form->Data()->SetWordsLoader([] {
+            return stroke::WordsFile::FromBytes("velkorin-words 1 3\n银行\tyín háng\tbank\n行走\txíng zǒu\tto walk\n"
+                                                "走行\t~zǒu xíng\t\n",
+                                                "words.dat");
+        });
+        form->show();
+    }
+    void Query(const QString& text) {
+        form->ComboBox1->setEditText(text);
+        form->Button_SearchClick();
+        FinishQuery(form.get());
+        QCoreApplication::processEvents();
+    }
+    StrokePictureView* view = nullptr;
+};
+
+TEST_F(ReadingsTabTest, TheReadingInTheTextComesFirstAndMarked) {
+    Query("银行行走");
+    form->PageControl1->setCurrentWidget(view);
+    struct Case {
+        int move;        // rows on (Page Down) or back (Page Up)
+        QString pinyin;  // the reading in the text first
+    };
+    const Case cases[] = {
+        {1, "háng  xíng  héng  hàng"},
+        {1, "xíng  háng  héng  hàng"},  // the same row text: the tab keeps its picture, the reading follows
+        {-1, "háng  xíng  héng  hàng"},
+        {2, "zǒu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pinyin.toStdString());
+        for (int i = 0; i < std::abs(c.move); ++i) c.move > 0 ? view->NextCharacter() : view->PreviousCharacter();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->Facts()->PinyinText(), c.pinyin);
+        EXPECT_EQ(view->Facts()->ContextReading(), c.pinyin.section(QStringLiteral("  "), 0, 0));
+        const auto* label = view->Facts()->findChild<QLabel*>("FactsPinyin");
+        EXPECT_TRUE(label->text().startsWith("<span style=\"color:#c62828")) << label->text().toStdString();
+    }
+    // A text typed after the query does not change what the rows read.
+    form->ComboBox1->setEditText("行走");
+    view->PreviousCharacter();
+    view->PreviousCharacter();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->Facts()->ContextReading(), "háng");
+}
+
+TEST_F(ReadingsTabTest, CommonWordsAreShownAndAClickQueriesOne) {
+    Query("行");
+    form->PageControl1->setCurrentWidget(view);
+    WordList* words = view->Facts()->Words();
+    EXPECT_EQ(words->Lines(), (QStringList{"银行 yín háng bank", "行走 xíng zǒu to walk"}));
+    EXPECT_TRUE(words->isVisible());
+    ASSERT_NE(words->Button(1), nullptr);
+    EXPECT_EQ(words->Button(2), nullptr);
+    QTest::mouseClick(words->Button(1), Qt::LeftButton);
+    FinishQuery(form.get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->ComboBox1->currentText(), "行走");
+    EXPECT_EQ(Rows().size(), 2);
+    EXPECT_EQ(view->Facts()->ContextReading(), "xíng");  // 行 of 行走
+    Query("银");
+    EXPECT_EQ(words->Lines(), (QStringList{"银行 yín háng bank"}));
+    Query("走");
+    EXPECT_EQ(words->Lines(), (QStringList{"行走 xíng zǒu to walk"}));
 }
 
 }  // namespace

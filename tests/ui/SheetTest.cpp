@@ -56,6 +56,7 @@
 #include "SheetExport.h"
 #include "stroke/DataSet.h"
 #include "SheetOptions.h"
+#include "SheetReadings.h"
 #include "SheetSource.h"
 #include "Startup.h"
 #include "TestFolder.h"
@@ -1231,6 +1232,7 @@ TEST_F(SheetCommandTest, WritesTheSheetOfItsText) {
 
 TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
     dir.Link(VELKORIN_SHIPPED_FACTS, "facts.dat");
+    dir.Link(VELKORIN_SHIPPED_WORDS, "words.dat");
     if (!HaveTool("pdftotext") || !HaveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils are not installed";
     struct Case {
         QStringList options;
@@ -1309,6 +1311,65 @@ TEST_F(SheetCommandTest, DamagedPictureFileFails) {
     EXPECT_TRUE(err.contains(QStringLiteral("velkorin: ")) && err.contains(QStringLiteral("strokes.dat")))
         << err.toStdString();
     EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
+}
+
+// The poem's characters, 长 城 大 and those of the small table.
+std::string PoemTable() {
+    return uitest::SmallTable() + "\r\n<--1-->\r\n121525 地\r\n121135534 城\r\n134 大\r\n14524444123425111 霜\r\n<--/1-->"
+                                  "\r\n<--2-->\r\n251112134 是\r\n211 上\r\n<--/2-->\r\n<--3-->\r\n3154 长\r\n"
+                                  "35311345452134 疑\r\n<--/3-->";
+}
+
+TEST_F(SheetCommandTest, ThePinyinLineReadsEachCharacterAsItsTextDoes) {
+    dir.Write("BH.dat", PoemTable());
+    dir.Link(VELKORIN_SHIPPED_FACTS, "facts.dat");
+    dir.Link(VELKORIN_SHIPPED_WORDS, "words.dat");
+    if (!HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils are not installed";
+    struct Case {
+        QStringList args;      // before out.pdf and the text
+        QString text;
+        QStringList readings;  // the pinyin lines, in order (one a block: no copies)
+    } cases[] = {
+        {{QStringLiteral("--pinyin")}, QStringLiteral("疑是地上霜"),
+         {QStringLiteral("yí"), QStringLiteral("shì"), QStringLiteral("dì"), QStringLiteral("shang"), QStringLiteral("shuāng")}},
+        {{QStringLiteral("--pinyin"), QStringLiteral("--no-merge")}, QStringLiteral("长城长大"),
+         {QStringLiteral("cháng"), QStringLiteral("chéng"), QStringLiteral("zhǎng"), QStringLiteral("dà")}},
+        // The teacher's reading, for every block of the character; --reading turns the line on.
+        {{QStringLiteral("--reading"), QStringLiteral("地=de"), QStringLiteral("--reading=上=shàng")},
+         QStringLiteral("疑是地上霜"),
+         {QStringLiteral("yí"), QStringLiteral("shì"), QStringLiteral("de"), QStringLiteral("shàng"), QStringLiteral("shuāng")}},
+        {{QStringLiteral("--no-merge"), QStringLiteral("--reading"), QStringLiteral("长=zhǎng")}, QStringLiteral("长城长大"),
+         {QStringLiteral("zhǎng"), QStringLiteral("chéng"), QStringLiteral("zhǎng"), QStringLiteral("dà")}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.args.join(' ').toStdString();
+        fs::remove(dir.path() / "out.pdf");
+        ASSERT_EQ(Sheet(c.args + QStringList{QStringLiteral("--copies=0"), QStringLiteral("out.pdf"), c.text}), 0)
+            << what << err.toStdString();
+        QString text;
+        ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / "out.pdf"), QStringLiteral("-")}, &text), 0);
+        QStringList lines;
+        static const QRegularExpression pinyin(QStringLiteral("^[a-zāáǎàēéěèīíǐìōóǒòūúǔùüǖǘǚǜ]+$"));
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (pinyin.match(line.trimmed()).hasMatch()) lines << line.trimmed();
+        }
+        EXPECT_EQ(lines, c.readings) << what << "\n" << text.toStdString();
+    }
+    // A reading that is not one: exit 2 with the reason, nothing written.
+    fs::remove(dir.path() / "out.pdf");
+    for (const QString& wrong : {QStringLiteral("地"), QStringLiteral("地="), QStringLiteral("=dì"), QStringLiteral("地上=dì"),
+                                 QStringLiteral("地=DI"), QStringLiteral("地=d i"), QStringLiteral("地=dì2")}) {
+        EXPECT_EQ(Sheet({QStringLiteral("--reading"), wrong, QStringLiteral("out.pdf"), QStringLiteral("地")}), 2)
+            << wrong.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("--reading takes"))) << err.toStdString();
+        EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
+    }
+    // Without the words, the line cannot read in context: the sheet is refused.
+    fs::remove(dir.path() / "words.dat");
+    fs::path installed = stroke::DataSet::InstalledDataDir() / "words.dat";
+    if (fs::exists(installed)) GTEST_SKIP() << "installed words would be found";
+    EXPECT_EQ(Sheet({QStringLiteral("--pinyin"), QStringLiteral("out.pdf"), QStringLiteral("地")}), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("words.dat"))) << err.toStdString();
 }
 
 TEST_F(SheetCommandTest, FailuresExitTwoWithTheReason) {
@@ -1697,6 +1758,56 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
 
     QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // closed: nothing to do
     EXPECT_FALSE(AskSheetOptions(nullptr, source, settings).has_value());
+}
+
+TEST(SheetOptionsTest, TheTeacherChangesAReadingAndTheSheetFollows) {
+    stroke::StrokeTable table;
+    table.LoadBytes(PoemTable());
+    const stroke::StrokePictures pictures;
+    const stroke::FactsFile facts = stroke::FactsFile::Load(VELKORIN_SHIPPED_FACTS);
+    const stroke::WordsFile words = stroke::WordsFile::Load(VELKORIN_SHIPPED_WORDS);
+    SheetSource source{QStringLiteral("疑是地上霜"), &table, &pictures, &facts};
+    source.words = &words;
+    SheetOptions remembered;
+    remembered.pinyin = true;
+    SheetOptionsDialog dialog(source, remembered);
+    SheetReadingsEditor* readings = dialog.readings;
+    EXPECT_TRUE(readings->isVisibleTo(&dialog));
+    EXPECT_EQ(readings->Characters(), (QStringList{"疑", "是", "地", "上", "霜"}));
+    QComboBox* di = readings->Box(2);
+    ASSERT_NE(di, nullptr);
+    EXPECT_EQ(di->currentText(), QStringLiteral("dì"));
+    EXPECT_EQ(di->itemText(0), QStringLiteral("dì"));  // the text's reading, then the others
+    EXPECT_EQ(di->itemText(1), QStringLiteral("de"));
+    EXPECT_TRUE(dialog.Options().readings.isEmpty());  // nothing changed
+
+    di->setCurrentIndex(1);
+    EXPECT_EQ(dialog.Options().readings, (QMap<QString, QString>{{QStringLiteral("地"), QStringLiteral("de")}}));
+    const SheetLayout layout = LayOutSheet(source, dialog.Text(), dialog.Options());
+    EXPECT_EQ(layout.pages.at(0).blocks.at(2).reading, QStringLiteral("de"));
+    EXPECT_EQ(layout.pages.at(0).blocks.at(3).reading, QStringLiteral("shang"));  // 地上 dìshang
+
+    // A typed reading; the choice outlives another text that still holds 地,
+    // and only the text's characters are handed back.
+    readings->Box(3)->setEditText(QStringLiteral("shàng"));  // the poem's reading
+    dialog.characters->setPlainText(QStringLiteral("地上"));
+    QTest::qWait(300);
+    EXPECT_EQ(readings->Characters(), (QStringList{"地", "上"}));
+    EXPECT_EQ(readings->Box(0)->currentText(), QStringLiteral("de"));
+    EXPECT_EQ(dialog.Options().readings.value(QStringLiteral("上")), QStringLiteral("shàng"));
+    dialog.characters->setPlainText(QStringLiteral("霜"));
+    QTest::qWait(300);
+    EXPECT_TRUE(dialog.Options().readings.isEmpty());
+    // Back to the text's reading: no choice left.
+    dialog.characters->setPlainText(QStringLiteral("地"));
+    QTest::qWait(300);
+    readings->Box(0)->setCurrentText(QStringLiteral("dì"));
+    EXPECT_TRUE(dialog.Options().readings.isEmpty());
+    // The pinyin line off: the readings hide and are not handed back.
+    readings->Box(0)->setCurrentText(QStringLiteral("de"));
+    dialog.pinyin->setChecked(false);
+    EXPECT_FALSE(readings->isVisibleTo(&dialog));
+    EXPECT_TRUE(dialog.Options().readings.isEmpty());
 }
 
 #ifndef _WIN32

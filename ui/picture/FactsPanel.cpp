@@ -2,14 +2,15 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 
+#include "WordList.h"
 #include "stroke/SystemText.h"
-
-
 
 namespace {
 
@@ -27,10 +28,13 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& style) {
 FactsPanel::FactsPanel(QWidget* parent) : QWidget(parent), data_(std::make_shared<stroke::DataSet>()) {
     setObjectName(QStringLiteral("FactsPanel"));
     pinyin_ = NewLabel(this, QStringLiteral("FactsPinyin"), QStringLiteral("font-size: 26px;"));
+    pinyin_->setTextFormat(Qt::RichText);  // the reading in the text is marked
     pinyin_->setWordWrap(true);  // 行 has four readings
     detail_ = NewLabel(this, QStringLiteral("FactsDetail"), QStringLiteral("font-size: 15px;"));
     gloss_ = NewLabel(this, QStringLiteral("FactsGloss"), QStringLiteral("font-size: 12px; color: #555;"));
     gloss_->setWordWrap(true);
+    words_ = new WordList(this);
+    connect(words_, &WordList::WordChosen, this, &FactsPanel::WordChosen);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -91,14 +95,88 @@ QStringList FactsPanel::StrokeNames(char32_t character, int strokes) {
     return names;
 }
 
-void FactsPanel::ShowCharacter(char32_t character, int strokes) {
-    const stroke::CharacterFacts* facts = Facts(character);
-    QStringList readings;
-    if (facts) {
-        for (const std::string& reading : facts->pinyin) readings << QString::fromStdString(reading);
+void FactsPanel::SetContext(const QString& text) {
+    context_ = text;
+    contextRead_ = false;
+    contextCharacters_.clear();
+    contextReadings_.clear();
+}
+
+void FactsPanel::FollowRows(QPlainTextEdit* rows) {
+    rows_ = rows;
+    // Another row of the same character (the tab keeps its picture) may
+    // stand where the text reads it otherwise.
+    connect(rows, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (character_ != 0) ShowReadings();
+    });
+}
+
+int FactsPanel::ShownOccurrence() const {
+    if (!rows_) return 0;
+    const QString character = QString::fromUcs4(&character_, 1);
+    const QTextBlock current = rows_->textCursor().block();
+    if (!current.text().startsWith(character)) return 0;
+    int occurrence = 0;
+    for (QTextBlock block = current.previous(); block.isValid(); block = block.previous()) {
+        const QString row = block.text();
+        // A row: the character, then the spaces before its strokes.
+        if (row.startsWith(character) && row.size() > character.size() && row[character.size()] == QLatin1Char(' ')) {
+            ++occurrence;
+        }
     }
-    pinyin_->setText(readings.join(QStringLiteral("  ")));
+    return occurrence;
+}
+
+void FactsPanel::ShowReadings() {
+    // The reading in the text: that of the character's place the cursor's
+    // row stands for (the same place again when the text has fewer).
+    contextReading_.clear();
+    if (!context_.isEmpty() && character_ != 0) {
+        if (!contextRead_) {
+            contextRead_ = true;
+            const std::u16string_view text(reinterpret_cast<const char16_t*>(context_.utf16()),
+                                           static_cast<std::size_t>(context_.size()));
+            contextReadings_ = data_->Readings(text);
+            contextCharacters_ = context_.toStdU32String();
+        }
+        int wanted = ShownOccurrence();
+        std::size_t found = std::u32string::npos;
+        for (std::size_t at = contextCharacters_.find(character_); at != std::u32string::npos;
+             at = contextCharacters_.find(character_, at + 1)) {
+            found = at;
+            if (wanted-- == 0) break;
+        }
+        if (found != std::u32string::npos) contextReading_ = QString::fromStdString(contextReadings_[found]);
+    }
+    const stroke::CharacterFacts* facts = Facts(character_);
+    QStringList readings;
+    if (!contextReading_.isEmpty()) readings << contextReading_;
+    if (facts) {
+        for (const std::string& reading : facts->pinyin) {
+            const QString r = QString::fromStdString(reading);
+            if (!readings.contains(r)) readings << r;
+        }
+    }
+    // The reading in the text first, in red and underlined; the others after it.
+    QString shown;
+    for (const QString& r : readings) {
+        if (!shown.isEmpty()) shown += QStringLiteral("&nbsp;&nbsp;");
+        shown += r == contextReading_ ? QStringLiteral("<span style=\"color:#c62828; text-decoration: underline;\">%1</span>")
+                                              .arg(r.toHtmlEscaped())
+                                      : r.toHtmlEscaped();
+    }
+    plainPinyin_ = readings.join(QStringLiteral("  "));
+    pinyin_->setText(shown);
+    pinyin_->setToolTip(contextReading_.isEmpty() ? QString() : QStringLiteral("在查询的文字里读 %1").arg(contextReading_));
     pinyin_->setVisible(!readings.isEmpty());
+}
+
+void FactsPanel::ShowCharacter(char32_t character, int strokes) {
+    character_ = character;
+    const stroke::CharacterFacts* facts = Facts(character);
+    ShowReadings();
+    const stroke::WordsFile* words = character != 0 ? data_->Words() : nullptr;
+    words_->SetWords(words ? words->CommonWords(character) : std::vector<stroke::CommonWord>());
 
     QStringList details;
     if (facts && !facts->radical.empty()) details << QStringLiteral("部首 ") + QString::fromStdString(facts->radical);
@@ -113,7 +191,7 @@ void FactsPanel::ShowCharacter(char32_t character, int strokes) {
     ShowGloss();
 }
 
-QString FactsPanel::PinyinText() const { return pinyin_->text(); }
+QString FactsPanel::PinyinText() const { return plainPinyin_; }
 
 QString FactsPanel::DetailText() const { return detail_->text(); }
 

@@ -1,21 +1,28 @@
 #pragma once
 // What a learner reads beside a character's picture on the 笔顺图 tab: its
-// readings in pinyin, large (every reading, most common first), then its
-// radical and stroke count ("7 画"), and an English gloss in small type.
-// The facts file is read the first time a character is shown.
+// readings in pinyin, large (the one it has in the query's text first and
+// marked, then the others, most common first), then its radical and stroke
+// count ("7 画"), an English gloss in small type, and its common words
+// (组词, WordList). The facts and words files are read the first time a
+// character is shown.
 //
 // The same facts name each stroke (横折钩) for the squares under the picture
 // and for anyone else who asks (StrokeNames).
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "stroke/DataSet.h"
 
 class QLabel;
+class QPlainTextEdit;
+class WordList;
 
 class FactsPanel : public QWidget {
     Q_OBJECT
@@ -35,6 +42,18 @@ public:
     // character without facts shows its stroke count alone.
     void ShowCharacter(char32_t character, int strokes);
 
+    // The text whose rows the result box holds (the last query): a
+    // character's reading there is shown first. `rows` is the result box:
+    // the row under its cursor tells which of a character's places in the
+    // text is shown (行 in 银行行走: háng, then xíng).
+    void SetContext(const QString& text);
+    void FollowRows(QPlainTextEdit* rows);
+    // The reading of the character shown in the text, "" when there is none.
+    QString ContextReading() const { return contextReading_; }
+    // The common words of the character shown; the tab places them (under
+    // the picture, where they have its width).
+    WordList* Words() const { return words_; }
+
     // The names of the character's strokes (横, 横折钩 …), one a stroke, when
     // they agree with a row of `strokes` strokes; else an empty list.
     QStringList StrokeNames(char32_t character, int strokes);
@@ -42,11 +61,15 @@ public:
     // The character's facts (null when it has none or the file cannot be read).
     const stroke::CharacterFacts* Facts(char32_t character);
 
-    // What the panel shows: the pinyin line, the line with radical and
-    // stroke count, and the gloss (or why the facts are missing).
+    // What the panel shows: the pinyin line (as plain text), the line with
+    // radical and stroke count, and the gloss (or why the facts are missing).
     QString PinyinText() const;
     QString DetailText() const;
     QString GlossText() const;
+
+signals:
+    // A common word was clicked: it is to be looked up.
+    void WordChosen(const QString& word);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -54,12 +77,26 @@ protected:
 private:
     bool EnsureFacts();
     void ShowGloss();
+    void ShowReadings();
+    // Which of the character's places in the text the result box's cursor
+    // stands on (0 for the first), counting the rows of that character above it.
+    int ShownOccurrence() const;
 
     std::shared_ptr<stroke::DataSet> data_;
     QString loadError_;
 
     QLabel* pinyin_ = nullptr;
+    QString plainPinyin_;  // what pinyin_ shows, without the marks
     QLabel* detail_ = nullptr;
     QLabel* gloss_ = nullptr;
     QString fullGloss_;
+    WordList* words_ = nullptr;
+
+    char32_t character_ = 0;  // the character shown
+    QString context_;
+    bool contextRead_ = false;  // contextReadings_ are context_'s
+    std::u32string contextCharacters_;
+    std::vector<std::string> contextReadings_;
+    QString contextReading_;
+    QPointer<QPlainTextEdit> rows_;
 };

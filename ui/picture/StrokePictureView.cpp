@@ -26,6 +26,7 @@
 #include <exception>
 
 #include "FactsPanel.h"
+#include "WordList.h"
 #include "PictureDrawing.h"
 #include "RowView.h"
 #include "ZoomWindow.h"
@@ -287,6 +288,7 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     topLines->setContentsMargins(0, 0, 0, 0);
     topLines->setSpacing(6);
     topLines->addLayout(top);
+    topLines->addWidget(facts_->Words());  // the character's common words, the tab's width
     topLines->addWidget(controls_);
 
     steps_ = new picture::StepsPanel(this);
@@ -382,6 +384,7 @@ void StrokePictureView::SetDataSet(std::shared_ptr<stroke::DataSet> data) {
 void StrokePictureView::FollowRows(QPlainTextEdit* rows, QTabWidget* tabs) {
     rows_ = rows;
     tabs_ = tabs;
+    facts_->FollowRows(rows);  // which place of the character in the text the row is
     connect(rows, &QPlainTextEdit::cursorPositionChanged, this, &StrokePictureView::ScheduleFollow);
     connect(rows, &QPlainTextEdit::textChanged, this, [this] {
         // A new query empties the box first: its rows are shown from the first.

@@ -17,6 +17,7 @@
 #include <exception>
 #include <string>
 
+#include "SheetReadings.h"
 #include "stroke/SystemText.h"
 
 namespace {
@@ -254,6 +255,10 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     auto* checks = new QVBoxLayout;
     for (QCheckBox* box : {steps, merge, pinyin, strokeNames, nameLine}) checks->addWidget(box);
     form->addRow(QStringLiteral("内容："), checks);
+    readings = new SheetReadingsEditor(source, this);
+    readings->setVisible(!pinyin->isHidden() && pinyin->isChecked());
+    connect(pinyin, &QCheckBox::toggled, readings, &QWidget::setVisible);
+    form->addRow(readings);
     auto* page = new QHBoxLayout;
     page->addWidget(paper);
     page->addWidget(orientation);
@@ -322,6 +327,7 @@ SheetOptions SheetOptionsDialog::Options() const {
     options.traceShade = shade->value();
     options.paper = static_cast<SheetPaper>(paper->currentData().toInt());
     options.landscape = orientation->currentData().toBool();
+    if (options.pinyin) options.readings = readings->Readings();
     return options;
 }
 
@@ -331,6 +337,7 @@ QString SheetOptionsDialog::Summary() const { return summary->text(); }
 
 void SheetOptionsDialog::UpdateSummary() {
     const QString text = Text();
+    readings->SetText(text, merge->isChecked());
     QString said;
     bool fits = true;
     if (!source_.table) {

@@ -21,6 +21,7 @@ class QPushButton;
 class QSettings;
 class QSpinBox;
 class QTimer;
+class SheetReadingsEditor;
 
 // What the options dialog hands back.
 struct SheetRequest {
@@ -79,6 +80,7 @@ public:
     QCheckBox* merge = nullptr;
     QCheckBox* pinyin = nullptr;       // shown only when the facts file is there
     QCheckBox* strokeNames = nullptr;  // likewise
+    SheetReadingsEditor* readings = nullptr;  // the pinyin line's readings, shown with it
     QCheckBox* nameLine = nullptr;
     QComboBox* paper = nullptr;
     QComboBox* orientation = nullptr;

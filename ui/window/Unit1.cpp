@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "FactsPanel.h"
 #include "RowView.h"
 #include "SheetExport.h"
 #include "StrokePictureView.h"
@@ -204,10 +205,11 @@ void TForm1::CreateControls() {
                                              "chinese-character-strokes（ISC）、cnchar-order（MIT）\n"
                                              "rime 笔画词典（LGPL-3）\n"
                                              "笔顺图：hanzi-writer-data（Arphic 公共许可证）\n"
-                                             "拼音、部首与释义：Unicode Unihan（Unicode 许可证）"),
+                                             "拼音、部首与释义：Unicode Unihan（Unicode 许可证）\n"
+                                             "读音与组词：CC-CEDICT（CC BY-SA 4.0）、pinyin-pro（MIT）"),
                               TabSheet2),
                    "Label4");
-    Label4->setGeometry(20, 228, kClientWidth - 48, 110);
+    Label4->setGeometry(20, 228, kClientWidth - 48, 150);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label4->setWordWrap(true);
     Memo_DB = Named(new QPlainTextEdit(TabSheet2), "Memo_DB");
@@ -223,6 +225,12 @@ void TForm1::CreateControls() {
     TabSheet3->SetDataSet(data_);
     PageControl1->addTab(TabSheet3, QStringLiteral("笔顺图"));
     TabSheet3->FollowRows(Memo_Info, PageControl1);
+    // A common word clicked on the tab is looked up as if typed.
+    connect(TabSheet3->Facts(), &FactsPanel::WordChosen, this, [this](const QString& word) {
+        if (querying_) return;
+        ComboBox1->setEditText(word);
+        Button_SearchClick();
+    });
     SheetExportHooks sheetHooks;
     sheetHooks.source = [this] {
         return SheetSource{lastQuery_, &data_->Table(), data_->Pictures(), data_->Facts(), data_};
@@ -360,6 +368,7 @@ void TForm1::Button_SearchClick() {
         Memo_Info->clear();
         const QString input = ComboBox1->currentText();
         lastQuery_ = input;
+        TabSheet3->Facts()->SetContext(input);  // the tab reads each character as this text does
         query_ = std::make_unique<stroke::RowStream>(
             data_->Table(),
             std::u16string(reinterpret_cast<const char16_t*>(input.utf16()), static_cast<std::size_t>(input.size())));

@@ -1,11 +1,11 @@
 #pragma once
 // The program's data files, found in one search order and read once: the
 // stroke table BH.dat with the rows of BH-ext.dat, the stroke pictures
-// strokes.dat and the facts facts.dat. The window, the picture tab, the
+// strokes.dat, the facts facts.dat and the words words.dat. The window, the picture tab, the
 // facts panel, practice, the sheet and velkorin-rows all ask one DataSet.
 //
-// The table is loaded by LoadTable before anything reads it. The pictures and
-// the facts are read the first time anyone asks for them, on whichever thread
+// The table is loaded by LoadTable before anything reads it. The pictures,
+// the facts and the words are read the first time anyone asks for them, on whichever thread
 // asks; from then on every const member may be called from several threads
 // at once.
 
@@ -22,6 +22,7 @@
 #include "stroke/CharacterFacts.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
+#include "stroke/Words.h"
 
 namespace stroke {
 
@@ -68,10 +69,20 @@ public:
     std::string FactsErrorReason() const;
     std::filesystem::path FactsErrorFile() const;
 
+    // The words, read the first time they are asked for; null when the file
+    // cannot be read, and then the reason (UTF-8, naming the file).
+    const WordsFile* Words() const;
+    std::string WordsError() const;
+    // The reading of each character (code point) of text in that text:
+    // decided by its words where they do, else the character's commonest
+    // reading, else "" (ReadingsInText). Reads the words and the facts.
+    std::vector<std::string> Readings(std::u16string_view text) const;
+
     // Replaces the reader of a file (tests; a window that has its pictures
     // from elsewhere). Takes effect only before the first read.
     void SetPicturesLoader(std::function<StrokePictures()> loader);
     void SetFactsLoader(std::function<FactsFile()> loader);
+    void SetWordsLoader(std::function<WordsFile()> loader);
 
 private:
     // One file read on first use: its contents or why there are none.
@@ -90,6 +101,7 @@ private:
     StrokeTable table_;
     Lazy<StrokePictures> pictures_;
     Lazy<FactsFile> facts_;
+    Lazy<WordsFile> words_;
 };
 
 }  // namespace stroke

@@ -1,0 +1,96 @@
+#pragma once
+// The words of the words file (words.dat, shipped next to the facts): the
+// reading each character has in a text, decided by the words it stands in,
+// and the common words a character makes.
+//
+//   const stroke::WordsFile words = stroke::WordsFile::Load(path);
+//   stroke::ReadingsInText(u"长城长大", &words, facts);  // {"cháng", "chéng", "zhǎng", "dà"}
+//   words.CommonWords(U'地');  // {{"地方", "dì fāng", "place"}, …}, most frequent first
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace stroke {
+
+class FactsFile;
+
+// One common word of a character.
+struct CommonWord {
+    std::string word;    // "银行"
+    std::string pinyin;  // one syllable a character, separated by spaces: "yín háng"
+    std::string gloss;   // a short English meaning: "bank"
+};
+
+// A words file that cannot be read or is damaged. what() names the file, the
+// reason and, for damage, the byte offset.
+class WordsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class WordsFile {
+public:
+    // Largest file accepted (the shipped one takes about 3 MiB).
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+    static constexpr std::size_t kMaxWordLength = 8;      // characters
+    static constexpr std::size_t kCommonWordsShown = 6;
+
+    // Reads a whole words file (a regular file of at most kMaxFileBytes,
+    // opened without waiting); throws FileReadError when it cannot be read
+    // and WordsError when it is damaged (never a partial list).
+    static WordsFile Load(const std::filesystem::path& file);
+    // The same from the file's bytes; `file` only names it in errors.
+    static WordsFile FromBytes(std::string bytes, const std::filesystem::path& file);
+
+    // The reading of each character (code point) of text that a word of the
+    // text decides, "" where none does. The text is cut into the most
+    // probable words (frequent words cost less, a character outside any word
+    // more than any word).
+    std::vector<std::string> WordReadings(std::u32string_view text) const;
+
+    // Up to kCommonWordsShown common words holding the character, most
+    // frequent first; none for a character the file has no words of.
+    std::vector<CommonWord> CommonWords(char32_t character) const;
+
+    std::size_t Count() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::uint32_t text;        // the word's characters in text_
+        std::uint32_t pinyin;      // its syllables in bytes_ (space-separated, "~" marks an open one)
+        std::uint32_t gloss;       // its gloss in bytes_
+        std::uint16_t pinyinSize;
+        std::uint16_t glossSize;
+        std::uint8_t length;       // characters
+        float cost;                // of taking it as a word of a text
+    };
+    std::string_view Pinyin(const Entry& e) const { return std::string_view(bytes_).substr(e.pinyin, e.pinyinSize); }
+
+    std::string bytes_;
+    // Every word's characters, one after the other; byWord_'s keys point
+    // into it, so it stays where it is when the set is moved.
+    std::unique_ptr<std::u32string> text_ = std::make_unique<std::u32string>();
+    std::vector<Entry> entries_;
+    std::unordered_map<std::u32string_view, std::uint32_t> byWord_;
+    // The longest word that begins with these two characters.
+    std::unordered_map<std::uint64_t, std::uint8_t> longestFrom_;
+    std::unordered_map<char32_t, std::vector<std::uint32_t>> common_;
+    float outsideCost_ = 0;
+};
+
+// The reading of each character (code point) of text in that text: the one
+// a word decides (words may be null), else the one its neighbours decide
+// (the particles 地 and 得 read de in 慢慢地 and 跑得快, the measure word 只
+// zhī in 一只猫), else the character's commonest reading in facts (may be
+// null), else "" (not a Chinese character the data knows).
+std::vector<std::string> ReadingsInText(std::u16string_view text, const WordsFile* words, const FactsFile* facts);
+std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFile* words, const FactsFile* facts);
+
+}  // namespace stroke

@@ -1,0 +1,169 @@
+// The words file reader and the reading of a text: a small words file
+// written here, read back, cut into words, and damaged in each way a reader
+// must refuse before it trusts a count.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SpecialFiles.h"
+#include "TestFolder.h"
+#include "stroke/FileBytes.h"
+#include "stroke/Words.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Most frequent first: 还有 before 有书, so 还有书 is 还有 + 书; 还书 decides
+// 还 huán; 地道 leaves 道 open; 银行 and 行长 share 行.
+std::string Lines() {
+    return "还有\thái yǒu\tthere is still\n"
+           "银行\tyín háng\tbank\n"
+           "行长\tháng zhǎng\tbank president\n"
+           "有书\tyǒu shū\t\n"
+           "还书\thuán shū\treturn books\n"
+           "地道\tdì ~dào\tauthentic\n"
+           "长城\tcháng chéng\tthe Great Wall\n"
+           "一模一样\tyī mú yī yàng\texactly the same\n"
+           "𠀀𠀁\tqiū hē\t\n";
+}
+std::string File(const std::string& lines = Lines(), int count = 9) {
+    return "velkorin-words 1 " + std::to_string(count) + "\n" + lines;
+}
+
+const stroke::WordsFile& Words() {
+    static const stroke::WordsFile words = stroke::WordsFile::FromBytes(File(), "words.dat");
+    return words;
+}
+
+TEST(WordsFile, CutsATextIntoItsMostProbableWords) {
+    struct Case {
+        const char32_t* text;
+        Strings readings;  // "" where no word decides
+    };
+    const Case cases[] = {
+        {U"还有书", {"hái", "yǒu", ""}},        // 还有 is more frequent than 有书
+        {U"还书", {"huán", "shū"}},
+        {U"银行行长", {"yín", "háng", "háng", "zhǎng"}},
+        {U"地道", {"dì", ""}},                  // the word leaves 道 open
+        {U"长城，长", {"cháng", "chéng", "", ""}},
+        {U"一模一样", {"yī", "mú", "yī", "yàng"}},
+        {U"书", {""}},
+        {U"", {}},
+        {U"a𠀀𠀁b", {"", "qiū", "hē", ""}},    // beyond the BMP
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u32string(c.text).size()));
+        EXPECT_EQ(Words().WordReadings(c.text), c.readings);
+    }
+}
+
+TEST(WordsFile, CommonWordsAreTheFirstWithAMeaning) {
+    const auto words = Words().CommonWords(U'行');
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0].word, "银行");
+    EXPECT_EQ(words[0].pinyin, "yín háng");
+    EXPECT_EQ(words[0].gloss, "bank");
+    EXPECT_EQ(words[1].word, "行长");
+    EXPECT_EQ(Words().CommonWords(U'道').at(0).pinyin, "dì dào");  // shown without the mark
+    EXPECT_TRUE(Words().CommonWords(U'𠀀').empty());                 // no gloss: not a common word
+    EXPECT_TRUE(Words().CommonWords(U'书').size() == 1u);            // 还书 only: 有书 has no gloss
+    EXPECT_EQ(Words().CommonWords(U'一').size(), 1u);                // 一模一样 once
+}
+
+TEST(WordsFile, KeepsTheSixMostFrequent) {
+    std::string lines;
+    const char* seconds[] = {"一", "二", "三", "四", "五", "六", "七", "八"};
+    for (const char* s : seconds) lines += std::string("大") + s + "\tdà yī\tbig\n";
+    const auto words = stroke::WordsFile::FromBytes(File(lines, 8), "w").CommonWords(U'大');
+    ASSERT_EQ(words.size(), stroke::WordsFile::kCommonWordsShown);
+    EXPECT_EQ(words.front().word, "大一");
+    EXPECT_EQ(words.back().word, "大六");
+}
+
+TEST(WordsFile, ReadingsFallBackToTheCharactersOwn) {
+    // Without facts a character no word decides has no reading.
+    EXPECT_EQ(stroke::ReadingsInText(u"还书地", &Words(), nullptr), (Strings{"huán", "shū", ""}));
+    EXPECT_EQ(stroke::ReadingsInText(u"还书", nullptr, nullptr), (Strings{"", ""}));
+}
+
+TEST(WordsFile, NeighboursDecideParticlesAndMeasureWords) {
+    struct Case {
+        const char16_t* text;
+        std::size_t at;
+        const char* reading;  // "" : not decided here
+    };
+    const Case cases[] = {
+        {u"慢慢地走", 2, "de"}, {u"高高兴兴地", 4, "de"}, {u"地", 0, ""}, {u"大地", 1, ""}, {u"aa地", 2, ""},
+        {u"跑得快", 1, "de"},   {u"他得去", 1, ""},       {u"得", 0, ""}, {u"跑得", 1, ""},  {u"跑得!", 1, ""},
+        {u"一只", 1, "zhī"},    {u"3只", 1, "zhī"},       {u"这只猫", 1, "zhī"}, {u"只有", 0, ""}, {u"他只", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        EXPECT_EQ(stroke::ReadingsInText(c.text, nullptr, nullptr).at(c.at), c.reading);
+    }
+}
+
+TEST(WordsFile, RefusesDamageNamingFileAndPlace) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;  // part of the error
+    };
+    const Case cases[] = {
+        {"empty", "", "is empty"},
+        {"other header", "velkorin-facts 1 9\n" + Lines(), "is not a words file"},
+        {"count missing", File(Lines(), 9).replace(17, 1, ""), "word count"},
+        {"count not a number", "velkorin-words 1 9x\n" + Lines(), "not a number"},
+        {"count past the bytes", File(Lines(), 100000), "more words than bytes left"},
+        {"huge count", "velkorin-words 1 99999999999999999999999\n" + Lines(), "damaged"},
+        {"one word fewer", File(Lines(), 8), "bytes follow the last word"},
+        {"one word more", File(Lines() + Lines().substr(0, 10), 10), "damaged"},
+        {"no line end", File(Lines().substr(0, Lines().size() - 1)), "no line end"},
+        {"no tab", File("还有 hái yǒu\n", 1), "separated by tabs"},
+        {"three tabs", File("还有\thái yǒu\tx\ty\n", 1), "separated by tabs"},
+        {"syllables", File("还有\thái\tstill\n", 1), "as many as the characters"},
+        {"empty syllable", File("还有\thái  yǒu\t\n", 1), "empty syllable"},
+        {"open and empty", File("还有\thái ~\t\n", 1), "empty syllable"},
+        {"one character", File("还\thái\tstill\n", 1), "wrong length"},
+        {"nine characters", File("一二三四五六七八九\ta a a a a a a a a\t\n", 1), "wrong length"},
+        {"not Chinese", File("ab\tab ab\tletters\n", 1), "not Chinese"},
+        {"not UTF-8", File("还有\thái y\xFFǒu\t\n", 1), "not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            (void)stroke::WordsFile::FromBytes(c.bytes, "/data/words.dat");
+            ADD_FAILURE() << "accepted";
+        } catch (const stroke::WordsError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("/data/words.dat"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            if (message.find("damaged:") != std::string::npos) {
+                EXPECT_NE(message.find("at byte"), std::string::npos) << message;
+            }
+        }
+    }
+}
+
+TEST(WordsFile, OnlyARegularFileOfBoundedSizeIsRead) {
+    testsupport::TempDir dir;
+    EXPECT_EQ(stroke::WordsFile::Load(dir.Write("words.dat", File())).Count(), 9u);
+    EXPECT_THROW((void)stroke::WordsFile::Load(dir.path() / "none.dat"), stroke::FileReadError);
+    EXPECT_THROW((void)stroke::WordsFile::Load(dir.path()), stroke::FileReadError);  // a folder
+    if (const auto fifo = dir.path() / "fifo.dat"; testsupport::MakeFifo(fifo)) {
+        EXPECT_THROW((void)stroke::WordsFile::Load(fifo), stroke::FileReadError);  // refused, not waited on
+    }
+    EXPECT_THROW((void)stroke::WordsFile::FromBytes(std::string(stroke::WordsFile::kMaxFileBytes + 1, 'x'), "big"),
+                 stroke::WordsError);
+}
+
+TEST(WordsFile, MovedSetStillFindsItsWords) {
+    stroke::WordsFile first = stroke::WordsFile::FromBytes(File("还书\thuán shū\tx\n", 1), "w");
+    const stroke::WordsFile moved = std::move(first);
+    EXPECT_EQ(moved.WordReadings(U"还书"), (Strings{"huán", "shū"}));
+}
+
+}  // namespace

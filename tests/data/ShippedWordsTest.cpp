@@ -1,0 +1,204 @@
+// Checks of the shipped words file data/words.dat with data/facts.dat: the
+// reading of polyphones in words and sentences, written by hand from the
+// readings of a standard dictionary (现代汉语词典), and the common words of
+// characters a learner meets first.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "stroke/CharacterFacts.h"
+#include "stroke/Utf.h"
+#include "stroke/Words.h"
+
+namespace {
+
+const stroke::FactsFile& Facts() {
+    static const stroke::FactsFile facts = stroke::FactsFile::Load(FACTS_DAT_PATH);
+    return facts;
+}
+const stroke::WordsFile& Words() {
+    static const stroke::WordsFile words = stroke::WordsFile::Load(WORDS_DAT_PATH);
+    return words;
+}
+
+TEST(ShippedWords, PolyphonesReadAsTheirWordsDecide) {
+    struct Case {
+        const char* text;
+        std::vector<std::pair<std::size_t, const char*>> readings;  // character (from 0) and its reading
+    };
+    const Case cases[] = {
+        {"疑是地上霜", {{2, "dì"}, {3, "shang"}}},  // 地上 dìshang, as the dictionary writes it
+        {"床前明月光，疑是地上霜。", {{8, "dì"}, {9, "shang"}}},
+        {"妈妈", {{0, "mā"}, {1, "ma"}}},
+        {"朋友", {{1, "you"}}},
+        {"晚上", {{1, "shang"}}},
+        {"东西南北", {{1, "xī"}}},
+        {"长城", {{0, "cháng"}}},
+        {"长江", {{0, "cháng"}}},
+        {"长大", {{0, "zhǎng"}}},
+        {"校长", {{1, "zhǎng"}}},
+        {"银行", {{1, "háng"}}},
+        {"银行行长", {{1, "háng"}, {2, "háng"}, {3, "zhǎng"}}},
+        {"行走", {{0, "xíng"}}},
+        {"旅行", {{1, "xíng"}}},
+        {"行人", {{0, "xíng"}}},
+        {"还有", {{0, "hái"}}},
+        {"还是", {{0, "hái"}}},
+        {"还书", {{0, "huán"}}},
+        {"还给", {{0, "huán"}}},
+        {"我还有一本书", {{1, "hái"}}},
+        {"了解", {{0, "liǎo"}}},
+        {"好了", {{1, "le"}}},
+        {"为了", {{0, "wèi"}, {1, "le"}}},
+        {"我的书", {{1, "de"}}},
+        {"桌子", {{1, "zi"}}},
+        {"目的", {{1, "dì"}}},
+        {"的确", {{0, "dí"}}},
+        {"似的", {{0, "shì"}, {1, "de"}}},
+        {"相似", {{1, "sì"}}},
+        {"重要", {{0, "zhòng"}}},
+        {"重新", {{0, "chóng"}}},
+        {"音乐", {{1, "yuè"}}},
+        {"快乐", {{1, "lè"}}},
+        {"睡觉", {{1, "jiào"}}},
+        {"觉得", {{0, "jué"}, {1, "de"}}},
+        {"得到", {{0, "dé"}}},
+        {"首都", {{1, "dū"}}},
+        {"都是", {{0, "dōu"}}},
+        {"会计", {{0, "kuài"}}},
+        {"开会", {{1, "huì"}}},
+        {"中奖", {{0, "zhòng"}}},
+        {"中间", {{0, "zhōng"}, {1, "jiān"}}},
+        {"爱好", {{1, "hào"}}},
+        {"好人", {{0, "hǎo"}}},
+        {"大夫", {{0, "dài"}}},
+        {"大家", {{0, "dà"}}},
+        {"成为", {{1, "wéi"}}},
+        {"为什么", {{0, "wèi"}, {1, "shén"}}},
+        {"朝代", {{0, "cháo"}}},
+        {"朝气", {{0, "zhāo"}}},
+        {"教书", {{0, "jiāo"}}},
+        {"教室", {{0, "jiào"}}},
+        {"发现", {{0, "fā"}}},
+        {"理发", {{1, "fà"}}},
+        {"头发", {{0, "tóu"}, {1, "fa"}}},  // tóufa, as the dictionary writes it
+        {"便宜", {{0, "pián"}}},
+        {"方便", {{1, "biàn"}}},
+        {"只有", {{0, "zhǐ"}}},
+        {"船只", {{1, "zhī"}}},
+        {"弹琴", {{0, "tán"}}},
+        {"子弹", {{1, "dàn"}}},
+        {"传说", {{0, "chuán"}}},
+        {"自传", {{1, "zhuàn"}}},
+        {"差不多", {{0, "chà"}}},
+        {"出差", {{1, "chāi"}}},
+        {"差别", {{0, "chā"}}},
+        {"应该", {{0, "yīng"}}},
+        {"处理", {{0, "chǔ"}}},
+        {"到处", {{1, "chù"}}},
+        {"参加", {{0, "cān"}}},
+        {"人参", {{1, "shēn"}}},
+        {"调查", {{0, "diào"}}},
+        {"空调", {{1, "tiáo"}}},
+        {"种子", {{0, "zhǒng"}, {1, "zi"}}},
+        {"种树", {{0, "zhòng"}}},
+        {"相信", {{0, "xiāng"}}},
+        {"照相", {{1, "xiàng"}}},
+        {"当然", {{0, "dāng"}}},
+        {"上当", {{1, "dàng"}}},
+        {"看守", {{0, "kān"}}},
+        {"少年", {{0, "shào"}}},
+        {"少数", {{0, "shǎo"}, {1, "shù"}}},
+        {"背包", {{0, "bēi"}}},
+        {"空气", {{0, "kōng"}}},
+        {"空白", {{0, "kòng"}}},
+        {"提防", {{0, "dī"}}},
+        {"奇数", {{0, "jī"}}},
+        {"奇怪", {{0, "qí"}}},
+        {"角色", {{0, "jué"}}},
+        {"三角", {{1, "jiǎo"}}},
+        {"曾经", {{0, "céng"}}},
+        {"曾祖父", {{0, "zēng"}}},
+        {"一模一样", {{0, "yī"}, {1, "mú"}}},
+        {"模范", {{0, "mó"}}},
+        {"着急", {{0, "zháo"}}},
+        {"睡着", {{1, "zháo"}}},
+        {"干净", {{0, "gān"}}},
+        {"干活", {{0, "gàn"}}},
+        {"灾难", {{1, "nàn"}}},
+        {"难过", {{0, "nán"}}},
+        {"投降", {{1, "xiáng"}}},
+        {"下降", {{1, "jiàng"}}},
+        {"没收", {{0, "mò"}}},
+        {"没有", {{0, "méi"}}},
+        {"漂亮", {{0, "piào"}}},
+        {"漂流", {{0, "piāo"}}},
+        {"恶心", {{0, "ě"}}},
+        {"可恶", {{1, "wù"}}},
+        {"宿舍", {{1, "shè"}}},
+        {"舍得", {{0, "shě"}}},
+        {"正月", {{0, "zhēng"}}},
+        {"重量", {{0, "zhòng"}, {1, "liàng"}}},
+        {"慢慢地走", {{2, "de"}}},
+        {"高高兴兴地", {{4, "de"}}},
+        {"土地", {{1, "dì"}}},
+        {"他跑得快", {{2, "de"}}},
+        {"字写得好", {{2, "de"}}},
+        {"他得第一", {{1, "dé"}}},
+        {"一只猫", {{1, "zhī"}}},
+        {"两只手", {{1, "zhī"}}},
+        {"只要", {{0, "zhǐ"}}},
+        {"我只有一本书", {{1, "zhǐ"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::string> readings = stroke::ReadingsInText(stroke::FromUtf8(c.text), &Words(), &Facts());
+        for (const auto& [at, reading] : c.readings) {
+            ASSERT_LT(at, readings.size());
+            EXPECT_EQ(readings[at], reading) << "character " << at;
+        }
+    }
+}
+
+TEST(ShippedWords, EveryCharacterOfASentenceHasAReading) {
+    const auto readings = stroke::ReadingsInText(u"床前明月光，疑是地上霜。举头望明月，低头思故乡。", &Words(), &Facts());
+    const std::vector<std::string> expected = {"chuáng", "qián", "míng", "yuè", "guāng", "", "yí", "shì", "dì",
+                                               "shang", "shuāng", "", "jǔ", "tóu", "wàng", "míng", "yuè", "",
+                                               "dī", "tóu", "sī", "gù", "xiāng", ""};
+    EXPECT_EQ(readings, expected);
+}
+
+TEST(ShippedWords, CommonWordsOfFirstCharacters) {
+    struct Case {
+        char32_t character;
+        const char* word;  // one of its six common words
+        const char* pinyin;
+    };
+    const Case cases[] = {
+        {U'地', "地球", "dì qiú"}, {U'长', "长大", "zhǎng dà"}, {U'行', "银行", "yín háng"},
+        {U'还', "还有", "hái yǒu"}, {U'了', "了解", "liǎo jiě"}, {U'大', "大家", "dà jiā"},
+        {U'学', "学生", "xué sheng"}, {U'中', "中国", "zhōng guó"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const auto words = Words().CommonWords(c.character);
+        ASSERT_FALSE(words.empty());
+        EXPECT_LE(words.size(), stroke::WordsFile::kCommonWordsShown);
+        bool found = false;
+        for (const auto& w : words) {
+            EXPECT_FALSE(w.gloss.empty()) << w.word;
+            EXPECT_NE(stroke::FromUtf8(w.word).find(static_cast<char16_t>(c.character)), std::u16string::npos);
+            if (w.word == c.word) {
+                found = true;
+                EXPECT_EQ(w.pinyin, c.pinyin);
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+}  // namespace
