@@ -52,11 +52,31 @@ void AddSheetReadings(std::vector<SheetRow>& rows, const SheetSource& source, co
     }
 }
 
+void AddSheetReadings(std::vector<SheetUnit>& units, const SheetSource& source, const QString& text,
+                      const SheetOptions& options) {
+    // The units' characters are the text's rows in order, as rows unmerged
+    // are; punctuation marks (no strokes) are no rows.
+    std::vector<SheetRow*> places;
+    std::vector<SheetRow> cells;
+    for (SheetUnit& unit : units) {
+        for (SheetRow& cell : unit.cells) {
+            if (cell.strokeCount == 0) continue;
+            places.push_back(&cell);
+            cells.push_back(cell);
+        }
+    }
+    AddSheetReadings(cells, source, text, options);
+    for (std::size_t i = 0; i < cells.size(); ++i) places[i]->reading = cells[i].reading;
+}
+
 SheetLayout LayOutSheet(const SheetSource& source, const QString& text, const SheetOptions& options) {
     if (options.mode != SheetMode::Characters) {
         std::vector<SheetUnit> units;
         if (source.table) units = MakeSheetUnits(*source.table, text, options.mode, kMostCells);
-        if (source.facts && options.pinyin) AddSheetFacts(units, *source.facts);
+        if (source.facts && options.pinyin) {
+            AddSheetFacts(units, *source.facts);
+            AddSheetReadings(units, source, text, options);
+        }
         return LayOutSheet(text, units, options);
     }
     const stroke::StrokePictures none;

@@ -37,6 +37,9 @@ QStringList SheetReadingsOf(const SheetSource& source, const QString& text, cons
 // merged row, that of the character's first place.
 void AddSheetReadings(std::vector<SheetRow>& rows, const SheetSource& source, const QString& text,
                       const SheetOptions& options);
+// The same for the characters of a words or lines sheet.
+void AddSheetReadings(std::vector<SheetUnit>& units, const SheetSource& source, const QString& text,
+                      const SheetOptions& options);
 
 // The rows of text for a sheet, no more than the longest sheet can hold.
 std::vector<SheetRow> SheetRowsOf(const stroke::StrokeTable& table, const QString& text, const SheetOptions& options);

@@ -1288,6 +1288,7 @@ TEST_F(SheetCommandTest, PinyinOfEveryCharacterInsideItsSquare) {
     fs::remove(dir.path() / "BH.dat");
     dir.Link(VELKORIN_SHIPPED_TABLE, "BH.dat");
     dir.Link(VELKORIN_SHIPPED_FACTS, "facts.dat");
+    dir.Link(VELKORIN_SHIPPED_WORDS, "words.dat");
     const QString text = QStringLiteral("床前明月光");
     ASSERT_EQ(Sheet({QStringLiteral("out.pdf"), QStringLiteral("--pinyin"), text}), 0) << err.toStdString();
     const ShippedData data;
@@ -1340,6 +1341,9 @@ TEST_F(SheetCommandTest, ThePinyinLineReadsEachCharacterAsItsTextDoes) {
          {QStringLiteral("yí"), QStringLiteral("shì"), QStringLiteral("de"), QStringLiteral("shàng"), QStringLiteral("shuāng")}},
         {{QStringLiteral("--no-merge"), QStringLiteral("--reading"), QStringLiteral("长=zhǎng")}, QStringLiteral("长城长大"),
          {QStringLiteral("zhǎng"), QStringLiteral("chéng"), QStringLiteral("zhǎng"), QStringLiteral("dà")}},
+        // A words sheet reads its characters in the text too.
+        {{QStringLiteral("--mode=words"), QStringLiteral("--pinyin")}, QStringLiteral("长城 长大"),
+         {QStringLiteral("cháng"), QStringLiteral("chéng"), QStringLiteral("zhǎng"), QStringLiteral("dà")}},
     };
     for (const Case& c : cases) {
         const std::string what = c.args.join(' ').toStdString();
@@ -1349,11 +1353,17 @@ TEST_F(SheetCommandTest, ThePinyinLineReadsEachCharacterAsItsTextDoes) {
         QString text;
         ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / "out.pdf"), QStringLiteral("-")}, &text), 0);
         QStringList lines;
-        static const QRegularExpression pinyin(QStringLiteral("^[a-zāáǎàēéěèīíǐìōóǒòūúǔùüǖǘǚǜ]+$"));
+        // The PDF holds the letters as a schoolbook sets them (ɑ ɡ, ı under
+        // a tone); the tone marks are drawn over them, not written as text.
+        static const QRegularExpression pinyin(QStringLiteral("^[a-zɑɡıü]+$"));
         for (const QString& line : text.split(QLatin1Char('\n'))) {
-            if (pinyin.match(line.trimmed()).hasMatch()) lines << line.trimmed();
+            for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (pinyin.match(word).hasMatch()) lines << word;
+            }
         }
-        EXPECT_EQ(lines, c.readings) << what << "\n" << text.toStdString();
+        QStringList expected;
+        for (const QString& reading : c.readings) expected << SchoolbookPinyin(reading).letters;
+        EXPECT_EQ(lines, expected) << what << "\n" << text.toStdString();
     }
     // A reading that is not one: exit 2 with the reason, nothing written.
     fs::remove(dir.path() / "out.pdf");
