@@ -122,10 +122,22 @@ void AddSheetFacts(std::vector<SheetRow>& rows, const stroke::FactsFile& facts) 
 
 namespace {
 
-// Cuts a run of Han characters at the words a dictionary knows; where the
-// break rules cannot be had (a build without their data), the run stays whole.
-std::vector<qsizetype> WordBreaks(const QString& run) {
+// Cuts a run of Han characters at its words: those of the word list when
+// there is one (the words that also decide the readings, the same on every
+// system), else those of ICU's dictionary; where neither can be had (a build
+// without ICU's break data), the run stays whole. UTF-16 offsets.
+std::vector<qsizetype> WordBreaks(const QString& run, const stroke::WordsFile* wordList) {
     std::vector<qsizetype> breaks;
+    if (wordList) {
+        const std::u32string characters = run.toStdU32String();
+        std::size_t done = 0;
+        qsizetype at = 0;
+        for (const std::size_t cut : wordList->WordCuts(characters)) {
+            for (; done < cut; ++done) at += characters[done] > 0xFFFF ? 2 : 1;
+            breaks.push_back(at);
+        }
+        return breaks;
+    }
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(icu::Locale::getChinese(), status));
     if (U_FAILURE(status) || !words) return breaks;
@@ -161,7 +173,7 @@ bool IsMark(char32_t c) {
 }  // namespace
 
 std::vector<SheetUnit> MakeSheetUnits(const stroke::StrokeTable& table, const QString& text, SheetMode mode,
-                                      std::size_t maxCells) {
+                                      std::size_t maxCells, const stroke::WordsFile* wordList) {
     const std::vector<SheetRow> rows = MakeSheetRows(table, text, false, maxCells);
     std::vector<SheetUnit> units;
     SheetUnit unit;
@@ -206,7 +218,7 @@ std::vector<SheetUnit> MakeSheetUnits(const stroke::StrokeTable& table, const QS
     for (SheetUnit& run : units) {
         qsizetype from = 0;
         std::size_t cell = 0;
-        std::vector<qsizetype> breaks = run.cells.size() > 2 ? WordBreaks(run.text) : std::vector<qsizetype>{};
+        std::vector<qsizetype> breaks = run.cells.size() > 2 ? WordBreaks(run.text, wordList) : std::vector<qsizetype>{};
         breaks.push_back(run.text.size());
         for (const qsizetype at : breaks) {
             SheetUnit word;

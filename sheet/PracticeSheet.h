@@ -26,6 +26,7 @@
 #include "stroke/Lookup.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
+#include "stroke/Words.h"
 
 class QIODevice;
 class QPageLayout;
@@ -62,13 +63,15 @@ struct SheetUnit {
 };
 
 // The text cut into words (at spaces, punctuation and line breaks, and a run
-// of characters at the words a dictionary knows where it can tell them) or
+// of characters at its words: those of wordList where given, else those ICU's
+// dictionary knows where it can tell them) or
 // into lines (each up to and with its punctuation: ，。！？；：、 end a line,
 // closing quotes stay with it; ASCII marks become their full-width forms).
 // Characters without a row, letters and digits are left out. Stops after
 // maxCells characters (marks not counted).
 std::vector<SheetUnit> MakeSheetUnits(const stroke::StrokeTable& table, const QString& text, SheetMode mode,
-                                      std::size_t maxCells = std::numeric_limits<std::size_t>::max());
+                                      std::size_t maxCells = std::numeric_limits<std::size_t>::max(),
+                                      const stroke::WordsFile* wordList = nullptr);
 
 // AddSheetFacts for every character of every unit.
 void AddSheetFacts(std::vector<SheetUnit>& units, const stroke::FactsFile& facts);

@@ -7,6 +7,11 @@ namespace {
 constexpr std::size_t kMostRows = static_cast<std::size_t>(g::kMaxPages) * g::kMaxBlocksPerPage + 1;
 // A block of a words sheet holds up to a line of characters, and no line holds 32 squares.
 constexpr std::size_t kMostCells = kMostRows * 32;
+
+// The word list that cuts the text and decides its readings, if any.
+const stroke::WordsFile* WordsOf(const SheetSource& source) {
+    return source.words ? source.words : source.data ? source.data->Words() : nullptr;
+}
 }  // namespace
 
 std::vector<SheetRow> SheetRowsOf(const stroke::StrokeTable& table, const QString& text, const SheetOptions& options) {
@@ -14,7 +19,7 @@ std::vector<SheetRow> SheetRowsOf(const stroke::StrokeTable& table, const QStrin
 }
 
 QStringList SheetReadingsOf(const SheetSource& source, const QString& text, const SheetOptions& options) {
-    const stroke::WordsFile* words = source.words ? source.words : source.data ? source.data->Words() : nullptr;
+    const stroke::WordsFile* words = WordsOf(source);
     const std::vector<std::string> found = stroke::ReadingsInText(
         std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())),
         words, source.facts);
@@ -72,7 +77,7 @@ void AddSheetReadings(std::vector<SheetUnit>& units, const SheetSource& source, 
 SheetLayout LayOutSheet(const SheetSource& source, const QString& text, const SheetOptions& options) {
     if (options.mode != SheetMode::Characters) {
         std::vector<SheetUnit> units;
-        if (source.table) units = MakeSheetUnits(*source.table, text, options.mode, kMostCells);
+        if (source.table) units = MakeSheetUnits(*source.table, text, options.mode, kMostCells, WordsOf(source));
         if (source.facts && options.pinyin) {
             AddSheetFacts(units, *source.facts);
             AddSheetReadings(units, source, text, options);

@@ -193,18 +193,18 @@ WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& f
     return words;
 }
 
-std::vector<std::string> WordsFile::WordReadings(std::u32string_view text) const {
+std::vector<std::uint32_t> WordsFile::BestCut(std::u32string_view text) const {
     const std::size_t n = text.size();
     constexpr float kNone = std::numeric_limits<float>::infinity();
     // best[i]: the least cost of cutting text[0, i); from[i]: the word that
     // ends there (its index) or none (a character outside words).
     std::vector<float> best(n + 1, kNone);
-    std::vector<std::uint32_t> from(n + 1, std::numeric_limits<std::uint32_t>::max());
+    std::vector<std::uint32_t> from(n + 1, kOutside);
     best[0] = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (best[i] + outsideCost_ < best[i + 1]) {
             best[i + 1] = best[i] + outsideCost_;
-            from[i + 1] = std::numeric_limits<std::uint32_t>::max();
+            from[i + 1] = kOutside;
         }
         if (i + 1 >= n) continue;
         const auto longest = longestFrom_.find(PairKey(text[i], text[i + 1]));
@@ -220,10 +220,27 @@ std::vector<std::string> WordsFile::WordReadings(std::u32string_view text) const
             }
         }
     }
+    return from;
+}
+
+std::vector<std::size_t> WordsFile::WordCuts(std::u32string_view text) const {
+    const std::vector<std::uint32_t> from = BestCut(text);
+    std::vector<std::size_t> cuts;
+    for (std::size_t end = text.size(); end > 0;) {
+        end -= from[end] == kOutside ? 1 : entries_[from[end]].length;
+        if (end > 0) cuts.push_back(end);
+    }
+    std::reverse(cuts.begin(), cuts.end());
+    return cuts;
+}
+
+std::vector<std::string> WordsFile::WordReadings(std::u32string_view text) const {
+    const std::size_t n = text.size();
+    const std::vector<std::uint32_t> from = BestCut(text);
     std::vector<std::string> readings(n);
     for (std::size_t end = n; end > 0;) {
         const std::uint32_t index = from[end];
-        if (index == std::numeric_limits<std::uint32_t>::max()) {
+        if (index == kOutside) {
             --end;
             continue;
         }

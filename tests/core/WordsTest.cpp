@@ -41,22 +41,24 @@ const stroke::WordsFile& Words() {
 TEST(WordsFile, CutsATextIntoItsMostProbableWords) {
     struct Case {
         const char32_t* text;
-        Strings readings;  // "" where no word decides
+        Strings readings;               // "" where no word decides
+        std::vector<std::size_t> cuts;  // between the words and lone characters
     };
     const Case cases[] = {
-        {U"还有书", {"hái", "yǒu", ""}},        // 还有 is more frequent than 有书
-        {U"还书", {"huán", "shū"}},
-        {U"银行行长", {"yín", "háng", "háng", "zhǎng"}},
-        {U"地道", {"dì", ""}},                  // the word leaves 道 open
-        {U"长城，长", {"cháng", "chéng", "", ""}},
-        {U"一模一样", {"yī", "mú", "yī", "yàng"}},
-        {U"书", {""}},
-        {U"", {}},
-        {U"a𠀀𠀁b", {"", "qiū", "hē", ""}},    // beyond the BMP
+        {U"还有书", {"hái", "yǒu", ""}, {2}},        // 还有 is more frequent than 有书
+        {U"还书", {"huán", "shū"}, {}},
+        {U"银行行长", {"yín", "háng", "háng", "zhǎng"}, {2}},
+        {U"地道", {"dì", ""}, {}},                  // the word leaves 道 open
+        {U"长城，长", {"cháng", "chéng", "", ""}, {2, 3}},
+        {U"一模一样", {"yī", "mú", "yī", "yàng"}, {}},
+        {U"书", {""}, {}},
+        {U"", {}, {}},
+        {U"a𠀀𠀁b", {"", "qiū", "hē", ""}, {1, 3}},    // beyond the BMP
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u32string(c.text).size()));
         EXPECT_EQ(Words().WordReadings(c.text), c.readings);
+        EXPECT_EQ(Words().WordCuts(c.text), c.cuts);
     }
 }
 

@@ -834,10 +834,14 @@ TEST(SheetUnitsTest, WordsAndLinesOfTheText) {
     for (const Case& c : cases) {
         EXPECT_EQ(texts(MakeSheetUnits(data.table, c.text, c.mode)), c.units) << c.text.toStdString();
     }
-    // A run without spaces is cut into words, every character kept in order.
-    const auto words = MakeSheetUnits(data.table, QStringLiteral("举头望明月低头思故乡"), SheetMode::Words);
-    EXPECT_GT(words.size(), 2u);
-    EXPECT_EQ(texts(words).join(QString()), QStringLiteral("举头望明月低头思故乡"));
+    // A run without spaces is cut at the words of the word list, on every
+    // system; without one, at those ICU's dictionary knows, where it has one.
+    const stroke::WordsFile wordList = stroke::WordsFile::Load(VELKORIN_SHIPPED_WORDS);
+    const QString run = QStringLiteral("望明月低头思故乡");
+    EXPECT_EQ(texts(MakeSheetUnits(data.table, run, SheetMode::Words, 100, &wordList)),
+              (QStringList{QStringLiteral("望"), QStringLiteral("明月"), QStringLiteral("低头"), QStringLiteral("思"),
+                           QStringLiteral("故乡")}));
+    EXPECT_EQ(texts(MakeSheetUnits(data.table, run, SheetMode::Words)).join(QString()), run);
     // Each character's record is its row; a mark has none.
     auto lines = MakeSheetUnits(data.table, QStringLiteral("地上霜。"), SheetMode::Lines);
     AddSheetFacts(lines, data.facts);

@@ -55,6 +55,11 @@ public:
     // more than any word).
     std::vector<std::string> WordReadings(std::u32string_view text) const;
 
+    // Where that cut of text into words ends a word, or a character outside
+    // the words: the offsets (in code points) between pieces, ascending,
+    // neither 0 nor text.size(). 举头望明月 gives {2, 3}: 举头 望 明月.
+    std::vector<std::size_t> WordCuts(std::u32string_view text) const;
+
     // Up to kCommonWordsShown common words holding the character, most
     // frequent first; none for a character the file has no words of.
     std::vector<CommonWord> CommonWords(char32_t character) const;
@@ -62,6 +67,10 @@ public:
     std::size_t Count() const { return entries_.size(); }
 
 private:
+    static constexpr std::uint32_t kOutside = 0xFFFFFFFF;  // no word ends here
+    // For each end i of text[0, i), the word of the cheapest cut that ends
+    // there (its index), or kOutside.
+    std::vector<std::uint32_t> BestCut(std::u32string_view text) const;
     struct Entry {
         std::uint32_t text;        // the word's characters in text_
         std::uint32_t pinyin;      // its syllables in bytes_ (space-separated, "~" marks an open one)
