@@ -15,12 +15,23 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 #include "SheetReadings.h"
 #include "stroke/SystemText.h"
 
 namespace {
+
+// A box offering each of values by its label, the current one chosen; the
+// item's data is the value as an int.
+template <typename T>
+QComboBox* ChoiceBox(std::initializer_list<T> values, QString (*label)(T), T current, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    for (const T value : values) box->addItem(label(value), static_cast<int>(value));
+    box->setCurrentIndex(box->findData(static_cast<int>(current)));
+    return box;
+}
 
 // Past this many characters the summary counts characters only: finding the
 // blocks and pages of a long text would hold up every key press.
@@ -182,26 +193,12 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
 
     title = new QLineEdit(options.title, this);
     title->setPlaceholderText(QStringLiteral("默认为字帖上的字"));
-    grid = new QComboBox(this);
-    for (SheetGrid g : {SheetGrid::Tian, SheetGrid::Mi, SheetGrid::Fang, SheetGrid::Huigong}) {
-        grid->addItem(SheetGridLabel(g), static_cast<int>(g));
-    }
-    grid->setCurrentIndex(grid->findData(static_cast<int>(options.grid)));
-    mode = new QComboBox(this);
-    for (SheetMode m : {SheetMode::Characters, SheetMode::Words, SheetMode::Lines}) {
-        mode->addItem(SheetModeLabel(m), static_cast<int>(m));
-    }
-    mode->setCurrentIndex(mode->findData(static_cast<int>(options.mode)));
-    gridColor = new QComboBox(this);
-    for (SheetColor c : {SheetColor::Red, SheetColor::Green, SheetColor::Black, SheetColor::Grey}) {
-        gridColor->addItem(SheetColorLabel(c), static_cast<int>(c));
-    }
-    gridColor->setCurrentIndex(gridColor->findData(static_cast<int>(options.gridColor)));
-    size = new QComboBox(this);
-    for (SheetSize z : {SheetSize::Small, SheetSize::Medium, SheetSize::Large}) {
-        size->addItem(SheetSizeLabel(z), static_cast<int>(z));
-    }
-    size->setCurrentIndex(size->findData(static_cast<int>(options.size)));
+    grid = ChoiceBox({SheetGrid::Tian, SheetGrid::Mi, SheetGrid::Fang, SheetGrid::Huigong}, SheetGridLabel, options.grid,
+                     this);
+    mode = ChoiceBox({SheetMode::Characters, SheetMode::Words, SheetMode::Lines}, SheetModeLabel, options.mode, this);
+    gridColor = ChoiceBox({SheetColor::Red, SheetColor::Green, SheetColor::Black, SheetColor::Grey}, SheetColorLabel,
+                          options.gridColor, this);
+    size = ChoiceBox({SheetSize::Small, SheetSize::Medium, SheetSize::Large}, SheetSizeLabel, options.size, this);
     fade = new QCheckBox(QStringLiteral("描红渐淡"), this);
     fade->setChecked(options.fade);
     copies = new QSpinBox(this);
