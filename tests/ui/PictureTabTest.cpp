@@ -26,6 +26,14 @@
 namespace uitest {
 namespace {
 
+// Queries text as a click on 查询 does and lets the tab follow.
+void QueryAndSettle(TForm1& form, const QString& text) {
+    form.ComboBox1->setEditText(text);
+    form.Button_SearchClick();
+    FinishQuery(&form);
+    QCoreApplication::processEvents();
+}
+
 using stroke::CharacterPicture;
 using stroke::PathElement;
 
@@ -72,12 +80,7 @@ protected:
         form->show();
     }
 
-    void Query(const QString& text) {
-        form->ComboBox1->setEditText(text);
-        form->Button_SearchClick();
-        FinishQuery(form.get());
-        QCoreApplication::processEvents();
-    }
+    void Query(const QString& text) { QueryAndSettle(*form, text); }
     void OpenTab() {
         form->PageControl1->setCurrentWidget(view);
         QCoreApplication::processEvents();
@@ -477,12 +480,7 @@ protected:
         });
         form->show();
     }
-    void Query(const QString& text) {
-        form->ComboBox1->setEditText(text);
-        form->Button_SearchClick();
-        FinishQuery(form.get());
-        QCoreApplication::processEvents();
-    }
+    void Query(const QString& text) { QueryAndSettle(*form, text); }
     StrokePictureView* view = nullptr;
 };
 
