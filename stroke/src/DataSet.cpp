@@ -1,6 +1,7 @@
 #include "stroke/DataSet.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "stroke/DataFiles.h"
 
@@ -36,6 +37,11 @@ DataSet::DataSet(fs::path installedDir) : installedDir_(std::move(installedDir))
     pictures_.load = [this] { return StrokePictures::Load(Find("strokes.dat")); };
     facts_.load = [this] { return FactsFile::Load(Find("facts.dat")); };
     words_.load = [this] { return WordsFile::Load(Find("words.dat")); };
+    handwriting_.load = [this] {
+        const StrokePictures* pictures = Pictures();
+        if (!pictures) throw std::runtime_error(PicturesError());
+        return Recogniser::Build({pictures});
+    };
 }
 
 DataSet::~DataSet() = default;
@@ -80,10 +86,16 @@ std::vector<std::string> DataSet::Readings(std::u16string_view text) const {
     return ReadingsInText(text, Words(), Facts());
 }
 
+const Recogniser* DataSet::Handwriting() const { return handwriting_.Get(); }
+
+std::string DataSet::HandwritingError() const { return Handwriting() ? std::string() : handwriting_.error; }
+
 void DataSet::SetPicturesLoader(std::function<StrokePictures()> loader) { pictures_.load = std::move(loader); }
 
 void DataSet::SetFactsLoader(std::function<FactsFile()> loader) { facts_.load = std::move(loader); }
 
 void DataSet::SetWordsLoader(std::function<WordsFile()> loader) { words_.load = std::move(loader); }
+
+void DataSet::SetHandwritingLoader(std::function<Recogniser()> loader) { handwriting_.load = std::move(loader); }
 
 }  // namespace stroke

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "stroke/CharacterFacts.h"
+#include "stroke/Recogniser.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/Words.h"
@@ -78,11 +79,18 @@ public:
     // reading, else "" (ReadingsInText). Reads the words and the facts.
     std::vector<std::string> Readings(std::u16string_view text) const;
 
+    // The handwriting recogniser, built the first time it is asked for from
+    // the pictures' medians; null when there are none to build it from, and
+    // then the reason (UTF-8, naming the file).
+    const Recogniser* Handwriting() const;
+    std::string HandwritingError() const;
+
     // Replaces the reader of a file (tests; a window that has its pictures
     // from elsewhere). Takes effect only before the first read.
     void SetPicturesLoader(std::function<StrokePictures()> loader);
     void SetFactsLoader(std::function<FactsFile()> loader);
     void SetWordsLoader(std::function<WordsFile()> loader);
+    void SetHandwritingLoader(std::function<Recogniser()> loader);
 
 private:
     // One file read on first use: its contents or why there are none.
@@ -102,6 +110,7 @@ private:
     Lazy<StrokePictures> pictures_;
     Lazy<FactsFile> facts_;
     Lazy<WordsFile> words_;
+    Lazy<Recogniser> handwriting_;
 };
 
 }  // namespace stroke
