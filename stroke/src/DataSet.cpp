@@ -37,10 +37,11 @@ DataSet::DataSet(fs::path installedDir) : installedDir_(std::move(installedDir))
     pictures_.load = [this] { return StrokePictures::Load(Find("strokes.dat")); };
     facts_.load = [this] { return FactsFile::Load(Find("facts.dat")); };
     words_.load = [this] { return WordsFile::Load(Find("words.dat")); };
+    shapes_.load = [this] { return StrokePictures::Load(Find("shapes.dat")); };
     handwriting_.load = [this] {
         const StrokePictures* pictures = Pictures();
         if (!pictures) throw std::runtime_error(PicturesError());
-        return Recogniser::Build({pictures});
+        return Recogniser::Build({pictures, Shapes()});
     };
 }
 
@@ -86,6 +87,10 @@ std::vector<std::string> DataSet::Readings(std::u16string_view text) const {
     return ReadingsInText(text, Words(), Facts());
 }
 
+const StrokePictures* DataSet::Shapes() const { return shapes_.Get(); }
+
+std::string DataSet::ShapesError() const { return Shapes() ? std::string() : shapes_.error; }
+
 const Recogniser* DataSet::Handwriting() const { return handwriting_.Get(); }
 
 std::string DataSet::HandwritingError() const { return Handwriting() ? std::string() : handwriting_.error; }
@@ -95,6 +100,8 @@ void DataSet::SetPicturesLoader(std::function<StrokePictures()> loader) { pictur
 void DataSet::SetFactsLoader(std::function<FactsFile()> loader) { facts_.load = std::move(loader); }
 
 void DataSet::SetWordsLoader(std::function<WordsFile()> loader) { words_.load = std::move(loader); }
+
+void DataSet::SetShapesLoader(std::function<StrokePictures()> loader) { shapes_.load = std::move(loader); }
 
 void DataSet::SetHandwritingLoader(std::function<Recogniser()> loader) { handwriting_.load = std::move(loader); }
 

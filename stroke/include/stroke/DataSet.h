@@ -2,7 +2,8 @@
 // The program's data files, found in one search order and read once: the
 // stroke table BH.dat with the rows of BH-ext.dat, the stroke pictures
 // strokes.dat, the facts facts.dat and the words words.dat. The window, the picture tab, the
-// facts panel, practice, the sheet and velkorin-rows all ask one DataSet.
+// facts panel, practice, the sheet, the handwriting recogniser and
+// velkorin-rows all ask one DataSet.
 //
 // The table is loaded by LoadTable before anything reads it. The pictures,
 // the facts and the words are read the first time anyone asks for them, on whichever thread
@@ -79,9 +80,15 @@ public:
     // reading, else "" (ReadingsInText). Reads the words and the facts.
     std::vector<std::string> Readings(std::u16string_view text) const;
 
+    // The shapes (medians) of characters the pictures lack, composed from
+    // their parts: shapes.dat, in the pictures' form, for the handwriting
+    // recogniser only (never shown). Null when it cannot be read.
+    const StrokePictures* Shapes() const;
+    std::string ShapesError() const;
+
     // The handwriting recogniser, built the first time it is asked for from
-    // the pictures' medians; null when there are none to build it from, and
-    // then the reason (UTF-8, naming the file).
+    // the pictures' medians and the shapes; null when there are no pictures
+    // to build it from, and then the reason (UTF-8, naming the file).
     const Recogniser* Handwriting() const;
     std::string HandwritingError() const;
 
@@ -90,6 +97,7 @@ public:
     void SetPicturesLoader(std::function<StrokePictures()> loader);
     void SetFactsLoader(std::function<FactsFile()> loader);
     void SetWordsLoader(std::function<WordsFile()> loader);
+    void SetShapesLoader(std::function<StrokePictures()> loader);
     void SetHandwritingLoader(std::function<Recogniser()> loader);
 
 private:
@@ -110,6 +118,7 @@ private:
     Lazy<StrokePictures> pictures_;
     Lazy<FactsFile> facts_;
     Lazy<WordsFile> words_;
+    Lazy<StrokePictures> shapes_;
     Lazy<Recogniser> handwriting_;
 };
 
