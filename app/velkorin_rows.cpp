@@ -18,6 +18,7 @@
 #include "stroke/CharacterFacts.h"
 #include "stroke/DataSet.h"
 #include "stroke/Lookup.h"
+#include "stroke/Recogniser.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/SystemText.h"
@@ -45,19 +46,27 @@ constexpr std::string_view kUsage =
     "                    row, pinyin (and the reading in this text), radical,\n"
     "                    stroke names, gloss, common words and whether the\n"
     "                    笔顺图 tab shows a picture\n"
+    "  -w, --handwriting FILE\n"
+    "                    recognise handwriting instead: FILE holds a character's\n"
+    "                    strokes as JSON, a list of strokes, each a list of\n"
+    "                    [x, y] points in a 1024 square, y downwards; several\n"
+    "                    such lists (JSON Lines) are several characters. Prints\n"
+    "                    one line a character: up to 10 candidates, best first,\n"
+    "                    with nothing between them (an empty line for no strokes)\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "  --                treat every later argument as TEXT\n"
     "\n"
     "Without --table, the table is BH.dat in the current folder, else the\n"
     "installed one; --json reads facts.dat, words.dat and strokes.dat found the\n"
-    "same way.\n"
+    "same way, --handwriting strokes.dat (and shapes.dat where there is one).\n"
     "TEXT and standard input are read as UTF-8 and rows written in UTF-8,\n"
     "whatever the locale (GBK text: iconv -f GBK -t UTF-8 | velkorin-rows).\n"
     "Exit status: 0 on success, 1 when the text is not UTF-8 (the rows of what\n"
     "is are written), standard input cannot be read, standard output cannot be\n"
     "written or memory runs out, 2 when the table (with --json also the facts,\n"
-    "the words or the pictures) cannot be loaded or the options are wrong.\n";
+    "the words or the pictures; with --handwriting the pictures or FILE) cannot\n"
+    "be loaded or the options are wrong.\n";
 
 constexpr std::string_view kNotUtf8 =
     "the text is not UTF-8: velkorin-rows reads UTF-8 only, whatever the locale "
@@ -349,6 +358,7 @@ int UsageError(const std::string& message) {
 
 struct Options {
     std::optional<fs::path> tableFile;
+    std::optional<fs::path> handwritingFile;
     std::vector<std::string_view> texts;
     bool help = false;
     bool version = false;
@@ -373,13 +383,54 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args, 
         } else if (arg == "-t" || arg == "--table") {
             if (++i == args.size()) return std::string(arg) + " needs a file";
             options.tableFile = console::PathArgument(args[i]);
+        } else if (arg == "-w" || arg == "--handwriting") {
+            if (++i == args.size()) return std::string(arg) + " needs a file";
+            options.handwritingFile = console::PathArgument(args[i]);
+        } else if (arg.starts_with("--handwriting=")) {
+            options.handwritingFile = console::PathArgument(std::string(arg.substr(14)));
         } else if (arg.starts_with("--table=")) {
             options.tableFile = console::PathArgument(std::string(arg.substr(8)));
         } else {
             return "unknown option '" + std::string(arg) + "'";
         }
     }
+    if (options.handwritingFile && !options.texts.empty()) return std::string("--handwriting takes no TEXT");
+    if (options.handwritingFile && (options.json || options.tableFile)) {
+        return std::string("--handwriting goes with neither --json nor --table");
+    }
     return std::nullopt;
+}
+
+// --handwriting: one line of candidates for each character of the file.
+int PrintHandwriting(const fs::path& file, Output& out) {
+    std::vector<std::vector<stroke::InkStroke>> characters;
+    const stroke::Recogniser* recogniser = nullptr;
+    stroke::DataSet data;
+    try {
+        characters = stroke::InkFile::Load(file);
+        recogniser = data.Handwriting();
+        if (!recogniser) throw std::runtime_error(data.HandwritingError());
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        Report(e.what());
+        return 2;
+    }
+    for (const auto& ink : characters) {
+        std::u16string line;
+        for (const char32_t candidate : recogniser->Recognise(ink)) {
+            if (candidate >= 0x10000) {
+                line += static_cast<char16_t>(0xD800 + ((candidate - 0x10000) >> 10));
+                line += static_cast<char16_t>(0xDC00 + ((candidate - 0x10000) & 0x3FF));
+            } else {
+                line += static_cast<char16_t>(candidate);
+            }
+        }
+        out.Write(stroke::ToUtf8(line));
+        out.Write("\n");
+    }
+    out.Flush();
+    return 0;
 }
 
 int Run(const std::vector<std::string>& args, Output& out) {
@@ -390,6 +441,7 @@ int Run(const std::vector<std::string>& args, Output& out) {
         out.Flush();
         return 0;
     }
+    if (options.handwritingFile) return PrintHandwriting(*options.handwritingFile, out);
 
     stroke::DataSet data;
     const stroke::StrokeTable& table = data.Table();

@@ -1,11 +1,341 @@
 #include "stroke/Recogniser.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <unordered_set>
+#include <utility>
+
 namespace stroke {
 
-Recogniser Recogniser::Build(const std::vector<const StrokePictures*>&) { return Recogniser(); }
+namespace {
 
-std::vector<char32_t> Recogniser::Recognise(const std::vector<InkStroke>&, std::size_t) const { return {}; }
+// Points a stroke is resampled to for the pairing of strokes.
+constexpr std::size_t kStrokePoints = 10;
+// The direction map: a kGrid × kGrid grid of the square, four directions a cell.
+constexpr int kGrid = 8;
+constexpr int kDirections = 4;
+constexpr std::size_t kFeatures = std::size_t{kGrid} * kGrid * kDirections;
+// Characters the first pass hands to the second.
+constexpr std::size_t kShortList = 300;
+// The first pass's charge for each stroke more or less than the ink has.
+constexpr float kCountCharge = 0.35f;
+// The second pass's charge for a stroke without a partner: a base and a part
+// of its length (a missing dot costs less than a missing long stroke).
+constexpr float kUnpairedBase = 0.12f;
+constexpr float kUnpairedPerLength = 0.25f;
+// How much of the first pass's distance the final cost keeps.
+constexpr float kMapWeight = 0.05f;
+// The smallest box side (in the square's units) the ink is scaled up from:
+// a dot is not blown up to fill the square.
+constexpr float kSmallestSide = 48.0f;
 
-std::size_t Recogniser::Count() const { return 0; }
+struct Point {
+    float x = 0;
+    float y = 0;
+};
+using Line = std::vector<Point>;
+
+float Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+float LineLength(const Line& line) {
+    float length = 0;
+    for (std::size_t i = 1; i < line.size(); ++i) length += Distance(line[i - 1], line[i]);
+    return length;
+}
+
+// The strokes moved and scaled so that their box is centred on 0, 0 and its
+// longer side is 1 (the shorter keeps its proportion).
+std::vector<Line> Normalised(const std::vector<Line>& strokes) {
+    float left = std::numeric_limits<float>::max(), top = left;
+    float right = std::numeric_limits<float>::lowest(), bottom = right;
+    for (const Line& line : strokes) {
+        for (const Point p : line) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    }
+    const float side = std::max({right - left, bottom - top, kSmallestSide});
+    const Point centre{(left + right) / 2, (top + bottom) / 2};
+    std::vector<Line> out = strokes;
+    for (Line& line : out) {
+        for (Point& p : line) p = Point{(p.x - centre.x) / side, (p.y - centre.y) / side};
+    }
+    return out;
+}
+
+// kStrokePoints points spaced evenly along the line, its ends included.
+void Resample(const Line& line, float* out) {
+    const float length = LineLength(line);
+    if (line.size() < 2 || length <= 0) {
+        for (std::size_t k = 0; k < kStrokePoints; ++k) {
+            out[2 * k] = line.front().x;
+            out[2 * k + 1] = line.front().y;
+        }
+        return;
+    }
+    std::size_t segment = 1;
+    float walked = 0;  // length of the line before `segment`
+    for (std::size_t k = 0; k < kStrokePoints; ++k) {
+        const float target = length * static_cast<float>(k) / static_cast<float>(kStrokePoints - 1);
+        while (segment + 1 < line.size() && walked + Distance(line[segment - 1], line[segment]) < target) {
+            walked += Distance(line[segment - 1], line[segment]);
+            ++segment;
+        }
+        const Point a = line[segment - 1], b = line[segment];
+        const float piece = Distance(a, b);
+        const float t = piece > 0 ? std::clamp((target - walked) / piece, 0.0f, 1.0f) : 0.0f;
+        out[2 * k] = a.x + (b.x - a.x) * t;
+        out[2 * k + 1] = a.y + (b.y - a.y) * t;
+    }
+}
+
+// Where the strokes run in which direction: each short piece of every stroke
+// adds its length to the cells around its middle (bilinearly) and to the two
+// directions nearest its own (a direction and its reverse are one).
+void DirectionMap(const std::vector<Line>& strokes, float* map) {
+    std::fill(map, map + kFeatures, 0.0f);
+    constexpr float kPiece = 1.0f / 24;
+    const auto add = [map](Point a, Point b) {
+        const float length = Distance(a, b);
+        if (length <= 0) return;
+        float angle = std::atan2(b.y - a.y, b.x - a.x);
+        if (angle < 0) angle += std::numbers::pi_v<float>;
+        const float bin = std::min(angle / (std::numbers::pi_v<float> / kDirections), float(kDirections) - 1e-4f);
+        const int d0 = static_cast<int>(bin);
+        const float dt = bin - static_cast<float>(d0);
+        const int d1 = (d0 + 1) % kDirections;
+        const float gx = std::clamp(((a.x + b.x) / 2 + 0.5f) * kGrid - 0.5f, 0.0f, kGrid - 1.0f);
+        const float gy = std::clamp(((a.y + b.y) / 2 + 0.5f) * kGrid - 0.5f, 0.0f, kGrid - 1.0f);
+        const int x0 = std::min(static_cast<int>(gx), kGrid - 2), y0 = std::min(static_cast<int>(gy), kGrid - 2);
+        const float fx = gx - static_cast<float>(x0), fy = gy - static_cast<float>(y0);
+        for (int cy = 0; cy < 2; ++cy) {
+            for (int cx = 0; cx < 2; ++cx) {
+                const float w = length * (cx ? fx : 1 - fx) * (cy ? fy : 1 - fy);
+                float* cell = map + ((y0 + cy) * kGrid + (x0 + cx)) * kDirections;
+                cell[d0] += w * (1 - dt);
+                cell[d1] += w * dt;
+            }
+        }
+    };
+    for (const Line& line : strokes) {
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            const Point a = line[i - 1], b = line[i];
+            const int pieces = std::max(1, static_cast<int>(std::ceil(Distance(a, b) / kPiece)));
+            for (int p = 0; p < pieces; ++p) {
+                const float t0 = static_cast<float>(p) / pieces, t1 = static_cast<float>(p + 1) / pieces;
+                add(Point{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0},
+                    Point{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1});
+            }
+        }
+    }
+    for (std::size_t i = 0; i < kFeatures; ++i) map[i] = std::sqrt(map[i]);
+}
+
+// The mean distance between two resampled strokes, the second taken in the
+// direction that fits better.
+float StrokeDistance(const float* a, const float* b) {
+    float forward = 0, backward = 0;
+    for (std::size_t k = 0; k < kStrokePoints; ++k) {
+        const std::size_t r = kStrokePoints - 1 - k;
+        forward += std::hypot(a[2 * k] - b[2 * k], a[2 * k + 1] - b[2 * k + 1]);
+        backward += std::hypot(a[2 * k] - b[2 * r], a[2 * k + 1] - b[2 * r + 1]);
+    }
+    return std::min(forward, backward) / kStrokePoints;
+}
+
+// The least total cost of pairing the rows with the columns of a square
+// matrix one to one (the Hungarian method, O(n³)).
+float LeastPairing(const std::vector<float>& cost, std::size_t n) {
+    constexpr float kInf = std::numeric_limits<float>::max() / 4;
+    std::vector<float> u(n + 1, 0), v(n + 1, 0), least(n + 1);
+    std::vector<std::size_t> rowOf(n + 1, 0), way(n + 1, 0);
+    std::vector<char> used(n + 1);
+    for (std::size_t row = 1; row <= n; ++row) {
+        rowOf[0] = row;
+        std::size_t col0 = 0;
+        std::fill(least.begin(), least.end(), kInf);
+        std::fill(used.begin(), used.end(), 0);
+        do {
+            used[col0] = 1;
+            const std::size_t row0 = rowOf[col0];
+            float delta = kInf;
+            std::size_t col1 = 0;
+            for (std::size_t col = 1; col <= n; ++col) {
+                if (used[col]) continue;
+                const float c = cost[(row0 - 1) * n + (col - 1)] - u[row0] - v[col];
+                if (c < least[col]) {
+                    least[col] = c;
+                    way[col] = col0;
+                }
+                if (least[col] < delta) {
+                    delta = least[col];
+                    col1 = col;
+                }
+            }
+            for (std::size_t col = 0; col <= n; ++col) {
+                if (used[col]) {
+                    u[rowOf[col]] += delta;
+                    v[col] -= delta;
+                } else {
+                    least[col] -= delta;
+                }
+            }
+            col0 = col1;
+        } while (rowOf[col0] != 0);
+        do {
+            const std::size_t col1 = way[col0];
+            rowOf[col0] = rowOf[col1];
+            col0 = col1;
+        } while (col0 != 0);
+    }
+    float total = 0;
+    for (std::size_t col = 1; col <= n; ++col) total += cost[(rowOf[col] - 1) * n + (col - 1)];
+    return total;
+}
+
+float UnpairedCharge(float length) { return kUnpairedBase + kUnpairedPerLength * length; }
+
+}  // namespace
+
+Recogniser Recogniser::Build(const std::vector<const StrokePictures*>& sets) {
+    const std::atomic<bool> never{false};
+    return Build(sets, never);
+}
+
+Recogniser Recogniser::Build(const std::vector<const StrokePictures*>& sets, const std::atomic<bool>& cancel) {
+    Recogniser r;
+    std::unordered_set<char32_t> seen;
+    std::vector<Line> strokes;
+    r.firstStroke_.push_back(0);
+    for (const StrokePictures* set : sets) {
+        if (!set) continue;
+        for (const char32_t character : set->Characters()) {
+            if (cancel.load(std::memory_order_relaxed)) return Recogniser();
+            if (seen.contains(character)) continue;
+            const CharacterPicture* picture = set->Find(character);
+            if (!picture || picture->medians.empty() || picture->medians.size() != picture->strokes.size() ||
+                picture->medians.size() > kMaxStrokes) {
+                continue;
+            }
+            if (std::any_of(picture->medians.begin(), picture->medians.end(),
+                            [](const auto& median) { return median.empty(); })) {
+                continue;
+            }
+            seen.insert(character);
+            strokes.clear();
+            for (const auto& median : picture->medians) {
+                Line line;
+                for (const PicturePoint p : median) line.push_back(Point{float(p.x), float(p.y)});
+                strokes.push_back(std::move(line));
+            }
+            const std::vector<Line> shape = Normalised(strokes);
+            r.characters_.push_back(character);
+            r.strokeCounts_.push_back(static_cast<std::uint8_t>(shape.size()));
+            for (const Line& line : shape) {
+                const std::size_t at = r.points_.size();
+                r.points_.resize(at + 2 * kStrokePoints);
+                Resample(line, r.points_.data() + at);
+                r.lengths_.push_back(LineLength(line));
+            }
+            r.firstStroke_.push_back(static_cast<std::uint32_t>(r.lengths_.size()));
+            const std::size_t at = r.features_.size();
+            r.features_.resize(at + kFeatures);
+            DirectionMap(shape, r.features_.data() + at);
+        }
+    }
+    return r;
+}
+
+std::vector<Recogniser::Candidate> Recogniser::Rank(const std::vector<InkStroke>& ink, std::size_t count) const {
+    std::vector<Line> strokes;
+    for (const InkStroke& stroke : ink) {
+        if (stroke.empty()) continue;
+        if (strokes.size() == kMaxStrokes) break;
+        Line line;
+        for (std::size_t i = 0; i < stroke.size() && i < kMaxPoints; ++i) {
+            line.push_back(Point{float(stroke[i].x), float(stroke[i].y)});
+        }
+        strokes.push_back(std::move(line));
+    }
+    if (strokes.empty() || count == 0 || characters_.empty()) return {};
+
+    const std::vector<Line> shape = Normalised(strokes);
+    const std::size_t n = shape.size();
+    std::vector<float> points(n * 2 * kStrokePoints), lengths(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Resample(shape[i], points.data() + i * 2 * kStrokePoints);
+        lengths[i] = LineLength(shape[i]);
+    }
+    std::vector<float> map(kFeatures);
+    DirectionMap(shape, map.data());
+
+    // First pass: the direction maps and the number of strokes.
+    std::vector<std::pair<float, std::uint32_t>> first(characters_.size());
+    for (std::size_t c = 0; c < characters_.size(); ++c) {
+        const float* theirs = features_.data() + c * kFeatures;
+        float distance = 0;
+        for (std::size_t f = 0; f < kFeatures; ++f) distance += std::abs(map[f] - theirs[f]);
+        const float strokesApart = std::abs(float(strokeCounts_[c]) - float(n));
+        first[c] = {distance + kCountCharge * strokesApart, static_cast<std::uint32_t>(c)};
+    }
+    const std::size_t kept = std::min(kShortList, first.size());
+    std::partial_sort(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(kept), first.end());
+
+    // Second pass: the strokes paired one to one.
+    std::vector<Candidate> ranked;
+    ranked.reserve(kept);
+    std::vector<float> cost;
+    for (std::size_t k = 0; k < kept; ++k) {
+        const std::uint32_t c = first[k].second;
+        const std::size_t m = strokeCounts_[c];
+        const std::size_t size = std::max(n, m);
+        cost.assign(size * size, 0.0f);
+        const std::uint32_t s0 = firstStroke_[c];
+        for (std::size_t i = 0; i < size; ++i) {
+            for (std::size_t j = 0; j < size; ++j) {
+                float& cell = cost[i * size + j];
+                if (i < n && j < m) {
+                    cell = StrokeDistance(points.data() + i * 2 * kStrokePoints,
+                                          points_.data() + (s0 + j) * 2 * kStrokePoints);
+                } else if (i < n) {
+                    cell = UnpairedCharge(lengths[i]);
+                } else if (j < m) {
+                    cell = UnpairedCharge(lengths_[s0 + j]);
+                }
+            }
+        }
+        const float distance = first[k].first - kCountCharge * std::abs(float(m) - float(n));
+        ranked.push_back({characters_[c], LeastPairing(cost, size) + kMapWeight * distance});
+    }
+    const std::size_t shown = std::min(count, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(shown), ranked.end(),
+                      [](const Candidate& a, const Candidate& b) {
+                          return a.cost != b.cost ? a.cost < b.cost : a.character < b.character;
+                      });
+    ranked.resize(shown);
+    return ranked;
+}
+
+std::vector<char32_t> Recogniser::Recognise(const std::vector<InkStroke>& ink, std::size_t count) const {
+    std::vector<char32_t> out;
+    for (const Candidate& candidate : Rank(ink, count)) out.push_back(candidate.character);
+    return out;
+}
+
+std::size_t Recogniser::Count() const { return characters_.size(); }
+
+bool Recogniser::Knows(char32_t character) const {
+    return std::find(characters_.begin(), characters_.end(), character) != characters_.end();
+}
+
+std::size_t Recogniser::MemoryBytes() const {
+    return characters_.capacity() * sizeof(char32_t) + strokeCounts_.capacity() +
+           firstStroke_.capacity() * sizeof(std::uint32_t) +
+           (points_.capacity() + lengths_.capacity() + features_.capacity()) * sizeof(float);
+}
 
 }  // namespace stroke
