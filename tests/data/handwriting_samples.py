@@ -67,8 +67,10 @@ def _wobble(points, rng, size):
     return out
 
 
-def write(medians, rng):
-    """One written character: its strokes, each a list of [x, y] (ints)."""
+def write(medians, rng, disorder=True):
+    """One written character: its strokes, each a list of [x, y] (ints).
+    Without disorder, the strokes keep their order and direction (the same
+    random choices are drawn, so the shapes are the same)."""
     spacing = rng.uniform(10, 40)
     strokes = []
     for median in medians:
@@ -97,21 +99,22 @@ def write(medians, rng):
     oy = rng.uniform(-min(ys), 1023 - max(ys)) if max(ys) - min(ys) < 1023 else 512 - (min(ys) + max(ys)) / 2
     strokes = [[[round(x + ox), round(y + oy)] for x, y in line] for line in strokes]
 
-    for line in strokes:
-        if rng.random() < 0.2:
-            line.reverse()
-    order = rng.random()
-    if order < 0.1:
-        rng.shuffle(strokes)
-    elif order < 0.45 and len(strokes) > 1:
-        i = rng.randrange(len(strokes) - 1)
-        strokes[i], strokes[i + 1] = strokes[i + 1], strokes[i]
-    return strokes
+    reversed_ = [rng.random() < 0.2 for _ in strokes]
+    order = list(range(len(strokes)))
+    kind = rng.random()
+    if kind < 0.1:
+        rng.shuffle(order)  # all strokes in any order
+    elif kind < 0.45 and len(strokes) > 1:
+        i = rng.randrange(len(strokes) - 1)  # two neighbours swapped
+        order[i], order[i + 1] = order[i + 1], order[i]
+    if not disorder:
+        return strokes
+    return [strokes[i][::-1] if reversed_[i] else strokes[i] for i in order]
 
 
-def samples(characters, medians, seed):
+def samples(characters, medians, seed, disorder=True):
     rng = random.Random(seed)
-    return [(c, write(medians[c], rng)) for c in characters]
+    return [(c, write(medians[c], rng, disorder)) for c in characters]
 
 
 def recognise(rows, sets):
