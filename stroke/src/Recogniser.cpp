@@ -37,7 +37,9 @@ struct Point {
 };
 using Line = std::vector<Point>;
 
-float Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Length(float dx, float dy) { return std::sqrt(dx * dx + dy * dy); }
+
+float Distance(Point a, Point b) { return Length(a.x - b.x, a.y - b.y); }
 
 float LineLength(const Line& line) {
     float length = 0;
@@ -99,36 +101,33 @@ void Resample(const Line& line, float* out) {
 void DirectionMap(const std::vector<Line>& strokes, float* map) {
     std::fill(map, map + kFeatures, 0.0f);
     constexpr float kPiece = 1.0f / 24;
-    const auto add = [map](Point a, Point b) {
-        const float length = Distance(a, b);
-        if (length <= 0) return;
-        float angle = std::atan2(b.y - a.y, b.x - a.x);
-        if (angle < 0) angle += std::numbers::pi_v<float>;
-        const float bin = std::min(angle / (std::numbers::pi_v<float> / kDirections), float(kDirections) - 1e-4f);
-        const int d0 = static_cast<int>(bin);
-        const float dt = bin - static_cast<float>(d0);
-        const int d1 = (d0 + 1) % kDirections;
-        const float gx = std::clamp(((a.x + b.x) / 2 + 0.5f) * kGrid - 0.5f, 0.0f, kGrid - 1.0f);
-        const float gy = std::clamp(((a.y + b.y) / 2 + 0.5f) * kGrid - 0.5f, 0.0f, kGrid - 1.0f);
-        const int x0 = std::min(static_cast<int>(gx), kGrid - 2), y0 = std::min(static_cast<int>(gy), kGrid - 2);
-        const float fx = gx - static_cast<float>(x0), fy = gy - static_cast<float>(y0);
-        for (int cy = 0; cy < 2; ++cy) {
-            for (int cx = 0; cx < 2; ++cx) {
-                const float w = length * (cx ? fx : 1 - fx) * (cy ? fy : 1 - fy);
-                float* cell = map + ((y0 + cy) * kGrid + (x0 + cx)) * kDirections;
-                cell[d0] += w * (1 - dt);
-                cell[d1] += w * dt;
-            }
-        }
-    };
     for (const Line& line : strokes) {
         for (std::size_t i = 1; i < line.size(); ++i) {
             const Point a = line[i - 1], b = line[i];
-            const int pieces = std::max(1, static_cast<int>(std::ceil(Distance(a, b) / kPiece)));
+            const float length = Distance(a, b);
+            if (length <= 0) continue;
+            float angle = std::atan2(b.y - a.y, b.x - a.x);
+            if (angle < 0) angle += std::numbers::pi_v<float>;
+            const float bin = std::min(angle / (std::numbers::pi_v<float> / kDirections), float(kDirections) - 1e-4f);
+            const int d0 = static_cast<int>(bin);
+            const int d1 = (d0 + 1) % kDirections;
+            const float dt = bin - static_cast<float>(d0);
+            const int pieces = std::max(1, static_cast<int>(std::ceil(length / kPiece)));
+            const float each = length / static_cast<float>(pieces);
             for (int p = 0; p < pieces; ++p) {
-                const float t0 = static_cast<float>(p) / pieces, t1 = static_cast<float>(p + 1) / pieces;
-                add(Point{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0},
-                    Point{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1});
+                const float t = (static_cast<float>(p) + 0.5f) / static_cast<float>(pieces);
+                const float gx = std::clamp((a.x + (b.x - a.x) * t + 0.5f) * kGrid - 0.5f, 0.0f, kGrid - 1.0f);
+                const float gy = std::clamp((a.y + (b.y - a.y) * t + 0.5f) * kGrid - 0.5f, 0.0f, kGrid - 1.0f);
+                const int x0 = std::min(static_cast<int>(gx), kGrid - 2), y0 = std::min(static_cast<int>(gy), kGrid - 2);
+                const float fx = gx - static_cast<float>(x0), fy = gy - static_cast<float>(y0);
+                for (int cy = 0; cy < 2; ++cy) {
+                    for (int cx = 0; cx < 2; ++cx) {
+                        const float w = each * (cx ? fx : 1 - fx) * (cy ? fy : 1 - fy);
+                        float* cell = map + ((y0 + cy) * kGrid + (x0 + cx)) * kDirections;
+                        cell[d0] += w * (1 - dt);
+                        cell[d1] += w * dt;
+                    }
+                }
             }
         }
     }
@@ -141,8 +140,8 @@ float StrokeDistance(const float* a, const float* b) {
     float forward = 0, backward = 0;
     for (std::size_t k = 0; k < kStrokePoints; ++k) {
         const std::size_t r = kStrokePoints - 1 - k;
-        forward += std::hypot(a[2 * k] - b[2 * k], a[2 * k + 1] - b[2 * k + 1]);
-        backward += std::hypot(a[2 * k] - b[2 * r], a[2 * k + 1] - b[2 * r + 1]);
+        forward += Length(a[2 * k] - b[2 * k], a[2 * k + 1] - b[2 * k + 1]);
+        backward += Length(a[2 * k] - b[2 * r], a[2 * k + 1] - b[2 * r + 1]);
     }
     return std::min(forward, backward) / kStrokePoints;
 }
@@ -211,23 +210,25 @@ Recogniser Recogniser::Build(const std::vector<const StrokePictures*>& sets, con
     std::unordered_set<char32_t> seen;
     std::vector<Line> strokes;
     r.firstStroke_.push_back(0);
+    std::size_t most = 0;
+    for (const StrokePictures* set : sets) most += set ? set->Count() : 0;
+    r.characters_.reserve(most);
+    r.features_.reserve(most * kFeatures);
+    r.points_.reserve(most * 12 * 2 * kStrokePoints);  // about 12 strokes a character
+    r.lengths_.reserve(most * 12);
     for (const StrokePictures* set : sets) {
         if (!set) continue;
         for (const char32_t character : set->Characters()) {
             if (cancel.load(std::memory_order_relaxed)) return Recogniser();
             if (seen.contains(character)) continue;
-            const CharacterPicture* picture = set->Find(character);
-            if (!picture || picture->medians.empty() || picture->medians.size() != picture->strokes.size() ||
-                picture->medians.size() > kMaxStrokes) {
-                continue;
-            }
-            if (std::any_of(picture->medians.begin(), picture->medians.end(),
-                            [](const auto& median) { return median.empty(); })) {
+            const std::vector<std::vector<PicturePoint>> medians = set->Medians(character);
+            if (medians.empty() || medians.size() > kMaxStrokes ||
+                std::any_of(medians.begin(), medians.end(), [](const auto& median) { return median.empty(); })) {
                 continue;
             }
             seen.insert(character);
             strokes.clear();
-            for (const auto& median : picture->medians) {
+            for (const auto& median : medians) {
                 Line line;
                 for (const PicturePoint p : median) line.push_back(Point{float(p.x), float(p.y)});
                 strokes.push_back(std::move(line));
@@ -247,6 +248,10 @@ Recogniser Recogniser::Build(const std::vector<const StrokePictures*>& sets, con
             DirectionMap(shape, r.features_.data() + at);
         }
     }
+    for (auto* v : {&r.points_, &r.lengths_, &r.features_}) v->shrink_to_fit();
+    r.characters_.shrink_to_fit();
+    r.strokeCounts_.shrink_to_fit();
+    r.firstStroke_.shrink_to_fit();
     return r;
 }
 

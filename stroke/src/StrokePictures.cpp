@@ -289,6 +289,26 @@ const CharacterPicture* StrokePictures::Find(char32_t character) const {
     return &byChar_.emplace(character, std::move(picture)).first->second;
 }
 
+std::vector<std::vector<PicturePoint>> StrokePictures::Medians(char32_t character) const {
+    {
+        const std::lock_guard lock(*byCharLock_);
+        if (const auto it = byChar_.find(character); it != byChar_.end()) {
+            const CharacterPicture& picture = it->second;
+            return picture.medians.size() == picture.strokes.size() ? picture.medians
+                                                                      : std::vector<std::vector<PicturePoint>>();
+        }
+    }
+    const auto packed = packed_.find(character);
+    if (packed == packed_.end() || !medians_) return {};
+    Reader reader(*file_, packed->second + 4, "picture file");
+    std::vector<std::vector<PicturePoint>> medians(ReadStrokeCount(reader));
+    for (auto& median : medians) {
+        ReadStroke(reader, nullptr);
+        ReadMedian(reader, &median);
+    }
+    return medians;
+}
+
 std::size_t StrokePictures::Count() const { return packed_.size() + addedOnly_; }
 
 std::vector<char32_t> StrokePictures::Characters() const {

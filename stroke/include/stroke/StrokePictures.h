@@ -99,6 +99,12 @@ public:
         return picture && static_cast<int>(picture->strokes.size()) == strokes ? picture : nullptr;
     }
 
+    // The medians of the character's strokes (one a stroke), or none when the
+    // set has no picture of it or the picture has no median for each stroke.
+    // Unlike Find, it neither unpacks nor keeps the outlines (the recogniser
+    // reads every character's medians once).
+    std::vector<std::vector<PicturePoint>> Medians(char32_t character) const;
+
     std::size_t Count() const;
 
     // The characters the set has a picture of, ascending.
