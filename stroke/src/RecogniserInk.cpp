@@ -114,7 +114,7 @@ private:
     std::int16_t Coordinate() {
         SkipSpace();
         const std::size_t start = pos_;
-        // A JSON number: -?digits[.digits][(e|E)[+-]digits]
+        // A JSON number: -?(0|[1-9]digits)[.digits][(e|E)[+-]digits]
         std::size_t end = pos_;
         const auto digits = [&] {
             const std::size_t from = end;
@@ -122,7 +122,7 @@ private:
             return end > from;
         };
         if (end < text_.size() && text_[end] == '-') ++end;
-        bool ok = digits();
+        bool ok = end < text_.size() && text_[end] == '0' ? (++end, true) : digits();  // no leading zeros
         if (ok && end < text_.size() && text_[end] == '.') {
             ++end;
             ok = digits();
