@@ -20,13 +20,13 @@ constexpr std::size_t kFeatures = std::size_t{kGrid} * kGrid * kDirections;
 // Characters the first pass hands to the second.
 constexpr std::size_t kShortList = 300;
 // The first pass's charge for each stroke more or less than the ink has.
-constexpr float kCountCharge = 0.35f;
+constexpr float kCountCharge = 0.5f;
 // The second pass's charge for a stroke without a partner: a base and a part
 // of its length (a missing dot costs less than a missing long stroke).
-constexpr float kUnpairedBase = 0.12f;
-constexpr float kUnpairedPerLength = 0.25f;
+constexpr float kUnpairedBase = 0.25f;
+constexpr float kUnpairedPerLength = 0.35f;
 // How much of the first pass's distance the final cost keeps.
-constexpr float kMapWeight = 0.05f;
+constexpr float kMapWeight = 0.02f;
 // The smallest box side (in the square's units) the ink is scaled up from:
 // a dot is not blown up to fill the square.
 constexpr float kSmallestSide = 48.0f;
