@@ -25,6 +25,8 @@ constexpr float kCountCharge = 0.5f;
 // of its length (a missing dot costs less than a missing long stroke).
 constexpr float kUnpairedBase = 0.25f;
 constexpr float kUnpairedPerLength = 0.35f;
+// The charge for two strokes written as one.
+constexpr float kJoinCharge = 0.15f;
 // How much of the first pass's distance the final cost keeps.
 constexpr float kMapWeight = 0.02f;
 // The smallest box side (in the square's units) the ink is scaled up from:
@@ -118,7 +120,8 @@ void DirectionMap(const std::vector<Line>& strokes, float* map) {
                 const float t = (static_cast<float>(p) + 0.5f) / static_cast<float>(pieces);
                 const float gx = std::clamp((a.x + (b.x - a.x) * t + 0.5f) * kGrid - 0.5f, 0.0f, kGrid - 1.0f);
                 const float gy = std::clamp((a.y + (b.y - a.y) * t + 0.5f) * kGrid - 0.5f, 0.0f, kGrid - 1.0f);
-                const int x0 = std::min(static_cast<int>(gx), kGrid - 2), y0 = std::min(static_cast<int>(gy), kGrid - 2);
+                const int x0 = std::min(static_cast<int>(gx), kGrid - 2);
+                const int y0 = std::min(static_cast<int>(gy), kGrid - 2);
                 const float fx = gx - static_cast<float>(x0), fy = gy - static_cast<float>(y0);
                 for (int cy = 0; cy < 2; ++cy) {
                     for (int cx = 0; cx < 2; ++cx) {
@@ -147,8 +150,9 @@ float StrokeDistance(const float* a, const float* b) {
 }
 
 // The least total cost of pairing the rows with the columns of a square
-// matrix one to one (the Hungarian method, O(n³)).
-float LeastPairing(const std::vector<float>& cost, std::size_t n) {
+// matrix one to one (the Hungarian method, O(n³)); `rowOfColumn` gets the
+// row paired with each column.
+float LeastPairing(const std::vector<float>& cost, std::size_t n, std::vector<std::size_t>& rowOfColumn) {
     constexpr float kInf = std::numeric_limits<float>::max() / 4;
     std::vector<float> u(n + 1, 0), v(n + 1, 0), least(n + 1);
     std::vector<std::size_t> rowOf(n + 1, 0), way(n + 1, 0);
@@ -192,11 +196,25 @@ float LeastPairing(const std::vector<float>& cost, std::size_t n) {
         } while (col0 != 0);
     }
     float total = 0;
-    for (std::size_t col = 1; col <= n; ++col) total += cost[(rowOf[col] - 1) * n + (col - 1)];
+    rowOfColumn.resize(n);
+    for (std::size_t col = 1; col <= n; ++col) {
+        total += cost[(rowOf[col] - 1) * n + (col - 1)];
+        rowOfColumn[col - 1] = rowOf[col] - 1;
+    }
     return total;
 }
 
 float UnpairedCharge(float length) { return kUnpairedBase + kUnpairedPerLength * length; }
+
+// Two resampled strokes drawn as one, the pen dragged from the end of the
+// first to the start of the second: resampled again.
+void Joined(const float* first, const float* second, float* out) {
+    Line line;
+    for (const float* stroke : {first, second}) {
+        for (std::size_t k = 0; k < kStrokePoints; ++k) line.push_back(Point{stroke[2 * k], stroke[2 * k + 1]});
+    }
+    Resample(line, out);
+}
 
 }  // namespace
 
@@ -294,6 +312,7 @@ std::vector<Recogniser::Candidate> Recogniser::Rank(const std::vector<InkStroke>
     std::vector<Candidate> ranked;
     ranked.reserve(kept);
     std::vector<float> cost;
+    std::vector<std::size_t> rowOfColumn;
     for (std::size_t k = 0; k < kept; ++k) {
         const std::uint32_t c = first[k].second;
         const std::size_t m = strokeCounts_[c];
@@ -313,8 +332,10 @@ std::vector<Recogniser::Candidate> Recogniser::Rank(const std::vector<InkStroke>
                 }
             }
         }
+        float total = LeastPairing(cost, size, rowOfColumn);
+        if (n < m) total -= JoinedGain(c, n, points.data(), cost, rowOfColumn);
         const float distance = first[k].first - kCountCharge * std::abs(float(m) - float(n));
-        ranked.push_back({characters_[c], LeastPairing(cost, size) + kMapWeight * distance});
+        ranked.push_back({characters_[c], total + kMapWeight * distance});
     }
     const std::size_t shown = std::min(count, ranked.size());
     std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(shown), ranked.end(),
@@ -323,6 +344,44 @@ std::vector<Recogniser::Candidate> Recogniser::Rank(const std::vector<InkStroke>
                       });
     ranked.resize(shown);
     return ranked;
+}
+
+// Two or three strokes written as one (连笔): a written stroke paired with a
+// stroke of the character may fit that stroke joined to a neighbour (in
+// writing order) better, when the neighbour has no partner. Returns what the
+// cost falls by when each such stroke takes its best join.
+float Recogniser::JoinedGain(std::uint32_t c, std::size_t n, const float* ink, const std::vector<float>& cost,
+                             std::vector<std::size_t>& rowOfColumn) const {
+    const std::size_t m = strokeCounts_[c], size = std::max(n, m);
+    const float* strokes = points_.data() + std::size_t{firstStroke_[c]} * 2 * kStrokePoints;
+    const auto at = [strokes](std::size_t j) { return strokes + j * 2 * kStrokePoints; };
+    float gain = 0;
+    float joined[2 * kStrokePoints];
+    for (std::size_t j = 0; j < m; ++j) {
+        const std::size_t i = rowOfColumn[j];
+        if (i >= n) continue;
+        const float* written = ink + i * 2 * kStrokePoints;
+        const float alone = cost[i * size + j];
+        // The neighbours after and before, each while it has no partner.
+        float best = 0;
+        std::size_t taken = m;
+        for (const std::size_t other : {j + 1, j - 1}) {
+            if (other >= m || rowOfColumn[other] < n) continue;
+            const std::size_t lo = std::min(j, other), hi = std::max(j, other);
+            Joined(at(lo), at(hi), joined);
+            const float unpaired = cost[rowOfColumn[other] * size + other];
+            const float g = alone + unpaired - StrokeDistance(written, joined) - kJoinCharge;
+            if (g > best) {
+                best = g;
+                taken = other;
+            }
+        }
+        if (taken < m) {
+            gain += best;
+            rowOfColumn[taken] = i;  // paired now, through the join
+        }
+    }
+    return gain;
 }
 
 std::vector<char32_t> Recogniser::Recognise(const std::vector<InkStroke>& ink, std::size_t count) const {

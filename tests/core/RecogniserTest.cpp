@@ -68,7 +68,9 @@ std::vector<InkStroke> Written(const StrokePictures& set, char32_t character, st
             stroke.push_back({static_cast<std::int16_t>(512 + (p.x - 512) * scale + dx),
                               static_cast<std::int16_t>(512 + (p.y - 512) * scale + dy)});
         }
-        if (std::find(reversed.begin(), reversed.end(), s) != reversed.end()) std::reverse(stroke.begin(), stroke.end());
+        if (std::find(reversed.begin(), reversed.end(), s) != reversed.end()) {
+            std::reverse(stroke.begin(), stroke.end());
+        }
         ink.push_back(stroke);
     }
     return ink;
@@ -106,13 +108,25 @@ TEST(RecogniserTest, NeitherOrderNorDirectionNorSizeNorPlaceMatter) {
         do {
             const std::vector<int> reversed = {order[tried % 3]};
             const double scale = 0.3 + 0.1 * (tried % 6);
+            const int dx = 40 * (tried % 3) - 40, dy = -60 * (tried % 2);
             const std::vector<char32_t> found =
-                recogniser.Recognise(Written(set, character, order, reversed, scale, 40 * (tried % 3) - 40, -60 * (tried % 2)));
+                recogniser.Recognise(Written(set, character, order, reversed, scale, dx, dy));
             ASSERT_FALSE(found.empty());
             EXPECT_EQ(found.front(), character) << "order " << order[0] << order[1] << order[2];
             ++tried;
         } while (std::next_permutation(order.begin(), order.end()));
     }
+}
+
+// Two strokes written as one, the pen dragged from the end of one to the
+// start of the next, are the two strokes joined.
+TEST(RecogniserTest, TwoStrokesWrittenAsOne) {
+    const StrokePictures set = Shapes();
+    const Recogniser recogniser = Recogniser::Build({&set});
+    EXPECT_EQ(recogniser.Recognise({{{100, 450}, {920, 450}, {512, 80}, {512, 950}}}).front(), U'十');
+    EXPECT_EQ(recogniser.Recognise({{{250, 400}, {770, 400}, {512, 120}, {512, 800}}, {{100, 800}, {920, 800}}})
+                  .front(),
+              U'土');
 }
 
 // Thin characters keep their proportions: a flat stroke is 一, a tall one 丨,

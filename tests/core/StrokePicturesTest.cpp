@@ -147,6 +147,13 @@ TEST(StrokePicturesTest, ReadsEveryElementBack) {
         const auto file = dir.Write("strokes.dat", File(Body(sample, version >= 2, version == 3), 2, version));
         const StrokePictures pictures = StrokePictures::Load(file);
         EXPECT_EQ(pictures.Count(), 2u);
+        // The medians alone, read without unpacking the outlines.
+        const std::size_t packed = pictures.MemoryBytes();
+        for (const auto& [ch, expected] : sample) {
+            EXPECT_EQ(pictures.Medians(ch), version >= 2 ? expected.medians : decltype(expected.medians){});
+        }
+        EXPECT_TRUE(pictures.Medians(U'中').empty());
+        EXPECT_EQ(pictures.MemoryBytes(), packed);
         for (const auto& [ch, expected] : sample) {
             const CharacterPicture* got = pictures.Find(ch);
             ASSERT_NE(got, nullptr);

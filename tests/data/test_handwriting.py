@@ -45,6 +45,12 @@ class HandwritingTest(unittest.TestCase):
             strokes = m[character]
             return [strokes[i][::-1] if i in reverse else strokes[i] for i in order]
 
+        def joined(character, first):
+            """The strokes `first` and `first` + 1 written as one (连笔)."""
+            strokes = [list(s) for s in m[character]]
+            strokes[first:first + 2] = [strokes[first] + strokes[first + 1]]
+            return strokes
+
         def moved(character, scale, dx, dy):
             return [[[round(512 + (x - 512) * scale + dx), round(512 + (y - 512) * scale + dy)] for x, y in s]
                     for s in m[character]]
@@ -53,6 +59,9 @@ class HandwritingTest(unittest.TestCase):
         cases = [
             (reordered("永", [4, 3, 2, 1, 0]), "永", 3),       # 永 backwards
             (reordered("永", [2, 0, 4, 1, 3], {0, 2}), "永", 3),  # any order, two strokes from their ends
+            (joined("永", 3), "永", 3),                     # 永's last two strokes in one
+            (joined("国", 1), "国", 3),
+            (joined("十", 0), "十", 3),
             (moved("土", 0.7, -80, 40), "土", 1),
             (moved("士", 0.7, 60, -30), "士", 1),
             (reordered("一", [0], {0}), "一", 1),              # 一 from right to left

@@ -69,6 +69,9 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
+    float JoinedGain(std::uint32_t c, std::size_t n, const float* ink, const std::vector<float>& cost,
+                     std::vector<std::size_t>& rowOfColumn) const;
+
     std::vector<char32_t> characters_;
     std::vector<std::uint8_t> strokeCounts_;
     std::vector<std::uint32_t> firstStroke_;  // index into points_ (in strokes), one past the last at the end
