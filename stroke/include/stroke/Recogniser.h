@@ -11,7 +11,8 @@
 // (blind to order and to each stroke's direction) and keeps a few hundred
 // characters; the second pairs the written strokes with each one's strokes one
 // to one (the pairing that costs least, each pair taken in the better of its
-// two directions), with a charge for every stroke left without a partner.
+// two directions), with a charge for every stroke left without a partner; a
+// written stroke may also stand for two neighbouring strokes written as one.
 
 #include <atomic>
 #include <cstddef>
