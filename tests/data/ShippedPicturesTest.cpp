@@ -191,7 +191,7 @@ TEST(ShippedPictures, HooksMustBeWrittenAndTheMediansStillPass) {
                                     << " characters with mistakes, first: " << faults.front();
         EXPECT_GT(hooks, 1000U);
         // A few hooks still escape: small 竖弯钩 whose medians round the hook
-        // into the bend before it (the 儿 of 先 in 攒 赞 馔), and medians that
+        // into the bend before it (the 儿 of 先 in 攒 瓒 馔), and medians that
         // stop before the hook their name has (繁's 母, 練's 東): 17 of 6,574
         // at the default strictness, 9 at the strict one. The share refused
         // must not fall.
