@@ -190,12 +190,12 @@ TEST(ShippedPictures, HooksMustBeWrittenAndTheMediansStillPass) {
         EXPECT_TRUE(faults.empty()) << "strictness " << level << ": " << faults.size()
                                     << " characters with mistakes, first: " << faults.front();
         EXPECT_GT(hooks, 1000U);
-        // A few hooks still escape: small 竖弯钩 whose medians round the hook
-        // into the bend before it (the 儿 of 先 in 攒 瓒 馔), and medians that
-        // stop before the hook their name has (繁's 母, 練's 東): 17 of 6,574
-        // at the default strictness, 9 at the strict one. The share refused
-        // must not fall.
-        EXPECT_LE(hooksTaken.size() * 1000, hooks * 3)
+        // A few hooks still escape: medians that stop before the hook their
+        // name has (繁's 母, 練's 東, 綵 彝), one that zigzags where its hook
+        // begins (晃's 儿), and small 竖弯钩 and 横折钩 whose medians round the
+        // hook off (瀘 讞 遞 驢 囪): 10 of 6,574 at the default strictness, 7
+        // at the strict one. The share refused must not fall.
+        EXPECT_LE(hooksTaken.size() * 1000, hooks * 2)
             << "strictness " << level << ": " << hooksTaken.size() << " of " << hooks
             << " hooks left out were taken, first: " << hooksTaken.front();
         for (const auto& h : hooksTaken) std::cout << "taken without its hook: " << h << "\n";
