@@ -514,7 +514,7 @@ def report(tgh, table, pictures, shapes, left_out, sources, figures, data, sha):
     add(f"- all 8105: {len(with_row)} have a row; {have(with_row)} have a picture or a shape "
         f"({sum(1 for c in with_row if ord(c) in pictures)} pictures, "
         f"{sum(1 for c in with_row if ord(c) in shapes)} shapes)")
-    add(f"- level 1: {have(level1)} of {len(level1)} with a row")
+    add(f"- level 1: {have(level1)} of {len(level1)} have a picture or a shape")
     add("")
     add(f"Measured on characters with a picture (every {STEP}th that has a layout), composed without "
         f"their own picture: {figures['kept']} of {figures['tried']} composed with the row's stroke count; "
