@@ -56,6 +56,8 @@ INNER = {
     "s": (260, 230, 760, 700), "st": (300, 330, 720, 760), "stl": (360, 300, 880, 840),
     "str": (200, 340, 700, 780), "sl": (330, 240, 840, 700), "sb": (300, 160, 720, 640),
     "sbl": (340, 120, 900, 640), "sbr": (120, 120, 640, 640),
+    # 嚚: 㗊 split by 臣 across its middle.
+    "split": (230, 320, 790, 620),
 }
 # A form of one component (me: the same character written otherwise), and
 # components laid over one another (w…): counted by their parts.
@@ -139,7 +141,7 @@ class Composer:
         votes = {}
         for char in sorted(self.pictures):
             shape = self.layout(char)
-            if not shape or char not in self.rows:
+            if not shape or shape[0] == "w" or char not in self.rows:
                 continue
             counts = [self.count(p) for p in shape[1]]
             unknown = {p for p, n in zip(shape[1], counts) if n is None}
@@ -169,6 +171,8 @@ class Composer:
             return base, parts
         if base in INNER and len(parts) == 2:
             return base, parts
+        if base.startswith(OVERLAID) and len(parts) >= 2:
+            return "w", parts
         return None
 
     # -- donors ------------------------------------------------------------
@@ -248,9 +252,11 @@ class Composer:
             found = self.donor(key, 0, exclude)
             if found:
                 return found[0]
-        return None
+        return self.compose(comp, exclude, depth + 1, overlay=True)
 
-    def compose(self, char, exclude, depth=0):
+    def compose(self, char, exclude, depth=0, overlay=False):
+        """The character's shape composed from its components; components
+        written through one another only with overlay (a last resort)."""
         shape = self.layout(char)
         if not shape or depth > 12:
             return None
@@ -262,6 +268,15 @@ class Composer:
             return self._along(kind, parts, counts, exclude, depth)
         if kind == "me":
             return self.own(parts[0], exclude, depth)
+        if kind == "w":
+            # Components written through one another (丨 through 臼): each
+            # fills the square; a last resort, where no picture has the form.
+            if not overlay:
+                return None
+            shapes = [self.own(p, exclude, depth) for p in parts]
+            if not all(shapes):
+                return None
+            return [m for shape in shapes for m in _fit(shape, _box(shape), FRAME)]
         if kind == "r3tr":
             top = self._along("a", parts * 2, counts * 2, exclude, depth)
             one = self.own(parts[0], exclude, depth)
@@ -401,7 +416,7 @@ def measure(composer, pictures):
         if not composer.layout(char):
             continue
         composed += 1
-        shape = composer.compose(char, {char})
+        shape = composer.compose(char, {char}) or composer.compose(char, {char}, overlay=True)
         if not shape or len(shape) != len(pictures[char]):
             continue
         kept += 1
@@ -446,7 +461,7 @@ def build(table, outlines, pictures_by_code, withheld, decompositions, wanted):
             shapes[ord(char)] = usable[char]
             sources["outline"] += 1
             continue
-        shape = composer.compose(char, set())
+        shape = composer.compose(char, set()) or composer.compose(char, set(), overlay=True)
         if shape is None:
             left_out.append((char, "no decomposition" if char not in decompositions
                              else "a component has no shape" if composer.layout(char) else "a layout not composed"))
@@ -462,7 +477,7 @@ def build(table, outlines, pictures_by_code, withheld, decompositions, wanted):
 # ones, for the characters the decomposition list lacks (recent additions to
 # Unicode, simplified from a traditional character it has).
 SIMPLIFIED_PARTS = {"車": "车", "鳥": "鸟", "頁": "页", "齒": "齿", "金": "钅", "魚": "鱼", "言": "讠", "門": "门",
-                    "糹": "纟", "馬": "马"}
+                    "糹": "纟", "馬": "马", "麥": "麦"}
 
 
 def traditional_variants(text):
