@@ -200,17 +200,20 @@ class Composer:
                 place = "first" if i == 0 else "last" if i == len(parts) - 1 else "middle"
                 out.append(((kind, place, part), indices, len(row) - n))
         elif kind in INNER:
-            outer = self._outer_strokes(row, parts[0], counts[0])
+            outer = self._outer_strokes(row, parts[0], counts[0], kind)
             if outer is not None:
                 out.append(((kind, "out", parts[0]), outer, len(row) - counts[0]))
         return out
 
-    def _outer_strokes(self, row, outer, n):
+    def _outer_strokes(self, row, outer, n, kind=""):
         """The positions of an enclosure's strokes in a row: its first k and
-        last n - k strokes (囗 closes last, 辶 comes last, 走 first), the first
-        split that agrees with the enclosure's own row."""
+        last n - k strokes, the first split that agrees with the enclosure's
+        own row, the enclosure's usual split tried first (囗 closes last, 匚
+        ends with 乚, 凵 and 辶 come last) lest the inner part's first strokes
+        pass for the enclosure's by chance (国: 囗 251, 玉 starting 1)."""
         want = self.rows.get(outer)
-        for k in range(n, -1, -1):
+        usual = {"s": n - 1, "sl": 1, "sb": 0, "sbl": 0}.get(kind, n)
+        for k in [usual] + [k for k in range(n, -1, -1) if k != usual]:
             indices = list(range(k)) + list(range(len(row) - (n - k), len(row)))
             if want is None or "".join(row[i] for i in indices) == want:
                 return indices
