@@ -49,7 +49,7 @@ DEFAULT_OUTPUT = ROOT / "data/shapes.dat"
 # medians span it on average: where a component without a donor is placed.
 FRAME = (120, 60, 900, 860)
 # The room left between two components side by side or one above the other.
-GAP = 40
+GAP = 20
 # Where the inner part of an enclosure sits when no character with the same
 # enclosure has a picture: (left, top, right, bottom) in the square.
 INNER = {
