@@ -103,7 +103,9 @@ class Composer:
         self.decompositions = decompositions
         # Outline medians that may stand for their character as they are.
         self.usable = usable_outlines
-        self.counts = {}
+        # Counts from the parts alone first, then with what the pictures
+        # leave to the parts that are not counted otherwise.
+        self.counts, self.inferred = {}, {}
         self.inferred = self._infer_counts()
         self.counts = {}
         self.donors = {}
@@ -121,16 +123,15 @@ class Composer:
         if comp not in self.counts:
             self.counts[comp] = None
             kind, parts = self.decompositions.get(comp, ("", []))
-            base = kind.split("/")[0]
-            if base in MODIFIED and len(parts) == 1:
-                parts = parts[:1]
-            elif self.layout(comp):
-                parts = self.layout(comp)[1]
-            elif not base.startswith(OVERLAID):
+            shape = self.layout(comp)
+            if shape:
+                # 品 and 燚 name their one component once.
+                parts = shape[1] * {"r3tr": 3, "r4sq": 4}.get(shape[0], 1)
+            elif not (kind.split("/")[0] in MODIFIED and len(parts) == 1):
                 parts = []
             counts = [self.count(p, depth + 1) for p in parts] if depth < 20 else []
             self.counts[comp] = (sum(counts) if counts and None not in counts
-                                 else getattr(self, "inferred", {}).get(comp))
+                                 else self.inferred.get(comp))
         return self.counts[comp]
 
     def _infer_counts(self):
