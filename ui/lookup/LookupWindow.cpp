@@ -99,7 +99,7 @@ void CharacterGrid::AddCharacter(const QString& character, const QString& label)
     if (label.isEmpty()) {
         item->setSizeHint(gridSize());
     } else {
-        const int width = fontMetrics().horizontalAdvance(label) + font().pixelSize() / 2;
+        const int width = fontMetrics().horizontalAdvance(label) + font().pixelSize();
         item->setSizeHint(QSize(std::max(width, gridSize().width()), gridSize().height()));
     }
 }
@@ -138,7 +138,7 @@ void CharacterGrid::keyPressEvent(QKeyEvent* event) {
 
 HandwritingPad::HandwritingPad(QWidget* parent) : InkPad(parent) {
     setObjectName(QStringLiteral("HandwritingPad"));
-    setMinimumSize(220, 220);
+    setMinimumSize(200, 200);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -230,7 +230,7 @@ LookupWindow::LookupWindow(std::shared_ptr<stroke::DataSet> data, CharacterFinde
         });
     }
 
-    QSize size(560, 520);
+    QSize size(440, 480);
     if (!settingsPath_.empty()) {
         const stroke::SettingsFile settings(settingsPath_);
         const QSize kept(ReadSide(settings, kWidth), ReadSide(settings, kHeight));
@@ -265,14 +265,12 @@ QWidget* LookupWindow::MakeHandwritingTab() {
     buttons->addWidget(undo);
     buttons->addWidget(clear);
     buttons->addStretch(1);
-    auto* left = new QVBoxLayout;
-    left->addWidget(pad_, 1);
-    left->addLayout(buttons);
     auto* right = new QVBoxLayout;
     right->addWidget(padNote_);
+    right->addLayout(buttons);
     right->addWidget(candidates_, 1);
     auto* layout = new QHBoxLayout(page);
-    layout->addLayout(left, 3);
+    layout->addWidget(pad_, 3);
     layout->addLayout(right, 2);
 
     connect(undo, &QPushButton::clicked, pad_, &HandwritingPad::UndoStroke);

@@ -37,7 +37,6 @@
 #include "StrokePictureView.h"
 #include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
-#include "stroke/SettingsFile.h"
 
 #ifndef VELKORIN_WEB_HOST
 #define VELKORIN_WEB_HOST "www.example.com"
@@ -306,19 +305,24 @@ void TForm1::CreateControls() {
 
 void TForm1::Button_LookupClick() {
     if (!LookupWindow) {
-        LookupWindow = new lookup::LookupWindow(data_, finders_, stroke::SettingsFile::ProgramFile(), this);
+        LookupWindow = new lookup::LookupWindow(data_, finders_, lookupSettings_, this);
         LookupWindow->setAttribute(Qt::WA_DeleteOnClose);
         LookupWindow->setFont(font());
         connect(LookupWindow, &lookup::LookupWindow::Picked, this, &TForm1::InsertFound);
         connect(LookupWindow, &lookup::LookupWindow::Chosen, this, [this] {
             if (!querying_ && Button_Search->isEnabled()) Button_SearchClick();
         });
-        // Beside the main window, where the screen has room.
+        // Beside the main window: at its right where the screen has room, else
+        // at its left, else as near as the screen allows.
         const QRect frame = frameGeometry();
+        const int width = LookupWindow->width();
         QPoint at(frame.right() + 8, frame.top());
         if (const QScreen* screen = this->screen()) {
             const QRect room = screen->availableGeometry();
-            if (at.x() + LookupWindow->width() > room.right()) at.setX(std::max(room.left(), frame.left() - LookupWindow->width() - 8));
+            if (at.x() + width > room.right()) {
+                at.setX(frame.left() - width - 8 >= room.left() ? frame.left() - width - 8 : room.right() - width);
+            }
+            at.setX(std::max(at.x(), room.left()));
         }
         LookupWindow->move(at);
     }

@@ -14,6 +14,7 @@
 
 #include "stroke/DataSet.h"
 #include "stroke/RowStream.h"
+#include "stroke/SettingsFile.h"
 
 class CursorBlinkPause;
 class QComboBox;
@@ -67,6 +68,8 @@ public:
     void SetUrlOpener(UrlOpener opener);
     // The folder of the installed data files, used when the current folder has none.
     void SetInstalledTableDir(std::filesystem::path dir) { data_->SetInstalledDir(std::move(dir)); }
+    // Where the 查字 window keeps its size (the program's settings file; empty: nowhere).
+    void SetLookupSettingsPath(std::filesystem::path path) { lookupSettings_ = std::move(path); }
 
     // The text of the status bar's only panel.
     QString StatusText() const;
@@ -146,6 +149,7 @@ private:
     QTimer* querySlices_ = nullptr;
     std::unique_ptr<CursorBlinkPause> cursorStill_;
     lookup::CharacterFinders* finders_ = nullptr;
+    std::filesystem::path lookupSettings_ = stroke::SettingsFile::ProgramFile();
     ErrorReporter reportError_;
     UrlOpener openUrl_;
 };
