@@ -157,7 +157,9 @@ TEST_F(LookupTest, InputBoxOffersCharactersForPinyinAndLeavesChineseAlone) {
     EXPECT_GE(popup->geometry().top(), form->GroupBox2->mapTo(form.get(), QPoint(0, 0)).y() +
                                            form->ComboBox1->geometry().bottom());  // under the box
     const QString second = popup->Offered().value(1);
-    QTest::keyClick(edit, Qt::Key_2);
+    // Keys as the window hands them on: to the focused widget.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
     EXPECT_EQ(Input(), "中国" + second);
     EXPECT_FALSE(popup->isVisible());
     // A click picks as well.
@@ -169,7 +171,7 @@ TEST_F(LookupTest, InputBoxOffersCharactersForPinyinAndLeavesChineseAlone) {
     // Escape closes the list and keeps the letters.
     QTest::keyClicks(edit, "hao");
     ASSERT_TRUE(popup->isVisible());
-    QTest::keyClick(edit, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(popup->isVisible());
     EXPECT_TRUE(Input().endsWith("hao"));
     // No offer for Chinese, for no pinyin, nor for a long pasted text.

@@ -69,7 +69,7 @@ QFont SizedFont(const QFont& base, int pixelSize) {
 }  // namespace
 
 CharacterGrid::CharacterGrid(int pixelSize, QWidget* parent) : QListWidget(parent) {
-    setViewMode(QListView::IconMode);
+    setViewMode(QListView::ListMode);  // the text in the middle of its cell
     setFlow(QListView::LeftToRight);
     setWrapping(true);
     setResizeMode(QListView::Adjust);
@@ -86,8 +86,12 @@ CharacterGrid::CharacterGrid(int pixelSize, QWidget* parent) : QListWidget(paren
 void CharacterGrid::AddHeading(const QString& text) {
     auto* item = new QListWidgetItem(text, this);
     item->setFlags(Qt::NoItemFlags);
-    item->setFont(SizedFont(font(), std::max(12, font().pixelSize() * 2 / 5)));
+    QFont small = SizedFont(font(), std::clamp(font().pixelSize() / 2, 13, 16));
+    small.setBold(true);
+    item->setFont(small);
     item->setForeground(QColor(0x1F, 0x5F, 0xA8));
+    item->setBackground(QColor(0xE4, 0xEE, 0xF8));
+    item->setSizeHint(gridSize() - QSize(4, 4));
     item->setTextAlignment(Qt::AlignCenter);
 }
 
@@ -216,6 +220,10 @@ LookupWindow::LookupWindow(std::shared_ptr<stroke::DataSet> data, CharacterFinde
         connect(grid, &CharacterGrid::Chosen, this, &LookupWindow::Chosen);
     }
     connect(radicals_, &CharacterGrid::Picked, this, &LookupWindow::ShowRadical);
+    // Walking the radicals with the arrow keys shows each one's characters.
+    connect(radicals_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item && (item->flags() & Qt::ItemIsEnabled)) ShowRadical(item->data(kCharacterRole).toString());
+    });
     connect(radicals_, &CharacterGrid::Chosen, this, [this](const QString& radical) {
         ShowRadical(radical);
         radicalCharacters_->setFocus();

@@ -1,5 +1,6 @@
 #include "PinyinPopup.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <vector>
@@ -36,7 +37,12 @@ PinyinPopup::PinyinPopup(QLineEdit* edit, CharacterFinders* finders, QWidget* wi
     if (finders_) connect(finders_, &CharacterFinders::Ready, this, [this] {
         if (edit_ && edit_->hasFocus()) Offer();
     });
+    // The keys reach the box's combo box first, where the box is a combo box's.
     edit->installEventFilter(this);
+    if (auto* owner = qobject_cast<QComboBox*>(edit->parentWidget())) {
+        owner_ = owner;
+        owner->installEventFilter(this);
+    }
 }
 
 int PinyinPopup::PinyinStart() const {
@@ -94,7 +100,7 @@ void PinyinPopup::Pick(int i) {
 }
 
 bool PinyinPopup::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_ && isVisible()) {
+    if ((watched == edit_ || (owner_ && watched == owner_)) && isVisible()) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9 && !(key->modifiers() & Qt::ControlModifier)) {

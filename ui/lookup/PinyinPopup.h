@@ -39,6 +39,7 @@ private:
     int PinyinStart() const;
 
     QPointer<QLineEdit> edit_;
+    QPointer<QWidget> owner_;  // the combo box the box belongs to, if any
     CharacterFinders* finders_;
     QStringList offered_;
 };
