@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QThreadPool>
 #include <QVBoxLayout>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -378,14 +379,24 @@ void LookupWindow::Recognise() {
     ++pending_;
     recogniser_->start([this, generation, ink = pad_->Ink(), data = data_] {
         std::vector<char32_t> found;
+        QString unavailable;
         try {
-            if (const stroke::Recogniser* recogniser = data->Handwriting()) found = recogniser->Recognise(ink);
+            if (const stroke::Recogniser* recogniser = data->Handwriting()) {
+                found = recogniser->Recognise(ink);
+            } else {
+                unavailable = QString::fromStdString(data->HandwritingError());
+            }
+        } catch (const std::exception& e) {
+            unavailable = QString::fromUtf8(e.what());
         } catch (...) {
-            // No candidates.
+            unavailable = QStringLiteral("Unknown error");
         }
-        QMetaObject::invokeMethod(this, [this, generation, found] {
+        QMetaObject::invokeMethod(this, [this, generation, found, unavailable] {
             --pending_;
             ShowCandidates(generation, found);
+            if (!unavailable.isEmpty() && generation == generation_) {
+                padNote_->setText(QStringLiteral("手写识别不可用：") + unavailable);
+            }
         }, Qt::QueuedConnection);
     });
 }
