@@ -212,4 +212,20 @@ std::vector<char32_t> PinyinIndex::Find(std::string_view typed) const {
     return bySyllable_.at(syllables.front());
 }
 
+std::size_t PinyinIndex::FirstSyllableBytes(std::string_view typed) const {
+    if (typed.size() > kMaxTyped) return 0;
+    const std::vector<std::string> syllables = PinyinSyllables(typed, bySyllable_);
+    if (syllables.empty()) return 0;
+    const std::vector<std::string> rest(syllables.begin() + 1, syllables.end());
+    // The shortest start that is the first syllable alone, where the rest cuts
+    // into the others; separators after it go with it.
+    for (std::size_t bytes = 1; bytes <= typed.size(); ++bytes) {
+        if (PinyinSyllables(typed.substr(0, bytes), bySyllable_) != std::vector<std::string>{syllables.front()}) continue;
+        if (PinyinSyllables(typed.substr(bytes), bySyllable_) != rest) continue;
+        while (bytes < typed.size() && (typed[bytes] == ' ' || typed[bytes] == '\'')) ++bytes;
+        return bytes;
+    }
+    return typed.size();
+}
+
 }  // namespace stroke

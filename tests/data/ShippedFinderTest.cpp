@@ -111,6 +111,15 @@ TEST(ShippedFinder, ToneLessPinyinOffersTheCommonestCharacterFirst) {
     for (const char* typed : {"", " ", "v", "xyz", "chi1", "中", "zhongg", std::string(60, 'a').c_str()}) {
         EXPECT_TRUE(Data().pinyin.Find(typed).empty()) << typed;
     }
+    // The first syllable's letters, which a character picked for it replaces.
+    struct Cut {
+        const char* typed;
+        std::size_t bytes;
+    };
+    for (const Cut& c : {Cut{"chi", 3}, Cut{"chifan", 3}, Cut{"zhongguo", 5}, Cut{"zhong guo", 6},
+                         Cut{"xi'an", 3}, Cut{"xian", 4}, Cut{"lu:se", 3}, Cut{"lüse", 3}, Cut{"xyz", 0}}) {
+        EXPECT_EQ(Data().pinyin.FirstSyllableBytes(c.typed), c.bytes) << c.typed;
+    }
     // A reading that is not the character's commonest comes after those that are.
     const std::vector<char32_t> chong = Data().pinyin.Find("chong");
     ASSERT_FALSE(chong.empty());

@@ -168,6 +168,17 @@ TEST_F(LookupTest, InputBoxOffersCharactersForPinyinAndLeavesChineseAlone) {
     EXPECT_EQ(popup->Offered().front(), "吃");
     QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualItemRect(popup->item(0)).center());
     EXPECT_EQ(Input(), "中国" + second + "吃");
+    // Of several syllables the first is replaced; the rest is offered next.
+    QTest::keyClicks(edit, "chifan");
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->Offered().front(), "吃");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    EXPECT_EQ(Input(), "中国" + second + "吃吃fan");
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->Offered().front(), "饭");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    EXPECT_EQ(Input(), "中国" + second + "吃吃饭");
+    EXPECT_FALSE(popup->isVisible());
     // Escape closes the list and keeps the letters.
     QTest::keyClicks(edit, "hao");
     ASSERT_TRUE(popup->isVisible());

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <string_view>
 #include <vector>
 
 #include "CharacterFinders.h"
@@ -92,11 +93,19 @@ void PinyinPopup::Offer() {
 void PinyinPopup::Pick(int i) {
     if (!edit_ || i < 0 || i >= offered_.size()) return;
     const int start = PinyinStart();
-    if (start < 0) return;
-    edit_->setSelection(start, edit_->cursorPosition() - start);
+    const stroke::PinyinIndex* index = finders_ ? finders_->Pinyin() : nullptr;
+    if (start < 0 || !index) return;
+    // The character takes the place of the first syllable's letters; the
+    // syllables after it stay, offered next (chifan: 吃, then fan).
+    const int end = edit_->cursorPosition();
+    const QByteArray typed = edit_->text().mid(start, end - start).toUtf8();
+    const std::size_t bytes = index->FirstSyllableBytes(std::string_view(typed.constData(), typed.size()));
+    const int length = bytes == 0 ? end - start : static_cast<int>(QString::fromUtf8(typed.left(static_cast<qsizetype>(bytes))).size());
+    const int after = end - start - length;  // the letters left
+    edit_->setSelection(start, length);
     edit_->insert(offered_[i]);  // one undo step, and the box's change signals
-    offered_.clear();
-    hide();
+    edit_->setCursorPosition(edit_->cursorPosition() + after);
+    Offer();
 }
 
 bool PinyinPopup::eventFilter(QObject* watched, QEvent* event) {

@@ -70,6 +70,12 @@ public:
     // longer than kMaxTyped bytes, or a syllable no character has.
     std::vector<char32_t> Find(std::string_view typed) const;
 
+    // How many bytes at the start of typed spell its first syllable (with
+    // the spaces or apostrophe after it), so that a character picked for it
+    // replaces those and leaves the rest to pick next: 3 for "chifan"
+    // (chi|fan), 3 for "xi'an". 0 where Find finds nothing.
+    std::size_t FirstSyllableBytes(std::string_view typed) const;
+
     // Syllables that have characters.
     std::size_t Count() const { return bySyllable_.size(); }
 
