@@ -10,12 +10,13 @@
 // The facts file (data/README.md, "Learner's facts", has the full
 // description). All numbers are little-endian.
 //
-//   header   8 bytes "VKFACTS1", u32 format version (1), u32 number of
+//   header   8 bytes "VKFACTS1", u32 format version (2, or 1), u32 number of
 //            stroke names K, u32 number of characters N, u32 Adler-32 of
 //            every byte after the header
 //   names    K times: u8 length + UTF-8 name, u8 length + UTF-8 glyph,
 //            u8 class digit ('1'..'5')
-//   record   per character, ascending by code point: u32 code point, u8 flags
+//   record   per character, ascending by code point: u32 code point, u16
+//            frequency rank (version 2 only; 0: unranked), u8 flags
 //            (bit 0: the radical is the mainland one), u8 source of the stroke
 //            names (0..3), u8 number of readings, each u8 length + UTF-8;
 //            u8 length + UTF-8 radical; u8 number of strokes, each u8 index
@@ -26,7 +27,8 @@ namespace stroke {
 namespace {
 
 constexpr std::string_view kMagic = "VKFACTS1";
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kOldestVersion = 1;  // its records have no rank
 constexpr std::size_t kHeaderSize = 24;
 
 class Reader {
@@ -81,8 +83,10 @@ private:
 
 // Reads one record after its code point, into `facts` when given; `check`
 // checks it against the name table as well.
-void ReadRecord(Reader& in, const std::vector<std::string>& names, const std::vector<std::string>& glyphs,
-                CharacterFacts* facts, bool check) {
+void ReadRecord(Reader& in, std::uint32_t version, const std::vector<std::string>& names,
+                const std::vector<std::string>& glyphs, CharacterFacts* facts, bool check) {
+    const int rank = version >= 2 ? static_cast<int>(in.U16()) : 0;
+    if (facts) facts->frequencyRank = rank;
     const std::uint8_t flags = in.U8();
     const std::uint8_t from = in.U8();
     if (check && from > static_cast<std::uint8_t>(StrokeNamesFrom::Classes)) in.Fail("unknown source of names");
@@ -139,9 +143,10 @@ FactsFile FactsFile::FromBytes(std::string bytes, const std::filesystem::path& f
     }
     Reader header(view, kMagic.size(), file);
     const std::uint32_t version = header.U32();
-    if (version != kVersion) {
+    if (version < kOldestVersion || version > kVersion) {
         throw FactsError("Facts file \"" + PathText(file) + "\" has format version " + std::to_string(version) +
-                         "; this program reads version " + std::to_string(kVersion));
+                         "; this program reads versions " + std::to_string(kOldestVersion) + " to " +
+                         std::to_string(kVersion));
     }
     const std::uint32_t nameCount = header.U32();
     const std::uint32_t characters = header.U32();
@@ -151,6 +156,7 @@ FactsFile FactsFile::FromBytes(std::string bytes, const std::filesystem::path& f
     }
 
     FactsFile facts;
+    facts.version_ = version;
     Reader reader(view, kHeaderSize, file);
     // A name takes at least 3 bytes, a record at least 10.
     if (nameCount > reader.Left() / 3 || nameCount > 256) reader.Fail("more stroke names than bytes left");
@@ -172,7 +178,7 @@ FactsFile FactsFile::FromBytes(std::string bytes, const std::filesystem::path& f
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) reader.Fail("a character is not a code point");
         if (i > 0 && code <= previous) reader.Fail("the characters are out of order");
         previous = code;
-        ReadRecord(reader, facts.names_, facts.glyphs_, nullptr, true);
+        ReadRecord(reader, version, facts.names_, facts.glyphs_, nullptr, true);
         facts.packed_.emplace(static_cast<char32_t>(code), start);
     }
     if (!reader.AtEnd()) reader.Fail("bytes follow the last character");
@@ -188,7 +194,7 @@ const CharacterFacts* FactsFile::Find(char32_t character) const {
     const std::filesystem::path name = "facts file";
     Reader reader(*bytes_, packed->second + 4, name);
     auto facts = std::make_unique<CharacterFacts>();
-    ReadRecord(reader, names_, glyphs_, facts.get(), false);
+    ReadRecord(reader, version_, names_, glyphs_, facts.get(), false);
     return unpacked_.emplace(character, std::move(facts)).first->second.get();
 }
 

@@ -75,8 +75,11 @@ constexpr double kTurnSlack = 50;
 // A corner whose last piece is at most this share of the length is a hook.
 constexpr double kHookShare = 0.3;
 // Turns the same way, with a piece between them of at most this share of
-// the length, are one turn.
+// the length, are one turn; on a median, before its last piece, a little
+// longer a piece too (a small 竖弯钩 rounds its bend into its hook, which
+// must then be written as one).
 constexpr double kStepShare = 0.12;
+constexpr double kHookStepShare = 0.15;
 // Pieces that turn by less than this (degrees) are one piece.
 constexpr double kStraightOn = 25;
 
@@ -218,8 +221,9 @@ struct Corner {
     double written = 0; // of a median's corner: the least turn that writes it (see Written)
 };
 
-// The corners of an evenly laid out path (Smooth's), found at `tolerance`.
-std::vector<Corner> Corners(const Path& path, double tolerance) {
+// The corners of an evenly laid out path (Smooth's), found at `tolerance`;
+// `median`: the path is a median (see kHookStepShare).
+std::vector<Corner> Corners(const Path& path, double tolerance, bool median) {
     std::vector<Corner> corners;
     if (path.size() < 3) return corners;
     std::vector<std::size_t> kept{0};
@@ -249,6 +253,7 @@ std::vector<Corner> Corners(const Path& path, double tolerance) {
     // passed over as well.
     const double last = static_cast<double>(path.size() - 1);
     const double step = kStepShare * Length(path);
+    const double hookStep = (median ? kHookStepShare : kStepShare) * Length(path);
     std::size_t k = 1;
     while (k < pieces.size()) {
         const Piece& a = pieces[k - 1];
@@ -260,7 +265,8 @@ std::vector<Corner> Corners(const Path& path, double tolerance) {
             return u.x * v.y - u.y * v.x;
         };
         const double turning = side(k);
-        while (next + 1 < pieces.size() && Distance(path[pieces[next].from], path[pieces[next].to]) <= step &&
+        while (next + 1 < pieces.size() &&
+               Distance(path[pieces[next].from], path[pieces[next].to]) <= (next + 2 == pieces.size() ? hookStep : step) &&
                side(next + 1) * turning > 0 &&
                Turn(in, path[pieces[next + 1].to] - path[pieces[next + 1].from]) >
                    Turn(in, path[pieces[next].to] - path[pieces[next].from])) {
@@ -352,7 +358,7 @@ Shape ShapeOf(const Path& raw, bool expected) {
     shape.samples = Resample(shape.smooth, kSamples);
     shape.centre = Centre(shape.samples);
     if (expected && shape.length >= kShortStroke) {
-        shape.corners = Corners(shape.smooth, std::clamp(0.03 * shape.length, 8.0, 30.0));
+        shape.corners = Corners(shape.smooth, std::clamp(0.03 * shape.length, 8.0, 30.0), true);
         // The turn is measured on the median as on a drawn path (smoothed
         // once more, over the same reach), so that the median written as it
         // is always writes its own corners.
@@ -398,7 +404,7 @@ StrokeFault CornerFault(const Shape& drawn, const Shape& expected, const Toleran
     }
     const double tolerance = std::clamp(0.06 * drawn.length, 12.0, 45.0);
     const double sizeable = std::max(kSizeablePiece, kSizeableShare * drawn.length);
-    for (const Corner& c : Corners(calm, tolerance)) {
+    for (const Corner& c : Corners(calm, tolerance, false)) {
         // A hook is short: its piece needs only the least length.
         if (c.angle < tolerances.extraCorner || c.before < sizeable || c.after < (c.last ? kSizeablePiece : sizeable)) {
             continue;

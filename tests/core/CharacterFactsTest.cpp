@@ -38,8 +38,9 @@ std::uint32_t Adler32(const std::string& data) {
 }
 
 // Two names (横 ㇐ 1, 横折 ㇕ 5), then 中 (zhōng zhòng, 丨, 横 横折, a gloss)
-// and 丨 (no readings, no names, no gloss).
-std::string Body() {
+// and 丨 (no readings, no names, no gloss); with `ranked` (format version 2)
+// each record holds its frequency rank as well: 丨 3000, 中 14.
+std::string Body(bool ranked = false) {
     std::string body;
     Short(body, "横");
     Short(body, "㇐");
@@ -48,11 +49,13 @@ std::string Body() {
     Short(body, "㇕");
     body += '5';
     U32(body, 0x4E28);
+    if (ranked) U16(body, 3000);
     body += std::string("\0\0\0", 3);
     Short(body, "");
     body += '\0';
     U16(body, 0);
     U32(body, 0x4E2D);
+    if (ranked) U16(body, 14);
     body += std::string("\0\1\2", 3);
     Short(body, "zhōng");
     Short(body, "zhòng");
@@ -96,6 +99,19 @@ TEST(FactsFile, ReadsWhatWasWritten) {
     EXPECT_EQ(facts.Find(U'𠀀'), nullptr);
 }
 
+TEST(FactsFile, ReadsFrequencyRanksOfVersion2AndNoneOfVersion1) {
+    testsupport::TempDir dir;
+    const auto ranked = stroke::FactsFile::Load(dir.Write("ranked.dat", File(Body(true), 2, 2, 2)));
+    ASSERT_NE(ranked.Find(U'中'), nullptr);
+    EXPECT_EQ(ranked.Find(U'中')->frequencyRank, 14);
+    EXPECT_EQ(ranked.Find(U'中')->gloss, "middle");  // the rest of the record as in version 1
+    EXPECT_EQ(ranked.Find(U'丨')->frequencyRank, 3000);
+    const auto old = stroke::FactsFile::Load(dir.Write("old.dat", File(Body())));
+    EXPECT_EQ(old.Find(U'中')->frequencyRank, 0);
+    // A version 1 body read as version 2 does not parse.
+    EXPECT_THROW(stroke::FactsFile::Load(dir.Write("mixed.dat", File(Body(), 2, 2, 2))), stroke::FactsError);
+}
+
 TEST(FactsFile, RefusesDamageNamingFileAndPlace) {
     const std::string body = Body();
     struct Case {
@@ -111,7 +127,9 @@ TEST(FactsFile, RefusesDamageNamingFileAndPlace) {
     const Case cases[] = {
         {"empty", "", "is empty"},
         {"other magic", "VKSTROKE" + File(body).substr(8), "is not a facts file"},
-        {"newer version", File(body, 2, 2, 2), "format version 2"},
+        {"newer version", File(body, 2, 2, 3), "format version 3"},
+        {"version 0", File(body, 2, 2, 0), "format version 0"},
+        {"ranks cut short", File(Body(true).substr(0, Body(true).size() - 3), 2, 2, 2), "damaged"},
         {"checksum", File(body).substr(0, 20) + "\1\2\3\4" + body, "checksum"},
         {"cut short", File(body.substr(0, body.size() - 3)), "damaged"},
         {"names past the bytes", File(body, 0xFFFFFF), "more stroke names than bytes left"},

@@ -182,6 +182,9 @@ TEST(StrokeMatcherTest, AMissedStrokeNamesItsFault) {
     const Median dot = Medians().at("六")[0];
     // 我's 竖钩, as the outline data has it.
     const Median shuGou{{323, 344}, {351, 358}, {365, 378}, {361, 784}, {340, 833}, {246, 787}};
+    // 攒's 竖弯钩 (the 儿 of 先, small), which rounds its bend into its hook.
+    const Median smallShuWanGou{{756, 319}, {771, 350}, {765, 388}, {769, 418}, {784, 436},
+                                {809, 447}, {868, 449}, {906, 431}, {913, 358}};
     const auto raised = [](Median m, int dy) {
         for (auto& p : m) p.y = static_cast<std::int16_t>(p.y + dy);
         return m;
@@ -201,6 +204,7 @@ TEST(StrokeMatcherTest, AMissedStrokeNamesItsFault) {
         {"十's 横 17% of the square too high", raised(heng, -174), heng, StrokeFault::Misplaced},
         {"十's 横 a third too low", raised(heng, 340), heng, StrokeFault::Misplaced},
         {"我's 竖钩 without its hook", upTo(shuGou, 4), shuGou, StrokeFault::MissingHook},
+        {"a small 竖弯钩 without its hook", upTo(smallShuWanGou, 7), smallShuWanGou, StrokeFault::MissingHook},
         {"十's 竖 with a hook", shuWithHook, shu, StrokeFault::ExtraHook},
         {"国's 横折 stopped at its turn", upTo(hengZhe, 7), hengZhe, StrokeFault::MissingTurn},
         {"国's 横折 drawn on straight", Median{{291, 216}, {600, 180}, {823, 150}}, hengZhe, StrokeFault::MissingTurn},

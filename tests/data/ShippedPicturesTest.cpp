@@ -150,7 +150,9 @@ TEST(ShippedPictures, HooksMustBeWrittenAndTheMediansStillPass) {
             const double ux = median[i].x - median[i - 1].x, uy = median[i].y - median[i - 1].y;
             const double vx = median.back().x - median[i].x, vy = median.back().y - median[i].y;
             const double norms = std::hypot(ux, uy) * std::hypot(vx, vy);
-            if (norms <= 0) continue;
+            // The chord to the end must be long enough to have a way: a
+            // flick of a few units at the very end is not the hook.
+            if (norms <= 0 || std::hypot(vx, vy) < 40) continue;
             const double turn = 1 - (ux * vx + uy * vy) / norms;
             if (turn > sharpest) {
                 sharpest = turn;
@@ -188,12 +190,15 @@ TEST(ShippedPictures, HooksMustBeWrittenAndTheMediansStillPass) {
         EXPECT_TRUE(faults.empty()) << "strictness " << level << ": " << faults.size()
                                     << " characters with mistakes, first: " << faults.front();
         EXPECT_GT(hooks, 1000U);
-        // A few hooks that the medians draw very short or round into the
-        // stroke before them still escape (30 of 6,188 at the default
-        // strictness); the share refused must not fall.
-        EXPECT_LE(hooksTaken.size() * 100, hooks * 1)
+        // A few hooks still escape: medians that stop before the hook their
+        // name has (繁's 母, 練's 東, 綵 彝), one that zigzags where its hook
+        // begins (晃's 儿), and small 竖弯钩 and 横折钩 whose medians round the
+        // hook off (瀘 讞 遞 驢 囪): 10 of 6,574 at the default strictness, 7
+        // at the strict one. The share refused must not fall.
+        EXPECT_LE(hooksTaken.size() * 1000, hooks * 2)
             << "strictness " << level << ": " << hooksTaken.size() << " of " << hooks
             << " hooks left out were taken, first: " << hooksTaken.front();
+        for (const auto& h : hooksTaken) std::cout << "taken without its hook: " << h << "\n";
         std::cout << "strictness " << level << ": " << hooksTaken.size() << " of " << hooks
                   << " strokes taken without their hook\n";
     }

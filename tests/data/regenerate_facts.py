@@ -15,7 +15,8 @@ import make_facts  # noqa: E402  (tools/ is on the path through regeneration)
 
 def main():
     inputs = [make_facts.DEFAULT_CNCHAR, make_facts.DEFAULT_OUTLINES / "package.json", make_facts.DEFAULT_PINYIN_PRO,
-              make_facts.DEFAULT_DECOMPOSITIONS]
+              make_facts.DEFAULT_DECOMPOSITIONS,
+              make_facts.DEFAULT_LEIDEN]
     inputs += [make_facts.DEFAULT_UNICODE / name for name in make_facts.UNICODE_FILES]
     missing = [str(p) for p in inputs if not p.is_file()]
     if missing:

@@ -14,7 +14,7 @@ def read_facts(path=FACTS):
     data = Path(path).read_bytes()
     if data[:8] != b"VKFACTS1":
         raise ValueError(f"{path}: not a facts file")
-    _, name_count, count, _ = struct.unpack_from("<IIII", data, 8)
+    version, name_count, count, _ = struct.unpack_from("<IIII", data, 8)
     pos = 24
 
     def text(size_format="<B"):
@@ -32,8 +32,9 @@ def read_facts(path=FACTS):
         names.append(name)
     facts = {}
     for _ in range(count):
-        code_point, _, source, reading_count = struct.unpack_from("<IBBB", data, pos)
-        pos += 7
+        record = "<IHBBB" if version >= 2 else "<I0sBBB"  # version 2: a u16 frequency rank
+        code_point, _, _, source, reading_count = struct.unpack_from(record, data, pos)
+        pos += struct.calcsize(record)
         readings = [text() for _ in range(reading_count)]
         radical = text()
         stroke_count = data[pos]

@@ -20,6 +20,7 @@ sys.path.insert(0, str(TOOLS))
 import data_inputs  # noqa: E402
 import make_bh_ext  # noqa: E402
 import make_facts  # noqa: E402
+import make_shapes  # noqa: E402
 import make_strokes  # noqa: E402
 
 GOOD_TABLE = b"<--1-->\r\n1 \xd2\xbb\r\n<--/1-->"          # 1 一
@@ -49,7 +50,7 @@ class DamagedTableTest(unittest.TestCase):
             ("missing", None, "cannot read"),
             ("a folder", "folder", "cannot read"),
         ]
-        for generator in (make_bh_ext, make_facts, make_strokes):
+        for generator in (make_bh_ext, make_facts, make_strokes, make_shapes):
             for label, raw, message in tables:
                 with self.subTest(generator=generator.__name__, table=label):
                     if raw is None:
@@ -72,7 +73,7 @@ class DamagedTableTest(unittest.TestCase):
             ("not UTF-8", GOOD_EXT + b"\r\n12 \xb0", "not UTF-8 at byte"),
             ("not an entry", GOOD_EXT + "\r\n9 𬣙𫐄".encode("utf-8"), "line 4: not an entry line"),
         ]
-        for generator in (make_facts, make_strokes):
+        for generator in (make_facts, make_strokes, make_shapes):
             for label, raw, message in cases:
                 with self.subTest(generator=generator.__name__, ext=label):
                     ext = self.write("BH-ext.dat", raw)

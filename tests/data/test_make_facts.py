@@ -218,15 +218,25 @@ class ComponentTest(unittest.TestCase):
 class FileTest(unittest.TestCase):
     def test_encoding(self):
         facts = {0x4E2D: {"flags": 0, "names_from": "cnchar", "pinyin": ["zhōng"], "radical": "丨",
-                          "names": ["竖", "横折"], "gloss": "middle"}}
+                          "names": ["竖", "横折"], "gloss": "middle", "rank": 14}}
         data = make_facts.encode(facts)
         names = b"".join(bytes([len(n.encode())]) + n.encode() + bytes([len(g.encode())]) + g.encode() + d.encode()
                          for n, g, d in make_facts.NAMES)
-        record = (struct.pack("<IBBB", 0x4E2D, 0, 1, 1) + b"\x06zh\xc5\x8dng" + b"\x03\xe4\xb8\xa8"
+        record = (struct.pack("<IHBBB", 0x4E2D, 14, 0, 1, 1) + b"\x06zh\xc5\x8dng" + b"\x03\xe4\xb8\xa8"
                   + bytes([2, make_facts.NAME_ID["竖"], make_facts.NAME_ID["横折"]]) + b"\x06\x00middle")
         body = names + record
-        self.assertEqual(data, b"VKFACTS1" + struct.pack("<IIII", 1, len(make_facts.NAMES), 1, zlib.adler32(body))
+        self.assertEqual(data, b"VKFACTS1" + struct.pack("<IIII", 2, len(make_facts.NAMES), 1, zlib.adler32(body))
                          + body)
+
+    def test_frequency_ranks(self):
+        # Occurrences in every word, weighted by the word's count: 吃 (in 吃 and
+        # 好吃) before 持 (in 支持), though 持 stands in more words.
+        text = "module.exports = `吃,50\n好吃,30\n支持,40\n坚持,30\n一,10\n" + "".join(
+            f"{chr(0x4E00 + 0x100 + i)},1\n" for i in range(3000)) + "`"
+        ranks = make_facts.frequency_ranks(text, ["吃", "持", "好", "中"])
+        self.assertEqual(ranks, {"吃": 1, "持": 2, "好": 3})  # 中: never met, no rank
+        with self.assertRaises(make_facts.InputError):
+            make_facts.frequency_ranks("module.exports = `吃,1\n`", ["吃"])
 
     def test_every_name_has_a_stroke_glyph(self):
         for name, glyph, digit in make_facts.NAMES:

@@ -534,5 +534,26 @@ TEST_F(ReadingsTabTest, CommonWordsAreShownAndAClickQueriesOne) {
     EXPECT_EQ(words->Lines(), (QStringList{"行走 xíng zǒu to walk"}));
 }
 
+// A meaning too long for its column ends in "…" on the word's line; the word
+// and its pinyin stay whole, and the whole meaning is in the tooltip.
+TEST(WordListTest, ALongMeaningIsCutWithAnEllipsis) {
+    WordList words;
+    words.resize(480, 60);
+    words.SetWords({{"中奖", "zhòng jiǎng", "to win a prize (in a lottery, etc.); to be hit by a bullet"},
+                    {"中", "zhōng", "middle"}});
+    words.show();
+    QCoreApplication::processEvents();
+    const QString cut = words.Button(0)->text();
+    EXPECT_TRUE(cut.startsWith("中奖 zhòng jiǎng to")) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_LE(words.Button(0)->fontMetrics().horizontalAdvance(cut), words.Button(0)->width());
+    EXPECT_TRUE(words.Button(0)->toolTip().contains("to be hit by a bullet"));
+    EXPECT_EQ(words.Button(1)->text(), "中 zhōng middle");
+    // Wider, the whole meaning shows.
+    words.resize(1200, 60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(words.Button(0)->text(), "中奖 zhòng jiǎng to win a prize (in a lottery, etc.)");
+}
+
 }  // namespace
 }  // namespace uitest

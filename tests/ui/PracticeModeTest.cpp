@@ -308,7 +308,8 @@ TEST_F(PracticeOnTabTest, ZoomWindowsPadFillsItAndPageKeysStayInPractice) {
     ASSERT_NE(zoom, nullptr);
     zoom->resize(1200, 800);
     QCoreApplication::processEvents();
-    EXPECT_GE(std::min(zoom->Page()->Pad()->width(), zoom->Page()->Pad()->height()), 600);
+    // The pad takes nearly the whole height (the picture beside it is smaller).
+    EXPECT_GE(std::min(zoom->Page()->Pad()->width(), zoom->Page()->Pad()->height()), 680);
     EXPECT_EQ(form->size(), mainSize);
     EXPECT_TRUE(zoom->Animation()->Playing());  // the picture writes itself beside the pad
     MouseDrag(zoom->Page()->Pad(), Along(zoom->Page()->Pad(), Shi().medians[0]));

@@ -62,11 +62,9 @@ QString StrokeList(const std::vector<int>& strokes) {
 
 }  // namespace
 
-WritingPad::WritingPad(QWidget* parent) : QWidget(parent) {
+WritingPad::WritingPad(QWidget* parent) : InkPad(parent) {
     setObjectName(QStringLiteral("WritingPad"));
     setFixedSize(kPadSide, kPadSide);
-    setAttribute(Qt::WA_AcceptTouchEvents);
-    setCursor(Qt::CrossCursor);
     flash_ = new QTimer(this);
     flash_->setSingleShot(true);
     flash_->setInterval(kFlashMs);
@@ -125,8 +123,7 @@ void WritingPad::SetLevel(Level level) {
 
 void WritingPad::Restart() {
     if (practice_) practice_->Restart();
-    drawing_.clear();
-    pressed_ = false;
+    CancelDrawing();
     missed_.clear();
     flash_->stop();
     StopHint();
@@ -154,44 +151,25 @@ void WritingPad::SetFlexible() {
     updateGeometry();
 }
 
-QRectF WritingPad::Square() const {
-    const double side = std::min(width(), height());
-    return QRectF((width() - side) / 2, 0, side, side);
-}
-
-void WritingPad::Begin(QPointF at) {
-    if (!practice_ || practice_->Done()) return;
-    pressed_ = true;
-    drawing_ = {at};
+void WritingPad::StrokeBegun() {
     // A new stroke ends the flash of the last one.
     missed_.clear();
     flash_->stop();
-    update();
 }
 
-void WritingPad::Extend(QPointF at) {
-    if (!pressed_) return;
-    if (drawing_.empty() || drawing_.back() != at) drawing_.push_back(at);
-    update();
-}
-
-void WritingPad::Finish() {
-    if (!pressed_) return;
-    pressed_ = false;
-    const QRectF square = Square();
+void WritingPad::StrokeFinished(std::vector<QPointF> points) {
     std::vector<stroke::DrawnPoint> drawn;
-    drawn.reserve(drawing_.size());
-    for (const QPointF& p : drawing_) {
-        drawn.push_back({(p.x() - square.left()) * stroke::kPictureBox / square.width(),
-                         (p.y() - square.top()) * stroke::kPictureBox / square.height()});
+    drawn.reserve(points.size());
+    for (const QPointF& p : points) {
+        const QPointF inBox = ToBox(p);
+        drawn.push_back({inBox.x(), inBox.y()});
     }
     switch (practice_->Submit(drawn)) {
         case stroke::StrokePractice::Outcome::Missed:
-            missed_ = drawing_;
+            missed_ = std::move(points);
             flash_->start();
             // After three misses the stroke shows itself.
             if (practice_->HintCurrent() && !hinting_) {
-                drawing_.clear();
                 ShowHint();
                 return;
             }
@@ -199,7 +177,6 @@ void WritingPad::Finish() {
         case stroke::StrokePractice::Outcome::Matched: StopHint(); break;
         case stroke::StrokePractice::Outcome::Ignored: break;
     }
-    drawing_.clear();
     update();
     emit Changed();
 }
@@ -219,79 +196,8 @@ void WritingPad::paintEvent(QPaintEvent*) {
             picture::DrawStartMark(painter, square, *picture_, practice_->Current());
         }
     }
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const auto drawPath = [&](const std::vector<QPointF>& points, const QColor& colour) {
-        if (points.empty()) return;
-        QPen pen(colour, std::max(3.0, square.width() * 0.035), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        painter.setPen(pen);
-        if (points.size() == 1) {
-            painter.drawPoint(points.front());
-            return;
-        }
-        QPainterPath path(points.front());
-        for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i]);
-        painter.drawPath(path);
-    };
-    drawPath(missed_, picture::kCurrent);
-    drawPath(drawing_, kDrawing);
-}
-
-void WritingPad::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) Begin(event->position());
-}
-
-void WritingPad::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) Extend(event->position());
-}
-
-void WritingPad::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        Extend(event->position());
-        Finish();
-    }
-}
-
-#if QT_CONFIG(tabletevent)
-void WritingPad::tabletEvent(QTabletEvent* event) {
-    // The pen's own events: taken here, so that no mouse events are made of them.
-    switch (event->type()) {
-        case QEvent::TabletPress: Begin(event->position()); break;
-        case QEvent::TabletMove: Extend(event->position()); break;
-        case QEvent::TabletRelease:
-            Extend(event->position());
-            Finish();
-            break;
-        default: return;
-    }
-    event->accept();
-}
-#endif
-
-bool WritingPad::event(QEvent* event) {
-    // A finger: the first touch point draws.
-    switch (event->type()) {
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd: {
-            auto* touch = static_cast<QTouchEvent*>(event);
-            if (touch->points().isEmpty()) return true;
-            const QEventPoint& point = touch->points().front();
-            if (event->type() == QEvent::TouchBegin) {
-                Begin(point.position());
-            } else {
-                Extend(point.position());
-                if (event->type() == QEvent::TouchEnd) Finish();
-            }
-            event->accept();
-            return true;
-        }
-        case QEvent::TouchCancel:
-            pressed_ = false;
-            drawing_.clear();
-            update();
-            return true;
-        default: return QWidget::event(event);
-    }
+    DrawInk(painter, missed_, picture::kCurrent);
+    DrawInk(painter, Drawing(), kDrawing);
 }
 
 PracticeMode::PracticeMode(QWidget* parent) : QWidget(parent) {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "InkPad.h"
 #include "stroke/StrokeMatcher.h"
 #include "stroke/StrokePictures.h"
 
@@ -35,7 +36,7 @@ enum class Level {
 };
 
 // The square the learner writes in.
-class WritingPad : public QWidget {
+class WritingPad : public InkPad {
     Q_OBJECT
 
 public:
@@ -66,27 +67,17 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-#if QT_CONFIG(tabletevent)  // a Qt built without tablet input has no pen events (mouse and touch remain)
-    void tabletEvent(QTabletEvent* event) override;
-#endif
-    bool event(QEvent* event) override;
+    bool Accepts() const override { return practice_ && !practice_->Done(); }
+    void StrokeBegun() override;
+    void StrokeFinished(std::vector<QPointF> points) override;
 
 private:
-    void Begin(QPointF at);
-    void Extend(QPointF at);
-    void Finish();
     void StopHint();
     void HintTick();
-    QRectF Square() const;
 
     const stroke::CharacterPicture* picture_ = nullptr;
     std::optional<stroke::StrokePractice> practice_;
     Level level_ = Level::Trace;
-    std::vector<QPointF> drawing_;  // the stroke being drawn, in widget pixels
-    bool pressed_ = false;
     std::vector<QPointF> missed_;   // the last missed stroke, while it flashes
     QTimer* flash_ = nullptr;
     QTimer* hint_ = nullptr;

@@ -1,5 +1,7 @@
 #include "WordList.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,8 +44,9 @@ void WordList::SetWords(const std::vector<stroke::CommonWord>& words) {
             button->setObjectName(QStringLiteral("Word%1").arg(i + 1));
             button->setCursor(Qt::PointingHandCursor);
             button->setFocusPolicy(Qt::NoFocus);  // the arrow keys step the picture
-            // A long meaning is cut at the column's edge, not widening the tab.
+            // A long meaning is cut at the column's edge (Elide), not widening the tab.
             button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            button->installEventFilter(this);
             connect(button, &QPushButton::clicked, this, [this, button] { emit WordChosen(button->property("word").toString()); });
             const int index = static_cast<int>(i);
             lines_->addWidget(button, index / kColumns, index % kColumns);
@@ -55,13 +58,30 @@ void WordList::SetWords(const std::vector<stroke::CommonWord>& words) {
         const QString gloss = QString::fromStdString(words[i].gloss);
         button->setProperty("word", word);
         // The first meaning on the line, all of them in the tooltip.
-        button->setText(word + QLatin1Char(' ') + pinyin + QLatin1Char(' ') + gloss.section(QStringLiteral("; "), 0, 0));
+        button->setProperty("head", word + QLatin1Char(' ') + pinyin);
+        button->setProperty("meaning", gloss.section(QStringLiteral("; "), 0, 0));
+        Elide(button);
         button->setToolTip(QStringLiteral("%1 %2\n%3\n点击查询“%1”").arg(word, pinyin, gloss));
         button->show();
         shown_ << word + QLatin1Char(' ') + pinyin + QLatin1Char(' ') + gloss;
     }
     for (std::size_t i = words.size(); i < buttons_.size(); ++i) buttons_[i]->hide();
     setVisible(!words.empty());
+}
+
+bool WordList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) Elide(static_cast<QPushButton*>(watched));
+    return QWidget::eventFilter(watched, event);
+}
+
+void WordList::Elide(QPushButton* button) {
+    const QString head = button->property("head").toString();
+    const QString meaning = button->property("meaning").toString();
+    // The button's width less its padding (2 px a side).
+    const QFontMetrics metrics(button->font());
+    const int room = button->width() - 4 - metrics.horizontalAdvance(head + QLatin1Char(' '));
+    const QString cut = room > 0 ? metrics.elidedText(meaning, Qt::ElideRight, room) : QString();
+    button->setText(cut.isEmpty() ? head : head + QLatin1Char(' ') + cut);
 }
 
 QStringList WordList::Lines() const { return shown_; }

@@ -1,7 +1,8 @@
 #pragma once
 // The common words (组词) of the character on the 笔顺图 tab: up to six, most
 // frequent first, in two columns, each with its pinyin and a short English
-// meaning (the first one; all in the tooltip). A click on a word asks for it
+// meaning (the first one, cut with … where the column ends; all in the
+// tooltip). A click on a word asks for it
 // to be looked up (WordChosen).
 
 #include <QString>
@@ -30,7 +31,15 @@ public:
 signals:
     void WordChosen(const QString& word);
 
+protected:
+    // A word's button that changes width lays out its line again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The word's line on its button, its meaning cut with "…" where the
+    // column ends (the word and its pinyin stay whole).
+    static void Elide(QPushButton* button);
+
     QLabel* title_ = nullptr;
     QGridLayout* lines_ = nullptr;
     std::vector<QPushButton*> buttons_;

@@ -115,7 +115,8 @@ ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(12);
-    layout->addLayout(left, 2);
+    // The pad is what the window is for: it takes three quarters of the width.
+    layout->addLayout(left, 1);
     layout->addWidget(page_, 3);
     connect(page_, &practice::PracticeMode::Closed, this, &QWidget::close);
 

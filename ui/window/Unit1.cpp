@@ -28,7 +28,10 @@
 #include <string>
 #include <string_view>
 
+#include "CharacterFinders.h"
 #include "FactsPanel.h"
+#include "LookupWindow.h"
+#include "PinyinPopup.h"
 #include "RowView.h"
 #include "SheetExport.h"
 #include "StrokePictureView.h"
@@ -240,6 +243,15 @@ void TForm1::CreateControls() {
     TabSheet3->BottomBar()->addWidget(Button_Sheet);
     PageControl1->setCurrentIndex(0);
 
+    // 查字 at the window's foot, where the hidden version box lies: the input
+    // row has no room beside the box. It stays out of the Tab walk; F2 opens it.
+    Button_Lookup = Named(new QPushButton(QStringLiteral("查字…"), this), "Button_Lookup");
+    Button_Lookup->setGeometry(8, 458, 75, 25);
+    Button_Lookup->setFocusPolicy(Qt::NoFocus);
+    Button_Lookup->setShortcut(QKeySequence(Qt::Key_F2));
+    Button_Lookup->setToolTip(QStringLiteral("不会打的字：手写、按部首或拼音查找（F2）"));
+    finders_ = new lookup::CharacterFinders(data_, this);
+
     StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setGeometry(0, 489, kClientWidth, 19);
     StatusBar1->setSizeGripEnabled(false);
@@ -284,9 +296,44 @@ void TForm1::CreateControls() {
     });
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button_Lookup, &QPushButton::clicked, this, &TForm1::Button_LookupClick);
+    PinyinPopup = new lookup::PinyinPopup(ComboBox1->lineEdit(), finders_, this);
     ComboBox1->installEventFilter(this);
     ComboBox1->lineEdit()->installEventFilter(this);
     PageControl1->tabBar()->installEventFilter(this);
+}
+
+void TForm1::Button_LookupClick() {
+    if (!LookupWindow) {
+        LookupWindow = new lookup::LookupWindow(data_, finders_, lookupSettings_, this);
+        LookupWindow->setAttribute(Qt::WA_DeleteOnClose);
+        LookupWindow->setFont(font());
+        connect(LookupWindow, &lookup::LookupWindow::Picked, this, &TForm1::InsertFound);
+        connect(LookupWindow, &lookup::LookupWindow::Chosen, this, [this] {
+            if (!querying_ && Button_Search->isEnabled()) Button_SearchClick();
+        });
+        // Beside the main window: at its right where the screen has room, else
+        // at its left, else as near as the screen allows.
+        const QRect frame = frameGeometry();
+        const int width = LookupWindow->width();
+        QPoint at(frame.right() + 8, frame.top());
+        if (const QScreen* screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            if (at.x() + width > room.right()) {
+                at.setX(frame.left() - width - 8 >= room.left() ? frame.left() - width - 8 : room.right() - width);
+            }
+            at.setX(std::max(at.x(), room.left()));
+        }
+        LookupWindow->move(at);
+    }
+    LookupWindow->show();
+    LookupWindow->raise();
+    LookupWindow->activateWindow();
+}
+
+void TForm1::InsertFound(const QString& character) {
+    if (querying_) return;
+    ComboBox1->lineEdit()->insert(character);
 }
 
 void TForm1::SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }

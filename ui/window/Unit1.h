@@ -14,6 +14,7 @@
 
 #include "stroke/DataSet.h"
 #include "stroke/RowStream.h"
+#include "stroke/SettingsFile.h"
 
 class CursorBlinkPause;
 class QComboBox;
@@ -28,6 +29,11 @@ class QTabWidget;
 class QTimer;
 class QUrl;
 class StrokePictureView;
+namespace lookup {
+class CharacterFinders;
+class LookupWindow;
+class PinyinPopup;
+}  // namespace lookup
 
 // The product key sent in the update address.
 inline const QString SoftKey = QStringLiteral("Tavrinok");
@@ -62,6 +68,8 @@ public:
     void SetUrlOpener(UrlOpener opener);
     // The folder of the installed data files, used when the current folder has none.
     void SetInstalledTableDir(std::filesystem::path dir) { data_->SetInstalledDir(std::move(dir)); }
+    // Where the 查字 window keeps its size (the program's settings file; empty: nowhere).
+    void SetLookupSettingsPath(std::filesystem::path path) { lookupSettings_ = std::move(path); }
 
     // The text of the status bar's only panel.
     QString StatusText() const;
@@ -79,6 +87,8 @@ public:
     void ComboBox1DblClick();
     void Button1Click();
     void Button2Click();
+    // 查字: opens the window that finds a character by handwriting, radical or pinyin.
+    void Button_LookupClick();
 
     // Controls; each also carries its name as object name. Owned by the window.
     QTabWidget* PageControl1 = nullptr;
@@ -99,6 +109,9 @@ public:
     QLineEdit* Edit_SoftVer = nullptr;  // holds the version text
     QPushButton* Button2 = nullptr;
     QPushButton* Button1 = nullptr;
+    QPushButton* Button_Lookup = nullptr;          // 查字…, at the window's foot (F2)
+    QPointer<lookup::LookupWindow> LookupWindow;   // while it is open
+    lookup::PinyinPopup* PinyinPopup = nullptr;    // the characters for pinyin typed in the input box
     QStatusBar* StatusBar1 = nullptr;
     QTimer* Timer1 = nullptr;
 
@@ -122,6 +135,8 @@ private:
     // The input box's cursor stands still during a query and while the box
     // holds a long text: a Qt input box lays its whole text out to paint it.
     void UpdateCursorBlink();
+    // Puts a character found by 查字 into the input box at its cursor.
+    void InsertFound(const QString& character);
 
     QLabel* statusPanel_ = nullptr;
     std::shared_ptr<stroke::DataSet> data_ = std::make_shared<stroke::DataSet>();
@@ -133,6 +148,8 @@ private:
     qsizetype sliceSize_ = 256;
     QTimer* querySlices_ = nullptr;
     std::unique_ptr<CursorBlinkPause> cursorStill_;
+    lookup::CharacterFinders* finders_ = nullptr;
+    std::filesystem::path lookupSettings_ = stroke::SettingsFile::ProgramFile();
     ErrorReporter reportError_;
     UrlOpener openUrl_;
 };

@@ -38,6 +38,9 @@ struct CharacterFacts {
     std::vector<std::string> strokeGlyphs;  // the same strokes as CJK stroke glyphs: "㇆"
     StrokeNamesFrom namesFrom = StrokeNamesFrom::None;
     std::string gloss;                      // English, may be empty
+    // 1 for the commonest character, 2 for the next…; 0 when unranked (a
+    // character the frequency list never met, or a file without ranks).
+    int frequencyRank = 0;
 
     int StrokeCount() const { return static_cast<int>(strokeNames.size()); }
     // The names are the standard's stroke forms (横折钩), not only the classes.
@@ -79,6 +82,7 @@ public:
 
 private:
     std::shared_ptr<const std::string> bytes_;
+    std::uint32_t version_ = 0;        // of the file's format
     std::vector<std::string> names_;   // the file's stroke names, by index
     std::vector<std::string> glyphs_;  // and their glyphs
     std::unordered_map<char32_t, std::size_t> packed_;  // where each record starts

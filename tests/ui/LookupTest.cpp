@@ -1,0 +1,232 @@
+// 查字: the window that finds a character by handwriting, radical or pinyin,
+// opened from the main window, and the pinyin list under the input box; over
+// the shipped table and facts.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "LookupWindow.h"
+#include "PinyinPopup.h"
+#include "WindowFixture.h"
+#include "stroke/CharacterFacts.h"
+
+namespace {
+
+using uitest::WindowTest;
+
+class LookupTest : public WindowTest {
+protected:
+    void SetUp() override {
+        form->Data()->SetFactsLoader([] { return stroke::FactsFile::Load(VELKORIN_SHIPPED_FACTS); });
+        form->SetLookupSettingsPath({});  // the user's settings are left alone
+        std::ifstream in(VELKORIN_SHIPPED_TABLE, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const std::string table = bytes.str();
+        FirstTick(&table);
+        ASSERT_TRUE(form->Button_Search->isEnabled()) << errors.join('\n').toStdString();
+        form->show();
+        form->ComboBox1->setEditText(QString());
+        form->ComboBox1->setFocus();
+    }
+
+    lookup::LookupWindow* Open() {
+        QTest::mouseClick(form->Button_Lookup, Qt::LeftButton);
+        lookup::LookupWindow* window = form->LookupWindow;
+        if (window) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
+        return window;
+    }
+
+    static bool Wait(const std::function<bool()>& done) { return QTest::qWaitFor(done, 60'000); }
+
+    // Clicks the cell of a grid that shows `text`.
+    static void ClickCell(QListWidget* grid, const QString& text) {
+        const QList<QListWidgetItem*> found = grid->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+        grid->scrollToItem(found.front());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(found.front()).center());
+    }
+
+    QString Input() const { return form->ComboBox1->currentText(); }
+
+    // Types text as an input method would (QTest types ASCII only).
+    static void Type(QWidget* widget, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &press);
+    }
+};
+
+TEST_F(LookupTest, OpensBesideTheMainWindowWithoutMovingItsControlsAndEscapeClosesIt) {
+    const QRect box = form->ComboBox1->geometry(), search = form->Button_Search->geometry();
+    const QSize size = form->size();
+    lookup::LookupWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_FALSE(window->isModal());
+    ASSERT_EQ(window->Tabs()->count(), 3);
+    EXPECT_EQ(window->Tabs()->tabText(0), "手写");
+    EXPECT_EQ(window->Tabs()->tabText(1), "部首");
+    EXPECT_EQ(window->Tabs()->tabText(2), "拼音");
+    EXPECT_EQ(form->ComboBox1->geometry(), box);
+    EXPECT_EQ(form->Button_Search->geometry(), search);
+    EXPECT_EQ(form->size(), size);
+    // The button sits on the window's foot, clear of every control shown there.
+    for (QWidget* w : {static_cast<QWidget*>(form->Button1), static_cast<QWidget*>(form->Button2),
+                       static_cast<QWidget*>(form->PageControl1), static_cast<QWidget*>(form->StatusBar1)}) {
+        EXPECT_FALSE(form->Button_Lookup->geometry().intersects(w->geometry())) << w->objectName().toStdString();
+    }
+    // A second click brings the same window back.
+    QTest::mouseClick(form->Button_Lookup, Qt::LeftButton);
+    EXPECT_EQ(form->LookupWindow, window);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(Wait([&] { return form->LookupWindow.isNull(); }));
+}
+
+TEST_F(LookupTest, RadicalThenRemainingStrokesPicksAndASecondClickQueries) {
+    lookup::LookupWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->Tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(Wait([&] { return window->RadicalGrid()->count() > 0; }));
+    EXPECT_EQ(window->RadicalGrid()->item(0)->text(), "一画");
+    ClickCell(window->RadicalGrid(), "氵");
+    QListWidget* characters = window->RadicalCharacters();
+    ASSERT_GT(characters->count(), 0);
+    // 池 stands under +3画, before the next heading.
+    const int heading = characters->row(characters->findItems("+3画", Qt::MatchExactly).value(0));
+    ASSERT_GE(heading, 0);
+    const int chi = characters->row(characters->findItems("池", Qt::MatchExactly).value(0));
+    EXPECT_GT(chi, heading);
+    for (int i = heading + 1; i < chi; ++i) EXPECT_FALSE(characters->item(i)->text().startsWith('+'));
+
+    form->ComboBox1->setEditText("我们");
+    form->ComboBox1->lineEdit()->setCursorPosition(1);
+    ClickCell(characters, "池");
+    EXPECT_EQ(Input(), "我池们");  // at the cursor
+    EXPECT_FALSE(form->Querying());
+    EXPECT_TRUE(Rows().isEmpty());
+    ClickCell(characters, "池");  // again: look it up
+    uitest::FinishQuery(form.get());
+    EXPECT_EQ(Rows().size(), 3);
+    EXPECT_TRUE(Rows().value(1).startsWith("池"));
+}
+
+TEST_F(LookupTest, PinyinTabOffersTheCommonestFirstAndNumberKeysPick) {
+    lookup::LookupWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->Tabs()->setCurrentIndex(2);
+    EXPECT_EQ(QApplication::focusWidget(), window->PinyinField());
+    QTest::keyClicks(window->PinyinField(), "chi");
+    ASSERT_TRUE(Wait([&] { return !window->PinyinCharacters()->Characters().isEmpty(); }));
+    EXPECT_EQ(window->PinyinCharacters()->Characters().front(), "吃");
+    QTest::keyClick(window->PinyinField(), Qt::Key_1);
+    EXPECT_EQ(Input(), "吃");
+    EXPECT_EQ(window->PinyinField()->text(), "chi");  // the digit is no pinyin
+    // ü as v, with capitals and a space: the same syllable.
+    for (const char* typed : {"lv", "LÜ", "lu:"}) {
+        window->PinyinField()->setText(QString::fromUtf8(typed));
+        EXPECT_TRUE(window->PinyinCharacters()->Characters().mid(0, 5).contains("绿")) << typed;
+    }
+    window->PinyinField()->setText("xyz");
+    EXPECT_TRUE(window->PinyinCharacters()->Characters().isEmpty());
+}
+
+TEST_F(LookupTest, InputBoxOffersCharactersForPinyinAndLeavesChineseAlone) {
+    lookup::PinyinPopup* popup = form->PinyinPopup;
+    ASSERT_NE(popup, nullptr);
+    QLineEdit* edit = form->ComboBox1->lineEdit();
+    Type(edit, "中国");
+    QTest::keyClicks(edit, "zhong");
+    ASSERT_TRUE(Wait([&] { return popup->isVisible(); }));
+    ASSERT_FALSE(popup->Offered().isEmpty());
+    EXPECT_EQ(popup->Offered().front(), "中");
+    EXPECT_LE(popup->Offered().size(), lookup::PinyinPopup::kMaxOffered);
+    EXPECT_GE(popup->geometry().top(), form->GroupBox2->mapTo(form.get(), QPoint(0, 0)).y() +
+                                           form->ComboBox1->geometry().bottom());  // under the box
+    const QString second = popup->Offered().value(1);
+    // Keys as the window hands them on: to the focused widget.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    EXPECT_EQ(Input(), "中国" + second);
+    EXPECT_FALSE(popup->isVisible());
+    // A click picks as well.
+    QTest::keyClicks(edit, "chi");
+    ASSERT_TRUE(Wait([&] { return popup->isVisible(); }));
+    EXPECT_EQ(popup->Offered().front(), "吃");
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualItemRect(popup->item(0)).center());
+    EXPECT_EQ(Input(), "中国" + second + "吃");
+    // Of several syllables the first is replaced; the rest is offered next.
+    QTest::keyClicks(edit, "chifan");
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->Offered().front(), "吃");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    EXPECT_EQ(Input(), "中国" + second + "吃吃fan");
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->Offered().front(), "饭");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    EXPECT_EQ(Input(), "中国" + second + "吃吃饭");
+    EXPECT_FALSE(popup->isVisible());
+    // Escape closes the list and keeps the letters.
+    QTest::keyClicks(edit, "hao");
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(Input().endsWith("hao"));
+    // No offer for Chinese, for no pinyin, nor for a long pasted text.
+    form->ComboBox1->setEditText(QString());
+    Type(edit, "中");
+    EXPECT_FALSE(popup->isVisible());
+    QTest::keyClicks(edit, "xq");
+    EXPECT_FALSE(popup->isVisible());
+    form->ComboBox1->setEditText(QString(60, QLatin1Char('a')));
+    QTest::keyClicks(edit, "chi");
+    EXPECT_FALSE(popup->isVisible());
+    // Digits type as ever when nothing is offered, and 查询 queries as before.
+    form->ComboBox1->setEditText("中");
+    QTest::keyClicks(edit, "1");
+    EXPECT_EQ(Input(), "中1");
+    QTest::keyClick(edit, Qt::Key_Return);
+    uitest::FinishQuery(form.get());
+    EXPECT_EQ(Rows().size(), 1);
+}
+
+TEST_F(LookupTest, HandwritingIsRecognisedOffTheEventThread) {
+    std::atomic<QThread*> builtOn = nullptr;
+    form->Data()->SetHandwritingLoader([&builtOn] {
+        builtOn = QThread::currentThread();
+        return stroke::Recogniser::Build({});  // knows no character: no candidates
+    });
+    lookup::LookupWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    lookup::HandwritingPad* pad = window->Pad();
+    const QRect square = pad->Square().toRect();
+    QTest::mousePress(pad, Qt::LeftButton, {}, square.center() - QPoint(square.width() / 4, 0));
+    QTest::mouseMove(pad, square.center());
+    QTest::mouseRelease(pad, Qt::LeftButton, {}, square.center() + QPoint(square.width() / 4, 0));
+    ASSERT_EQ(pad->Ink().size(), 1u);
+    EXPECT_TRUE(window->Recognising() || builtOn.load());
+    ASSERT_TRUE(Wait([&] { return !window->Recognising(); }));
+    ASSERT_NE(builtOn.load(), nullptr);
+    EXPECT_NE(builtOn.load(), QThread::currentThread());
+    EXPECT_EQ(window->Candidates()->count(), 0);  // the candidates area stays empty
+    // The stroke lies across the middle of the 1024 box.
+    EXPECT_NEAR(pad->Ink().front().front().y, 512, 16);
+    EXPECT_NEAR(pad->Ink().front().front().x, 256, 16);
+    window->findChild<QPushButton*>("UndoStroke")->click();
+    EXPECT_TRUE(pad->Ink().empty());
+}
+
+}  // namespace
