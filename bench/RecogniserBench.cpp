@@ -17,13 +17,16 @@ namespace {
 
 const std::filesystem::path kDataDir = std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path();
 
-// The picture file read, every median unpacked and the shapes made: what the
-// window waits for before its first candidates.
+// The picture files read (strokes.dat, and shapes.dat where there is one),
+// every median unpacked and the shapes made: what the window waits for
+// before its first candidates.
 void BM_RecogniserBuild(benchmark::State& state) {
     std::size_t count = 0, memory = 0;
+    const bool composed = std::filesystem::exists(kDataDir / "shapes.dat");
     for (auto _ : state) {
         const auto pictures = stroke::StrokePictures::Load(kDataDir / "strokes.dat");
-        const auto recogniser = stroke::Recogniser::Build({&pictures});
+        const auto shapes = composed ? stroke::StrokePictures::Load(kDataDir / "shapes.dat") : stroke::StrokePictures();
+        const auto recogniser = stroke::Recogniser::Build({&pictures, composed ? &shapes : nullptr});
         count = recogniser.Count();
         memory = recogniser.MemoryBytes();
     }
@@ -45,7 +48,10 @@ BENCHMARK(BM_RecogniserBuildUnpacked)->Unit(benchmark::kMillisecond);
 // at two thirds of its size.
 void BM_RecogniseAfterStroke(benchmark::State& state) {
     static const auto pictures = stroke::StrokePictures::Load(kDataDir / "strokes.dat");
-    static const auto recogniser = stroke::Recogniser::Build({&pictures});
+    static const bool composed = std::filesystem::exists(kDataDir / "shapes.dat");
+    static const auto shapes =
+        composed ? stroke::StrokePictures::Load(kDataDir / "shapes.dat") : stroke::StrokePictures();
+    static const auto recogniser = stroke::Recogniser::Build({&pictures, composed ? &shapes : nullptr});
     const auto strokes = static_cast<std::size_t>(state.range(0));
     const stroke::CharacterPicture* picture = pictures.Find(strokes <= 17 ? U'藏' : U'鑫');
     if (!picture || picture->medians.size() < strokes) throw std::runtime_error("no such picture");
