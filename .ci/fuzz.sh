@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${VELKORIN_FUZZ_BUILD:-build-fuzz}
 seconds=${VELKORIN_FUZZ_SECONDS:-60}
-targets="table rows pictures"
+targets="table rows pictures ink"
 started=$(date +%s)
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
