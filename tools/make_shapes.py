@@ -16,6 +16,8 @@ of the square. A picture withheld from strokes.dat only for its order, the
 shape of a stroke or its name keeps the outline data's medians unchanged: the
 recogniser matches strokes in any order.
 
+Where the list's glyph is not the row's form, or the list has nothing, a
+small table of decompositions written by hand (HAND_DECOMPOSITIONS) stands in.
 A composed shape is kept only when its number of strokes equals its row's.
 The composition is measured on characters that do have a picture, composed
 without their own picture and compared with it (the report's figures).
@@ -484,6 +486,49 @@ SIMPLIFIED_PARTS = {"車": "车", "鳥": "鸟", "頁": "页", "齒": "齿", "金
                     "糹": "纟", "馬": "马", "麥": "麦"}
 
 
+# Decompositions written by hand where the list's glyph is not the row's
+# form (its parts' strokes do not add up to the row) or where the list has
+# nothing to give. They replace the list's entries; a part of several
+# components is named by its description in ideographic description
+# characters (⿰ side by side, ⿱ one above the other, ⿲ three across).
+HAND_DECOMPOSITIONS = {
+    # The list draws 慭 as 憖 (王 and a numbered form over 心); the row has
+    # 来 beside 犬 over 心.
+    "慭": ("d", ["⿰来犬", "心"]),
+    "⿰来犬": ("a", ["来", "犬"]),
+    # 𦰩 (汉's old right part, in 暵 熯): the list writes 中 where the rows
+    # have 口, one stroke too many.
+    "37060": ("d", ["廿", "口", "夫"]),
+    # The list gives 輋's traditional top (山 大 囧); the row has 山 大 车.
+    "𪨶": ("d", ["山", "大", "车"]),
+    # Not in the list; its traditional form 䃮 has 辶 around 𦍒, the row
+    # has 石 beside 达.
+    "鿎": ("a", ["石", "达"]),
+    # The list writes 亻 丨 and ⺙ over 月 (17 strokes); the row has 夂 over
+    # 月, 16.
+    "䗛": ("a", ["虫", "⿲亻丨⿱夂月"]),
+    "⿲亻丨⿱夂月": ("a", ["亻", "丨", "⿱夂月"]),
+    "⿱夂月": ("d", ["夂", "月"]),
+    # The row's 敢 in 㘎 starts with 一 丨 over 耳 (12 strokes, not 敢's 11).
+    "㘎": ("a", ["口", "⿵门⿰⿱十耳攵"]),
+    "⿵门⿰⿱十耳攵": ("st", ["门", "⿰⿱十耳攵"]),
+    "⿰⿱十耳攵": ("a", ["⿱十耳", "攵"]),
+    "⿱十耳": ("d", ["十", "耳"]),
+    # 纁 simplified: the list writes 千 over 黑, whose 丨 熏 shares; the row
+    # has 熏.
+    "𫄸": ("a", ["纟", "熏"]),
+    # Not in the list, nor its traditional form 鶱 with 鸟: 骞's top over 鸟.
+    "𬸣": ("d", ["37199", "鸟"]),
+    # The top of 璺 舋 亹: 臼 split by 同 with a 一 across, which the list
+    # leaves out (12 strokes for the rows' 13).
+    "99846": ("w", ["臼", "一", "同"]),
+    # 㰀: 黎's top right (勹 with 丿) has no shape of its own; 木 beside 黎.
+    "㰀": ("a", ["木", "黎"]),
+    # Not in the list, nor a traditional variant: 土 beside 夅 (降's right).
+    "鿍": ("a", ["土", "夅"]),
+}
+
+
 def traditional_variants(text):
     """{character: [its traditional variants]} of Unihan_Variants.txt."""
     out = {}
@@ -573,6 +618,7 @@ def main(argv=None):
         raw, _ = make_bh.read_input("variants", make_bh.DEFAULT_VARIANTS)
         variants = traditional_variants(bz2.decompress(raw).decode("utf-8"))
         decompositions.update(borrowed_decompositions(decompositions, variants, tgh))
+        decompositions.update(HAND_DECOMPOSITIONS)
         pictures, withheld, _, _, _ = make_strokes.build(table, outlines)
         shapes, left_out, composer, sources = build(table, outlines, pictures, withheld, decompositions, set(tgh))
         figures = measure(composer, composer.pictures)

@@ -1,6 +1,7 @@
 """Unit tests of the shapes generator tools/make_shapes.py on small made-up
 pictures: where a component's strokes are taken from, where they are put,
-how an enclosure's strokes are told apart, and which shapes are left out."""
+how an enclosure's strokes are told apart, and which shapes are left out;
+and the decompositions written by hand against the shipped stroke tables."""
 
 import sys
 import unittest
@@ -110,6 +111,47 @@ class BuildTest(unittest.TestCase):
         # One record: code point, 3 strokes, each a single move and a 2-point median, no radical.
         self.assertEqual(data[20:25], ord("汝").to_bytes(4, "little") + bytes([3]))
         self.assertEqual(data[-1], 0)
+
+
+class HandDecompositionTest(unittest.TestCase):
+    """The table written by hand, checked against the shipped stroke tables:
+    each entry's parts add up to the row of the character (or, for a form of
+    the list, to what the rows of characters holding it leave for it)."""
+
+    @classmethod
+    def setUpClass(cls):
+        table = make_shapes.read_tables(make_shapes.make_strokes.DEFAULT_TABLE,
+                                        make_shapes.make_strokes.DEFAULT_EXT_TABLE)
+        cls.rows = {char: code for char, code, _ in table}
+
+    def count(self, part, rows):
+        hand = make_shapes.HAND_DECOMPOSITIONS
+        if part in rows:
+            return len(rows[part])
+        self.assertIn(part, hand, f"{part} has neither a row nor a hand decomposition")
+        return sum(self.count(p, rows) for p in hand[part][1])
+
+    def test_parts_add_up_to_the_rows(self):
+        n = lambda char: len(self.rows[char])  # noqa: E731
+        # The list's forms, by the characters that hold them: 熯 (𦰩),
+        # 璺 (its top over 冖 and 玉), 骞 (its top over 马).
+        forms = {"37060": n("熯") - n("火"), "99846": n("璺") - n("冖") - n("玉"), "37199": n("骞") - n("马")}
+        rows = dict(self.rows, **{form: "x" * count for form, count in forms.items()})
+        for char, (_, parts) in make_shapes.HAND_DECOMPOSITIONS.items():
+            if char in rows:
+                with self.subTest(char=char):
+                    self.assertEqual(sum(self.count(p, rows) for p in parts), len(rows[char]), parts)
+        # 暵 and 亹 keep the list's layout (日 beside 𦰩; 亠 over 舋, 舋 the
+        # top over 冖 and 且) with the forms as counted from other characters.
+        self.assertEqual(forms["37060"], n("暵") - n("日"))
+        self.assertEqual(forms["99846"], n("亹") - n("亠") - n("冖") - n("且"))
+        self.assertLessEqual(set("慭𪨶鿎䗛㘎𫄸𬸣㰀鿍"), set(make_shapes.HAND_DECOMPOSITIONS))
+
+    def test_every_entry_has_a_layout_the_composer_draws(self):
+        c = make_shapes.Composer(self.rows, {}, {}, make_shapes.HAND_DECOMPOSITIONS, {})
+        for char in make_shapes.HAND_DECOMPOSITIONS:
+            with self.subTest(char=char):
+                self.assertIsNotNone(c.layout(char))
 
 
 if __name__ == "__main__":
