@@ -514,10 +514,11 @@ HAND_DECOMPOSITIONS = {
     "⿵门⿰⿱十耳攵": ("st", ["门", "⿰⿱十耳攵"]),
     "⿰⿱十耳攵": ("a", ["⿱十耳", "攵"]),
     "⿱十耳": ("d", ["十", "耳"]),
-    # 纁 simplified: the list writes 千 over 黑, whose 丨 熏 shares; the row
-    # has 熏.
+    # 纁 simplified: the list writes 千 over 黑 (18 strokes), but 熏 writes
+    # 千's 丨 and 黑's as one; the row has 熏, 17.
     "𫄸": ("a", ["纟", "熏"]),
-    # Not in the list, nor its traditional form 鶱 with 鸟: 骞's top over 鸟.
+    # Not in the list; its traditional form 鶱 keeps 鳥 (21 strokes); the
+    # row has 骞's top over 鸟, 15.
     "𬸣": ("d", ["37199", "鸟"]),
     # The top of 璺 舋 亹: 臼 split by 同 with a 一 across, which the list
     # leaves out (12 strokes for the rows' 13).
