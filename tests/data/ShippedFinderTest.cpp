@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stroke/CharacterFinder.h"
@@ -108,7 +109,10 @@ TEST(ShippedFinder, ToneLessPinyinOffersTheCommonestCharacterFirst) {
     }
     // Nothing for what no character reads: an empty text, no pinyin, a
     // syllable of no character, a long pasted text.
-    for (const char* typed : {"", " ", "v", "xyz", "chi1", "中", "zhongg", std::string(60, 'a').c_str()}) {
+    const std::string pasted(60, 'a');
+    for (const std::string_view typed : {std::string_view(""), std::string_view(" "), std::string_view("v"),
+                                         std::string_view("xyz"), std::string_view("chi1"), std::string_view("中"),
+                                         std::string_view("zhongg"), std::string_view(pasted)}) {
         EXPECT_TRUE(Data().pinyin.Find(typed).empty()) << typed;
     }
     // The first syllable's letters, which a character picked for it replaces.

@@ -20,7 +20,7 @@ bool IsPinyinLetter(QChar c) {
 }  // namespace
 
 PinyinPopup::PinyinPopup(QLineEdit* edit, CharacterFinders* finders, QWidget* window)
-    : QListWidget(window), edit_(edit), finders_(finders) {
+    : QListWidget(window), edit_(edit), editObject_(edit), finders_(finders) {
     setObjectName(QStringLiteral("PinyinPopup"));
     setFocusPolicy(Qt::NoFocus);  // typing stays in the box
     setFlow(QListView::LeftToRight);
@@ -109,7 +109,7 @@ void PinyinPopup::Pick(int i) {
 }
 
 bool PinyinPopup::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == edit_ || (owner_ && watched == owner_)) && isVisible()) {
+    if ((watched == editObject_ || (owner_ && watched == owner_)) && isVisible()) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9 && !(key->modifiers() & Qt::ControlModifier)) {

@@ -39,6 +39,9 @@ private:
     int PinyinStart() const;
 
     QPointer<QLineEdit> edit_;
+    // The same box as an object, only compared with: a box being destroyed
+    // still sends events, when it is no longer a QLineEdit for edit_ to give.
+    const QObject* editObject_;
     QPointer<QWidget> owner_;  // the combo box the box belongs to, if any
     CharacterFinders* finders_;
     QStringList offered_;
