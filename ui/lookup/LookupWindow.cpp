@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -17,8 +16,8 @@
 #include <string_view>
 
 #include "CharacterFinders.h"
+#include "KeptSize.h"
 #include "PictureDrawing.h"
-#include "stroke/SettingsFile.h"
 #include "stroke/Utf.h"
 
 namespace lookup {
@@ -26,23 +25,11 @@ namespace lookup {
 namespace {
 
 constexpr std::string_view kGroup = "Lookup";
-constexpr std::string_view kWidth = "width";
-constexpr std::string_view kHeight = "height";
 constexpr int kCharacterPixels = 30;
 constexpr int kCandidatePixels = 36;
 constexpr std::size_t kPinyinShown = 120;  // the rest are rare characters
 const QColor kInk{0x22, 0x22, 0x22};
 constexpr int kCharacterRole = Qt::UserRole;
-
-int ReadSide(const stroke::SettingsFile& settings, std::string_view key) {
-    const auto value = settings.Value(kGroup, key);
-    if (!value) return 0;
-    try {
-        return std::stoi(*value);
-    } catch (...) {
-        return 0;  // not a number: the default size
-    }
-}
 
 QString Character(char32_t c) {
     return QString::fromUcs4(&c, 1);
@@ -239,14 +226,7 @@ LookupWindow::LookupWindow(std::shared_ptr<stroke::DataSet> data, CharacterFinde
         });
     }
 
-    QSize size(440, 480);
-    if (!settingsPath_.empty()) {
-        const stroke::SettingsFile settings(settingsPath_);
-        const QSize kept(ReadSide(settings, kWidth), ReadSide(settings, kHeight));
-        if (kept.width() > 0 && kept.height() > 0) size = kept;
-    }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
-    resize(size.expandedTo(minimumSizeHint()));
+    resize(KeptSize(*this, settingsPath_, kGroup, QSize(440, 480)));
 }
 
 LookupWindow::~LookupWindow() {
@@ -453,17 +433,8 @@ void LookupWindow::showEvent(QShowEvent* event) {
     FillRadicals();
 }
 
-void LookupWindow::KeepSize() {
-    if (settingsPath_.empty() || isMaximized() || isFullScreen()) return;
-    stroke::SettingsFile settings(settingsPath_);
-    settings.SetValue(kGroup, kWidth, std::to_string(width()));
-    settings.SetValue(kGroup, kHeight, std::to_string(height()));
-    settings.Save();
-    for (const std::string& line : settings.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
-}
-
 void LookupWindow::closeEvent(QCloseEvent* event) {
-    KeepSize();
+    KeepSize(*this, settingsPath_, kGroup);
     QWidget::closeEvent(event);
 }
 

@@ -112,7 +112,6 @@ private:
     void FillPinyin();
     void Recognise();
     void ShowCandidates(unsigned generation, const std::vector<char32_t>& found);
-    void KeepSize();
 
     std::shared_ptr<stroke::DataSet> data_;
     CharacterFinders* finders_;

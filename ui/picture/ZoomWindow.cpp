@@ -1,8 +1,6 @@
 #include "ZoomWindow.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QStyle>
@@ -11,25 +9,13 @@
 #include <algorithm>
 #include <string>
 
+#include "KeptSize.h"
 #include "PictureDrawing.h"
-#include "stroke/SettingsFile.h"
 
 namespace {
 
 constexpr std::string_view kGroup = "Zoom";
-constexpr std::string_view kWidth = "width";
-constexpr std::string_view kHeight = "height";
 constexpr int kFirstSide = 560;
-
-int ReadSide(const stroke::SettingsFile& settings, std::string_view key) {
-    const auto value = settings.Value(kGroup, key);
-    if (!value) return 0;
-    try {
-        return std::stoi(*value);
-    } catch (...) {
-        return 0;  // not a number: the default size
-    }
-}
 
 // The stroke-order picture, as large a square as its room allows.
 class ZoomPicture : public QWidget {
@@ -120,15 +106,7 @@ ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
     layout->addWidget(page_, 3);
     connect(page_, &practice::PracticeMode::Closed, this, &QWidget::close);
 
-    QSize size(kFirstSide * 2, kFirstSide + 80);
-    if (!settingsPath_.empty()) {
-        const stroke::SettingsFile settings(settingsPath_);
-        const QSize kept(ReadSide(settings, kWidth), ReadSide(settings, kHeight));
-        if (kept.width() > 0 && kept.height() > 0) size = kept;
-    }
-    // Never larger than the screen, never smaller than the pad needs.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
-    resize(size.expandedTo(minimumSizeHint()));
+    resize(KeptSize(*this, settingsPath_, kGroup, QSize(kFirstSide * 2, kFirstSide + 80)));
 }
 
 void ZoomWindow::Start(const stroke::CharacterPicture* picture, const QString& character,
@@ -140,17 +118,8 @@ void ZoomWindow::Start(const stroke::CharacterPicture* picture, const QString& c
     page_->Start(picture, character, strokeNames, level);
 }
 
-void ZoomWindow::KeepSize() {
-    if (settingsPath_.empty() || isMaximized() || isFullScreen()) return;
-    stroke::SettingsFile settings(settingsPath_);
-    settings.SetValue(kGroup, kWidth, std::to_string(width()));
-    settings.SetValue(kGroup, kHeight, std::to_string(height()));
-    settings.Save();
-    for (const std::string& line : settings.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
-}
-
 void ZoomWindow::closeEvent(QCloseEvent* event) {
-    KeepSize();
+    KeepSize(*this, settingsPath_, kGroup);
     QWidget::closeEvent(event);
 }
 

@@ -32,8 +32,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void KeepSize();
-
     practice::PracticeMode* page_ = nullptr;
     picture::StrokeAnimation* animation_ = nullptr;
     QWidget* picture_ = nullptr;
