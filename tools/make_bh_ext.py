@@ -133,6 +133,10 @@ def derived(char, traditional, table, radicals):
 HAND_CODES = {
     "𫚖": ("21213535251211", "此 212135 over 鱼 35251211, as BH.dat writes 此 on top in 紫 觜 鮆 些; the Taiwan "
                            "block writes its 匕 as 横 乛 (212115), the form of 此 squeezed on the left (雌)"),
+    "𪤗": ("12154154134333", "土 121 beside 翏 54154134333, as BH.dat writes 翏 in 谬 廖 戮 寥; the Taiwan block "
+                           "writes 羽's two 习 as 横折 点 点 (544544), the Taiwan form of 羽"),
+    "𡎚": ("121451325122", "土 121 beside 扁 451325122, as BH.dat writes 扁 in 偏 遍 篇; the Taiwan block starts "
+                         "its 户 with 撇 (3513), the Taiwan form of 戶"),
 }
 
 

@@ -200,6 +200,27 @@ HAND_ROWS = {
     "邶": "竖 横 提 撇 竖弯钩 横撇弯钩 竖".split(),
     "锺": "撇 横 横 横 竖提 撇 横 竖 横折 横 横 竖 横 横".split(),
     "弢": "横折 横 竖折折钩 竖折 竖 竖 横撇 捺".split(),
+    # Characters that no source and no rule names: parts that interleave
+    # (匚 囗 around another part, written before and after it) or parts that
+    # cnchar names in no other character. Each is named from its parts as
+    # cnchar names them alone (尤 也 合 臣 耑 学 汤 叟 癸 尔 邑 衣 了), with a
+    # 捺 shut inside 匚 as a 点 (医 区) and a 捺 squeezed between parts
+    # above and below as a 点.
+    "尨": "横 撇 竖弯钩 撇 撇 撇 点".split(),                        # 尤 with 彡 before its 点
+    "匜": "横 横折钩 竖 竖弯钩 竖折".split(),                        # 匚 around 也
+    "匼": "横 撇 点 横 竖 横折 横 竖折".split(),                     # 匚 around 合
+    "嚚": "竖 横折 横 竖 横折 横 横 竖 横折 横 竖 竖折 竖 横折 横 竖 横折 横".split(),  # 口口 臣 口口
+    "圌": "竖 横折 竖 竖折 竖 横 撇 竖 横折钩 竖 竖 横".split(),      # 囗 around 耑
+    "峃": "点 点 撇 点 横钩 竖 竖折 竖".split(),                     # 学's top over 山
+    "玚": "横 横 竖 提 横折折折钩 撇 撇".split(),                    # 王 beside 汤's right
+    "钖": "撇 横 横 横 竖提 横折折折钩 撇 撇".split(),                # 钅 beside 汤's right
+    "裛": "点 横 竖 横折 横 横折 竖 横 竖弯钩 撇 竖提 撇 捺".split(),  # 衣 around 邑
+    "𠙶": "横撇 竖钩 竖折 竖".split(),                              # 了, then 凵 under it
+    "𫍲": "点 横折提 撇 竖 横 横折 横 横 竖 横撇 捺".split(),         # 讠 beside 叟
+    "戣": "横撇 点 撇 撇 捺 横 横 撇 点 横 斜钩 撇 点".split(),       # 癸 beside 戈
+    "狝": "撇 弯钩 撇 撇 横钩 竖钩 撇 点".split(),                    # 犭 beside 尔 (猕)
+    "𪨶": "竖 竖折 竖 横 撇 点 横 撇折 横 竖".split(),               # 山 over 大 over 车
+    "慭": "横 点 撇 横 竖 撇 点 横 撇 捺 点 点 卧钩 点 点".split(),    # 来 on the left (its 捺 a 点) and 犬 over 心
 }
 
 # cnchar has one letter for 竖折 (㇗, the corner of 山 出 母 区 世) and 竖弯
@@ -252,7 +273,7 @@ RUN_LONG, RUN_MIN_SUPPORT_LONG = 5, 3
 
 # Names carried over from cnchar's named characters (components) are stored as
 # cnchar's own: the file knows one source for names taken from cnchar.
-NAMES_FROM = {"cnchar": 1, "components": 1, "places": 1, "hand": 1, "median": 2, "class": 3}
+NAMES_FROM = {"cnchar": 1, "components": 1, "places": 1, "closing": 1, "hand": 1, "median": 2, "class": 3}
 
 
 # ---------------------------------------------------------------------------
@@ -785,6 +806,93 @@ def read_decompositions(text):
     return out
 
 
+# The side forms the simplified characters put in place of the traditional
+# ones, for the characters the decomposition list lacks (recent additions to
+# Unicode, simplified from a traditional character it has).
+SIMPLIFIED_PARTS = {"車": "车", "鳥": "鸟", "頁": "页", "齒": "齿", "金": "钅", "魚": "鱼", "言": "讠", "門": "门",
+                    "糹": "纟", "馬": "马", "麥": "麦"}
+
+
+# Decompositions written by hand where the list's glyph is not the row's
+# form (its parts' strokes do not add up to the row) or where the list has
+# nothing to give. They replace the list's entries; a part of several
+# components is named by its description in ideographic description
+# characters (⿰ side by side, ⿱ one above the other, ⿲ three across).
+HAND_DECOMPOSITIONS = {
+    # The list draws 慭 as 憖 (王 and a numbered form over 心); the row has
+    # 来 beside 犬 over 心.
+    "慭": ("d", ["⿰来犬", "心"]),
+    "⿰来犬": ("a", ["来", "犬"]),
+    # 𦰩 (汉's old right part, in 暵 熯): the list writes 中 where the rows
+    # have 口, one stroke too many.
+    "37060": ("d", ["廿", "口", "夫"]),
+    # The list gives 輋's traditional top (山 大 囧); the row has 山 大 车.
+    "𪨶": ("d", ["山", "大", "车"]),
+    # Not in the list; its traditional form 䃮 has 辶 around 𦍒, the row
+    # has 石 beside 达.
+    "鿎": ("a", ["石", "达"]),
+    # The list writes 亻 丨 and ⺙ over 月 (17 strokes); the row has 夂 over
+    # 月, 16.
+    "䗛": ("a", ["虫", "⿲亻丨⿱夂月"]),
+    "⿲亻丨⿱夂月": ("a", ["亻", "丨", "⿱夂月"]),
+    "⿱夂月": ("d", ["夂", "月"]),
+    # The row's 敢 in 㘎 starts with 一 丨 over 耳 (12 strokes, not 敢's 11).
+    "㘎": ("a", ["口", "⿵门⿰⿱十耳攵"]),
+    "⿵门⿰⿱十耳攵": ("st", ["门", "⿰⿱十耳攵"]),
+    "⿰⿱十耳攵": ("a", ["⿱十耳", "攵"]),
+    "⿱十耳": ("d", ["十", "耳"]),
+    # 纁 simplified: the list writes 千 over 黑 (18 strokes), but 熏 writes
+    # 千's 丨 and 黑's as one; the row has 熏, 17.
+    "𫄸": ("a", ["纟", "熏"]),
+    # Not in the list; its traditional form 鶱 keeps 鳥 (21 strokes); the
+    # row has 骞's top over 鸟, 15.
+    "𬸣": ("d", ["37199", "鸟"]),
+    # The top of 璺 舋 亹: 臼 split by 同 with a 一 across, which the list
+    # leaves out (12 strokes for the rows' 13).
+    "99846": ("w", ["臼", "一", "同"]),
+    # 㰀: 黎's top right (勹 with 丿) has no shape of its own; 木 beside 黎.
+    "㰀": ("a", ["木", "黎"]),
+    # Not in the list, nor a traditional variant: 土 beside 夅 (降's right).
+    "鿍": ("a", ["土", "夅"]),
+}
+
+
+def traditional_variants(text):
+    """{character: [its traditional variants]} of Unihan_Variants.txt."""
+    out = {}
+    for line in text.splitlines():
+        fields = line.split("\t")
+        if len(fields) == 3 and fields[1] == "kTraditionalVariant":
+            out[chr(int(fields[0][2:], 16))] = [chr(int(v[2:].split("<")[0], 16)) for v in fields[2].split()]
+    return out
+
+
+def borrowed_decompositions(decompositions, variants, chars):
+    """{character: (layout, components)} for the characters of chars that
+    the decomposition list lacks: their one traditional variant's, with the
+    traditional side forms simplified (紃 a(糹,川) gives a(纟,川))."""
+    out = {}
+    for char in sorted(chars):
+        traditional = variants.get(char, [])
+        if char not in decompositions and len(traditional) == 1 and traditional[0] in decompositions:
+            kind, parts = decompositions[traditional[0]]
+            out[char] = (kind, [SIMPLIFIED_PARTS.get(p, p) for p in parts])
+    return out
+
+
+def load_decompositions(path, chars):
+    """The decomposition list at path, with the characters of chars that it
+    lacks borrowed from their traditional variants (borrowed_decompositions)
+    and HAND_DECOMPOSITIONS in place of the list's entries."""
+    decompositions = read_decompositions(read_checked(path, INPUT_SHA256["decompositions"],
+                                                      INPUT_NAMES["decompositions"]).decode("utf-8"))
+    raw, _ = make_bh.read_input("variants", make_bh.DEFAULT_VARIANTS)
+    variants = traditional_variants(bz2.decompress(raw).decode("utf-8"))
+    decompositions.update(borrowed_decompositions(decompositions, variants, chars))
+    decompositions.update(HAND_DECOMPOSITIONS)
+    return decompositions
+
+
 def layouts(kind, parts):
     """The ways the components of one decomposition are written, each a list
     of (component, place) in writing order, where each component is written
@@ -859,11 +967,10 @@ def place_keys(comp, digits, path):
     return keys
 
 
-def learn_places(named, components, support, share):
-    """{(component, its digits, place path): names} for the components of
-    the characters cnchar names, [(character, code, names)], that at least
-    support characters hold under that key, at least share of them naming
-    it alike."""
+def place_counts(named, components):
+    """{(component, its digits, place path): Counter of the names given it}
+    over the characters cnchar names, [(character, code, names)], each
+    component under each of its keys (place_keys)."""
     seen = collections.defaultdict(collections.Counter)
 
     def walk(comp, digits, names, path, depth):
@@ -877,8 +984,16 @@ def learn_places(named, components, support, share):
 
     for char, code, names in named:
         walk(char, code, names, (), 0)
+    return seen
+
+
+def learn_places(named, components, support, share, counts=None):
+    """{(component, its digits, place path): names} for the components of
+    the characters cnchar names, [(character, code, names)], that at least
+    support characters hold under that key, at least share of them naming
+    it alike."""
     sure = {}
-    for key, counter in seen.items():
+    for key, counter in (counts or place_counts(named, components)).items():
         names, count = counter.most_common(1)[0]
         total = sum(counter.values())
         if total >= support and count >= share * total:
@@ -886,18 +1001,95 @@ def learn_places(named, components, support, share):
     return sure
 
 
-def names_from_places(char, code, places, components):
+# The last way of naming from the components, for the characters that no
+# other rule names: a component named alike by the one character cnchar
+# names that holds it (画 beside 女 in 婳, as 画 alone), and a component
+# whose names differ only in a 点 written as 捺 or a 捺 as 点 (木 at the
+# bottom, 93 with 捺, 4 with 点) takes the names that at least
+# CLOSING_SHARE of at least CLOSING_SUPPORT characters give it. On a
+# component's left side (L, and every part of it) such a stroke is a 点, as
+# the standard shortens a 捺 that another part follows on its right (林 秋
+# 规 from 木 禾 夫). Measured as the report says, on the characters cnchar
+# names that the other rules leave.
+CLOSING_SUPPORT = 3
+CLOSING_SHARE = 0.75
+DOT_OR_FALLING = {"点", "捺"}
+
+
+# Components in a place, for the last way only, where the characters cnchar
+# names disagree or are too few, settled by hand from the standard's
+# convention: (component, its digits, its place in its parent, or "" for
+# anywhere): (names, reason).
+HAND_PARTS = {
+    ("冡", "4511353334", "B"): ("点 横钩 横 横 撇 弯钩 撇 撇 撇 捺",
+                                "蒙's lower part: 冖 on top is 点 横钩 (HAND_PLACES); cnchar: 5 so, 2 with 横撇"),
+    ("录", "51124134", "B"): ("横折 横 横 竖钩 点 提 撇 点", "录 at the bottom as alone, its 氺 ending in 点 (碌 禄 as 录)"),
+    ("豕", "1353334", "L"): ("横 撇 弯钩 撇 撇 撇 点", "豕 on the left shortens its 捺 to 点, as 木 禾 do (林 秋); "
+                                                      "cnchar has one such character each way (蕤 燹)"),
+    ("虫", "251214", "B"): ("竖 横折 横 竖 提 点", "虫's fifth stroke is a 提 wherever it stands (蚕 萤 蛰); cnchar: 28 so, "
+                                                "1 with 横"),
+    ("雨", "14524444", "T"): ("横 点 横钩 竖 点 点 点 点", "雨 on top (雪 雷 雾); cnchar: 52 so, 1 with 横撇"),
+    ("马", "551", "T"): ("横折 竖折折钩 横", "马 on top keeps its closing 横, as alone and at the bottom (骂 笃)"),
+    ("马", "551", "BL"): ("横折 竖折折钩 提", "马 at the bottom left ends in 提, as a left 马 does (驰 骑)"),
+    ("马", "551", "BR"): ("横折 竖折折钩 横", "马 at the bottom right keeps its closing 横, as alone"),
+    ("⺶", "431113", "L"): ("点 撇 横 横 提 撇", "羊 on the left has a 提 for its fifth stroke (羚 羯 羟)"),
+    ("火", "4334", "stl-in"): ("点 撇 撇 点", "火 inside 厂 or 疒 ends in 点 (灰 炭)"),
+    ("乚", "5", "R"): ("竖弯钩", "乚 standing alone on the right is a 竖弯钩 (扎 札 孔 乱); cnchar: 130 so, the 横折 "
+                                 "are the 乚 of other parts"),
+    ("久", "354", "B"): ("撇 横撇 捺", "久 at the bottom spreads its 捺, as alone; cnchar: 3 so, 1 with 点"),
+    ("求", "1241344", "R"): ("横 竖钩 点 提 撇 捺 点", "求 on the right as alone (球 赇); cnchar: 2 so, 1 with 点 (俅)"),
+    ("朿", "125234", "R"): ("横 竖 横折钩 竖 撇 捺", "朿 on the right spreads its 捺, as 棘's right 朿; 刺's 朿 on "
+                                                  "the left ends in 点"),
+    ("巳", "515", "L"): ("横折 横 竖弯钩", "the left 巳 of 巽 as 巽 and 撰 write it; cnchar: 2 so, 1 with 竖提 (馔)"),
+    ("黑", "254312114444", "stl-in"): ("竖 横折 点 撇 横 竖 横 提 点 点 点 点",
+                                      "黑 as alone, its 土 ending in 提; cnchar: 11 so, 4 with 横"),
+    ("尨", "1353334", ""): ("横 撇 竖弯钩 撇 撇 撇 点", "尤 with 彡 inside, 尤's 点 last (HAND_ROWS 尨)"),
+}
+
+
+def hand_parts():
+    """HAND_PARTS as keys of learnt places (place_keys)."""
+    return {(comp, digits, (place,) if place else ()): names.split()
+            for (comp, digits, place), (names, _) in HAND_PARTS.items()}
+
+
+def learn_closing_places(counts):
+    """The components' names for the last way of naming (see
+    CLOSING_SUPPORT), from place_counts."""
+    out = {}
+    for key, counter in counts.items():
+        (names, count), total = counter.most_common(1)[0], sum(counter.values())
+        if len(counter) == 1:
+            out[key] = list(names)
+            continue
+        alike = all(all(a == b or {a, b} == DOT_OR_FALLING for a, b in zip(names, other)) for other in counter)
+        if alike and total >= CLOSING_SUPPORT and count >= CLOSING_SHARE * total:
+            out[key] = list(names)
+    return out
+
+
+def on_left(path):
+    """True for a part on the left of the part it belongs to, at any depth."""
+    return "L" in path
+
+
+def names_from_places(char, code, places, components, left_dots=False):
     """The names of a row's strokes from its components, each named as the
     characters cnchar names name it in the same place (learn_places), a
     component not so named through its own components (a run of 撇 by its
-    digits); None where any stroke is left."""
+    digits); None where any stroke is left. With left_dots (the last way),
+    a component on a left side (on_left) that a key names with a 捺 has a 点
+    there, and the character itself takes the names that cnchar gives it
+    as a component of others (丏 as in 沔 眄)."""
     def name(comp, digits, path, depth):
         # Its place in the whole, in its parent, a hand decision, anywhere.
         hand = HAND_PLACES.get((comp, digits, path[-1] if path else None))
         for key in place_keys(comp, digits, path):
             if hand and not key[2]:
                 return hand[0].split()
-            if key in places and depth:
+            if key in places and (depth or left_dots):
+                if left_dots and on_left(path):
+                    return ["点" if n == "捺" else n for n in places[key]]
                 return places[key]
         if hand:
             return hand[0].split()
@@ -931,28 +1123,40 @@ def with_hand_places(char, code, names, components):
 
 def learn_place_tiers(named, components):
     """The components' names learnt at each of PLACE_TIERS, strictest first."""
-    return [learn_places(named, components, support, share) for support, share in PLACE_TIERS]
+    counts = place_counts(named, components)
+    return [learn_places(named, components, support, share, counts) for support, share in PLACE_TIERS]
 
 
 def measure_places(named, components, radicals_of):
     """[(characters named, wholly right, strokes, strokes right)] for each of
-    PLACE_TIERS: every other character that cnchar names named from the
-    others alone, both halves, each character by the strictest tier that
-    names it."""
-    figures = [[0, 0, 0, 0] for _ in PLACE_TIERS]
+    PLACE_TIERS and then for the last way (learn_closing_places): every
+    other character that cnchar names named from the others alone, both
+    halves, each character by the strictest tier that names it; the last
+    way's figure counts the characters the first tier leaves."""
+    figures = [[0, 0, 0, 0] for _ in range(len(PLACE_TIERS) + 1)]
+
+    def count(f, got, char, code, names):
+        got = standard_forms(char, code, got, radicals_of.get(char))
+        f[0] += 1
+        f[1] += got == names
+        f[2] += len(names)
+        f[3] += sum(a == b for a, b in zip(got, names))
+
     for half in (0, 1):
-        learnt = learn_place_tiers([x for i, x in enumerate(named) if i % 2 != half], components)
+        rest = [x for i, x in enumerate(named) if i % 2 != half]
+        counts = place_counts(rest, components)
+        learnt = [learn_places(rest, components, support, share, counts) for support, share in PLACE_TIERS]
+        closing = {**learn_closing_places(counts), **learnt[0]}
         for char, code, names in (x for i, x in enumerate(named) if i % 2 == half):
             for tier, places in enumerate(learnt):
                 got = names_from_places(char, code, places, components)
                 if got:
-                    got = standard_forms(char, code, got, radicals_of.get(char))
-                    f = figures[tier]
-                    f[0] += 1
-                    f[1] += got == names
-                    f[2] += len(names)
-                    f[3] += sum(a == b for a, b in zip(got, names))
+                    count(figures[tier], got, char, code, names)
                     break
+            if not names_from_places(char, code, learnt[0], components):
+                got = names_from_places(char, code, closing, components, left_dots=True)
+                if got:
+                    count(figures[-1], got, char, code, names)
     return figures
 
 
@@ -1075,6 +1279,7 @@ def stroke_names(table, cnchar, outlines, radicals_of=None, decompositions=None)
     named_alike = [(char, code, standard_forms(char, code, result[char][0], radicals_of.get(char)))
                    for char, code, _ in table if char in result and result[char][1] == "cnchar"]
     tiers = learn_place_tiers(named_alike, components)
+    closing = {**learn_closing_places(place_counts(named_alike, components)), **tiers[0], **hand_parts()}
     runs = learn_runs([(code, result[char][0], radicals_of.get(char)) for char, code, _ in table
                        if char in result and result[char][1] == "cnchar"])
     for char, code, _ in table:
@@ -1095,6 +1300,10 @@ def stroke_names(table, cnchar, outlines, radicals_of=None, decompositions=None)
         names = char in medians and names_from_medians(code, medians[char], shapes, radicals_of.get(char), runs)
         if names:
             result[char] = (names, "median")
+            continue
+        names = names_from_places(char, code, closing, components, left_dots=True)
+        if names:
+            result[char] = (names, "closing")
             continue
         result[char] = ([CLASS_NAMES[d] for d in code], "class")
     for char, code, _ in table:
@@ -1206,9 +1415,10 @@ def report(facts, general, table_chars, counts, data, inputs, codes=None):
         ("stroke names from components (runs cnchar names alike)", lambda f: f["names_from"] == "components"),
         ("stroke names from components by their place (named as cnchar names them there)",
          lambda f: f["names_from"] == "places"),
+        ("stroke names from components by their place, the last way", lambda f: f["names_from"] == "closing"),
         ("stroke names written by hand (HAND_ROWS)", lambda f: f["names_from"] == "hand"),
         ("stroke names of the standard (cnchar, medians, components or by hand)",
-         lambda f: f["names_from"] in ("cnchar", "median", "components", "places", "hand")),
+         lambda f: f["names_from"] in ("cnchar", "median", "components", "places", "closing", "hand")),
         ("class names only", lambda f: f["names_from"] == "class"),
     ]
     for label, test in rows:
@@ -1220,12 +1430,19 @@ def report(facts, general, table_chars, counts, data, inputs, codes=None):
         + ", ".join(f"{kangxi} {form} {forms[(kangxi, form)]}" for kangxi, form, *_ in SIDE_FORMS) + ".")
     add(f"Shapes read as a name: {counts['shapes']}, learnt from the cnchar-named strokes of "
         f"{counts['pictured']} characters with a picture.")
-    for (support, share), (n, whole, strokes, right) in zip(PLACE_TIERS, counts.get("places", [])):
+    for (support, share), (n, whole, strokes, right) in zip(PLACE_TIERS, counts.get("places", [])[:len(PLACE_TIERS)]):
         add(f"Components by their place, held by at least {support} of cnchar's characters, {share:.0%} of them "
             f"naming them alike, measured on every other character cnchar names (learnt from the rest): named {n}, "
             f"wholly right {whole} ({100 * whole / max(1, n):.1f}%), strokes right {right} of {strokes} "
             f"({100 * right / max(1, strokes):.2f}%)" + ("." if (support, share) in PLACE_TIERS[:PLACE_TIERS_TAKEN]
                                                          else "; not taken, below the other rules."))
+    if len(counts.get("places", [])) > len(PLACE_TIERS):
+        n, whole, strokes, right = counts["places"][-1]
+        add(f"Components by their place, the last way (one character alike, or a 点 or 捺 as at least "
+            f"{CLOSING_SHARE:.0%} of {CLOSING_SUPPORT} write it, 点 on a left side), measured on the characters cnchar "
+            f"names that the first way leaves: named {n}, wholly right {whole} ({100 * whole / max(1, n):.1f}%), "
+            f"strokes right {right} of {strokes} ({100 * right / max(1, strokes):.2f}%); used only where no other "
+            f"rule names a character.")
     add(f"Names against pictures: {counts['picture_checked']} strokes of {counts['picture_characters']} characters "
         f"with a picture and names of the standard's forms, each turning stroke's start and end against its "
         f"name: all agree. Names mended by hand where the picture shows them wrong: {len(PICTURE_NAMES)}: "
@@ -1297,8 +1514,7 @@ def main(argv=None):
         # The six FE50-FEA0 characters read as private-use ones take the facts
         # of the standard characters they stand for (PRIVATE_USE).
         radicals_of = {char: radical(PRIVATE_USE.get(char, char), rs, radicals) for char, _, _ in table}
-        decompositions = read_decompositions(read_checked(args.decompositions, INPUT_SHA256["decompositions"],
-                                                          INPUT_NAMES["decompositions"]).decode("utf-8"))
+        decompositions = load_decompositions(args.decompositions, general)
         names, counts = stroke_names(table, cnchar, outlines, radicals_of, decompositions)
         table_chars = [char for char, _, _ in table]
         codes = {char: code for char, code, _ in table}

@@ -17,7 +17,7 @@ shape of a stroke or its name keeps the outline data's medians unchanged: the
 recogniser matches strokes in any order.
 
 Where the list's glyph is not the row's form, or the list has nothing, a
-small table of decompositions written by hand (HAND_DECOMPOSITIONS) stands in.
+small table of decompositions written by hand (make_facts.HAND_DECOMPOSITIONS) stands in.
 A composed shape is kept only when its number of strokes equals its row's.
 The composition is measured on characters that do have a picture, composed
 without their own picture and compared with it (the report's figures).
@@ -479,80 +479,6 @@ def build(table, outlines, pictures_by_code, withheld, decompositions, wanted):
     return shapes, left_out, composer, sources
 
 
-# The side forms the simplified characters put in place of the traditional
-# ones, for the characters the decomposition list lacks (recent additions to
-# Unicode, simplified from a traditional character it has).
-SIMPLIFIED_PARTS = {"車": "车", "鳥": "鸟", "頁": "页", "齒": "齿", "金": "钅", "魚": "鱼", "言": "讠", "門": "门",
-                    "糹": "纟", "馬": "马", "麥": "麦"}
-
-
-# Decompositions written by hand where the list's glyph is not the row's
-# form (its parts' strokes do not add up to the row) or where the list has
-# nothing to give. They replace the list's entries; a part of several
-# components is named by its description in ideographic description
-# characters (⿰ side by side, ⿱ one above the other, ⿲ three across).
-HAND_DECOMPOSITIONS = {
-    # The list draws 慭 as 憖 (王 and a numbered form over 心); the row has
-    # 来 beside 犬 over 心.
-    "慭": ("d", ["⿰来犬", "心"]),
-    "⿰来犬": ("a", ["来", "犬"]),
-    # 𦰩 (汉's old right part, in 暵 熯): the list writes 中 where the rows
-    # have 口, one stroke too many.
-    "37060": ("d", ["廿", "口", "夫"]),
-    # The list gives 輋's traditional top (山 大 囧); the row has 山 大 车.
-    "𪨶": ("d", ["山", "大", "车"]),
-    # Not in the list; its traditional form 䃮 has 辶 around 𦍒, the row
-    # has 石 beside 达.
-    "鿎": ("a", ["石", "达"]),
-    # The list writes 亻 丨 and ⺙ over 月 (17 strokes); the row has 夂 over
-    # 月, 16.
-    "䗛": ("a", ["虫", "⿲亻丨⿱夂月"]),
-    "⿲亻丨⿱夂月": ("a", ["亻", "丨", "⿱夂月"]),
-    "⿱夂月": ("d", ["夂", "月"]),
-    # The row's 敢 in 㘎 starts with 一 丨 over 耳 (12 strokes, not 敢's 11).
-    "㘎": ("a", ["口", "⿵门⿰⿱十耳攵"]),
-    "⿵门⿰⿱十耳攵": ("st", ["门", "⿰⿱十耳攵"]),
-    "⿰⿱十耳攵": ("a", ["⿱十耳", "攵"]),
-    "⿱十耳": ("d", ["十", "耳"]),
-    # 纁 simplified: the list writes 千 over 黑 (18 strokes), but 熏 writes
-    # 千's 丨 and 黑's as one; the row has 熏, 17.
-    "𫄸": ("a", ["纟", "熏"]),
-    # Not in the list; its traditional form 鶱 keeps 鳥 (21 strokes); the
-    # row has 骞's top over 鸟, 15.
-    "𬸣": ("d", ["37199", "鸟"]),
-    # The top of 璺 舋 亹: 臼 split by 同 with a 一 across, which the list
-    # leaves out (12 strokes for the rows' 13).
-    "99846": ("w", ["臼", "一", "同"]),
-    # 㰀: 黎's top right (勹 with 丿) has no shape of its own; 木 beside 黎.
-    "㰀": ("a", ["木", "黎"]),
-    # Not in the list, nor a traditional variant: 土 beside 夅 (降's right).
-    "鿍": ("a", ["土", "夅"]),
-}
-
-
-def traditional_variants(text):
-    """{character: [its traditional variants]} of Unihan_Variants.txt."""
-    out = {}
-    for line in text.splitlines():
-        fields = line.split("\t")
-        if len(fields) == 3 and fields[1] == "kTraditionalVariant":
-            out[chr(int(fields[0][2:], 16))] = [chr(int(v[2:].split("<")[0], 16)) for v in fields[2].split()]
-    return out
-
-
-def borrowed_decompositions(decompositions, variants, chars):
-    """{character: (layout, components)} for the characters of chars that
-    the decomposition list lacks: their one traditional variant's, with the
-    traditional side forms simplified (紃 a(糹,川) gives a(纟,川))."""
-    out = {}
-    for char in sorted(chars):
-        traditional = variants.get(char, [])
-        if char not in decompositions and len(traditional) == 1 and traditional[0] in decompositions:
-            kind, parts = decompositions[traditional[0]]
-            out[char] = (kind, [SIMPLIFIED_PARTS.get(p, p) for p in parts])
-    return out
-
-
 def encode(shapes):
     return make_strokes.encode({cp: [([(0, [m[0]])], m) for m in medians] for cp, medians in shapes.items()})
 
@@ -613,13 +539,7 @@ def main(argv=None):
         outlines, sha = make_strokes.read_outlines(args.outlines)
         raw, _ = make_bh.read_input("mappings", make_bh.DEFAULT_MAPPINGS)
         tgh = make_bh.read_tgh(bz2.decompress(raw).decode("utf-8"))
-        decompositions = make_facts.read_decompositions(
-            read_checked(args.decompositions, INPUT_SHA256["decompositions"],
-                         INPUT_NAMES["decompositions"]).decode("utf-8"))
-        raw, _ = make_bh.read_input("variants", make_bh.DEFAULT_VARIANTS)
-        variants = traditional_variants(bz2.decompress(raw).decode("utf-8"))
-        decompositions.update(borrowed_decompositions(decompositions, variants, tgh))
-        decompositions.update(HAND_DECOMPOSITIONS)
+        decompositions = make_facts.load_decompositions(args.decompositions, tgh)
         pictures, withheld, _, _, _ = make_strokes.build(table, outlines)
         shapes, left_out, composer, sources = build(table, outlines, pictures, withheld, decompositions, set(tgh))
         figures = measure(composer, composer.pictures)

@@ -13,6 +13,7 @@ sys.path.insert(0, str(ROOT / "tools"))
 import data_inputs  # noqa: E402
 import make_bh  # noqa: E402
 import make_bh_ext  # noqa: E402
+import make_facts  # noqa: E402
 
 
 def inputs(unihan, mainland=None, taiwan=None):
@@ -72,6 +73,34 @@ class ShippedRowsTest(unittest.TestCase):
                    if (bounds[char][0] or 0) > len(code) or len(code) > (bounds[char][1] or 99)]
         self.assertEqual(outside, [])
         self.assertEqual(dict((c, code) for c, code, _ in ext)["𫚖"][:6], "212135")
+
+    # Components whose Taiwan form differs from the mainland form in its
+    # strokes but not in their number: (component, Taiwan code, mainland code).
+    TAIWAN_PARTS = [("羽", "544544", "541541"), ("户", "3513", "4513"), ("扁", "351325122", "451325122"),
+                    ("翏", "54454434333", "54154134333")]
+
+    @unittest.skipUnless(make_facts.DEFAULT_DECOMPOSITIONS.is_file(), "hanzi is not installed")
+    def test_components_are_written_the_mainland_way(self):
+        table = {char: code for char, code, _ in data_inputs.read_tables(ROOT / "data/BH.dat")}
+        ext = data_inputs.read_tables(ROOT / "data/BH.dat", ROOT / "data/BH-ext.dat")[len(table):]
+        for part, _, mainland in self.TAIWAN_PARTS:
+            self.assertEqual(table[part], mainland, f"BH.dat's own {part}")
+        decompositions = make_facts.read_decompositions(make_facts.DEFAULT_DECOMPOSITIONS.read_text("utf-8"))
+        cut = make_facts.Components(decompositions, dict(table, **{c: code for c, code, _ in ext}))
+        taiwan = {(part, code) for part, code, _ in self.TAIWAN_PARTS}
+        found = []
+
+        def walk(comp, digits, char, depth):
+            for child, _, piece in (cut.cut(comp, digits) if depth < 8 else None) or []:
+                if (child, piece) in taiwan:
+                    found.append((char, child, piece))
+                walk(child, piece, char, depth + 1)
+
+        for char, code, _ in ext:
+            walk(char, code, char, 0)
+        self.assertEqual(found, [])
+        rows = {c: code for c, code, _ in ext}
+        self.assertEqual((rows["𪤗"], rows["𡎚"]), ("12154154134333", "121451325122"))
 
 
 if __name__ == "__main__":

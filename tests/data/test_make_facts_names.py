@@ -2,6 +2,7 @@
 character's components by their place (hanzi's decomposition list) and that
 check a name against the stroke's picture (its median)."""
 
+import collections
 import sys
 import unittest
 from pathlib import Path
@@ -110,6 +111,32 @@ class NamesByPlaceTest(unittest.TestCase):
         self.assertEqual(make_facts.with_hand_places("茹", CODES["茹"], slip, cut),
                          "横 竖 竖 撇点 撇 提 竖 横折 横".split())
         self.assertEqual(make_facts.with_hand_places("杏", CODES["杏"], self.NAMED[3][2], cut), self.NAMED[3][2])
+
+    def test_the_last_way(self):
+        cut = components()
+        named = self.NAMED + [("呆", CODES["呆"], "竖 横折 横 横 竖 撇 捺".split())]
+        counts = make_facts.place_counts(named, cut)
+        # One character alike is enough (木 at the bottom, from 呆 alone); a
+        # 点 or 捺 that 3 of 4 write alike is taken, another difference is not.
+        closing = make_facts.learn_closing_places(counts)
+        self.assertEqual(closing[("木", "1234", ("B",))], "横 竖 撇 捺".split())
+        self.assertNotIn(("木", "1234", ()), make_facts.learn_places(named, cut, 2, 1.0, counts))
+        extra = collections.Counter({("横", "竖", "撇", "点"): 3, ("横", "竖", "撇", "捺"): 1})
+        self.assertEqual(make_facts.learn_closing_places({("x", "1234", ()): extra})[("x", "1234", ())],
+                         "横 竖 撇 点".split())
+        extra[("横", "竖钩", "撇", "点")] = 1
+        self.assertEqual(make_facts.learn_closing_places({("x", "1234", ()): extra}), {})
+        # On a left side a 捺 is a 点: 木 known only on top names 杜's left 木 so.
+        top = {("木", "1234", ("T",)): "横 竖 撇 捺".split(), ("木", "1234", ()): "横 竖 撇 捺".split(),
+               ("土", "121", ("R",)): "横 竖 横".split()}
+        self.assertEqual(make_facts.names_from_places("杜", CODES["杜"], top, cut, left_dots=True),
+                         "横 竖 撇 点 横 竖 横".split())
+        self.assertEqual(make_facts.names_from_places("杜", CODES["杜"], top, cut),
+                         "横 竖 撇 捺 横 竖 横".split())
+        # The character itself takes the names cnchar gives it as a part of others.
+        self.assertEqual(make_facts.names_from_places("木", "1234", top, cut, left_dots=True),
+                         "横 竖 撇 捺".split())
+        self.assertIsNone(make_facts.names_from_places("木", "1234", top, cut))
 
 
 class PictureTest(unittest.TestCase):

@@ -8,6 +8,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+import make_facts  # noqa: E402
 import make_shapes  # noqa: E402
 
 
@@ -98,10 +99,10 @@ class BuildTest(unittest.TestCase):
         self.assertEqual(sources, {"outline": 0, "composed": 1})
 
     def test_traditional_decomposition_with_simplified_side_forms(self):
-        variants = make_shapes.traditional_variants(
+        variants = make_facts.traditional_variants(
             "# comment\nU+2C613\tkTraditionalVariant\tU+7D03\nU+7D03\tkSimplifiedVariant\tU+2C613\n")
         self.assertEqual(variants, {"\U0002C613": ["紃"]})
-        borrowed = make_shapes.borrowed_decompositions({"紃": ("a", ["糹", "川"])}, variants,
+        borrowed = make_facts.borrowed_decompositions({"紃": ("a", ["糹", "川"])}, variants,
                                                        ["\U0002C613", "川"])
         self.assertEqual(borrowed, {"\U0002C613": ("a", ["纟", "川"])})
 
@@ -125,7 +126,7 @@ class HandDecompositionTest(unittest.TestCase):
         cls.rows = {char: code for char, code, _ in table}
 
     def count(self, part, rows):
-        hand = make_shapes.HAND_DECOMPOSITIONS
+        hand = make_facts.HAND_DECOMPOSITIONS
         if part in rows:
             return len(rows[part])
         self.assertIn(part, hand, f"{part} has neither a row nor a hand decomposition")
@@ -137,7 +138,7 @@ class HandDecompositionTest(unittest.TestCase):
         # 璺 (its top over 冖 and 玉), 骞 (its top over 马).
         forms = {"37060": n("熯") - n("火"), "99846": n("璺") - n("冖") - n("玉"), "37199": n("骞") - n("马")}
         rows = dict(self.rows, **{form: "x" * count for form, count in forms.items()})
-        for char, (_, parts) in make_shapes.HAND_DECOMPOSITIONS.items():
+        for char, (_, parts) in make_facts.HAND_DECOMPOSITIONS.items():
             if char in rows:
                 with self.subTest(char=char):
                     self.assertEqual(sum(self.count(p, rows) for p in parts), len(rows[char]), parts)
@@ -145,11 +146,11 @@ class HandDecompositionTest(unittest.TestCase):
         # top over 冖 and 且) with the forms as counted from other characters.
         self.assertEqual(forms["37060"], n("暵") - n("日"))
         self.assertEqual(forms["99846"], n("亹") - n("亠") - n("冖") - n("且"))
-        self.assertLessEqual(set("慭𪨶鿎䗛㘎𫄸𬸣㰀鿍"), set(make_shapes.HAND_DECOMPOSITIONS))
+        self.assertLessEqual(set("慭𪨶鿎䗛㘎𫄸𬸣㰀鿍"), set(make_facts.HAND_DECOMPOSITIONS))
 
     def test_every_entry_has_a_layout_the_composer_draws(self):
-        c = make_shapes.Composer(self.rows, {}, {}, make_shapes.HAND_DECOMPOSITIONS, {})
-        for char in make_shapes.HAND_DECOMPOSITIONS:
+        c = make_shapes.Composer(self.rows, {}, {}, make_facts.HAND_DECOMPOSITIONS, {})
+        for char in make_facts.HAND_DECOMPOSITIONS:
             with self.subTest(char=char):
                 self.assertIsNotNone(c.layout(char))
 
