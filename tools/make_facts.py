@@ -854,6 +854,9 @@ HAND_DECOMPOSITIONS = {
     "㰀": ("a", ["木", "黎"]),
     # Not in the list, nor a traditional variant: 土 beside 夅 (降's right).
     "鿍": ("a", ["土", "夅"]),
+    # The list writes 巾 over 隹; the row, and 鹤 榷 as cnchar names them,
+    # have 冖 over 隹 (点 横钩 first).
+    "隺": ("d", ["冖", "隹"]),
 }
 
 
