@@ -255,6 +255,12 @@ TI_RUNS = [
 # (degrees; the 横 that cnchar names lie within 25°, most within 15°), it is
 # named 提.
 RISING_TI = 25
+# A stroke named 捺 whose median is shorter than this (in the pictures' 1024
+# square) is drawn as a 点, and the standard names it so, as a 捺 shortened
+# on a left side or under another part (the 金 at the bottom left of 鑫, 夸
+# on the left of 瓠, 庚 beside 鸟 in 鹒). Of the strokes named 点 in the
+# 8,105, 95% are shorter than 226; of those named 捺, 99% longer than 254.
+SHORT_FALLING = 180
 
 # A shape seen this often, carrying one name this often, is read as that name.
 SHAPE_MIN_CASES = 8
@@ -656,6 +662,11 @@ def cnchar_names(char, names, code, medians):
             return None
         out.append(chosen)
     return out
+
+
+def median_length(median):
+    """The length of a stroke's median."""
+    return sum(math.dist(a, b) for a, b in zip(median, median[1:]))
 
 
 def rising_to_ti(names, medians):
@@ -1320,8 +1331,18 @@ def stroke_names(table, cnchar, outlines, radicals_of=None, decompositions=None)
         if NAME_CLASS[name] != codes_of[char][number - 1]:
             raise InputError(f"{char}: the name {name} written by hand for stroke {number} does not fit its row")
         result[char] = (names[:number - 1] + [name] + names[number:], source)
+    shortened = []
+    for char, code, _ in table:
+        names, source = result[char]
+        if char in medians and source != "class":
+            out = ["点" if name == "捺" and median_length(m) < SHORT_FALLING else name
+                   for name, m in zip(names, medians[char])]
+            if out != names:
+                shortened.append(char)
+                result[char] = (out, source)
     checked, pictured = picture_check(table, result, medians)
     counts = {"picture_checked": checked, "picture_characters": pictured,"shapes": len(shapes), "pictured": len(medians), "rising": sorted(rising),
+              "shortened": sorted(shortened),
               "places": measure_places(named_alike, components, radicals_of) if decompositions else []}
     return result, counts
 
@@ -1454,6 +1475,8 @@ def report(facts, general, table_chars, counts, data, inputs, codes=None):
         f"{len(make_strokes.NAME_WITHHELD)}: " + " ".join(make_strokes.NAME_WITHHELD) + ".")
     add(f"Strokes that cnchar names 横 and whose median rises by more than {RISING_TI}°, named 提: in "
         f"{len(counts['rising'])} characters: " + " ".join(counts["rising"]) + ".")
+    add(f"Strokes named 捺 whose median is shorter than {SHORT_FALLING}, named 点: in "
+        f"{len(counts.get('shortened', []))} characters: " + " ".join(counts.get("shortened", [])) + ".")
     add(f"Characters whose cnchar strokes disagree with the row (cnchar's names not taken as they stand): "
         f"{counts['disagree']}: "
         + " ".join(counts["disagree_chars"][:60]) + (" …" if len(counts["disagree_chars"]) > 60 else "") + ".")
