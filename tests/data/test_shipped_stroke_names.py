@@ -14,7 +14,9 @@ from shipped_facts import FACTS, read_facts
 # named by their place, as the standard writes them there: 木 on the left ends
 # in 点, on top or alone in 捺 (林 杏); 女 舟 王 on the left end their 横 in 提
 # wherever they stand (妘 茹 舠 搬 琫 玓); 弋's hook is a 斜钩 (代 贷 杙); 火 on
-# the left or on top ends in 点 (炌 炎); 冖 on top is 点 横钩 (军).
+# the left or on top ends in 点 (炌 炎); 冖 on top is 点 横钩 (军, 隺). Then rare
+# characters whose parts interleave or stand where few characters hold them
+# (玚 匜 嚚 圌 骉 豨 慭 枲 𬘓 癿 疢), and a 捺 drawn as short as a 点 (鹒 瓠).
 NAMES = """
 山 竖 竖折 竖
 出 竖折 竖 竖 竖折 竖
