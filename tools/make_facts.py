@@ -164,7 +164,11 @@ AMBIGUOUS = {"斜钩|卧钩", "横撇|横钩", "横折折|横折弯", "竖折撇
 # stroke index, name.
 # 匹: 匚's 横, 儿 (撇 竖弯钩: 匚 leaves its hook free, as cnchar names it
 # and the picture draws it; 四's box closes 儿 into a 竖弯), 匚's closing 竖折.
-HAND_NAMES = {("凹", 1): "横折折", ("匹", 3): "竖折"}
+# 舟 and 羊 on top of another part keep the 横 that TI_RUNS makes a 提 where
+# they lead a row on the left (船 羚): 盘 羌 羞 羗, as cnchar names them and
+# their pictures draw the stroke flat (2-3°).
+HAND_NAMES = {("凹", 1): "横折折", ("匹", 3): "竖折",
+              ("盘", 4): "横", ("羌", 4): "横", ("羞", 4): "横", ("羗", 4): "横"}
 
 # Strokes whose name, from cnchar or the components, the picture shows to
 # be wrong (picture_disagreement), mended by hand: (character, stroke number
@@ -602,7 +606,8 @@ def standard_forms(char, code, names, rad=None):
         if place == "any":
             starts = [k for k in range(len(code)) if code.startswith(digits, k)]
         for k in starts:
-            if code.startswith(digits, k) and tuple(out[k:k + len(digits)]) == names_of_run:
+            if (code.startswith(digits, k) and tuple(out[k:k + len(digits)]) == names_of_run
+                    and (char, k + ti) not in HAND_NAMES):
                 out[k + ti] = "提"
     return out
 
