@@ -37,7 +37,10 @@ for arg in "$@"; do
 done
 
 cache=${VELKORIN_WINDOWS_CACHE:-$HOME/.cache/velkorin-windows}
-toolchain=$cache/icu-${ICU_VERSION}_qt-${QT_VERSION}
+# QT_OPTIONS names the set of configure options below: a toolchain built with
+# other options is another folder of the cache.
+QT_OPTIONS=nodw
+toolchain=$cache/icu-${ICU_VERSION}_qt-${QT_VERSION}_${QT_OPTIONS}
 work=$toolchain/work        # sources and build folders of the toolchain
 stamps=$toolchain/stamps    # one file per finished part
 icu_prefix=$toolchain/icu
@@ -193,38 +196,17 @@ build_gtest() {
 # --- qtbase: Core, Gui, Widgets, PrintSupport, Test, the windows plugin -------
 # Shared libraries: the installer ships the DLLs beside the programs.
 # Qt6Gui.dll builds its DirectWrite font engine and database only with
-# Direct2D, which is switched off, while the "directwrite" feature stays on:
-# it then declares the DirectWrite font classes without their members, so
-# neither the Windows print engine (which asks a DirectWrite font for a GDI
-# handle) nor the platform plugin (whose DirectWrite font database is used only
-# when asked for with -platform windows:fontengine=directwrite) links. Both
-# branches are left out: the print engine then draws such text as outlines,
-# and the plugin uses the GDI font database, Qt 6.4's default. Applied once;
-# every other file stays as Debian ships it. (-no-feature-directwrite, which
-# also turns off directwrite3, would do the same at configure time; changing
-# the options means building the cached qtbase again.)
-# Each file's count of such branches is checked after the change (a run that
-# goes on finds them changed already): a source that no longer matches stops
-# the build here, with the file named, rather than at a link error later.
-patch_qt_directwrite() {
-  local src=$1 file count found
-  for file in src/printsupport/platform/windows/qprintengine_win.cpp:3 \
-              src/plugins/platforms/windows/qwindowsintegration.cpp:2; do
-    count=${file##*:} file=${file%:*}
-    sed -i -E 's@^#if QT_CONFIG\((directwrite3?)\)$@#if 0 // velkorin: \1 members are not exported by a mingw-w64 Qt6Gui.dll@' "$src/$file"
-    found=$(grep -c '^#if 0 // velkorin: directwrite' "$src/$file" || true)
-    if [ "$found" != "$count" ]; then
-      echo "build.sh: qtbase's $file: $found of the $count DirectWrite branches ('#if QT_CONFIG(directwrite)' or '(directwrite3)' alone on a line) turned off; the source has changed: check the patch in patch_qt_directwrite" >&2
-      exit 1
-    fi
-  done
-}
-
+# Direct2D, which is switched off; with the "directwrite" feature on, it would
+# still declare the DirectWrite font classes without their members, so that
+# neither the Windows print engine nor the platform plugin links. Both
+# features are switched off at configure time (-no-feature-directwrite, which
+# takes directwrite3 with it): the print engine then draws such text as
+# outlines, and the plugin uses the GDI font database, Qt 6.4's default. The
+# sources stay as Debian ships them.
 build_qt() {
   [ -e "$stamps/qt" ] && return
   echo $BASHPID > "$work/qt-build.pid"
   local src=$work/qtbase-src qt_build=$work/qt-build
-  patch_qt_directwrite "$src"
   # An interrupted build goes on where it stopped (most of an hour of work);
   # only a build that was never configured whole starts afresh.
   if [ -e "$qt_build/configured" ]; then
@@ -243,7 +225,7 @@ build_qt() {
   (cd "$qt_build" && "$src/configure" -prefix "$qt_prefix" -release -shared \
      -qt-host-path /usr -xplatform win32-g++ -nomake tests -nomake examples \
      -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent \
-     -no-feature-tabletevent -no-feature-direct2d \
+     -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite \
      -no-dbus -no-opengl -no-icu -no-zstd -qt-zlib -qt-libpng -qt-libjpeg \
      -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion \
      -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
