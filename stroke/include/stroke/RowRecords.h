@@ -34,9 +34,12 @@ public:
 
 private:
     // A long query repeats its characters: each distinct row is kept once,
-    // and the rows in order as places among them.
+    // with its text, and the rows in order as places among them.
     std::vector<StrokeRow> distinct_;
+    std::vector<std::u16string_view> texts_;  // keys of byText_
     std::vector<std::uint32_t> rows_;
+    // A character met again is found by its code units, not formatted again.
+    std::unordered_map<std::uint32_t, std::uint32_t> byCharacter_;
     // Found by a line's text without a copy of it.
     struct TextHash {
         using is_transparent = void;
