@@ -1,27 +1,17 @@
 #include "stroke/RowRecords.h"
 
-#include <optional>
-
 namespace stroke {
 
-namespace {
-
-// The code units of a character (one or two) as one number; none for longer text.
-std::optional<std::uint32_t> CharacterKey(std::u16string_view character) {
-    if (character.size() == 1) return character[0];
-    if (character.size() == 2) return (std::uint32_t{character[0]} << 16) | character[1];
-    return std::nullopt;
-}
-
-}  // namespace
-
 std::u16string_view RowRecords::Add(const StrokeRow& row) {
-    const std::optional<std::uint32_t> key = CharacterKey(row.character);
-    if (key) {
-        const auto seen = byCharacter_.find(*key);
-        if (seen != byCharacter_.end() && distinct_[seen->second] == row) {
-            rows_.push_back(seen->second);
-            return texts_[seen->second];
+    // A character of one code unit met again is found at once, not formatted
+    // again; a surrogate pair (rare) is found by its row's text.
+    std::uint32_t* seen = nullptr;
+    if (row.character.size() == 1) {
+        if (byUnit_.empty()) byUnit_.assign(std::size_t{1} << 16, 0);
+        seen = &byUnit_[row.character[0]];
+        if (*seen != 0 && distinct_[*seen - 1] == row) {
+            rows_.push_back(*seen - 1);
+            return texts_[*seen - 1];
         }
     }
     const auto [at, added] = byText_.try_emplace(FormatStrokeRow(row), static_cast<std::uint32_t>(distinct_.size()));
@@ -29,7 +19,7 @@ std::u16string_view RowRecords::Add(const StrokeRow& row) {
         distinct_.push_back(row);
         texts_.push_back(at->first);
     }
-    if (key) byCharacter_[*key] = at->second;
+    if (seen) *seen = at->second + 1;
     rows_.push_back(at->second);
     return at->first;
 }
@@ -39,7 +29,7 @@ void RowRecords::Clear() {
     texts_.clear();
     rows_.clear();
     byText_.clear();
-    byCharacter_.clear();
+    byUnit_.clear();
 }
 
 const StrokeRow* RowRecords::Find(std::u16string_view text) const {

@@ -38,8 +38,8 @@ private:
     std::vector<StrokeRow> distinct_;
     std::vector<std::u16string_view> texts_;  // keys of byText_
     std::vector<std::uint32_t> rows_;
-    // A character met again is found by its code units, not formatted again.
-    std::unordered_map<std::uint32_t, std::uint32_t> byCharacter_;
+    // For each code unit, 1 + the place of its character's last row, 0 for none.
+    std::vector<std::uint32_t> byUnit_;
     // Found by a line's text without a copy of it.
     struct TextHash {
         using is_transparent = void;
