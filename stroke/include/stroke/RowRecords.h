@@ -19,6 +19,13 @@ namespace stroke {
 
 class RowRecords {
 public:
+    RowRecords() = default;
+    // The texts handed out live in the records: a copy would point into these.
+    RowRecords(const RowRecords&) = delete;
+    RowRecords& operator=(const RowRecords&) = delete;
+    RowRecords(RowRecords&&) noexcept = default;
+    RowRecords& operator=(RowRecords&&) noexcept = default;
+
     // Keeps row as the next row shown and returns its text (FormatStrokeRow),
     // which stays valid until Clear.
     std::u16string_view Add(const StrokeRow& row);
