@@ -408,12 +408,13 @@ TEST_F(PictureTabTest, FactsAboveThePictureAndNamesUnderTheSquares) {
         QString pinyin;
         QString detail;
         QStringList names;  // under the squares: only where a picture agrees with the row
+        QString list;       // else in a numbered list, where they are the standard's names
     };
     const Case cases[] = {
-        {"中", "zhōng  zhòng", "部首 丨　4 画", {"竖", "横折", "横", "竖"}},
-        {"国", "guó", "部首 囗　8 画", {"竖", "横折", "横", "横", "竖", "横", "点", "横"}},
-        {"不", "bù", "部首 一　4 画", {}},  // its picture disagrees with the row
-        {"〇", "líng", "1 画", {}},        // no radical, no picture
+        {"中", "zhōng  zhòng", "部首 丨　4 画", {"竖", "横折", "横", "竖"}, ""},
+        {"国", "guó", "部首 囗　8 画", {"竖", "横折", "横", "横", "竖", "横", "点", "横"}, ""},
+        {"不", "bù", "部首 一　4 画", {}, "1 横　2 撇　3 竖　4 点"},  // its picture disagrees with the row
+        {"〇", "líng", "1 画", {}, ""},  // no radical, no picture, only a class name (折)
     };
     Query("中国不〇");
     OpenTab();
@@ -424,6 +425,7 @@ TEST_F(PictureTabTest, FactsAboveThePictureAndNamesUnderTheSquares) {
         EXPECT_EQ(view->Facts()->PinyinText(), c.pinyin);
         EXPECT_EQ(view->Facts()->DetailText(), c.detail);
         EXPECT_EQ(view->StepNames(), c.names);
+        EXPECT_EQ(view->StepNameList(), QString(c.list).replace(u' ', QChar(QChar::Nbsp)));
         EXPECT_TRUE(view->Facts()->isVisible());
     }
     EXPECT_EQ(factLoads, 1);  // read on first use, once

@@ -96,6 +96,11 @@ QStringList FactsPanel::StrokeNames(char32_t character, int strokes) {
     return names;
 }
 
+QStringList FactsPanel::FormStrokeNames(char32_t character, int strokes) {
+    const stroke::CharacterFacts* facts = Facts(character);
+    return facts && facts->HasFormNames() ? StrokeNames(character, strokes) : QStringList();
+}
+
 void FactsPanel::SetContext(const QString& text) {
     context_ = text;
     contextRead_ = false;

@@ -59,6 +59,9 @@ public:
     // The names of the character's strokes (横, 横折钩 …), one a stroke, when
     // they agree with a row of `strokes` strokes; else an empty list.
     QStringList StrokeNames(char32_t character, int strokes);
+    // The same, only where they are names of the standard's forms (not the
+    // five class names that stand in where nothing names the strokes).
+    QStringList FormStrokeNames(char32_t character, int strokes);
 
     // The character's facts (null when it has none or the file cannot be read).
     const stroke::CharacterFacts* Facts(char32_t character);

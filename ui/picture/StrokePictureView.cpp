@@ -88,14 +88,26 @@ private:
 };
 
 // The small grids, one per stroke, in rows that wrap at the panel's width,
-// each with the stroke's name under it when the names are known.
+// each with the stroke's name under it when the names are known. A character
+// without a picture has its strokes' names on numbered lines of text instead.
 class StepsPanel : public QWidget {
 public:
     static constexpr int kSide = 52;
     static constexpr int kGap = 5;
     static constexpr int kNameHeight = 18;
 
-    explicit StepsPanel(QWidget* parent) : QWidget(parent) {}
+    explicit StepsPanel(QWidget* parent) : QWidget(parent) {
+        list_ = new QLabel(this);
+        list_->setObjectName(QStringLiteral("StepNameList"));
+        list_->setTextFormat(Qt::PlainText);
+        list_->setWordWrap(true);
+        list_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        list_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont font = list_->font();
+        font.setPixelSize(15);
+        list_->setFont(font);
+        list_->hide();
+    }
 
     // Called with the stroke (from 0) of a square the user clicks.
     void OnStepClicked(std::function<void(int)> clicked) { clicked_ = std::move(clicked); }
@@ -106,6 +118,16 @@ public:
         grids_.clear();
         qDeleteAll(names_);
         names_.clear();
+        // Without a picture: "1 横　2 竖　3 提 …", wrapped at the panel's width
+        // between strokes only (a no-break space keeps each number with its name).
+        QStringList numbered;
+        if (!picture) {
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                numbered << QString::number(i + 1) + QChar(QChar::Nbsp) + names[i];
+            }
+        }
+        list_->setText(numbered.join(QStringLiteral("　")));
+        list_->setVisible(!numbered.isEmpty());
         const int count = picture ? static_cast<int>(picture->strokes.size()) : 0;
         const bool named = names.size() == count;
         for (int i = 0; i < count; ++i) {
@@ -130,9 +152,13 @@ public:
         return out;
     }
 
+    // The names of a character without a picture, numbered; empty otherwise.
+    QString NameList() const { return list_->isVisible() ? list_->text() : QString(); }
+
     // The squares wrap at the panel's width; the panel is as tall as its
     // lines of squares (the view sizes it so), and its scroll area reaches the last.
     int heightForWidth(int width) const override {
+        if (!list_->isHidden()) return 2 * kGap + list_->heightForWidth(std::max(1, width - 2 * kGap));
         const int lines = (Count() + Columns(width) - 1) / Columns(width);
         return kGap + lines * (LineHeight() + kGap);
     }
@@ -159,6 +185,10 @@ private:
     }
 
     void Place() {
+        if (!list_->isHidden()) {
+            const int inner = std::max(1, width() - 2 * kGap);
+            list_->setGeometry(kGap, kGap, inner, list_->heightForWidth(inner));
+        }
         const int columns = Columns(width());
         for (int i = 0; i < Count(); ++i) {
             const int x = kGap + (i % columns) * (kSide + kGap), y = kGap + (i / columns) * (LineHeight() + kGap);
@@ -169,6 +199,7 @@ private:
 
     std::vector<PictureGrid*> grids_;
     std::vector<QLabel*> names_;
+    QLabel* list_ = nullptr;
     std::function<void(int)> clicked_;
 };
 
@@ -392,6 +423,7 @@ QString StrokePictureView::MessageText() const { return hint_->isVisible() ? hin
 int StrokePictureView::StepCount() const { return steps_->Count(); }
 
 QStringList StrokePictureView::StepNames() const { return steps_->Names(); }
+QString StrokePictureView::StepNameList() const { return steps_->NameList(); }
 
 void StrokePictureView::ShowRow(const stroke::StrokeRow& row) {
     ShowLine(QString::fromStdU16String(stroke::FormatStrokeRow(row)), &row);
@@ -517,7 +549,11 @@ void StrokePictureView::Rebuild() {
     message_->setToolTip(message);
     rowChar_->setVisible(picture_ == nullptr);
     if (isRow) facts_->ShowCharacter(character_, strokes);
-    steps_->Set(picture_, picture_ ? facts_->StrokeNames(character_, strokes) : QStringList(),
+    // The names under the squares; without a picture, the standard's names alone, as a list.
+    steps_->Set(picture_,
+                !isRow     ? QStringList()
+                : picture_ ? facts_->StrokeNames(character_, strokes)
+                           : facts_->FormStrokeNames(character_, strokes),
                 radicalColour_);
     FitSteps();
     scroll_->verticalScrollBar()->setValue(0);

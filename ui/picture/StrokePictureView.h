@@ -89,6 +89,8 @@ public:
     int StepCount() const;
     // The names under the small grids (empty when the names are unknown).
     QStringList StepNames() const;
+    // The numbered names shown in their place for a character without a picture.
+    QString StepNameList() const;
     // The facts above the picture; it also names the strokes for others.
     FactsPanel* Facts() const { return facts_; }
     int CurrentStroke() const;
