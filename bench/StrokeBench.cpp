@@ -8,6 +8,7 @@
 
 #include "SampleText.h"
 #include "stroke/Lookup.h"
+#include "stroke/RowRecords.h"
 #include "stroke/StrokeTable.h"
 
 namespace {
@@ -63,6 +64,21 @@ void BM_MakeStrokeRows(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_MakeStrokeRows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same rows as a window makes them: each kept as a record beside its text.
+void BM_KeepRowRecords(benchmark::State& state) {
+    const auto& table = ShippedTable();
+    const std::u16string text = SampleText(static_cast<std::size_t>(state.range(0)));
+    std::size_t units = 0;
+    for (auto _ : state) {
+        stroke::RowRecords records;
+        stroke::MakeStrokeRowRecords(table, text, [&](const stroke::StrokeRow& row) { units += records.Add(row).size(); });
+        benchmark::DoNotOptimize(records.Count());
+    }
+    benchmark::DoNotOptimize(units);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_KeepRowRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_TableMemory(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ShippedTable().MemoryBytes());

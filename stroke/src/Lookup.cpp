@@ -76,26 +76,6 @@ bool IsHanCharacter(std::u16string_view character) {
     return U_SUCCESS(status) && script == USCRIPT_HAN;
 }
 
-StrokeRowParts ReadStrokeRow(std::u16string_view row) {
-    StrokeRowParts parts;
-    if (row.empty()) return parts;
-    parts.character = row.substr(0, CharLengthAt(row, 0));
-    bool onlyStrokes = true;
-    for (const char16_t unit : row.substr(parts.character.size())) {
-        if (std::u16string_view(u"一丨丿丶乛").find(unit) != std::u16string_view::npos) {
-            ++parts.strokes;
-        } else if (unit != u' ') {
-            onlyStrokes = false;
-        }
-    }
-    const std::u16string_view rest = row.substr(parts.character.size());
-    if (rest.starts_with(kRowGap)) {
-        const std::u16string_view after = rest.substr(kRowGap.size());
-        parts.isRow = (onlyStrokes && parts.strokes > 0 && after.front() != u' ') || after == kNotFound;
-    }
-    return parts;
-}
-
 std::u16string FormatStrokeRow(const StrokeRow& row) {
     static constexpr char16_t kGlyphs[] = {u'一', u'丨', u'丿', u'丶', u'乛'};
     std::u16string text;

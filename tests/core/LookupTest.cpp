@@ -243,36 +243,3 @@ TEST_F(Lookup, RowsAreHandedOverOneByOneAfterThePump) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(ReadStrokeRowTest, CharacterAndStrokeCount) {
-    const std::u16string gap(14, u' ');
-    struct Case {
-        std::u16string row;
-        std::u16string character;
-        int strokes;
-        bool isRow;
-    };
-    const std::vector<Case> cases = {
-        {u"中" + gap + u"丨乛一丨 ", u"中", 4, true},
-        {u"𠀀" + gap + u"未收录", u"𠀀", 0, true},
-        {u"一" + gap + u"一 ", u"一", 1, true},  // the character itself is not a stroke of its row
-        {u"", u"", 0, false},
-        // Rows the user has edited.
-        {u"中" + gap + u"丨乛x一丨 ", u"中", 4, false},
-        {u"中" + gap + u" 丨乛一丨 ", u"中", 4, false},
-        {u"中 丨乛一丨 ", u"中", 4, false},
-        {u"中" + gap, u"中", 0, false},
-        {u"中国", u"中", 0, false},
-        {u"中" + gap + u"未收录 ", u"中", 0, false},
-    };
-    for (const Case& c : cases) {
-        const StrokeRowParts parts = ReadStrokeRow(c.row);
-        EXPECT_EQ(std::u16string(parts.character), c.character);
-        EXPECT_EQ(parts.strokes, c.strokes);
-        EXPECT_EQ(parts.isRow, c.isRow) << parts.strokes;
-    }
-}
-
-}  // namespace

@@ -12,9 +12,9 @@ using namespace stroke;
 
 namespace {
 
-std::vector<std::u16string> WholeQuery(const StrokeTable& table, std::u16string_view text) {
-    std::vector<std::u16string> rows;
-    MakeStrokeRows(table, text, [&](std::u16string_view row) { rows.emplace_back(row); });
+std::vector<StrokeRow> WholeQuery(const StrokeTable& table, std::u16string_view text) {
+    std::vector<StrokeRow> rows;
+    MakeStrokeRowRecords(table, text, [&](const StrokeRow& row) { rows.push_back(row); });
     return rows;
 }
 
@@ -30,18 +30,18 @@ TEST(RowStream, GivesTheRowsOfTheWholeQuery) {
     for (const std::u16string& text : texts) {
         SCOPED_TRACE(testing::PrintToString(text.size()));
         RowStream stream(table, text);
-        std::vector<std::u16string> rows;
+        std::vector<StrokeRow> rows;
         std::size_t steps = 0;
         while (!stream.AtEnd()) {
             const std::size_t before = stream.Position();
-            stream.Next([&](std::u16string_view row) { rows.emplace_back(row); });
+            stream.Next([&](const StrokeRow& row) { rows.push_back(row); });
             ASSERT_GT(stream.Position(), before);
             ++steps;
         }
         EXPECT_EQ(stream.Position(), text.size());
         EXPECT_EQ(rows, WholeQuery(table, text));
         EXPECT_LE(steps, text.size());
-        stream.Next([&](std::u16string_view) { ADD_FAILURE() << "a row after the end"; });
+        stream.Next([&](const StrokeRow&) { ADD_FAILURE() << "a row after the end"; });
     }
 }
 
@@ -51,8 +51,8 @@ TEST(RowStream, KeepsItsOwnCopyOfTheText) {
     std::u16string text = u"中中";
     RowStream stream(table, text);
     text = u"xx";
-    std::vector<std::u16string> rows;
-    while (!stream.AtEnd()) stream.Next([&](std::u16string_view row) { rows.emplace_back(row); });
+    std::vector<StrokeRow> rows;
+    while (!stream.AtEnd()) stream.Next([&](const StrokeRow& row) { rows.push_back(row); });
     EXPECT_EQ(rows, WholeQuery(table, u"中中"));
 }
 

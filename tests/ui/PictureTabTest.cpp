@@ -377,7 +377,7 @@ TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
         });
         tab.resize(405, 420);
         tab.show();
-        tab.ShowRow(Row("中", QString(strokes, QChar(u'一')) + " "));
+        tab.ShowRow({u"中", std::string(static_cast<std::size_t>(strokes), '1')});
         QCoreApplication::processEvents();
         ASSERT_EQ(tab.StepCount(), strokes);
         auto* scroll = tab.findChild<QScrollArea*>("PictureSteps");
@@ -408,12 +408,13 @@ TEST_F(PictureTabTest, FactsAboveThePictureAndNamesUnderTheSquares) {
         QString pinyin;
         QString detail;
         QStringList names;  // under the squares: only where a picture agrees with the row
+        QString list;       // else in a numbered list, where they are the standard's names
     };
     const Case cases[] = {
-        {"中", "zhōng  zhòng", "部首 丨　4 画", {"竖", "横折", "横", "竖"}},
-        {"国", "guó", "部首 囗　8 画", {"竖", "横折", "横", "横", "竖", "横", "点", "横"}},
-        {"不", "bù", "部首 一　4 画", {}},  // its picture disagrees with the row
-        {"〇", "líng", "1 画", {}},        // no radical, no picture
+        {"中", "zhōng  zhòng", "部首 丨　4 画", {"竖", "横折", "横", "竖"}, ""},
+        {"国", "guó", "部首 囗　8 画", {"竖", "横折", "横", "横", "竖", "横", "点", "横"}, ""},
+        {"不", "bù", "部首 一　4 画", {}, "1 横　2 撇　3 竖　4 点"},  // its picture disagrees with the row
+        {"〇", "líng", "1 画", {}, ""},  // no radical, no picture, only a class name (折)
     };
     Query("中国不〇");
     OpenTab();
@@ -424,6 +425,7 @@ TEST_F(PictureTabTest, FactsAboveThePictureAndNamesUnderTheSquares) {
         EXPECT_EQ(view->Facts()->PinyinText(), c.pinyin);
         EXPECT_EQ(view->Facts()->DetailText(), c.detail);
         EXPECT_EQ(view->StepNames(), c.names);
+        EXPECT_EQ(view->StepNameList(), QString(c.list).replace(u' ', QChar(QChar::Nbsp)));
         EXPECT_TRUE(view->Facts()->isVisible());
     }
     EXPECT_EQ(factLoads, 1);  // read on first use, once
@@ -459,6 +461,112 @@ TEST_F(PictureTabTest, AFactsFileThatCannotBeOpenedSaysWhyFirstAndWhole) {
     EXPECT_EQ(gloss->text().remove(QChar(0x200B)), expected);
     EXPECT_LE(gloss->width(), view->width());
     EXPECT_GE(gloss->height(), gloss->heightForWidth(gloss->width()));
+}
+
+// The tab takes each line's character and strokes from the record the query
+// made for it, never from the line's text; a table with a character beyond
+// the BMP (𠂇, a surrogate pair) and none for 𠀋.
+class RowRecordTabTest : public WindowTest {
+protected:
+    void SetUp() override {
+        const std::string table = "\xEF\xBB\xBF<--2-->\r\n2512 中\r\n25112141 国\r\n1234 𠂇\r\n<--/2-->";
+        FirstTick(&table);
+        ASSERT_TRUE(form->Button_Search->isEnabled()) << errors.join('\n').toStdString();
+        view = form->TabSheet3;
+        view->SetSettingsPath({});
+        view->SetPictureLoader([] {
+            stroke::StrokePictures pictures;
+            pictures.Add(U'中', Squares(4));
+            pictures.Add(U'国', Squares(8));
+            pictures.Add(U'𠂇', Squares(4));
+            return pictures;
+        });
+        view->Facts()->SetFactsLoader([] { return stroke::FactsFile::Load(VELKORIN_SHIPPED_FACTS); });
+        form->show();
+        QueryAndSettle(*form, "中𠂇𠀋国");
+        // The user clicks the first row: from then on the tab follows the box's cursor.
+        QTest::mouseClick(form->Memo_Info->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          form->Memo_Info->cursorRect(QTextCursor(Line(0))).center());
+        form->PageControl1->setCurrentWidget(view);
+        QCoreApplication::processEvents();
+    }
+    QTextBlock Line(int i) const { return form->Memo_Info->document()->findBlockByNumber(i); }
+    void PutCursorOn(int line) {
+        form->Memo_Info->setTextCursor(QTextCursor(Line(line)));
+        QCoreApplication::processEvents();
+    }
+    // The character the tab shows ("" for a line that is no row) and its number of squares.
+    QString Character() const { return view->findChild<QLabel*>("PictureCharacter")->text(); }
+    bool Hinted() const { return view->findChild<QLabel*>("PictureHint")->isVisible(); }
+
+    StrokePictureView* view = nullptr;
+};
+
+TEST_F(RowRecordTabTest, EachRowShowsItsRecordsCharacterAndStrokes) {
+    ASSERT_EQ(form->Records().Count(), 4u);
+    struct Case {
+        QString character;
+        QString row;
+        int squares;
+        QString message;
+        QString detail;
+    };
+    const Case cases[] = {
+        {"中", Row("中", "丨乛一丨 "), 4, "", "4 画"},
+        {"𠂇", Row("𠂇", "一丨丿丶 "), 4, "", "4 画"},
+        {"𠀋", Row("𠀋", "未收录"), 0, "暂无笔顺图", ""},
+        {"国", Row("国", "丨乛一一丨一丶一 "), 8, "", "8 画"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.row.toStdString());
+        PutCursorOn(i);
+        EXPECT_FALSE(Hinted());
+        EXPECT_EQ(Character(), c.character);
+        EXPECT_EQ(view->RowText(), c.row);
+        EXPECT_EQ(view->StepCount(), c.squares);
+        EXPECT_EQ(view->MessageText(), c.message);
+        EXPECT_EQ(view->Facts()->DetailText().section(QStringLiteral("　"), -1), c.detail);
+    }
+}
+
+TEST_F(RowRecordTabTest, EditsOfTheBoxLeaveEachRowItsRecordAndMakeNoNewOnes) {
+    // A line typed above the rows: it is none, and the rows below still are.
+    QTextCursor(Line(0)).insertText("中国\n");
+    PutCursorOn(0);
+    EXPECT_TRUE(Hinted());
+    EXPECT_TRUE(form->Memo_Info->extraSelections().isEmpty());
+    PutCursorOn(2);
+    EXPECT_EQ(Character(), "𠂇");
+    EXPECT_EQ(view->StepCount(), 4);
+
+    // A row edited into one the table would not make: its last space gone, a
+    // stroke taken away, a row of another character typed over it.
+    const QString rows[] = {Row("国", "丨乛一一丨一丶一"), Row("国", "丨乛一一丨一丶 "), Row("𠂇", "丨乛一丨 ")};
+    for (const QString& edited : rows) {
+        SCOPED_TRACE(edited.toStdString());
+        QTextCursor line(Line(4));
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        line.insertText(edited);
+        PutCursorOn(4);
+        EXPECT_TRUE(Hinted());
+        EXPECT_EQ(view->Picture(), nullptr);
+        form->Memo_Info->undo();  // the row as made is back, and with it its record
+        PutCursorOn(4);
+        EXPECT_FALSE(Hinted());
+        EXPECT_EQ(Character(), "国");
+        EXPECT_EQ(view->StepCount(), 8);
+    }
+
+    // The 中 row deleted: Page Up from 𠂇 passes over the typed line.
+    QTextCursor row(Line(1));
+    row.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    row.removeSelectedText();
+    PutCursorOn(1);
+    EXPECT_EQ(Character(), "𠂇");
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_EQ(Character(), "𠂇");
+    EXPECT_EQ(form->Memo_Info->textCursor().blockNumber(), 1);
 }
 
 // The reading each row's character has in the queried text, and the

@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "RowView.h"
 #include "WordList.h"
 #include "stroke/SystemText.h"
 
@@ -95,6 +96,11 @@ QStringList FactsPanel::StrokeNames(char32_t character, int strokes) {
     return names;
 }
 
+QStringList FactsPanel::FormStrokeNames(char32_t character, int strokes) {
+    const stroke::CharacterFacts* facts = Facts(character);
+    return facts && facts->HasFormNames() ? StrokeNames(character, strokes) : QStringList();
+}
+
 void FactsPanel::SetContext(const QString& text) {
     context_ = text;
     contextRead_ = false;
@@ -102,8 +108,9 @@ void FactsPanel::SetContext(const QString& text) {
     contextReadings_.clear();
 }
 
-void FactsPanel::FollowRows(QPlainTextEdit* rows) {
+void FactsPanel::FollowRows(QPlainTextEdit* rows, std::shared_ptr<const stroke::RowRecords> records) {
     rows_ = rows;
+    records_ = std::move(records);
     // Another row of the same character (the tab keeps its picture) may
     // stand where the text reads it otherwise.
     connect(rows, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -114,15 +121,21 @@ void FactsPanel::FollowRows(QPlainTextEdit* rows) {
 int FactsPanel::ShownOccurrence() const {
     if (!rows_) return 0;
     const QString character = QString::fromUcs4(&character_, 1);
+    const std::u16string_view wanted(reinterpret_cast<const char16_t*>(character.utf16()),
+                                     static_cast<std::size_t>(character.size()));
+    // A row of the character: a line that starts with it (most lines do not)
+    // and is a row as the query made it.
+    const auto isRowOf = [&](const QTextBlock& block) {
+        const QString line = block.text();
+        if (!line.startsWith(character)) return false;
+        const stroke::StrokeRow* record = RecordOf(records_.get(), line);
+        return record && record->character == wanted;
+    };
     const QTextBlock current = rows_->textCursor().block();
-    if (!current.text().startsWith(character)) return 0;
+    if (!isRowOf(current)) return 0;
     int occurrence = 0;
     for (QTextBlock block = current.previous(); block.isValid(); block = block.previous()) {
-        const QString row = block.text();
-        // A row: the character, then the spaces before its strokes.
-        if (row.startsWith(character) && row.size() > character.size() && row[character.size()] == QLatin1Char(' ')) {
-            ++occurrence;
-        }
+        if (isRowOf(block)) ++occurrence;
     }
     return occurrence;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "stroke/DataSet.h"
+#include "stroke/RowRecords.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -45,9 +46,10 @@ public:
     // The text whose rows the result box holds (the last query): a
     // character's reading there is shown first. `rows` is the result box:
     // the row under its cursor tells which of a character's places in the
-    // text is shown (行 in 银行行走: háng, then xíng).
+    // text is shown (行 in 银行行走: háng, then xíng); `records` tell which
+    // of its lines are rows.
     void SetContext(const QString& text);
-    void FollowRows(QPlainTextEdit* rows);
+    void FollowRows(QPlainTextEdit* rows, std::shared_ptr<const stroke::RowRecords> records);
     // The reading of the character shown in the text, "" when there is none.
     QString ContextReading() const { return contextReading_; }
     // The common words of the character shown; the tab places them (under
@@ -57,6 +59,9 @@ public:
     // The names of the character's strokes (横, 横折钩 …), one a stroke, when
     // they agree with a row of `strokes` strokes; else an empty list.
     QStringList StrokeNames(char32_t character, int strokes);
+    // The same, only where they are names of the standard's forms (not the
+    // five class names that stand in where nothing names the strokes).
+    QStringList FormStrokeNames(char32_t character, int strokes);
 
     // The character's facts (null when it has none or the file cannot be read).
     const stroke::CharacterFacts* Facts(char32_t character);
@@ -99,4 +104,5 @@ private:
     std::vector<std::string> contextReadings_;
     QString contextReading_;
     QPointer<QPlainTextEdit> rows_;
+    std::shared_ptr<const stroke::RowRecords> records_;
 };

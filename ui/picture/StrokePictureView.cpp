@@ -88,14 +88,26 @@ private:
 };
 
 // The small grids, one per stroke, in rows that wrap at the panel's width,
-// each with the stroke's name under it when the names are known.
+// each with the stroke's name under it when the names are known. A character
+// without a picture has its strokes' names on numbered lines of text instead.
 class StepsPanel : public QWidget {
 public:
     static constexpr int kSide = 52;
     static constexpr int kGap = 5;
     static constexpr int kNameHeight = 18;
 
-    explicit StepsPanel(QWidget* parent) : QWidget(parent) {}
+    explicit StepsPanel(QWidget* parent) : QWidget(parent) {
+        list_ = new QLabel(this);
+        list_->setObjectName(QStringLiteral("StepNameList"));
+        list_->setTextFormat(Qt::PlainText);
+        list_->setWordWrap(true);
+        list_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        list_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont font = list_->font();
+        font.setPixelSize(15);
+        list_->setFont(font);
+        list_->hide();
+    }
 
     // Called with the stroke (from 0) of a square the user clicks.
     void OnStepClicked(std::function<void(int)> clicked) { clicked_ = std::move(clicked); }
@@ -106,6 +118,16 @@ public:
         grids_.clear();
         qDeleteAll(names_);
         names_.clear();
+        // Without a picture: "1 横　2 竖　3 提 …", wrapped at the panel's width
+        // between strokes only (a no-break space keeps each number with its name).
+        QStringList numbered;
+        if (!picture) {
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                numbered << QString::number(i + 1) + QChar(QChar::Nbsp) + names[i];
+            }
+        }
+        list_->setText(numbered.join(QStringLiteral("　")));
+        list_->setVisible(!numbered.isEmpty());
         const int count = picture ? static_cast<int>(picture->strokes.size()) : 0;
         const bool named = names.size() == count;
         for (int i = 0; i < count; ++i) {
@@ -130,9 +152,13 @@ public:
         return out;
     }
 
+    // The names of a character without a picture, numbered; empty otherwise.
+    QString NameList() const { return list_->isVisible() ? list_->text() : QString(); }
+
     // The squares wrap at the panel's width; the panel is as tall as its
     // lines of squares (the view sizes it so), and its scroll area reaches the last.
     int heightForWidth(int width) const override {
+        if (!list_->isHidden()) return 2 * kGap + list_->heightForWidth(std::max(1, width - 2 * kGap));
         const int lines = (Count() + Columns(width) - 1) / Columns(width);
         return kGap + lines * (LineHeight() + kGap);
     }
@@ -159,6 +185,10 @@ private:
     }
 
     void Place() {
+        if (!list_->isHidden()) {
+            const int inner = std::max(1, width() - 2 * kGap);
+            list_->setGeometry(kGap, kGap, inner, list_->heightForWidth(inner));
+        }
         const int columns = Columns(width());
         for (int i = 0; i < Count(); ++i) {
             const int x = kGap + (i % columns) * (kSide + kGap), y = kGap + (i / columns) * (LineHeight() + kGap);
@@ -169,6 +199,7 @@ private:
 
     std::vector<PictureGrid*> grids_;
     std::vector<QLabel*> names_;
+    QLabel* list_ = nullptr;
     std::function<void(int)> clicked_;
 };
 
@@ -180,20 +211,10 @@ constexpr int kBigSide = 180;
 // The result box's mark on the row the tab shows.
 const QColor kShownRow{0xd4, 0xe9, 0xfa};
 
-// The character a row stands for, the number of stroke glyphs after it, and
-// whether the line is a row at all.
-struct RowParts {
-    char32_t character = 0;
-    int strokes = 0;
-    bool isRow = false;
-};
-
-RowParts ReadRow(const QString& row) {
-    const stroke::StrokeRowParts parts =
-        stroke::ReadStrokeRow({reinterpret_cast<const char16_t*>(row.utf16()), static_cast<std::size_t>(row.size())});
-    const QList<uint> codes = QStringView(reinterpret_cast<const QChar*>(parts.character.data()),
-                                          static_cast<qsizetype>(parts.character.size())).toUcs4();
-    return {codes.isEmpty() ? 0 : static_cast<char32_t>(codes.front()), parts.strokes, parts.isRow};
+// The character (one code point) a row stands for.
+char32_t CodePointOf(const stroke::StrokeRow& row) {
+    const QList<uint> codes = QString::fromStdU16String(row.character).toUcs4();
+    return codes.isEmpty() ? 0 : static_cast<char32_t>(codes.front());
 }
 
 }  // namespace
@@ -381,10 +402,12 @@ void StrokePictureView::SetDataSet(std::shared_ptr<stroke::DataSet> data) {
     facts_->SetDataSet(data_);
 }
 
-void StrokePictureView::FollowRows(QPlainTextEdit* rows, QTabWidget* tabs) {
+void StrokePictureView::FollowRows(QPlainTextEdit* rows, QTabWidget* tabs,
+                                   std::shared_ptr<const stroke::RowRecords> records) {
     rows_ = rows;
     tabs_ = tabs;
-    facts_->FollowRows(rows);  // which place of the character in the text the row is
+    records_ = records;
+    facts_->FollowRows(rows, std::move(records));  // which place of the character in the text the row is
     connect(rows, &QPlainTextEdit::cursorPositionChanged, this, &StrokePictureView::ScheduleFollow);
     connect(rows, &QPlainTextEdit::textChanged, this, [this] {
         // A new query empties the box first: its rows are shown from the first.
@@ -400,10 +423,20 @@ QString StrokePictureView::MessageText() const { return hint_->isVisible() ? hin
 int StrokePictureView::StepCount() const { return steps_->Count(); }
 
 QStringList StrokePictureView::StepNames() const { return steps_->Names(); }
+QString StrokePictureView::StepNameList() const { return steps_->NameList(); }
 
-void StrokePictureView::ShowRow(const QString& row) {
-    row_ = row;
+void StrokePictureView::ShowRow(const stroke::StrokeRow& row) {
+    ShowLine(QString::fromStdU16String(stroke::FormatStrokeRow(row)), &row);
+}
+
+void StrokePictureView::ShowLine(const QString& line, const stroke::StrokeRow* record) {
+    row_ = line;
+    record_ = record ? std::optional<stroke::StrokeRow>(*record) : std::nullopt;
     if (isVisible()) Rebuild();
+}
+
+const stroke::StrokeRow* StrokePictureView::RecordOf(const QTextBlock& block) const {
+    return block.isValid() ? ::RecordOf(records_.get(), block.text()) : nullptr;
 }
 
 void StrokePictureView::ScheduleFollow() {
@@ -419,14 +452,14 @@ void StrokePictureView::Follow() {
     const QTextBlock block = firstRowFirst_ ? rows_->document()->firstBlock() : rows_->textCursor().block();
     shownBlock_ = block.blockNumber();
     if (isVisible()) MarkShownRow();
-    ShowRow(block.text());
+    ShowLine(block.text(), RecordOf(block));
 }
 
 void StrokePictureView::MarkShownRow() {
     if (!rows_) return;
     QList<QTextEdit::ExtraSelection> marks;
     const QTextBlock block = rows_->document()->findBlockByNumber(shownBlock_);
-    if (block.isValid() && ReadRow(block.text()).isRow) {
+    if (RecordOf(block)) {
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(block);
         mark.format.setBackground(kShownRow);
@@ -442,7 +475,7 @@ void StrokePictureView::MoveToRow(int direction) {
     if (!block.isValid()) block = rows_->textCursor().block();
     for (block = direction < 0 ? block.previous() : block.next(); block.isValid();
          block = direction < 0 ? block.previous() : block.next()) {
-        if (ReadRow(block.text()).isRow) break;
+        if (RecordOf(block)) break;
     }
     if (!block.isValid()) return;  // the first or the last row: the tab stays
     firstRowFirst_ = false;
@@ -464,56 +497,63 @@ bool StrokePictureView::EnsurePictures() {
 const stroke::StrokePictures* StrokePictureView::Pictures() { return EnsurePictures() ? data_->Pictures() : nullptr; }
 
 void StrokePictureView::Rebuild() {
-    if (built_ && row_ == shownRow_) return;  // the same row: the loop goes on
+    if (built_ && row_ == shownRow_ && record_ == shownRecord_) return;  // the same row: the loop goes on
     built_ = true;
     shownRow_ = row_;
+    shownRecord_ = record_;
     // Another character: practice goes on in the same level where it can.
     const bool wasPractising = practising_;
     const practice::Level practisedLevel = practice_->CurrentLevel();
     if (practising_) EndPractice();
     picture_ = nullptr;
-    const RowParts parts = ReadRow(row_);
+    const bool isRow = record_.has_value();
+    const int strokes = isRow ? record_->StrokeCount() : 0;
     const bool blank = row_.trimmed().isEmpty();
     const bool empty = !rows_ || rows_->document()->isEmpty();
-    character_ = parts.isRow ? parts.character : 0;
+    character_ = isRow ? CodePointOf(*record_) : 0;
     // A line that is not a row: a hint on one line, and no picture.
-    if (!parts.isRow) {
+    if (!isRow) {
         hint_->setText(empty && blank ? QStringLiteral("输入汉字并查询后，这里逐笔显示结果中的字。")
                                       : QStringLiteral("这一行不是笔顺行：请在结果框中点选一个字的行。"));
     }
-    hint_->setVisible(!parts.isRow);
-    topArea_->setVisible(parts.isRow);
-    scroll_->setVisible(parts.isRow);
+    hint_->setVisible(!isRow);
+    topArea_->setVisible(isRow);
+    scroll_->setVisible(isRow);
     if (rows_) {
         // The stroke glyphs in the result box's font and spacing.
         QFont rowFont = rows_->font();
         rowFont.setLetterSpacing(QFont::AbsoluteSpacing, RowLayout::kStrokeSpacing);
         if (rowLabel_->font() != rowFont) rowLabel_->setFont(rowFont);
     }
-    rowChar_->setText(parts.isRow ? row_.left(parts.character > 0xFFFF ? 2 : 1) : QString());
+    const QString character = isRow ? QString::fromStdU16String(record_->character) : QString();
+    rowChar_->setText(character);
     // A row longer than the shipped table's longest (48 strokes) would push
     // the controls off the tab: its first strokes stand for it, the whole row
     // in the tooltip (the squares below show every stroke).
-    QString glyphs = parts.isRow ? row_.mid(parts.character > 0xFFFF ? 2 : 1).trimmed() : QString();
+    QString glyphs = isRow ? row_.mid(character.size()).trimmed() : QString();
     constexpr qsizetype kRowShown = 48;
     rowLabel_->setToolTip(glyphs.size() > kRowShown ? glyphs : QString());
     if (glyphs.size() > kRowShown) glyphs = glyphs.left(kRowShown - 1) + QStringLiteral("…");
     rowLabel_->setText(glyphs);
     QString message;
-    if (parts.isRow) {
+    if (isRow) {
         if (!EnsurePictures()) {
             message = loadError_;
         } else {
             // The picture must tell the same strokes as the row.
-            picture_ = data_->Pictures()->FindAgreeing(parts.character, parts.strokes);
+            picture_ = data_->Pictures()->FindAgreeing(character_, strokes);
             if (!picture_) message = QStringLiteral("暂无笔顺图");
         }
     }
     message_->setText(message);
     message_->setToolTip(message);
     rowChar_->setVisible(picture_ == nullptr);
-    if (parts.isRow) facts_->ShowCharacter(parts.character, parts.strokes);
-    steps_->Set(picture_, picture_ ? facts_->StrokeNames(parts.character, parts.strokes) : QStringList(),
+    if (isRow) facts_->ShowCharacter(character_, strokes);
+    // The names under the squares; without a picture, the standard's names alone, as a list.
+    steps_->Set(picture_,
+                !isRow     ? QStringList()
+                : picture_ ? facts_->StrokeNames(character_, strokes)
+                           : facts_->FormStrokeNames(character_, strokes),
                 radicalColour_);
     FitSteps();
     scroll_->verticalScrollBar()->setValue(0);

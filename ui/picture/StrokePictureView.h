@@ -36,6 +36,7 @@
 #include "PracticeMode.h"
 #include "StrokeAnimation.h"
 #include "stroke/DataSet.h"
+#include "stroke/RowRecords.h"
 
 class FactsPanel;
 class ZoomWindow;
@@ -47,6 +48,7 @@ class QToolButton;
 class QPlainTextEdit;
 class QScrollArea;
 class QTabWidget;
+class QTextBlock;
 class QTimer;
 
 namespace picture {
@@ -71,11 +73,12 @@ public:
     void SetPictureLoader(PictureLoader loader);
 
     // Follows the row that holds the cursor in `rows`; a double-click on a row
-    // shows this tab in `tabs` at that row's character.
-    void FollowRows(QPlainTextEdit* rows, QTabWidget* tabs);
+    // shows this tab in `tabs` at that row's character. `records` are those
+    // of the rows in `rows`: a line is a row only when it has a record.
+    void FollowRows(QPlainTextEdit* rows, QTabWidget* tabs, std::shared_ptr<const stroke::RowRecords> records);
 
-    // Shows the character of a result row ("中" + spaces + stroke glyphs).
-    void ShowRow(const QString& row);
+    // Shows the character of a row as the query made it.
+    void ShowRow(const stroke::StrokeRow& row);
 
     // What the tab shows: the row, the message line ("暂无笔顺图", an
     // explanation of a damaged picture file, or empty), the picture (null when
@@ -86,6 +89,8 @@ public:
     int StepCount() const;
     // The names under the small grids (empty when the names are unknown).
     QStringList StepNames() const;
+    // The numbered names shown in their place for a character without a picture.
+    QString StepNameList() const;
     // The facts above the picture; it also names the strokes for others.
     FactsPanel* Facts() const { return facts_; }
     int CurrentStroke() const;
@@ -168,8 +173,14 @@ private:
     std::shared_ptr<stroke::DataSet> data_;
     QString loadError_;
 
+    // The line shown (the row's text, or the line that is none) and its record.
+    void ShowLine(const QString& line, const stroke::StrokeRow* record);
+    const stroke::StrokeRow* RecordOf(const QTextBlock& block) const;
+
     QString row_;
+    std::optional<stroke::StrokeRow> record_;
     QString shownRow_;
+    std::optional<stroke::StrokeRow> shownRecord_;
     bool built_ = false;
     const stroke::CharacterPicture* picture_ = nullptr;
     int shownBlock_ = -1;  // the result box's line the tab shows
@@ -178,6 +189,7 @@ private:
     StrokeNamer namer_;
 
     QPointer<QPlainTextEdit> rows_;
+    std::shared_ptr<const stroke::RowRecords> records_;
     QPointer<QTabWidget> tabs_;
     bool followPending_ = false;
     // Until the user moves the cursor, new rows are shown from the first.

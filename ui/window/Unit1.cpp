@@ -227,7 +227,7 @@ void TForm1::CreateControls() {
     TabSheet3 = Named(new StrokePictureView, "TabSheet3");
     TabSheet3->SetDataSet(data_);
     PageControl1->addTab(TabSheet3, QStringLiteral("笔顺图"));
-    TabSheet3->FollowRows(Memo_Info, PageControl1);
+    TabSheet3->FollowRows(Memo_Info, PageControl1, records_);
     // A common word clicked on the tab is looked up as if typed.
     connect(TabSheet3->Facts(), &FactsPanel::WordChosen, this, [this](const QString& word) {
         if (querying_) return;
@@ -413,6 +413,7 @@ void TForm1::Button_SearchClick() {
         if (Button_Search->hasFocus()) ComboBox1->setFocus();
         Button_Search->setEnabled(false);
         Memo_Info->clear();
+        records_->Clear();
         const QString input = ComboBox1->currentText();
         lastQuery_ = input;
         TabSheet3->Facts()->SetContext(input);  // the tab reads each character as this text does
@@ -442,8 +443,8 @@ void TForm1::QuerySlice() {
         clock.start();
         qsizetype made = 0;
         while (!query_->AtEnd() && made < sliceSize_) {
-            query_->Next([&](std::u16string_view row) {
-                AppendTo(slice, row);
+            query_->Next([&](const stroke::StrokeRow& row) {
+                AppendTo(slice, records_->Add(row));
                 ++made;
             });
         }

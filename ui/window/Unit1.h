@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "stroke/DataSet.h"
+#include "stroke/RowRecords.h"
 #include "stroke/RowStream.h"
 #include "stroke/SettingsFile.h"
 
@@ -78,6 +79,8 @@ public:
     const stroke::StrokeTable& Table() const { return data_->Table(); }
     // The data files the window and its tabs show.
     const std::shared_ptr<stroke::DataSet>& Data() const { return data_; }
+    // The records of the rows the query has put in the result box, beside their text.
+    const stroke::RowRecords& Records() const { return *records_; }
 
     // Event handlers, named after their control and event.
     void FormCreate();
@@ -145,6 +148,8 @@ private:
     bool searchIsDefault_ = false;  // set by the first key press in the input box
     bool querying_ = false;
     std::unique_ptr<stroke::RowStream> query_;  // the running query's rows
+    // The records of its rows shown so far; the 笔顺图 tab reads them too.
+    std::shared_ptr<stroke::RowRecords> records_ = std::make_shared<stroke::RowRecords>();
     qsizetype sliceSize_ = 256;
     QTimer* querySlices_ = nullptr;
     std::unique_ptr<CursorBlinkPause> cursorStill_;

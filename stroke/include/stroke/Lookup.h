@@ -64,18 +64,6 @@ std::u16string_view EntryCharacter(std::u16string_view line);
 // one code point, a surrogate pair counting as one. A lone surrogate is none.
 bool IsHanCharacter(std::u16string_view character);
 
-// What a stroke row tells: its character (a surrogate pair is one) and the
-// number of stroke glyphs 一 丨 丿 丶 乛 after it. isRow is set when the text
-// has the form of a row as made (the character, kRowGap, then stroke glyphs
-// and spaces with at least one glyph, or kNotFound), not when a row was
-// edited into something else.
-struct StrokeRowParts {
-    std::u16string_view character;
-    int strokes = 0;
-    bool isRow = false;
-};
-StrokeRowParts ReadStrokeRow(std::u16string_view row);
-
 // One row per character of text that has an entry, in order, each handed to
 // emit before the next character is looked up. A surrogate pair is one
 // character. The line that the lookup settles on (see FindEntryLine) counts

@@ -1,5 +1,5 @@
 #pragma once
-// Stroke rows made a character at a time: the rows of MakeStrokeRows, for a
+// Stroke rows made a character at a time: the records of MakeStrokeRowRecords, for a
 // caller that makes them in slices between other work (a window that paints
 // and handles its events meanwhile).
 
@@ -22,8 +22,8 @@ public:
     std::size_t Size() const noexcept { return text_.size(); }
 
     // Makes the rows of the next character (a surrogate pair is one) exactly
-    // as MakeStrokeRows makes them, and hands each to emit. Does nothing at the end.
-    void Next(const RowSink& emit);
+    // as MakeStrokeRowRecords makes them, and hands each to emit. Does nothing at the end.
+    void Next(const StrokeRowSink& emit);
 
 private:
     const StrokeTable* table_;
