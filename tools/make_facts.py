@@ -1140,9 +1140,10 @@ def with_hand_places(char, code, names, components):
     return out
 
 
-def learn_place_tiers(named, components):
-    """The components' names learnt at each of PLACE_TIERS, strictest first."""
-    counts = place_counts(named, components)
+def learn_place_tiers(named, components, counts=None):
+    """The components' names learnt at each of PLACE_TIERS, strictest first
+    (counts: place_counts of named, where the caller has them)."""
+    counts = counts or place_counts(named, components)
     return [learn_places(named, components, support, share, counts) for support, share in PLACE_TIERS]
 
 
@@ -1164,15 +1165,17 @@ def measure_places(named, components, radicals_of):
     for half in (0, 1):
         rest = [x for i, x in enumerate(named) if i % 2 != half]
         counts = place_counts(rest, components)
-        learnt = [learn_places(rest, components, support, share, counts) for support, share in PLACE_TIERS]
+        learnt = learn_place_tiers(rest, components, counts)
         closing = {**learn_closing_places(counts), **learnt[0]}
         for char, code, names in (x for i, x in enumerate(named) if i % 2 == half):
+            named_by = None
             for tier, places in enumerate(learnt):
                 got = names_from_places(char, code, places, components)
                 if got:
                     count(figures[tier], got, char, code, names)
+                    named_by = tier
                     break
-            if not names_from_places(char, code, learnt[0], components):
+            if named_by != 0:
                 got = names_from_places(char, code, closing, components, left_dots=True)
                 if got:
                     count(figures[-1], got, char, code, names)
@@ -1297,8 +1300,9 @@ def stroke_names(table, cnchar, outlines, radicals_of=None, decompositions=None)
     components = Components(decompositions or {}, codes_of)
     named_alike = [(char, code, standard_forms(char, code, result[char][0], radicals_of.get(char)))
                    for char, code, _ in table if char in result and result[char][1] == "cnchar"]
-    tiers = learn_place_tiers(named_alike, components)
-    closing = {**learn_closing_places(place_counts(named_alike, components)), **tiers[0], **hand_parts()}
+    counts_by_place = place_counts(named_alike, components)
+    tiers = learn_place_tiers(named_alike, components, counts_by_place)
+    closing = {**learn_closing_places(counts_by_place), **tiers[0], **hand_parts()}
     runs = learn_runs([(code, result[char][0], radicals_of.get(char)) for char, code, _ in table
                        if char in result and result[char][1] == "cnchar"])
     for char, code, _ in table:
