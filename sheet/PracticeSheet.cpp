@@ -313,6 +313,7 @@ SheetOptions SheetOptions::Bounded() const {
     SheetOptions bounded = *this;
     bounded.copies = std::clamp(copies, 0, kMaxCopies);
     bounded.traceShade = std::clamp(traceShade, kMinShade, kMaxShade);
+    bounded.writingLines = std::clamp(writingLines, 0, kMaxWritingLines);
     // Values from elsewhere (a settings file, a cast) that name nothing are the defaults.
     const SheetOptions defaults;
     if (!FindValue(kModeNames, static_cast<int>(mode))) bounded.mode = defaults.mode;
@@ -388,7 +389,8 @@ QString SheetPageText(int page, int pageCount) {
 }
 
 QString SheetStrokeCountText(const SheetBlock& block) {
-    if (block.hasPicture && block.stepsShown < block.strokeCount) {
+    if (block.stepsShown == 0) return QStringLiteral("共 %1 画").arg(block.strokeCount);
+    if (block.stepsShown < block.strokeCount) {
         return QStringLiteral("共 %1 画，图示前 %2 画").arg(block.strokeCount).arg(block.stepsShown);
     }
     return QStringLiteral("%1 画").arg(block.strokeCount);
@@ -513,10 +515,14 @@ QColor GridColor(SheetColor color) {
     return {0xD0, 0x45, 0x3A};  // the red of practice paper
 }
 
-// Latin fonts with the single-storey ɑ and ɡ and the ü of pinyin.
-QStringList PinyinFamilies() {
-    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"), QStringLiteral("Segoe UI"),
-            QStringLiteral("Arial")};
+// A Latin font with the single-storey ɑ and ɡ and the ü of pinyin, sized in
+// device pixels (so that its outlines and its metrics agree on any device).
+QFont PinyinFont(double pixels) {
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"), QStringLiteral("Segoe UI"),
+                      QStringLiteral("Arial")});
+    font.setPixelSize(std::max(1, static_cast<int>(pixels)));
+    return font;
 }
 const QColor kInkColor(0x10, 0x10, 0x10);
 const QColor kEarlierStrokeColor(0xA8, 0xA8, 0xA8);
@@ -587,11 +593,8 @@ public:
     }
 
     // The 四线三格 over a square: four lines, three spaces; the third line is
-    // the baseline. The reading is set as a schoolbook sets it: x-height in
-    // the middle space, ascenders in the top one, descenders in the bottom
-    // one, single-storey ɑ and ɡ, the tone drawn over its vowel; a long
-    // syllable smaller, never wider than the square.
-    void Pinyin(const QRectF& band, const QString& reading, const QColor& ink) {
+    // the baseline.
+    void PinyinLines(const QRectF& band) {
         const QRectF r = Map(band);
         const double space = r.height() / 3;
         for (int i = 0; i < 4; ++i) {
@@ -599,26 +602,56 @@ public:
             const double y = r.top() + i * space;
             p_.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
         }
-        if (reading.isEmpty()) return;
-        const SheetPinyin pinyin = SchoolbookPinyin(reading);
-        QFont font;
-        font.setFamilies(PinyinFamilies());
-        font.setPointSizeF(20);
-        const double xHeight = QFontMetricsF(font, p_.device()).xHeight();
-        if (xHeight <= 0) return;
-        font.setPointSizeF(20 * space / xHeight);
-        double width = QFontMetricsF(font, p_.device()).horizontalAdvance(pinyin.letters);
+    }
+
+    // The pinyin's type, in device pixels, for the readings of these squares
+    // (their 四线三格 all of a size): x-height in the middle space, smaller
+    // where the longest syllable would be wider than its square, one size
+    // for them all. 0 without readings.
+    double PinyinPixels(const std::vector<SheetSquare>& squares) const {
+        const auto first = std::find_if(squares.begin(), squares.end(),
+                                        [](const SheetSquare& s) { return !s.reading.isEmpty() && !s.pinyin.isEmpty(); });
+        if (first == squares.end()) return 0;
+        const QRectF r = Map(first->pinyin);
+        QFont font = PinyinFont(1000);
+        const double xHeight = QFontMetricsF(font).xHeight();
+        if (xHeight <= 0) return 0;
+        double pixels = 1000 * (r.height() / 3) / xHeight;
         const double room = r.width() * 0.86;  // clear of the next square's reading
-        if (width > room) {
-            font.setPointSizeF(font.pointSizeF() * room / width);
-            width = QFontMetricsF(font, p_.device()).horizontalAdvance(pinyin.letters);
+        for (auto s = first; s != squares.end(); ++s) {
+            if (s->reading.isEmpty()) continue;
+            const double width = QFontMetricsF(PinyinFont(pixels)).horizontalAdvance(SchoolbookPinyin(s->reading).letters);
+            if (width > room) pixels *= room / width;
         }
-        const QFontMetricsF metrics(font, p_.device());
+        return std::max(1.0, std::floor(pixels));
+    }
+
+    // The reading in the 四线三格 as a schoolbook sets it: ascenders in the
+    // top space, descenders in the bottom one, single-storey ɑ and ɡ, the
+    // tone drawn over its vowel. What is seen is drawn as outlines; the
+    // reading itself goes under it as invisible text of the same width, so
+    // that the document's text says chuáng where the page shows it.
+    void Pinyin(const QRectF& band, const QString& reading, const QColor& ink, double pixels) {
+        if (reading.isEmpty() || pixels <= 0) return;
+        const QRectF r = Map(band);
+        const double space = r.height() / 3;
+        const SheetPinyin pinyin = SchoolbookPinyin(reading);
+        const QFont font = PinyinFont(pixels);
+        const QFontMetricsF metrics(font);
+        const double width = metrics.horizontalAdvance(pinyin.letters);
         const double baseline = r.top() + 2 * space;
         const double left = r.center().x() - width / 2;
-        p_.setFont(font);
-        p_.setPen(ink);
-        p_.drawText(QPointF(left, baseline), pinyin.letters);
+        QPainterPath letters;
+        letters.addText(QPointF(left, baseline), font, pinyin.letters);
+        p_.fillPath(letters, ink);
+
+        const QString text = reading.normalized(QString::NormalizationForm_C);
+        QFont said = font;
+        const double saidWidth = metrics.horizontalAdvance(text);
+        if (saidWidth > 0) said.setPixelSize(std::max(1, static_cast<int>(pixels * width / saidWidth)));
+        p_.setFont(said);
+        p_.setPen(QColor(0, 0, 0, 0));
+        p_.drawText(QPointF(left, baseline), text);
 
         // The tone marks: in the top space, over the middle of their vowel
         // and clear of its top (the dots of ü).
@@ -646,12 +679,11 @@ public:
         }
     }
 
-    // A step's stroke name under its square, smaller where it is long.
+    // A step's stroke name under its square, in type a child reads (the
+    // layout made the steps wide enough for it).
     void StepName(const SheetSquare& step) {
-        QFont font = SheetFont(6.5);
-        const double width = Width(step.name, font);
-        if (width > step.nameRect.width() * 0.95) font.setPointSizeF(6.5 * step.nameRect.width() * 0.95 / width);
-        Text(step.nameRect, step.name, font, kCaptionColor, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine);
+        Text(step.nameRect, step.name, SheetFont(g::kStepNamePoints), kCaptionColor,
+             Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine);
     }
 
     // Strokes [0, count) of a picture; the last one in its own colour when `last`
@@ -714,6 +746,39 @@ public:
             const double width = Width(said, font);
             if (width > square.width() * 0.9) font.setPointSizeF(font.pointSizeF() * square.width() * 0.9 / width);
             Text(square, said, font, kNotFoundColor, Qt::AlignCenter);
+        }
+        p_.restore();
+    }
+
+    // The marks after a character in its square's right-hand corner, as a
+    // row's end of squared paper has them: ，。、 low, quotes high, the
+    // others between; small enough to stay clear of the character.
+    void Marks(const QRectF& square, const QString& marks, const QColor& color) {
+        const QRectF r = Map(square);
+        const double room = 0.2 * r.width();
+        double right = r.right() - 0.03 * r.width();
+        p_.save();
+        p_.setClipRect(r);
+        p_.setPen(color);
+        for (qsizetype i = marks.size() - 1; i >= 0; --i) {  // from the right; every mark is one code unit
+            const QString mark(marks[i]);
+            const QString family = SheetModelFamily(mark);
+            if (family.isEmpty()) continue;
+            QFont font(family);
+            font.setPointSizeF(square.height() * 0.45);
+            QRectF box = QFontMetricsF(font, p_.device()).tightBoundingRect(mark);
+            if (box.width() > room) {
+                font.setPointSizeF(font.pointSizeF() * room / box.width());
+                box = QFontMetricsF(font, p_.device()).tightBoundingRect(mark);
+            }
+            const char32_t code = mark.toUcs4().value(0);
+            const bool low = std::u32string_view(U"，。、．").find(code) != std::u32string_view::npos;
+            const bool high = std::u32string_view(U"”’」』").find(code) != std::u32string_view::npos;
+            const double top = low ? r.bottom() - 0.06 * r.height() - box.height()
+                                   : high ? r.top() + 0.45 * r.height() : r.top() + 0.62 * r.height();
+            p_.setFont(font);
+            p_.drawText(QPointF(right - box.right(), top - box.top()), mark);
+            right -= box.width() + 0.02 * r.width();
         }
         p_.restore();
     }
@@ -792,7 +857,7 @@ void PaintSheetPage(QPainter& painter, double unitsPerPoint, const SheetLayout& 
     // A words sheet writes every character in a 楷体, as the model of a line should look.
     const bool words = options.mode != SheetMode::Characters;
     for (const SheetBlock& block : page.blocks) {
-        draw.Caption(block);
+        if (!block.caption.isEmpty()) draw.Caption(block);
         const stroke::CharacterPicture* picture =
             !words && block.hasPicture ? PictureOf(pictures, block.character, block.strokeCount) : nullptr;
         const int all = picture ? static_cast<int>(picture->strokes.size()) : 0;
@@ -801,15 +866,20 @@ void PaintSheetPage(QPainter& painter, double unitsPerPoint, const SheetLayout& 
             if (picture) draw.Strokes(step.rect, *picture, step.strokes, kEarlierStrokeColor, kInkColor);
             if (!step.name.isEmpty()) draw.StepName(step);
         }
+        const double pinyinPixels = draw.PinyinPixels(block.squares);
         for (const SheetSquare& square : block.squares) {
             draw.Grid(square.rect, options.grid);
             const QColor ink = square.kind == SquareKind::Trace ? Grey(square.shade) : kInkColor;
-            if (!square.pinyin.isEmpty()) draw.Pinyin(square.pinyin, square.reading, ink);
+            if (!square.pinyin.isEmpty()) {
+                draw.PinyinLines(square.pinyin);
+                draw.Pinyin(square.pinyin, square.reading, ink, pinyinPixels);
+            }
             switch (square.kind) {
                 case SquareKind::Model:
                 case SquareKind::Trace:
                     if (picture) draw.Strokes(square.rect, *picture, all, ink);
                     else draw.ModelText(square.rect, square.character, block, ink);
+                    if (!square.mark.isEmpty()) draw.Marks(square.rect, square.mark, ink);
                     break;
                 case SquareKind::Step:
                     if (picture) draw.Strokes(square.rect, *picture, square.strokes, kEarlierStrokeColor, kInkColor);

@@ -24,6 +24,8 @@ struct Frame {
     int stepsPerLine = 1;
     double stepSide = 0;
     double stepName = 0;    // room for the stroke name under a step; 0 without
+    double caption = g::kCaptionHeight;  // 0: the blocks have none
+    double blockGap = g::kBlockGap;
     double top = 0, bottom = 0;
 
     double LineHeight() const { return pinyin + side; }
@@ -31,7 +33,7 @@ struct Frame {
     // The height of so many practice lines and step lines, gaps between them included.
     double Height(int lines, int stepLines) const {
         const int all = lines + stepLines;
-        return g::kCaptionHeight + lines * LineHeight() + stepLines * StepLineHeight() + std::max(0, all - 1) * g::kLineGap;
+        return caption + lines * LineHeight() + stepLines * StepLineHeight() + std::max(0, all - 1) * g::kLineGap;
     }
 };
 
@@ -47,7 +49,7 @@ public:
     double Place(double height) {
         if (y_ + height > frame_.bottom + 1e-9 && !layout_.pages.back().blocks.empty()) NewPage();
         const double at = y_;
-        y_ += height + g::kBlockGap;
+        y_ += height + frame_.blockGap;
         return at;
     }
 
@@ -81,7 +83,8 @@ private:
     double y_ = 0;
 };
 
-Frame FrameOf(SheetLayout& layout, const QString& query, const SheetOptions& chosen) {
+// longestName: the characters of the longest stroke name under a step.
+Frame FrameOf(SheetLayout& layout, const QString& query, const SheetOptions& chosen, qsizetype longestName = 0) {
     layout.options = chosen.Bounded();
     const SheetOptions& options = layout.options;
     // The paper from its millimetres: the page size in points is not rounded to whole points.
@@ -98,9 +101,17 @@ Frame FrameOf(SheetLayout& layout, const QString& query, const SheetOptions& cho
     f.perLine = std::max(1, static_cast<int>(f.width / target));
     f.side = f.width / f.perLine;
     f.pinyin = options.pinyin ? f.side * g::kPinyinRatio : 0;
-    f.stepsPerLine = std::max(1, static_cast<int>(f.width / (f.side * g::kStepRatio)));
+    // Names under the steps keep their size: the steps grow to hold the
+    // longest (a Chinese character is an em wide), with a little room beside.
+    const double nameWidth = options.strokeNames ? static_cast<double>(longestName) * g::kStepNamePoints * 1.1 : 0;
+    const double stepWanted = std::min(f.width, std::max(f.side * g::kStepRatio, nameWidth));
+    f.stepsPerLine = std::max(1, static_cast<int>(f.width / stepWanted));
     f.stepSide = f.width / f.stepsPerLine;
     f.stepName = options.strokeNames ? g::kStepNameHeight : 0;
+    if (options.mode != SheetMode::Characters) {
+        f.caption = 0;
+        f.blockGap = g::kUnitGap;
+    }
     f.top = g::kMarginTop + g::kTitleHeight + (options.nameLine ? g::kNameLineHeight : 0) + g::kTitleGap;
     f.bottom = page.height() - g::kMarginBottom - g::kFooterHeight - g::kFooterGap;
     layout.squaresPerLine = f.perLine;
@@ -127,12 +138,10 @@ void PlaceLines(std::vector<SheetSquare>& squares, const Frame& f, double y) {
     }
 }
 
-// Fills the last line with empty squares, and adds a line of them when fewer
-// than half a line are left to write in.
-void AddEmptySquares(std::vector<SheetSquare>& squares, int perLine) {
+// Fills the last row with empty squares, then adds rows of them.
+void AddEmptySquares(std::vector<SheetSquare>& squares, int perLine, int rows) {
     const auto n = static_cast<int>(squares.size());
-    int lines = (n + perLine - 1) / perLine;
-    if (lines * perLine - n < (perLine + 1) / 2) ++lines;
+    const int lines = std::max(1, (n + perLine - 1) / perLine) + rows;
     squares.resize(static_cast<std::size_t>(lines * perLine));
 }
 
@@ -150,7 +159,11 @@ bool RepeatsIn(const std::vector<SheetRow>& rows) {
 SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
                         const stroke::StrokePictures& pictures, const SheetOptions& chosen) {
     SheetLayout layout;
-    const Frame f = FrameOf(layout, query, chosen);
+    qsizetype longestName = 0;
+    for (const SheetRow& row : rows) {
+        for (const QString& name : row.strokeNames) longestName = std::max(longestName, name.size());
+    }
+    const Frame f = FrameOf(layout, query, chosen, longestName);
     const SheetOptions& options = layout.options;
     // Merging helps only where it is off and a character comes twice.
     PageMaker pages(layout, f, !options.merge && RepeatsIn(rows));
@@ -179,7 +192,7 @@ SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
             copy.shade = CopyShade(options, c, options.copies);
             squares.push_back(copy);
         }
-        AddEmptySquares(squares, f.perLine);
+        AddEmptySquares(squares, f.perLine, options.writingLines);
         const int lines = static_cast<int>(squares.size()) / f.perLine;
 
         const int steps = picture && options.steps ? static_cast<int>(picture->strokes.size()) : 0;
@@ -190,7 +203,7 @@ SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
         const double height = f.Height(lines, stepLines);
         const double y = pages.Place(height);
         block.rect = QRectF(f.left, y, f.width, height);
-        block.caption = QRectF(f.left, y, f.width, g::kCaptionHeight);
+        block.caption = QRectF(f.left, y, f.width, f.caption);
         double below = block.caption.bottom();
         for (int s = 0; s < block.stepsShown; ++s) {
             SheetSquare step;
@@ -218,56 +231,63 @@ SheetLayout LayOutSheet(const QString& query, const std::vector<SheetUnit>& unit
     const SheetOptions& options = layout.options;
     PageMaker pages(layout, f, false);
 
-    // A unit longer than a line goes in pieces of a line each.
-    std::vector<SheetUnit> pieces;
+    // A unit as the squares of its model; in a lines sheet a mark goes in the
+    // square of the character before it, as the end of a row of squared paper
+    // has it. A unit longer than a row goes in pieces of a row each.
+    std::vector<std::vector<SheetSquare>> pieces;
     for (const SheetUnit& whole : units) {
-        for (std::size_t from = 0; from < whole.cells.size(); from += static_cast<std::size_t>(f.perLine)) {
-            SheetUnit piece;
-            const std::size_t to = std::min(whole.cells.size(), from + static_cast<std::size_t>(f.perLine));
-            for (std::size_t c = from; c < to; ++c) {
-                piece.text += whole.cells[c].character;
-                piece.cells.push_back(whole.cells[c]);
+        const auto isMark = [](const QString& character) { return IsMark(character.toUcs4().value(0)); };
+        std::vector<SheetSquare> squares;
+        for (const SheetRow& cell : whole.cells) {
+            if (options.mode == SheetMode::Lines && cell.strokeCount == 0 && isMark(cell.character) &&
+                !squares.empty() && !isMark(squares.back().character)) {
+                squares.back().mark += cell.character;
+                continue;
             }
-            pieces.push_back(std::move(piece));
+            SheetSquare square;
+            square.kind = SquareKind::Model;
+            square.character = cell.character;
+            if (options.pinyin) square.reading = cell.reading;
+            squares.push_back(square);
+        }
+        for (std::size_t from = 0; from < squares.size(); from += static_cast<std::size_t>(f.perLine)) {
+            const std::size_t to = std::min(squares.size(), from + static_cast<std::size_t>(f.perLine));
+            pieces.emplace_back(squares.begin() + static_cast<std::ptrdiff_t>(from),
+                                squares.begin() + static_cast<std::ptrdiff_t>(to));
         }
     }
-    for (const SheetUnit& unit : pieces) {
+    for (const std::vector<SheetSquare>& model : pieces) {
         SheetBlock block;
-        block.character = unit.text;
-        block.rowText = unit.text;
-        // The model and each copy in squares of their own, one after the
-        // other; one that does not fit on what is left of a line starts the
-        // next (a long one goes on over as many lines as it needs).
-        const auto length = static_cast<int>(unit.cells.size());
+        for (const SheetSquare& square : model) block.character += square.character + square.mark;
+        block.rowText = block.character;
+        // The model and each copy one after the other; one that does not fit
+        // on what is left of a row starts the next.
+        const auto length = static_cast<int>(model.size());
         std::vector<SheetSquare> squares;
         for (int copy = -1; copy < options.copies; ++copy) {
             const int used = static_cast<int>(squares.size()) % f.perLine;
             if (used > 0 && used + length > f.perLine) {
                 squares.resize(squares.size() + static_cast<std::size_t>(f.perLine - used));
             }
-            for (const SheetRow& cell : unit.cells) {
-                SheetSquare square;
-                square.kind = copy < 0 ? SquareKind::Model : SquareKind::Trace;
-                square.character = cell.character;
-                if (options.pinyin) square.reading = cell.reading;
-                if (copy >= 0) square.shade = CopyShade(options, copy, options.copies);
+            for (SheetSquare square : model) {
+                if (copy >= 0) {
+                    square.kind = SquareKind::Trace;
+                    square.shade = CopyShade(options, copy, options.copies);
+                }
                 squares.push_back(square);
             }
         }
-        AddEmptySquares(squares, f.perLine);
+        AddEmptySquares(squares, f.perLine, 0);
         const int lines = static_cast<int>(squares.size()) / f.perLine;
         // A block taller than a page keeps what fits of its copies.
         int fitting = lines;
         while (fitting > 1 && f.Height(fitting, 0) > f.bottom - f.top + 1e-9) --fitting;
         squares.resize(static_cast<std::size_t>(fitting * f.perLine));
-        if (fitting < lines) {
-            for (auto i = squares.size() - static_cast<std::size_t>(f.perLine); i < squares.size(); ++i) squares[i] = {};
-        }
 
         const double height = f.Height(fitting, 0);
         const double y = pages.Place(height);
         block.rect = QRectF(f.left, y, f.width, height);
-        block.caption = QRectF(f.left, y, f.width, g::kCaptionHeight);
+        block.caption = QRectF(f.left, y, f.width, f.caption);
         PlaceLines(squares, f, block.caption.bottom());
         block.squares = std::move(squares);
         layout.pages.back().blocks.push_back(std::move(block));

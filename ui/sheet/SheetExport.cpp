@@ -191,6 +191,7 @@ void SheetExportButton::Pressed() {
         const QString path = hooks_.askFileName(window(), lastPath_);
         if (path.isEmpty()) return;
         lastPath_ = path;
+        writing_ = path;
         Write(source, *request, path);
     } catch (const std::exception& e) {
         Report((printing ? QStringLiteral("字帖未能打印。\n") : QStringLiteral("字帖未能保存。\n")) +
@@ -256,14 +257,23 @@ void SheetExportButton::WriteEnded() {
     const std::shared_ptr<SheetJobState> state = std::move(state_);
     if (!state) return;
     bool written = false;
+    QString said;
     try {
         if (state->error) std::rethrow_exception(state->error);
         written = state->whole && !state->cancel;
+        said = written ? QStringLiteral("字帖已保存：%1（共 %2 页）")
+                             .arg(QDir::toNativeSeparators(QFileInfo(writing_).absoluteFilePath()))
+                             .arg(state->total.load())
+                       : QStringLiteral("字帖未保存：已取消");
     } catch (const std::exception& e) {
-        Report(QStringLiteral("字帖未能保存。\n") + QString::fromUtf8(e.what()));
+        const QString why = QString::fromUtf8(e.what());
+        said = QStringLiteral("字帖未能保存：") + why;
+        Report(QStringLiteral("字帖未能保存。\n") + why);
     } catch (...) {
-        Report(QStringLiteral("字帖未能保存。"));
+        said = QStringLiteral("字帖未能保存。");
+        Report(said);
     }
+    emit ExportSaid(said);
     emit ExportFinished(written);
 }
 

@@ -239,8 +239,10 @@ void TForm1::CreateControls() {
         return SheetSource{lastQuery_, &data_->Table(), data_->Pictures(), data_->Facts(), data_};
     };
     sheetHooks.reportError = [this](const QString& message) { ReportError(message); };
-    Button_Sheet = MakeSheetExportButton(TabSheet3, std::move(sheetHooks));
+    SheetExportButton* sheetButton = MakeSheetExportButton(TabSheet3, std::move(sheetHooks));
+    Button_Sheet = sheetButton;
     TabSheet3->BottomBar()->addWidget(Button_Sheet);
+    connect(sheetButton, &SheetExportButton::ExportSaid, this, &TForm1::SetStatusText);
     PageControl1->setCurrentIndex(0);
 
     // 查字 at the window's foot, where the hidden version box lies: the input
