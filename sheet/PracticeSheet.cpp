@@ -629,8 +629,8 @@ public:
     // The reading in the 四线三格 as a schoolbook sets it: ascenders in the
     // top space, descenders in the bottom one, single-storey ɑ and ɡ, the
     // tone drawn over its vowel. What is seen is drawn as outlines; the
-    // reading itself goes under it as invisible text of the same width, so
-    // that the document's text says chuáng where the page shows it.
+    // reading itself goes under it as invisible text of the same size and
+    // centre, so that the document's text says chuáng where the page shows it.
     void Pinyin(const QRectF& band, const QString& reading, const QColor& ink, double pixels) {
         if (reading.isEmpty() || pixels <= 0) return;
         const QRectF r = Map(band);
@@ -646,12 +646,9 @@ public:
         p_.fillPath(letters, ink);
 
         const QString text = reading.normalized(QString::NormalizationForm_C);
-        QFont said = font;
-        const double saidWidth = metrics.horizontalAdvance(text);
-        if (saidWidth > 0) said.setPixelSize(std::max(1, static_cast<int>(pixels * width / saidWidth)));
-        p_.setFont(said);
+        p_.setFont(font);
         p_.setPen(QColor(0, 0, 0, 0));
-        p_.drawText(QPointF(left, baseline), text);
+        p_.drawText(QPointF(r.center().x() - metrics.horizontalAdvance(text) / 2, baseline), text);
 
         // The tone marks: in the top space, over the middle of their vowel
         // and clear of its top (the dots of ü).

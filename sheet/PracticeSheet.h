@@ -213,7 +213,7 @@ inline constexpr int kTitleMaxCharacters = 30;
 // A sheet has at most this many pages; a longer one is refused with SheetTooLongError.
 inline constexpr int kMaxPages = 1000;
 // No page holds more blocks than this, whatever the options.
-inline constexpr int kMaxBlocksPerPage = 12;
+inline constexpr int kMaxBlocksPerPage = 16;
 }  // namespace sheetgeometry
 
 // The queried text (or a chosen title) as a title: control and format

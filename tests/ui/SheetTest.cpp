@@ -127,8 +127,9 @@ std::vector<SquareKind> Repeat(std::vector<SquareKind> kinds, SquareKind kind, i
 
 // Every block lies inside the page's writing area, below the last one; its
 // steps are under its caption and above its squares, which are whole lines of
-// touching squares, each with its 四线三格 right above it where it has one,
-// the empty ones last and at least half a line of them.
+// touching squares, each with its 四线三格 right above it where it has one.
+// A block per character ends in the rest of its copies' line and its
+// writing lines, all empty; a words or lines block has no line all empty.
 void ExpectSoundPages(const SheetLayout& layout) {
     const auto perLine = static_cast<std::size_t>(layout.squaresPerLine);
     const double top = g::kMarginTop + g::kTitleHeight;
@@ -157,12 +158,22 @@ void ExpectSoundPages(const SheetLayout& layout) {
                     EXPECT_NEAR(step.nameRect.top(), step.rect.bottom(), 1e-9);
                 }
             }
-            const auto empty = std::find_if(block.squares.begin(), block.squares.end(),
-                                            [](const SheetSquare& s) { return s.kind == SquareKind::Empty; });
-            EXPECT_GE(block.squares.end() - empty, static_cast<std::ptrdiff_t>(perLine + 1) / 2);
-            // A words sheet leaves the rest of a line empty where the next copy does not fit.
-            const auto last = layout.options.mode == SheetMode::Characters ? empty : block.squares.end() - static_cast<std::ptrdiff_t>(perLine);
-            EXPECT_TRUE(std::all_of(last, block.squares.end(), [](const SheetSquare& s) { return s.kind == SquareKind::Empty; }));
+            const auto isEmpty = [](const SheetSquare& s) { return s.kind == SquareKind::Empty; };
+            if (layout.options.mode == SheetMode::Characters) {
+                const auto empty = std::find_if(block.squares.begin(), block.squares.end(), isEmpty);
+                EXPECT_TRUE(std::all_of(empty, block.squares.end(), isEmpty));
+                EXPECT_GE(block.squares.end() - empty,
+                          static_cast<std::ptrdiff_t>(perLine) * layout.options.writingLines);
+                EXPECT_LT(block.squares.end() - empty,
+                          static_cast<std::ptrdiff_t>(perLine) * (layout.options.writingLines + 1));
+            } else {
+                for (std::size_t row = 0; row < block.squares.size(); row += perLine) {
+                    EXPECT_FALSE(std::all_of(block.squares.begin() + static_cast<std::ptrdiff_t>(row),
+                                             block.squares.begin() + static_cast<std::ptrdiff_t>(row + perLine), isEmpty))
+                        << "an empty line in " << block.rowText.toStdString();
+                }
+                EXPECT_TRUE(block.caption.isEmpty());
+            }
             for (const SheetSquare& square : block.squares) {
                 EXPECT_TRUE(inside.contains(square.rect));
                 EXPECT_GE(square.rect.top(), block.caption.bottom() - 1e-6);
@@ -235,9 +246,11 @@ std::string Where(const QRectF& r) {
            ", " + std::to_string(r.bottom()) + ")";
 }
 
-// Every reading over a model or a copy is a word of its own in the PDF,
-// inside its square's width and in its 四线三格; every stroke name is a word
-// under its step, no wider than it. Returns the readings found.
+// Every reading over a model or a copy is a word of its own in the PDF, with
+// its tone marks (the letters drawn are not the text), inside its square's
+// width and in its 四线三格, in one size across its block; every stroke name
+// is a word under its step, no wider than it and at least 9 pt (a Chinese
+// character is an em wide). Returns the readings found.
 int ExpectWordsInTheirSquares(const SheetLayout& layout, const fs::path& pdf) {
     const auto pages = PdfWords(pdf);
     EXPECT_EQ(pages.size(), layout.pages.size());
@@ -245,28 +258,38 @@ int ExpectWordsInTheirSquares(const SheetLayout& layout, const fs::path& pdf) {
     for (std::size_t p = 0; p < std::min(pages.size(), layout.pages.size()); ++p) {
         const std::vector<PdfWord>& words = pages[p];
         std::vector<bool> used(words.size());
-        const auto expectWord = [&](const QString& text, const QRectF& around, const QRectF& within) {
+        for (const PdfWord& word : words) {
+            EXPECT_FALSE(word.text.contains(QRegularExpression(QStringLiteral("[ɑɡı]")))) << word.text.toStdString();
+        }
+        const auto expectWord = [&](const QString& text, const QRectF& around, const QRectF& within) -> QRectF {
             for (std::size_t w = 0; w < words.size(); ++w) {
                 if (used[w] || words[w].text != text || !around.contains(words[w].box.center())) continue;
                 used[w] = true;
                 const QRectF& box = words[w].box;
                 EXPECT_TRUE(within.adjusted(-0.05, -0.05, 0.05, 0.05).contains(box))
                     << text.toStdString() << " at " << Where(box) << " outside " << Where(within) << " on page " << p + 1;
-                return;
+                return box;
             }
             ADD_FAILURE() << text.toStdString() << " not found in " << Where(around) << " on page " << p + 1;
+            return {};
         };
         for (const SheetBlock& block : layout.pages[p].blocks) {
+            double height = 0;
             for (const SheetSquare& square : block.squares) {
                 if (square.reading.isEmpty()) continue;
                 ++readings;
-                expectWord(SchoolbookPinyin(square.reading).letters, square.pinyin,
-                           QRectF(square.rect.left(), square.pinyin.top(), square.rect.width(), square.pinyin.height()));
+                const QRectF box = expectWord(square.reading.normalized(QString::NormalizationForm_C), square.pinyin,
+                                              QRectF(square.rect.left(), square.pinyin.top(), square.rect.width(),
+                                                     square.pinyin.height()));
+                if (height == 0) height = box.height();
+                EXPECT_NEAR(box.height(), height, 0.01) << square.reading.toStdString() << " in " << block.rowText.toStdString();
             }
             for (const SheetSquare& step : block.steps) {
                 if (!step.name.isEmpty()) {
-                    expectWord(step.name, step.nameRect,
-                               QRectF(step.rect.left(), step.nameRect.top(), step.rect.width(), step.nameRect.height() + 2));
+                    const QRectF box = expectWord(step.name, step.nameRect,
+                                                  QRectF(step.rect.left(), step.nameRect.top(), step.rect.width(),
+                                                         step.nameRect.height() + 2));
+                    EXPECT_GE(box.width(), 9 * step.name.size() - 0.01) << step.name.toStdString();
                 }
             }
         }
@@ -354,12 +377,12 @@ TEST(SheetLayoutTest, ZhongGuoIsOnePageOfTwoBlocks) {
     ASSERT_EQ(blocks.size(), 2u);
 
     // 中: 4 steps on a line of their own; then the model, 3 copies to trace,
-    // and the rest of the line empty.
+    // the rest of the line empty and a line to write in.
     EXPECT_EQ(blocks[0].character, QStringLiteral("中"));
     EXPECT_EQ(blocks[0].rowText, rows[0].text);
     EXPECT_EQ(blocks[0].strokeCount, 4);
     EXPECT_TRUE(blocks[0].hasPicture);
-    EXPECT_EQ(Kinds(blocks[0]), Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6));
+    EXPECT_EQ(Kinds(blocks[0]), Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 16));
     ASSERT_EQ(blocks[0].steps.size(), 4u);
     for (int s = 1; s <= 4; ++s) EXPECT_EQ(blocks[0].steps[static_cast<std::size_t>(s - 1)].strokes, s);
     EXPECT_EQ(SheetStrokeCountText(blocks[0]), QStringLiteral("4 画"));
@@ -396,23 +419,31 @@ TEST(SheetLayoutTest, OptionsShapeEachBlock) {
         std::vector<SquareKind> zhong;  // the block of 中
         std::size_t steps = 4;
     } cases[] = {
-        {"no copies", opts([](SheetOptions& o) { o.copies = 0; }), Repeat({SquareKind::Model}, SquareKind::Empty, 9)},
+        {"no copies", opts([](SheetOptions& o) { o.copies = 0; }), Repeat({SquareKind::Model}, SquareKind::Empty, 19)},
         {"ten copies: a second line", opts([](SheetOptions& o) { o.copies = 10; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 10), SquareKind::Empty, 9)},
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 10), SquareKind::Empty, 19)},
         {"copies beyond ten are ten", opts([](SheetOptions& o) { o.copies = 99; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 10), SquareKind::Empty, 9)},
-        {"six copies leave too little room: a line more", opts([](SheetOptions& o) { o.copies = 6; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 6), SquareKind::Empty, 13)},
-        {"no steps", opts([](SheetOptions& o) { o.steps = false; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6), 0},
-        {"landscape: 14 squares a line", opts([](SheetOptions& o) { o.landscape = true; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 10)},
-        {"small squares: 12 a line", opts([](SheetOptions& o) { o.size = SheetSize::Small; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 8)},
-        {"large squares: 8 a line", opts([](SheetOptions& o) { o.size = SheetSize::Large; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 4)},
-        {"pinyin and names", opts([](SheetOptions& o) { o.pinyin = true; o.strokeNames = true; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 10), SquareKind::Empty, 19)},
+        {"nine copies fill their line", opts([](SheetOptions& o) { o.copies = 9; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 9), SquareKind::Empty, 10)},
+        {"no writing lines: the rest of the copies' line", opts([](SheetOptions& o) { o.writingLines = 0; }),
          Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6)},
+        {"two writing lines", opts([](SheetOptions& o) { o.writingLines = 2; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 26)},
+        {"writing lines beyond five are five", opts([](SheetOptions& o) { o.writingLines = 9; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 56)},
+        {"writing lines below none are none", opts([](SheetOptions& o) { o.writingLines = -1; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6)},
+        {"no steps", opts([](SheetOptions& o) { o.steps = false; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 16), 0},
+        {"landscape: 14 squares a line", opts([](SheetOptions& o) { o.landscape = true; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 24)},
+        {"small squares: 12 a line", opts([](SheetOptions& o) { o.size = SheetSize::Small; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 20)},
+        {"large squares: 8 a line", opts([](SheetOptions& o) { o.size = SheetSize::Large; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 12)},
+        {"pinyin and names", opts([](SheetOptions& o) { o.pinyin = true; o.strokeNames = true; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 16)},
     };
     for (const Case& c : cases) {
         const SheetLayout layout = LayOutSheet(text, all, pictures, c.options);
@@ -421,6 +452,10 @@ TEST(SheetLayoutTest, OptionsShapeEachBlock) {
         EXPECT_EQ(Kinds(layout.pages[0].blocks.at(0)), c.zhong) << c.what;
         EXPECT_EQ(layout.pages[0].blocks.at(0).steps.size(), c.steps) << c.what;
         EXPECT_EQ(layout.options.copies, std::clamp(c.options.copies, 0, 10)) << c.what;
+        EXPECT_EQ(layout.options.writingLines, std::clamp(c.options.writingLines, 0, 5)) << c.what;
+        if (!c.options.steps) {
+            EXPECT_EQ(SheetStrokeCountText(layout.pages[0].blocks.at(0)), QStringLiteral("共 4 画")) << c.what;
+        }
         // The squares are about as large as asked: the line's width shared out.
         const double side = layout.pages[0].blocks.at(0).squares.at(0).rect.width() * 25.4 / 72;
         EXPECT_GE(side, SheetSizeMillimetres(c.options.size)) << c.what;
@@ -504,8 +539,8 @@ TEST(SheetLayoutTest, WithoutPictureModelAndEmptySquares) {
     ASSERT_EQ(layout.pages[0].blocks.size(), 3u);
     for (const SheetBlock& block : layout.pages[0].blocks) {
         EXPECT_FALSE(block.hasPicture);
-        // A font draws the model and its copies; the last line is left to write in.
-        EXPECT_EQ(Kinds(block), Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6));
+        // A font draws the model and its copies; then the rest of the line and a line to write in.
+        EXPECT_EQ(Kinds(block), Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 16));
         EXPECT_TRUE(block.steps.empty());
     }
     EXPECT_EQ(layout.pages[0].blocks[1].rowText, uitest::Row(QStringLiteral("〇"), QStringLiteral("乛 ")));
@@ -545,7 +580,7 @@ TEST(SheetLayoutTest, TwoHundredCharactersNumberedPagesNoSplitBlock) {
             ASSERT_LT(next, rows.size());
             EXPECT_EQ(block.rowText, rows[next++].text);
             if (block.character == QStringLiteral("龘")) {
-                EXPECT_EQ(block.squares.size(), 10u);
+                EXPECT_EQ(block.squares.size(), 20u);
                 EXPECT_EQ(block.stepsShown, 48);  // in three lines of 16
                 EXPECT_EQ(block.steps.size(), 48u);
                 EXPECT_NEAR(block.steps.back().rect.top() - block.steps.front().rect.top(),
@@ -629,7 +664,7 @@ TEST(SheetLayoutTest, PagesBeyondTheBoundAreRefused) {
     lines.size = SheetSize::Small;
     const stroke::StrokeTable table = SmallTable();
     const SheetSource source{QString(), &table, &pictures};
-    EXPECT_THROW(LayOutSheet(source, QString(130000, QChar(u'中')), lines), SheetTooLongError);
+    EXPECT_THROW(LayOutSheet(source, QString(200000, QChar(u'中')), lines), SheetTooLongError);
     // The export's rows stop where no sheet could hold them.
     EXPECT_EQ(SheetRowsOf(SmallTable(), QString(100000, QChar(u'中')), options).size(),
               static_cast<std::size_t>(g::kMaxPages) * g::kMaxBlocksPerPage + 1);
@@ -869,19 +904,29 @@ TEST(SheetLayoutTest, WordsSheetWritesTheTextInOrder) {
         for (const SheetBlock& block : page.blocks) blocks << block.rowText;
     }
     EXPECT_EQ(blocks.join(QString()), kQuietNight);
-    // 床前明月光，: the model line, each copy on a line of its own (two do not
-    // fit on one), then a line to write in; the mark in a square of its own, without a reading.
+    // 床前明月光，: the model and the first copy on a line, the second copy
+    // and the rest of its line to write in; the mark in the square of 光.
     const SheetBlock& first = layout.pages.at(0).blocks.at(0);
-    EXPECT_EQ(Kinds(first), Repeat(Repeat(Repeat(Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Model, 5),
-                                                               SquareKind::Empty, 4), SquareKind::Trace, 6),
-                                                 SquareKind::Empty, 4), SquareKind::Trace, 6), SquareKind::Empty, 14));
+    EXPECT_EQ(Kinds(first), Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Model, 4), SquareKind::Trace, 10),
+                                   SquareKind::Empty, 5));
     EXPECT_TRUE(first.steps.empty());
     QString model;
-    for (int i = 0; i < 6; ++i) model += first.squares[static_cast<std::size_t>(i)].character;
-    EXPECT_EQ(model, QStringLiteral("床前明月光，"));
+    for (int i = 0; i < 5; ++i) model += first.squares[static_cast<std::size_t>(i)].character;
+    EXPECT_EQ(model, QStringLiteral("床前明月光"));
+    for (const std::size_t at : {4, 9, 14}) EXPECT_EQ(first.squares[at].mark, QStringLiteral("，")) << at;
+    EXPECT_TRUE(first.squares[3].mark.isEmpty());
     EXPECT_EQ(first.squares[0].reading, QStringLiteral("chuáng"));
-    EXPECT_EQ(first.squares[10].reading, QStringLiteral("chuáng"));
-    EXPECT_TRUE(first.squares[5].reading.isEmpty());
+    EXPECT_EQ(first.squares[5].reading, QStringLiteral("chuáng"));
+    EXPECT_EQ(first.squares[4].reading, QStringLiteral("guāng"));
+    // An opening mark has a square of its own; the closing ones go with the
+    // character before them.
+    const QString said = QStringLiteral("他说：“好。”");
+    const SheetBlock& quoted = LayOutSheet(data.Source(said), said, options).pages.at(0).blocks.at(1);
+    ASSERT_GE(quoted.squares.size(), 2u);
+    EXPECT_EQ(quoted.squares[0].character, QStringLiteral("“"));
+    EXPECT_EQ(quoted.squares[1].character, QStringLiteral("好"));
+    EXPECT_EQ(quoted.squares[1].mark, QStringLiteral("。”"));
+    EXPECT_EQ(quoted.squares[2].character, QStringLiteral("“"));
 
     // Words: 床前明月光 in order, each word's model in squares of its own.
     SheetOptions words = options;
@@ -1250,7 +1295,11 @@ TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
         {{QStringLiteral("--title"), QStringLiteral("第一课"), QStringLiteral("--paper"), QStringLiteral("letter"),
           QStringLiteral("--landscape"), QStringLiteral("--name-line")},
          QStringLiteral("第一课"), 1, QStringLiteral("792 x 612 pts (letter)")},
-        {{QStringLiteral("--pinyin"), QStringLiteral("--copies=0")}, QStringLiteral("zhonɡ"), 1, QString()},
+        {{QStringLiteral("--pinyin"), QStringLiteral("--copies=0")}, QStringLiteral("zhōng"), 1, QString()},
+        {{QStringLiteral("--pinyin")}, QStringLiteral("zhonɡ"), 0, QString()},  // the letters drawn are not the text
+        {{QStringLiteral("--no-steps")}, QStringLiteral("共4画"), 1, QString()},  // pdftotext runs 共 4 画 together
+        {{QStringLiteral("--lines"), QStringLiteral("0")}, QStringLiteral("丨乛一丨"), 1, QStringLiteral("Pages:           1\n")},
+        {{QStringLiteral("--lines=5")}, QStringLiteral("丨乛一丨"), 1, QStringLiteral("Pages:           2\n")},
         {{QStringLiteral("--mode"), QStringLiteral("lines"), QStringLiteral("--grid-color=green"), QStringLiteral("--size"),
           QStringLiteral("large"), QStringLiteral("--fade"), QStringLiteral("--shade"), QStringLiteral("10")},
          QStringLiteral("丨乛一丨"), 0, QStringLiteral("Pages:           1\n")},  // no rows in a line's block
@@ -1276,7 +1325,10 @@ TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
                                  {QStringLiteral("--grid-color"), QStringLiteral("blue")},
                                  {QStringLiteral("--size"), QStringLiteral("huge")},
                                  {QStringLiteral("--shade"), QStringLiteral("4")},
-                                 {QStringLiteral("--shade"), QStringLiteral("61")}};
+                                 {QStringLiteral("--shade"), QStringLiteral("61")},
+                                 {QStringLiteral("--lines"), QStringLiteral("6")},
+                                 {QStringLiteral("--lines"), QStringLiteral("-1")},
+                                 {QStringLiteral("--lines"), QStringLiteral("1.5")}};
     for (const QStringList& options : wrong) {
         EXPECT_EQ(Sheet(options + QStringList{QStringLiteral("out.pdf"), QStringLiteral("中")}), 2) << options.join(' ').toStdString();
         EXPECT_TRUE(err.contains(options[0] + QStringLiteral(" takes"))) << err.toStdString();
@@ -1357,17 +1409,15 @@ TEST_F(SheetCommandTest, ThePinyinLineReadsEachCharacterAsItsTextDoes) {
         QString text;
         ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / "out.pdf"), QStringLiteral("-")}, &text), 0);
         QStringList lines;
-        // The PDF holds the letters as a schoolbook sets them (ɑ ɡ, ı under
-        // a tone); the tone marks are drawn over them, not written as text.
-        static const QRegularExpression pinyin(QStringLiteral("^[a-zɑɡıü]+$"));
+        // The PDF's text is the reading with its tone marks, whatever
+        // letters the page draws (ɑ ɡ, ı under a tone).
+        static const QRegularExpression pinyin(QStringLiteral("^[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü]+$"));
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 if (pinyin.match(word).hasMatch()) lines << word;
             }
         }
-        QStringList expected;
-        for (const QString& reading : c.readings) expected << SchoolbookPinyin(reading).letters;
-        EXPECT_EQ(lines, expected) << what << "\n" << text.toStdString();
+        EXPECT_EQ(lines, c.readings) << what << "\n" << text.toStdString();
     }
     // A reading that is not one: exit 2 with the reason, nothing written.
     fs::remove(dir.path() / "out.pdf");
@@ -1797,9 +1847,13 @@ TEST(SheetOptionsTest, TheTeacherChangesAReadingAndTheSheetFollows) {
 
     di->setCurrentIndex(1);
     EXPECT_EQ(dialog.Options().readings, (QMap<QString, QString>{{QStringLiteral("地"), QStringLiteral("de")}}));
-    const SheetLayout layout = LayOutSheet(source, dialog.Text(), dialog.Options());
-    EXPECT_EQ(layout.pages.at(0).blocks.at(2).reading, QStringLiteral("de"));
-    EXPECT_EQ(layout.pages.at(0).blocks.at(3).reading, QStringLiteral("shang"));  // 地上 dìshang
+    std::vector<SheetBlock> blocks;
+    for (const SheetPage& page : LayOutSheet(source, dialog.Text(), dialog.Options()).pages) {
+        blocks.insert(blocks.end(), page.blocks.begin(), page.blocks.end());
+    }
+    ASSERT_EQ(blocks.size(), 5u);
+    EXPECT_EQ(blocks[2].reading, QStringLiteral("de"));
+    EXPECT_EQ(blocks[3].reading, QStringLiteral("shang"));  // 地上 dìshang
 
     // A typed reading; the choice outlives another text that still holds 地,
     // and only the text's characters are handed back.
