@@ -1111,12 +1111,13 @@ protected:
             return true;
         };
         button = MakeSheetExportButton(&parent, std::move(hooks));
+        QObject::connect(button, &SheetExportButton::ExportSaid, [this](const QString& message) { said << message; });
         source = {QStringLiteral("中国"), &table, &pictures};
         request = SheetRequest{SheetRequest::Action::Pdf, QStringLiteral("中国中"), {}};
     }
     TempDir dir;
     QWidget parent;
-    QPushButton* button = nullptr;
+    SheetExportButton* button = nullptr;
     stroke::StrokeTable table = SmallTable();
     stroke::StrokePictures pictures = ZhongGuoPictures();
     SheetSource source;
@@ -1125,6 +1126,7 @@ protected:
     QStringList shownQueries;
     QStringList suggestions;
     QStringList errors;
+    QStringList said;  // for the status line
 };
 
 TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
@@ -1139,6 +1141,7 @@ TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
     EXPECT_EQ(suggestions[0], DefaultSheetPath());
     EXPECT_TRUE(DefaultSheetPath().endsWith(QStringLiteral("/字帖.pdf")));
     EXPECT_EQ(ReadAll(dir.path() / u8"第一课.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(said, QStringList{QStringLiteral("字帖已保存：%1（共 1 页）").arg(QDir::toNativeSeparators(answer))});
     if (HaveTool("pdftotext")) {
         QString text;
         ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / u8"第一课.pdf"), QStringLiteral("-")}, &text), 0);
@@ -1156,6 +1159,7 @@ TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
     FinishExport(button);
     EXPECT_EQ(suggestions.size(), 2);
     EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(said.size(), 1);  // nothing was written: nothing more to say
 }
 
 TEST_F(SheetButtonTest, FailuresAreReportedWithTheReason) {
@@ -1165,6 +1169,10 @@ TEST_F(SheetButtonTest, FailuresAreReportedWithTheReason) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(answer)) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("No such file or directory"))) << errors[0].toStdString();
+    ASSERT_EQ(said.size(), 1);  // the status line says why too
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("字帖未能保存："))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(answer) && said[0].contains(QStringLiteral("No such file or directory")))
+        << said[0].toStdString();
 
     // Too long a sheet: the bound is named, nothing is written.
     answer = Q(dir.path() / u8"长.pdf");
@@ -1520,6 +1528,9 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
     EXPECT_EQ(suggested, DefaultSheetPath());
     const fs::path written = dir.path() / u8"第一课.pdf";  // the dialog adds the suffix
     ASSERT_TRUE(fs::exists(written));
+    // The status line names the file written, and no box is in the way.
+    EXPECT_EQ(form->StatusText(), QStringLiteral("字帖已保存：%1（共 1 页）").arg(QDir::toNativeSeparators(Q(written))));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(ReadAll(written).substr(0, 5), "%PDF-");
     if (HaveTool("pdftotext")) {
         QString text;
@@ -1644,6 +1655,7 @@ TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {
     chosen.gridColor = SheetColor::Grey;
     chosen.size = SheetSize::Small;
     chosen.fade = true;
+    chosen.writingLines = 3;
     SaveSheetOptions(settings, chosen);
     SheetOptions expected = chosen;
     expected.title.clear();  // a title belongs to one text
@@ -1661,6 +1673,7 @@ TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {
     settings.SetValue("Sheet", "gridColor", "蓝");
     settings.SetValue("Sheet", "size", "huge");
     settings.SetValue("Sheet", "fade", "maybe");
+    settings.SetValue("Sheet", "lines", "12");
     const SheetOptions nonsense = LoadSheetOptions(settings);
     EXPECT_EQ(nonsense.mode, SheetMode::Characters);
     EXPECT_EQ(nonsense.gridColor, SheetColor::Red);
@@ -1669,6 +1682,7 @@ TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {
     EXPECT_EQ(nonsense.grid, SheetGrid::Tian);
     EXPECT_EQ(nonsense.copies, SheetOptions::kMaxCopies);
     EXPECT_EQ(nonsense.traceShade, SheetOptions::kMinShade);
+    EXPECT_EQ(nonsense.writingLines, SheetOptions::kMaxWritingLines);
     EXPECT_EQ(nonsense.paper, SheetPaper::A4);
     EXPECT_EQ(settings.TakeWarnings().size(), 6);  // every name and switch; numbers out of range are brought in
     // A value that names nothing, as a cast may make, is the default.
@@ -1787,6 +1801,11 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
         dialog->title->setText(QStringLiteral("  第一课 "));
         QTest::qWait(300);  // the summary follows a moment later
         EXPECT_EQ(dialog->Summary(), QStringLiteral("4 个字，共 1 页"));
+        EXPECT_EQ(dialog->writingLines->value(), 1);
+        EXPECT_EQ(dialog->writingLines->maximum(), 5);
+        dialog->writingLines->setValue(2);  // a line more to write in for each: a page more
+        QTest::qWait(300);
+        EXPECT_EQ(dialog->Summary(), QStringLiteral("4 个字，共 2 页"));
         dialog->characters->setPlainText(QStringLiteral("abc"));
         QTest::qWait(300);
         EXPECT_EQ(dialog->Summary(), QStringLiteral("没有可写的汉字。"));
@@ -1797,6 +1816,7 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
         dialog->mode->setCurrentIndex(dialog->mode->findText(QStringLiteral("句子")));
         EXPECT_FALSE(dialog->steps->isEnabled());
         EXPECT_FALSE(dialog->merge->isEnabled());
+        EXPECT_FALSE(dialog->writingLines->isEnabled());  // a line's copies fill their rows
         dialog->gridColor->setCurrentIndex(dialog->gridColor->findText(QStringLiteral("绿")));
         EXPECT_EQ(dialog->size->count(), 3);
         EXPECT_EQ(dialog->size->itemText(0), QStringLiteral("小（15 毫米）"));
@@ -1818,6 +1838,8 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
     EXPECT_EQ(request->options.size, SheetSize::Large);
     EXPECT_TRUE(request->options.fade);
     EXPECT_EQ(LoadSheetOptions(settings).copies, 7);
+    EXPECT_EQ(request->options.writingLines, 2);
+    EXPECT_EQ(LoadSheetOptions(settings).writingLines, 2);
     EXPECT_EQ(LoadSheetOptions(settings).mode, SheetMode::Lines);
 
     QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // closed: nothing to do

@@ -253,8 +253,12 @@ void SheetExportButton::ShowProgress() {
 
 void SheetExportButton::WriteEnded() {
     tick_->stop();
-    if (progress_) progress_->close();
     const std::shared_ptr<SheetJobState> state = std::move(state_);
+    if (progress_) {
+        // Closing the progress dialog says 取消: the sheet is written by now.
+        progress_->disconnect(this);
+        progress_->close();
+    }
     if (!state) return;
     bool written = false;
     QString said;
