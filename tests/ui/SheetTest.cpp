@@ -813,6 +813,64 @@ TEST(SheetPdfTest, ReadingsAndStrokeNamesStayInTheirSquares) {
     }
 }
 
+TEST(SheetPdfTest, EveryModePaperAndOrientationReadsAsItIsPrinted) {
+    // The PDF's text says the readings with their tones, over every square
+    // that shows one; stroke names under the steps are 9 pt at least; a
+    // character without steps says 共 3 画; writing lines are whole empty rows.
+    if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const ShippedData data;
+    const QString text = QStringLiteral("山床前明月光，疑是地上霜。");
+    TempDir dir;
+    const fs::path pdf = dir.path() / "sheet.pdf";
+    for (const SheetMode mode : {SheetMode::Characters, SheetMode::Words, SheetMode::Lines}) {
+        for (const SheetPaper paper : {SheetPaper::A4, SheetPaper::Letter}) {
+            for (const bool landscape : {false, true}) {
+                SCOPED_TRACE(SheetModeName(mode).toStdString() + " " + SheetPaperName(paper).toStdString() +
+                             (landscape ? " landscape" : ""));
+                SheetOptions options;
+                options.mode = mode;
+                options.paper = paper;
+                options.landscape = landscape;
+                options.pinyin = true;
+                options.strokeNames = true;
+                options.writingLines = 2;
+                const SheetLayout layout = LayOutSheet(data.Source(text), text, options);
+                ExpectSoundPages(layout);
+                SaveSheetFile(SheetPdf(layout, data.pictures), Q(pdf));
+                int shown = 0;
+                for (const SheetPage& page : layout.pages) {
+                    for (const SheetBlock& block : page.blocks) {
+                        for (const SheetSquare& square : block.squares) shown += square.reading.isEmpty() ? 0 : 1;
+                    }
+                }
+                EXPECT_EQ(ExpectWordsInTheirSquares(layout, pdf), shown);
+                QString said;
+                ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(pdf), QStringLiteral("-")}, &said), 0);
+                for (const QString& reading : {QStringLiteral("chuáng"), QStringLiteral("dì"), QStringLiteral("shuāng")}) {
+                    EXPECT_TRUE(said.contains(reading)) << reading.toStdString();
+                }
+                if (mode != SheetMode::Characters) continue;
+
+                // 山: its steps named, then its model and copies, the rest of their row and two empty rows.
+                const SheetBlock& shan = layout.pages.at(0).blocks.at(0);
+                const auto perLine = static_cast<std::size_t>(layout.squaresPerLine);
+                ASSERT_EQ(shan.squares.size(), 3 * perLine);
+                for (std::size_t i = 4; i < shan.squares.size(); ++i) EXPECT_EQ(shan.squares[i].kind, SquareKind::Empty);
+                ASSERT_EQ(shan.steps.size(), 3u);
+                EXPECT_EQ(shan.steps[1].name, QStringLiteral("竖折"));
+                EXPECT_EQ(SheetStrokeCountText(shan), QStringLiteral("3 画"));
+                options.steps = false;
+                const SheetLayout plain = LayOutSheet(data.Source(text), text, options);
+                EXPECT_EQ(SheetStrokeCountText(plain.pages.at(0).blocks.at(0)), QStringLiteral("共 3 画"));
+                SaveSheetFile(SheetPdf(plain, data.pictures), Q(pdf));
+                ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(pdf), QStringLiteral("-")}, &said), 0);
+                EXPECT_TRUE(said.contains(QStringLiteral("共3画"))) << said.toStdString();  // pdftotext runs them together
+                EXPECT_FALSE(said.contains(QStringLiteral("图示"))) << said.toStdString();
+            }
+        }
+    }
+}
+
 TEST(SheetPinyinTest, SetAsASchoolbookSetsIt) {
     using Tone = SheetPinyin::Tone;
     const struct Case {
@@ -955,6 +1013,82 @@ TEST(SheetLayoutTest, WordsSheetWritesTheTextInOrder) {
     EXPECT_EQ(ExpectWordsInTheirSquares(layout, dir.path() / "w.pdf"), 20 * 3);
 }
 
+TEST(SheetLayoutTest, LinesAndWordsArePackedAsASchoolbookPacksThem) {
+    // 静夜思 at the defaults, on every paper both ways round, with and
+    // without its pinyin: a unit's copies follow its model on the row where
+    // they fit whole, a row is filled before the next starts, no copy is cut,
+    // and the poem as lines fits one A4 page upright with its title.
+    const ShippedData data;
+    const struct Case {
+        SheetMode mode;
+        SheetPaper paper;
+        bool landscape;
+        bool pinyin;
+        std::size_t pages;
+    } cases[] = {
+        {SheetMode::Lines, SheetPaper::A4, false, true, 1},     {SheetMode::Lines, SheetPaper::A4, false, false, 1},
+        {SheetMode::Lines, SheetPaper::A4, true, true, 2},      {SheetMode::Lines, SheetPaper::A4, true, false, 1},
+        {SheetMode::Lines, SheetPaper::Letter, false, true, 1}, {SheetMode::Lines, SheetPaper::Letter, false, false, 1},
+        {SheetMode::Lines, SheetPaper::Letter, true, true, 2},  {SheetMode::Lines, SheetPaper::Letter, true, false, 1},
+        {SheetMode::Words, SheetPaper::A4, false, true, 2},     {SheetMode::Words, SheetPaper::A4, false, false, 2},
+        {SheetMode::Words, SheetPaper::A4, true, true, 3},      {SheetMode::Words, SheetPaper::A4, true, false, 2},
+        {SheetMode::Words, SheetPaper::Letter, false, true, 2}, {SheetMode::Words, SheetPaper::Letter, false, false, 2},
+        {SheetMode::Words, SheetPaper::Letter, true, true, 3},  {SheetMode::Words, SheetPaper::Letter, true, false, 2},
+    };
+    for (const Case& c : cases) {
+        SheetOptions options;
+        options.mode = c.mode;
+        options.paper = c.paper;
+        options.landscape = c.landscape;
+        options.pinyin = c.pinyin;
+        const std::string what = SheetModeName(c.mode).toStdString() + " " + SheetPaperName(c.paper).toStdString() +
+                                 (c.landscape ? " landscape" : "") + (c.pinyin ? " pinyin" : "");
+        SCOPED_TRACE(what);
+        const SheetLayout layout = LayOutSheet(data.Source(kQuietNight), kQuietNight, options);
+        ExpectSoundPages(layout);
+        EXPECT_EQ(layout.title, kQuietNight);
+        const auto perLine = static_cast<std::size_t>(layout.squaresPerLine);
+        QString written;
+        for (const SheetPage& page : layout.pages) {
+            for (const SheetBlock& block : page.blocks) {
+                written += block.rowText;
+                std::vector<const SheetSquare*> model;
+                for (const SheetSquare& square : block.squares) {
+                    if (square.kind == SquareKind::Model) model.push_back(&square);
+                }
+                const std::size_t length = model.size();
+                ASSERT_GT(length, 0u);
+                // The copies, each whole on one row, in the order of the model.
+                std::size_t units = 0;
+                for (std::size_t i = 0; i < block.squares.size();) {
+                    if (block.squares[i].kind == SquareKind::Empty) {
+                        ++i;
+                        continue;
+                    }
+                    EXPECT_LE(i % perLine + length, perLine) << "a copy cut at square " << i;
+                    for (std::size_t k = 0; k < length && i < block.squares.size(); ++k, ++i) {
+                        EXPECT_EQ(block.squares[i].character, model[k]->character);
+                        EXPECT_EQ(block.squares[i].mark, model[k]->mark);
+                        EXPECT_EQ(block.squares[i].reading, model[k]->reading);
+                    }
+                    ++units;
+                }
+                EXPECT_EQ(units, 1u + static_cast<std::size_t>(options.copies));
+                // No row but the last leaves room for a copy it sent to the next.
+                for (std::size_t row = 0; row + perLine < block.squares.size(); row += perLine) {
+                    std::size_t room = 0;
+                    while (room < perLine && block.squares[row + perLine - 1 - room].kind == SquareKind::Empty) ++room;
+                    EXPECT_LT(room, length) << "row " << row / perLine;
+                }
+            }
+        }
+        // Every character in order; the marks of a poem line in its last character's square.
+        EXPECT_EQ(written, c.mode == SheetMode::Lines ? kQuietNight
+                                                      : QString(kQuietNight).remove(QRegularExpression(QStringLiteral("[，。]"))));
+        EXPECT_EQ(layout.pages.size(), c.pages);
+    }
+}
+
 TEST(SheetLayoutTest, PagesAreFilledBeforeTheNextStarts) {
     // No page but the last leaves room for the block that starts the next
     // one, on every paper, both ways round, with and without everything on.
@@ -962,7 +1096,7 @@ TEST(SheetLayoutTest, PagesAreFilledBeforeTheNextStarts) {
     for (const SheetPaper paper : {SheetPaper::A4, SheetPaper::Letter}) {
         for (const bool landscape : {false, true}) {
             for (const bool everything : {false, true}) {
-                for (const SheetMode mode : {SheetMode::Characters, SheetMode::Lines}) {
+                for (const SheetMode mode : {SheetMode::Characters, SheetMode::Words, SheetMode::Lines}) {
                     SheetOptions options;
                     options.paper = paper;
                     options.landscape = landscape;
@@ -971,7 +1105,7 @@ TEST(SheetLayoutTest, PagesAreFilledBeforeTheNextStarts) {
                     options.merge = false;
                     const std::string what = SheetPaperName(paper).toStdString() + (landscape ? " landscape" : "") +
                                              (everything ? " with everything" : "") +
-                                             (mode == SheetMode::Lines ? " lines" : "");
+                                             " " + SheetModeName(mode).toStdString();
                     const SheetLayout layout = LayOutSheet(data.Source(kQuietNight), kQuietNight, options);
                     ExpectSoundPages(layout);
                     const double bottom = layout.pageSize.height() - g::kMarginBottom - g::kFooterHeight - g::kFooterGap;
@@ -979,11 +1113,12 @@ TEST(SheetLayoutTest, PagesAreFilledBeforeTheNextStarts) {
                     for (const SheetPage& page : layout.pages) {
                         for (const SheetBlock& block : page.blocks) tallest = std::max(tallest, block.rect.height());
                     }
+                    const double gap = mode == SheetMode::Characters ? g::kBlockGap : g::kUnitGap;
                     for (std::size_t p = 0; p + 1 < layout.pages.size(); ++p) {
                         const double blank = bottom - layout.pages[p].blocks.back().rect.bottom();
-                        EXPECT_LT(blank, layout.pages[p + 1].blocks.front().rect.height() + g::kBlockGap)
+                        EXPECT_LT(blank, layout.pages[p + 1].blocks.front().rect.height() + gap)
                             << what << ", page " << p + 1;
-                        EXPECT_LE(blank, tallest + g::kBlockGap) << what << ", page " << p + 1;
+                        EXPECT_LE(blank, tallest + gap) << what << ", page " << p + 1;
                     }
                     // As many squares a line as the width holds.
                     const double width = layout.pageSize.width() - 2 * g::kMarginX;
