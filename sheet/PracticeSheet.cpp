@@ -424,41 +424,6 @@ QFont SheetFont(double points) {
 
 }  // namespace
 
-SheetPinyin SchoolbookPinyin(const QString& reading) {
-    SheetPinyin pinyin;
-    const QString parts = reading.normalized(QString::NormalizationForm_D);
-    QString letters;
-    for (const QChar c : parts) {
-        int tone = 0;
-        switch (c.unicode()) {
-            case 0x0304: tone = 1; break;
-            case 0x0301: tone = 2; break;
-            case 0x030C: tone = 3; break;
-            case 0x0300: tone = 4; break;
-            case 0x0308:  // the dots of ü stay with their letter
-                if (!letters.isEmpty() && letters.back() == QLatin1Char('u')) {
-                    letters.back() = QChar(u'ü');
-                    continue;
-                }
-                break;
-            default: break;
-        }
-        if (tone > 0 && !letters.isEmpty()) {
-            if (letters.back() == QLatin1Char('i')) letters.back() = QChar(u'ı');
-            pinyin.tones.push_back({letters.size() - 1, tone});
-            continue;
-        }
-        if (c == QLatin1Char('a')) letters += QChar(u'ɑ');
-        else if (c == QLatin1Char('g')) letters += QChar(u'ɡ');
-        else letters += c;
-    }
-    // Other marks (the hat of ê) go back on their letters, which moves the
-    // tones' places; such readings carry no tone apart from it.
-    pinyin.letters = letters.normalized(QString::NormalizationForm_C);
-    if (pinyin.letters.size() != letters.size()) pinyin.tones.clear();
-    return pinyin;
-}
-
 // Answers are kept: pages repeat characters, and pages are drawn on any thread.
 QString SheetModelFamily(const QString& character) {
     static QMutex mutex;
@@ -515,15 +480,6 @@ QColor GridColor(SheetColor color) {
     return {0xD0, 0x45, 0x3A};  // the red of practice paper
 }
 
-// A Latin font with the single-storey ɑ and ɡ and the ü of pinyin, sized in
-// device pixels (so that its outlines and its metrics agree on any device).
-QFont PinyinFont(double pixels) {
-    QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"), QStringLiteral("Segoe UI"),
-                      QStringLiteral("Arial")});
-    font.setPixelSize(std::max(1, static_cast<int>(pixels)));
-    return font;
-}
 const QColor kInkColor(0x10, 0x10, 0x10);
 const QColor kEarlierStrokeColor(0xA8, 0xA8, 0xA8);
 const QColor kCaptionColor(0x30, 0x30, 0x30);
@@ -604,76 +560,20 @@ public:
         }
     }
 
-    // The pinyin's type, in device pixels, for the readings of these squares
-    // (their 四线三格 all of a size): x-height in the middle space, smaller
-    // where the longest syllable would be wider than its square, one size
-    // for them all. 0 without readings.
+    // The pinyin's type for the readings of these squares (their 四线三格 all of a size).
     double PinyinPixels(const std::vector<SheetSquare>& squares) const {
-        const auto first = std::find_if(squares.begin(), squares.end(),
-                                        [](const SheetSquare& s) { return !s.reading.isEmpty() && !s.pinyin.isEmpty(); });
-        if (first == squares.end()) return 0;
-        const QRectF r = Map(first->pinyin);
-        QFont font = PinyinFont(1000);
-        const double xHeight = QFontMetricsF(font).xHeight();
-        if (xHeight <= 0) return 0;
-        double pixels = 1000 * (r.height() / 3) / xHeight;
-        const double room = r.width() * 0.86;  // clear of the next square's reading
-        for (auto s = first; s != squares.end(); ++s) {
-            if (s->reading.isEmpty()) continue;
-            const double width = QFontMetricsF(PinyinFont(pixels)).horizontalAdvance(SchoolbookPinyin(s->reading).letters);
-            if (width > room) pixels *= room / width;
+        QStringList readings;
+        QSizeF band;
+        for (const SheetSquare& square : squares) {
+            if (square.reading.isEmpty() || square.pinyin.isEmpty()) continue;
+            readings << square.reading;
+            band = Map(square.pinyin).size();
         }
-        return std::max(1.0, std::floor(pixels));
+        return readings.isEmpty() ? 0 : sheetparts::PinyinPixels(band, readings);
     }
 
-    // The reading in the 四线三格 as a schoolbook sets it: ascenders in the
-    // top space, descenders in the bottom one, single-storey ɑ and ɡ, the
-    // tone drawn over its vowel. What is seen is drawn as outlines; the
-    // reading itself goes under it as invisible text of the same size and
-    // centre, so that the document's text says chuáng where the page shows it.
     void Pinyin(const QRectF& band, const QString& reading, const QColor& ink, double pixels) {
-        if (reading.isEmpty() || pixels <= 0) return;
-        const QRectF r = Map(band);
-        const double space = r.height() / 3;
-        const SheetPinyin pinyin = SchoolbookPinyin(reading);
-        const QFont font = PinyinFont(pixels);
-        const QFontMetricsF metrics(font);
-        const double width = metrics.horizontalAdvance(pinyin.letters);
-        const double baseline = r.top() + 2 * space;
-        const double left = r.center().x() - width / 2;
-        QPainterPath letters;
-        letters.addText(QPointF(left, baseline), font, pinyin.letters);
-        p_.fillPath(letters, ink);
-
-        const QString text = reading.normalized(QString::NormalizationForm_C);
-        p_.setFont(font);
-        p_.setPen(QColor(0, 0, 0, 0));
-        p_.drawText(QPointF(r.center().x() - metrics.horizontalAdvance(text) / 2, baseline), text);
-
-        // The tone marks: in the top space, over the middle of their vowel
-        // and clear of its top (the dots of ü).
-        const double top = r.top() + 0.1 * space, xTop = baseline - metrics.xHeight();
-        const double markWidth = 0.5 * metrics.horizontalAdvance(QLatin1Char('o'));
-        p_.setPen(QPen(ink, 0.15 * metrics.xHeight(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p_.setBrush(Qt::NoBrush);
-        for (const SheetPinyin::Tone& tone : pinyin.tones) {
-            const QString letter = pinyin.letters.mid(tone.at, 1);
-            const double x = left + metrics.horizontalAdvance(pinyin.letters.left(tone.at)) +
-                             metrics.horizontalAdvance(letter) / 2;
-            const double letterTop = std::min(xTop, baseline + metrics.tightBoundingRect(letter).top());
-            const double bottom = letterTop - 0.12 * space;
-            const double markHeight = std::max(0.0, std::min(0.4 * (xTop - top), bottom - top));
-            const double y = bottom - markHeight / 2;
-            const double w = markWidth / 2, h = markHeight / 2;
-            QPainterPath mark;
-            switch (tone.tone) {
-                case 1: mark.moveTo(x - w, y); mark.lineTo(x + w, y); break;
-                case 2: mark.moveTo(x - 0.6 * w, y + h); mark.lineTo(x + 0.6 * w, y - h); break;
-                case 3: mark.moveTo(x - w, y - h); mark.lineTo(x, y + h); mark.lineTo(x + w, y - h); break;
-                default: mark.moveTo(x - 0.6 * w, y - h); mark.lineTo(x + 0.6 * w, y + h); break;
-            }
-            p_.drawPath(mark);
-        }
+        PaintPinyin(p_, Map(band), reading, ink, pixels);
     }
 
     // A step's stroke name under its square, in type a child reads (the
