@@ -1276,7 +1276,7 @@ TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
     EXPECT_EQ(suggestions[0], DefaultSheetPath());
     EXPECT_TRUE(DefaultSheetPath().endsWith(QStringLiteral("/字帖.pdf")));
     EXPECT_EQ(ReadAll(dir.path() / u8"第一课.pdf").substr(0, 5), "%PDF-");
-    EXPECT_EQ(said, QStringList{QStringLiteral("字帖已保存：%1（共 1 页）").arg(QDir::toNativeSeparators(answer))});
+    EXPECT_EQ(said, QStringList{QStringLiteral("字帖已保存：第一课.pdf（共 1 页），在 %1").arg(QDir::toNativeSeparators(Q(dir.path())))});
     if (HaveTool("pdftotext")) {
         QString text;
         ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / u8"第一课.pdf"), QStringLiteral("-")}, &text), 0);
@@ -1664,7 +1664,8 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
     const fs::path written = dir.path() / u8"第一课.pdf";  // the dialog adds the suffix
     ASSERT_TRUE(fs::exists(written));
     // The status line names the file written, and no box is in the way.
-    EXPECT_EQ(form->StatusText(), QStringLiteral("字帖已保存：%1（共 1 页）").arg(QDir::toNativeSeparators(Q(written))));
+    EXPECT_EQ(form->StatusText(),
+              QStringLiteral("字帖已保存：第一课.pdf（共 1 页），在 %1").arg(QDir::toNativeSeparators(Q(dir.path()))));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(ReadAll(written).substr(0, 5), "%PDF-");
     if (HaveTool("pdftotext")) {

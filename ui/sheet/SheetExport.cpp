@@ -265,9 +265,12 @@ void SheetExportButton::WriteEnded() {
     try {
         if (state->error) std::rethrow_exception(state->error);
         written = state->whole && !state->cancel;
-        said = written ? QStringLiteral("字帖已保存：%1（共 %2 页）")
-                             .arg(QDir::toNativeSeparators(QFileInfo(writing_).absoluteFilePath()))
+        // The file's name first: a long folder may run past the status line's end.
+        const QFileInfo file(writing_);
+        said = written ? QStringLiteral("字帖已保存：%1（共 %2 页），在 %3")
+                             .arg(file.fileName())
                              .arg(state->total.load())
+                             .arg(QDir::toNativeSeparators(file.absolutePath()))
                        : QStringLiteral("字帖未保存：已取消");
     } catch (const std::exception& e) {
         const QString why = QString::fromUtf8(e.what());
