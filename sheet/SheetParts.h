@@ -31,8 +31,9 @@ double PinyinPixels(const QSizeF& band, const QStringList& readings);
 // The reading in the 四线三格 band (device units) as a schoolbook sets it:
 // ascenders in the top space, descenders in the bottom one, single-storey ɑ
 // and ɡ, the tone drawn over its vowel. What is seen is drawn as outlines;
-// the reading itself goes under it as invisible text of the same size and
-// centre, so that the document's text says chuáng where the page shows it.
+// the reading itself goes under it (on a PDF) as invisible text of the same
+// size and centre, so that the document's text says chuáng where the page
+// shows it.
 void PaintPinyin(QPainter& painter, const QRectF& band, const QString& reading, const QColor& ink, double pixels);
 
 }  // namespace sheetparts

@@ -1,6 +1,7 @@
 // Practice sheets: the reading in a 四线三格, set as a schoolbook sets it.
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -86,10 +87,14 @@ void PaintPinyin(QPainter& painter, const QRectF& r, const QString& reading, con
     letters.addText(QPointF(left, baseline), font, pinyin.letters);
     painter.fillPath(letters, ink);
 
-    const QString text = reading.normalized(QString::NormalizationForm_C);
-    painter.setFont(font);
-    painter.setPen(QColor(0, 0, 0, 0));
-    painter.drawText(QPointF(r.center().x() - metrics.horizontalAdvance(text) / 2, baseline), text);
+    // A document's text only: a printer or a screen has no use for it, and
+    // some may not honour the transparent pen.
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf) {
+        const QString text = reading.normalized(QString::NormalizationForm_C);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 0, 0));
+        painter.drawText(QPointF(r.center().x() - metrics.horizontalAdvance(text) / 2, baseline), text);
+    }
 
     // The tone marks: in the top space, over the middle of their vowel
     // and clear of its top (the dots of ü).
