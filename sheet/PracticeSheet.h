@@ -2,12 +2,12 @@
 // Practice sheets (字帖). One kind has a block for every row of a query: the
 // character's strokes step by step on a line of their own, then a line of
 // practice squares (田字格, 米字格, 方格 or 回宫格) with the model character and
-// grey copies to trace, then a line of empty squares to write in. The other
+// grey copies to trace, then rows of empty squares to write in. The other
 // kind (词语 / 句子) writes the text in order, a word or a line at a time:
-// the model, its copies and empty squares. Over each square a 四线三格 may
-// carry the reading. The layout is plain data in points on A4 or Letter
-// pages; the painter draws it on any paged device: a PDF (QPdfWriter) or a
-// printer.
+// the model and its copies packed in rows, the rest of the last row empty.
+// Over each square a 四线三格 may carry the reading. The layout (SheetLayout.cpp)
+// is plain data in points on A4 or Letter pages; the painter draws it on any
+// paged device: a PDF (QPdfWriter) or a printer.
 
 #include <QByteArray>
 #include <QMap>
