@@ -93,6 +93,13 @@ class Output {
 public:
     void Write(std::string_view bytes) {
         buffer_.append(bytes);
+        FlushIfFull();
+    }
+
+    // The bytes gathered so far, for a writer that appends to them itself
+    // and then calls FlushIfFull.
+    std::string& Gathered() noexcept { return buffer_; }
+    void FlushIfFull() {
         if (buffer_.size() >= kPieceBytes) Flush();
     }
 
@@ -244,7 +251,7 @@ std::size_t CountSpelledReplacements(std::string_view bytes) {
 class RowPrinter {
 public:
     RowPrinter(const stroke::StrokeTable& table, Output& out, const JsonSources* json)
-        : table_(table), out_(out), json_(json) {}
+        : table_(table), rows_(table), out_(out), json_(json) {}
 
     void Print(std::u16string_view text) {
         // With --json, the reading of each character in this text: the rows
@@ -257,17 +264,25 @@ public:
             }
             readings = stroke::ReadingsInText(characters, &json_->words, &json_->facts);
         }
+        if (!json_) {
+            // The kept rows, a slice of text at a time so that the output
+            // is written as it gathers (a slice never ends inside a pair).
+            constexpr std::size_t kSlice = 1024;
+            for (std::size_t at = 0; at < text.size();) {
+                std::size_t size = std::min(kSlice, text.size() - at);
+                if (at + size < text.size() && stroke::IsHighSurrogate(text[at + size - 1])) ++size;
+                rows_.Append(text.substr(at, size), out_.Gathered());
+                out_.FlushIfFull();
+                at += size;
+            }
+            return;
+        }
         std::size_t next = 0;
         stroke::MakeStrokeRowRecords(table_, text, [&](const stroke::StrokeRow& row) {
-            if (json_) {
-                const std::size_t at = characters.find(stroke::CodePointAt(row.character), next);
-                static const std::string kNone;
-                if (at != std::u32string::npos) next = at + 1;
-                out_.Write(JsonLine(row, at != std::u32string::npos ? readings[at] : kNone, *json_));
-                return;
-            }
-            out_.Write(stroke::ToUtf8(stroke::FormatStrokeRow(row)));
-            out_.Write("\n");
+            const std::size_t at = characters.find(stroke::CodePointAt(row.character), next);
+            static const std::string kNone;
+            if (at != std::u32string::npos) next = at + 1;
+            out_.Write(JsonLine(row, at != std::u32string::npos ? readings[at] : kNone, *json_));
         });
     }
 
@@ -306,6 +321,7 @@ public:
 
 private:
     const stroke::StrokeTable& table_;
+    stroke::Utf8Rows rows_;
     Output& out_;
     const JsonSources* json_;
 };

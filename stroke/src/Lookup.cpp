@@ -3,6 +3,8 @@
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
 
+#include <stdexcept>
+
 #include "stroke/Utf.h"
 
 namespace stroke {
@@ -120,6 +122,51 @@ void MakeStrokeRowRecords(const StrokeTable& table, std::u16string_view text, co
 
 void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const RowSink& emit, const Pump& pump) {
     MakeStrokeRowRecords(table, text, [&](const StrokeRow& row) { emit(FormatStrokeRow(row)); }, pump);
+}
+
+Utf8Rows::Utf8Rows(const StrokeTable& table) : table_(&table) {}
+
+Utf8Rows::~Utf8Rows() = default;
+
+Utf8Rows::Slot Utf8Rows::Make(std::u16string_view character) {
+    // The one row maker, so that a kept row cannot differ from a made one.
+    std::string row;
+    MakeStrokeRows(*table_, character, [&](std::u16string_view text) { row += ToUtf8(text) + "\n"; });
+    if (rows_.size() + row.size() >= kUnknown) throw std::length_error("The rows kept are too large");
+    const Slot slot{static_cast<std::uint32_t>(rows_.size()), static_cast<std::uint32_t>(row.size())};
+    rows_ += row;
+    return slot;
+}
+
+void Utf8Rows::Append(std::u16string_view text, std::string& out) {
+    if (units_.empty()) units_.resize(0x10000);
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    while (p != end) {
+        const Slot* slot;
+        if (IsHighSurrogate(*p) && p + 1 != end && IsLowSurrogate(p[1])) {
+            if (pairs_.empty()) pairs_.resize(0x400);
+            auto& block = pairs_[*p - 0xD800u];
+            if (!block) block = std::make_unique<Block>();
+            Slot& kept = (*block)[p[1] - 0xDC00u];
+            if (kept.offset == kUnknown) kept = Make(std::u16string_view(p, 2));
+            slot = &kept;
+            p += 2;
+        } else {
+            Slot& kept = units_[*p];
+            if (kept.offset == kUnknown) kept = Make(std::u16string_view(p, 1));
+            slot = &kept;
+            ++p;
+        }
+        out.append(rows_.data() + slot->offset, slot->size);
+    }
+}
+
+std::size_t Utf8Rows::MemoryBytes() const {
+    std::size_t bytes = sizeof(*this) + rows_.capacity() + units_.capacity() * sizeof(Slot) +
+                        pairs_.capacity() * sizeof(pairs_[0]);
+    for (const auto& block : pairs_) bytes += block ? sizeof(Block) : 0;
+    return bytes;
 }
 
 }  // namespace stroke
