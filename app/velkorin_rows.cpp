@@ -417,11 +417,20 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args, 
     return std::nullopt;
 }
 
+// The data files, read once and kept until the process ends: the system takes
+// their memory back at exit at once, where freeing every word, picture and
+// fact one by one would take longer than a query of one character. The
+// pointer is held to the end, so a leak checker sees the set as still in use.
+stroke::DataSet& ProcessData() {
+    static stroke::DataSet* const data = new stroke::DataSet();
+    return *data;
+}
+
 // --handwriting: one line of candidates for each character of the file.
 int PrintHandwriting(const fs::path& file, Output& out) {
     std::vector<std::vector<stroke::InkStroke>> characters;
     const stroke::Recogniser* recogniser = nullptr;
-    stroke::DataSet data;
+    stroke::DataSet& data = ProcessData();
     try {
         characters = stroke::InkFile::Load(file);
         recogniser = data.Handwriting();
@@ -459,7 +468,7 @@ int Run(const std::vector<std::string>& args, Output& out) {
     }
     if (options.handwritingFile) return PrintHandwriting(*options.handwritingFile, out);
 
-    stroke::DataSet data;
+    stroke::DataSet& data = ProcessData();
     const stroke::StrokeTable& table = data.Table();
     std::optional<JsonSources> json;
     try {

@@ -2,6 +2,8 @@
 
 #include <unicode/ustring.h>
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace stroke {
@@ -31,6 +33,55 @@ std::string ToUtf8(std::u16string_view text) {
     }
     out.resize(static_cast<std::size_t>(length));
     return out;
+}
+
+bool IsUtf8(std::string_view bytes) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p != end) {
+        // Runs of ASCII eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080u) break;
+            p += 8;
+        }
+        if (p == end) break;
+        const unsigned b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        const auto left = end - p;
+        const auto continuation = [&](int k) { return (p[k] & 0xC0) == 0x80; };
+        if (b >= 0xC2 && b <= 0xDF) {
+            if (left < 2 || !continuation(1)) return false;
+            p += 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            if (left < 3 || !continuation(1) || !continuation(2)) return false;
+            if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] >= 0xA0)) return false;  // overlong, surrogate
+            p += 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            if (left < 4 || !continuation(1) || !continuation(2) || !continuation(3)) return false;
+            if ((b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] >= 0x90)) return false;  // overlong, past U+10FFFF
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppendCodePoints(std::string_view utf8, std::u32string& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = p + utf8.size();
+    while (p != end) {
+        const unsigned b = *p++;
+        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        for (int k = 0; k < extra && p != end; ++k) c = (c << 6) | (*p++ & 0x3F);
+        out.push_back(c);
+    }
 }
 
 std::size_t CompleteUtf8Prefix(std::string_view bytes) {
