@@ -13,6 +13,7 @@
 
 #include "SpecialFiles.h"
 #include "TestFolder.h"
+#include "stroke/Checksum.h"
 #include "stroke/FileBytes.h"
 #include "stroke/StrokePictures.h"
 
@@ -355,3 +356,17 @@ TEST(StrokePicturesTest, FindAgreeingWantsTheRowsStrokeCount) {
 }
 
 }  // namespace
+
+// The checksum the header carries, taken sixteen bytes at a time, is the sum
+// byte by byte: every length around the blocks and the runs between reductions,
+// of bytes that make the sums as large as they get.
+TEST(Adler32, AsTheBytesSumOneByOne) {
+    std::string bytes;
+    for (std::size_t i = 0; i < 12000; ++i) bytes += static_cast<char>(i % 7 == 0 ? 0xFF : (i * 37) & 0xFF);
+    for (const std::size_t size : {0, 1, 15, 16, 17, 31, 32, 33, 100, 5551, 5552, 5553, 5568, 11104, 11105, 12000}) {
+        const std::string part = bytes.substr(0, size);
+        EXPECT_EQ(stroke::Adler32(part), Adler32(part, 0)) << size;
+        const std::string high(size, '\xFF');
+        EXPECT_EQ(stroke::Adler32(high), Adler32(high, 0)) << size << " bytes FF";
+    }
+}
