@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "Console.h"
@@ -471,6 +473,19 @@ int Run(const std::vector<std::string>& args, Output& out) {
     stroke::DataSet& data = ProcessData();
     const stroke::StrokeTable& table = data.Table();
     std::optional<JsonSources> json;
+    // With --json the pictures, the words and the facts are read beside the
+    // table, each on a thread of its own (the data set reads each once,
+    // whichever thread asks first); their faults are reported below, in order.
+    std::vector<std::jthread> readers;
+    if (options.json) {
+        try {
+            readers.emplace_back([&data] { data.Pictures(); });
+            readers.emplace_back([&data] { data.Words(); });
+            readers.emplace_back([&data] { data.Facts(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: each is read below, one after the other.
+        }
+    }
     try {
         if (!options.tableFile && !TableExists(data)) {
             Report(TableNotFound(data));
