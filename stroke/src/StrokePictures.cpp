@@ -261,8 +261,8 @@ private:
     bool Coordinate(int& value) {
         std::uint32_t zigzag = 0;
         if (!Varint(zigzag)) return false;
-        value += (zigzag & 1) ? -static_cast<int>(zigzag >> 1) - 1 : static_cast<int>(zigzag >> 1);
-        return value >= kMinCoordinate && value <= kMaxCoordinate;
+        value += static_cast<int>((zigzag >> 1) ^ (0u - (zigzag & 1)));  // -(n + 1) for the odd 2n + 1
+        return static_cast<unsigned>(value - kMinCoordinate) <= static_cast<unsigned>(kMaxCoordinate - kMinCoordinate);
     }
 
     bool Points(std::uint32_t count) {
@@ -279,10 +279,20 @@ private:
         int x = 0, y = 0;
         for (std::uint32_t i = 0; i < count; ++i) {
             const unsigned kind = *p_++;
-            static constexpr int kPoints[] = {1, 1, 2, 3, 0};
             if (kind > 4 || (i == 0 && kind != 0)) return false;
-            for (int k = 0; k < kPoints[kind]; ++k) {
-                if (!Coordinate(x) || !Coordinate(y)) return false;
+            switch (kind) {  // its points: 1, 1, 2, 3, 0
+                case 3:
+                    if (!Coordinate(x) || !Coordinate(y)) return false;
+                    [[fallthrough]];
+                case 2:
+                    if (!Coordinate(x) || !Coordinate(y)) return false;
+                    [[fallthrough]];
+                case 0:
+                case 1:
+                    if (!Coordinate(x) || !Coordinate(y)) return false;
+                    break;
+                default:
+                    break;
             }
         }
         return true;
