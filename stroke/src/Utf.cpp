@@ -2,6 +2,7 @@
 
 #include <unicode/ustring.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -38,31 +39,32 @@ std::string ToUtf8(std::u16string_view text) {
 bool IsUtf8(std::string_view bytes) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
+    const auto continuation = [](unsigned b) { return (b & 0xC0) == 0x80; };
     while (p != end) {
-        // Runs of ASCII eight bytes at a time.
-        while (end - p >= 8) {
+        // ASCII eight bytes at a time, up to the first byte that is not.
+        if (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080u) break;
-            p += 8;
+            const std::uint64_t high = word & 0x8080808080808080u;
+            if (high == 0) {
+                p += 8;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) p += std::countr_zero(high) / 8;
         }
-        if (p == end) break;
         const unsigned b = *p;
+        const auto left = end - p;
         if (b < 0x80) {
             ++p;
-            continue;
-        }
-        const auto left = end - p;
-        const auto continuation = [&](int k) { return (p[k] & 0xC0) == 0x80; };
-        if (b >= 0xC2 && b <= 0xDF) {
-            if (left < 2 || !continuation(1)) return false;
-            p += 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            if (left < 3 || !continuation(1) || !continuation(2)) return false;
+        } else if (b >= 0xE0 && b <= 0xEF) {  // most Chinese characters
+            if (left < 3 || !continuation(p[1]) || !continuation(p[2])) return false;
             if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] >= 0xA0)) return false;  // overlong, surrogate
             p += 3;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            if (left < 2 || !continuation(p[1])) return false;
+            p += 2;
         } else if (b >= 0xF0 && b <= 0xF4) {
-            if (left < 4 || !continuation(1) || !continuation(2) || !continuation(3)) return false;
+            if (left < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3])) return false;
             if ((b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] >= 0x90)) return false;  // overlong, past U+10FFFF
             p += 4;
         } else {
