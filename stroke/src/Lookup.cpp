@@ -3,7 +3,7 @@
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
 
-#include <stdexcept>
+#include <algorithm>
 
 #include "stroke/Utf.h"
 
@@ -124,17 +124,17 @@ void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const Ro
     MakeStrokeRowRecords(table, text, [&](const StrokeRow& row) { emit(FormatStrokeRow(row)); }, pump);
 }
 
-Utf8Rows::Utf8Rows(const StrokeTable& table) : table_(&table) {}
+Utf8Rows::Utf8Rows(const StrokeTable& table, std::size_t keptBytes) : table_(&table), keptBytes_(keptBytes) {}
 
 Utf8Rows::~Utf8Rows() = default;
 
 Utf8Rows::Slot Utf8Rows::Make(std::u16string_view character) {
     // The one row maker, so that a kept row cannot differ from a made one.
-    std::string row;
-    MakeStrokeRows(*table_, character, [&](std::u16string_view text) { row += ToUtf8(text) + "\n"; });
-    if (rows_.size() + row.size() >= kUnknown) throw std::length_error("The rows kept are too large");
-    const Slot slot{static_cast<std::uint32_t>(rows_.size()), static_cast<std::uint32_t>(row.size())};
-    rows_ += row;
+    made_.clear();
+    MakeStrokeRows(*table_, character, [&](std::u16string_view text) { made_ += ToUtf8(text) + "\n"; });
+    if (rows_.size() + made_.size() > std::min<std::size_t>(keptBytes_, kUnknown - 1)) return Slot{};
+    const Slot slot{static_cast<std::uint32_t>(rows_.size()), static_cast<std::uint32_t>(made_.size())};
+    rows_ += made_;
     return slot;
 }
 
@@ -143,22 +143,23 @@ void Utf8Rows::Append(std::u16string_view text, std::string& out) {
     const char16_t* p = text.data();
     const char16_t* const end = p + text.size();
     while (p != end) {
-        const Slot* slot;
+        Slot* kept;
+        std::size_t length = 1;
         if (IsHighSurrogate(*p) && p + 1 != end && IsLowSurrogate(p[1])) {
             if (pairs_.empty()) pairs_.resize(0x400);
             auto& block = pairs_[*p - 0xD800u];
             if (!block) block = std::make_unique<Block>();
-            Slot& kept = (*block)[p[1] - 0xDC00u];
-            if (kept.offset == kUnknown) kept = Make(std::u16string_view(p, 2));
-            slot = &kept;
-            p += 2;
+            kept = &(*block)[p[1] - 0xDC00u];
+            length = 2;
         } else {
-            Slot& kept = units_[*p];
-            if (kept.offset == kUnknown) kept = Make(std::u16string_view(p, 1));
-            slot = &kept;
-            ++p;
+            kept = &units_[*p];
         }
-        out.append(rows_.data() + slot->offset, slot->size);
+        if (kept->offset == kUnknown) {
+            *kept = Make(std::u16string_view(p, length));
+            if (kept->offset == kUnknown) out += made_;  // no room to keep it
+        }
+        if (kept->offset != kUnknown) out.append(rows_.data() + kept->offset, kept->size);
+        p += length;
     }
 }
 

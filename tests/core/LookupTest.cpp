@@ -246,7 +246,8 @@ TEST_F(Lookup, RowsAreHandedOverOneByOneAfterThePump) {
 }  // namespace
 
 // The kept UTF-8 rows are the made rows converted, however the text comes:
-// at once, a second time (from what was kept) and cut into pieces.
+// at once, a second time (from what was kept) and cut into pieces, with room
+// to keep every row, a few or none.
 TEST(Utf8Rows, SameBytesAsTheRowsConverted) {
     const std::u16string highHalf(1, char16_t(0xD840)), lowHalf(1, char16_t(0xDC87));
     const std::u16string tables[] = {kTable, u"1 A", u"<--1-->\n12 3\n<--/1-->\n12345 1", u"2512 中\n中中",
@@ -263,23 +264,26 @@ TEST(Utf8Rows, SameBytesAsTheRowsConverted) {
         return out;
     };
     for (const auto& lines : tables) {
-        StrokeTable table;
-        table.LoadText(lines);
-        Utf8Rows rows(table);
-        for (const auto& text : texts) {
-            const std::string expected = converted(table, text);
-            for (int pass = 0; pass < 2; ++pass) {
-                std::string out = "before ";
-                rows.Append(text, out);
-                EXPECT_EQ(out, "before " + expected) << ToUtf8(lines) << " / " << ToUtf8(text) << " pass " << pass;
+        for (const std::size_t room : {Utf8Rows::kKeptBytes, std::size_t{0}, std::size_t{80}}) {
+            StrokeTable table;
+            table.LoadText(lines);
+            Utf8Rows rows(table, room);
+            for (const auto& text : texts) {
+                const std::string expected = converted(table, text);
+                for (int pass = 0; pass < 2; ++pass) {
+                    std::string out = "before ";
+                    rows.Append(text, out);
+                    EXPECT_EQ(out, "before " + expected) << ToUtf8(lines) << " / " << ToUtf8(text) << " pass " << pass;
+                }
+                // Cut after every code unit: a pair cut in two is two lone halves.
+                std::string pieces, piecesExpected;
+                for (std::size_t at = 0; at < text.size(); ++at) {
+                    rows.Append(std::u16string_view(text).substr(at, 1), pieces);
+                    piecesExpected += converted(table, std::u16string_view(text).substr(at, 1));
+                }
+                EXPECT_EQ(pieces, piecesExpected) << ToUtf8(lines) << " / " << ToUtf8(text) << " in pieces";
             }
-            // Cut after every code unit: a pair cut in two is two lone halves.
-            std::string pieces, piecesExpected;
-            for (std::size_t at = 0; at < text.size(); ++at) {
-                rows.Append(std::u16string_view(text).substr(at, 1), pieces);
-                piecesExpected += converted(table, std::u16string_view(text).substr(at, 1));
-            }
-            EXPECT_EQ(pieces, piecesExpected) << ToUtf8(lines) << " / " << ToUtf8(text) << " in pieces";
+            EXPECT_LE(rows.MemoryBytes(), 0x10000 * 8 + 0x400 * 8 + 0x400 * 8 * 8 + room + 4096) << "room " << room;
         }
     }
 }

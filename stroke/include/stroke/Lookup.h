@@ -89,11 +89,15 @@ void MakeStrokeRowRecords(const StrokeTable& table, std::u16string_view text, co
 // gives. A character's row is made the first time the character is met and
 // kept, so that every later row of it is one look-up and one copy: no
 // conversion and no allocation a row. Memory grows with the distinct
-// characters met, never with the text. The table must outlive it and stay
-// as it is; not for use from several threads at once.
+// characters met, never with the text, and the rows kept take at most
+// keptBytes: the rows of characters first met after that are made each
+// time. The table must outlive it and stay as it is; not for use from
+// several threads at once.
 class Utf8Rows {
 public:
-    explicit Utf8Rows(const StrokeTable& table);
+    static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
+
+    explicit Utf8Rows(const StrokeTable& table, std::size_t keptBytes = kKeptBytes);
     ~Utf8Rows();
     Utf8Rows(const Utf8Rows&) = delete;
     Utf8Rows& operator=(const Utf8Rows&) = delete;
@@ -114,9 +118,12 @@ private:
     static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
     using Block = std::array<Slot, 0x400>;
 
+    // The character's row, kept when there is room (else in made_).
     Slot Make(std::u16string_view character);
 
     const StrokeTable* table_;
+    std::size_t keptBytes_;
+    std::string made_;               // the last row made and not kept
     std::string rows_;               // every row made, back to back
     std::vector<Slot> units_;        // by code unit: characters of one unit
     // By high surrogate (less D800), a block by low surrogate (less DC00);
