@@ -118,10 +118,10 @@ void BM_SheetExportGaps(benchmark::State& state) {
     QWidget window;
     SheetExportHooks hooks;
     hooks.source = [&] { return SheetSource{text, &Shipped().table, &Shipped().pictures, nullptr}; };
-    hooks.askOptions = [&](QWidget*, const SheetSource&) {
-        return std::optional<SheetRequest>(SheetRequest{SheetRequest::Action::Pdf, text, {}});
+    hooks.askOptions = [&](QWidget*, const SheetSource&, auto answer) {
+        answer(SheetRequest{SheetRequest::Action::Pdf, text, {}});
     };
-    hooks.askFileName = [&](QWidget*, const QString&) { return path; };
+    hooks.askFileName = [&](QWidget*, const QString&, auto answer) { answer(path); };
     SheetExportButton* button = MakeSheetExportButton(&window, hooks);
     window.show();
     // The window has drawn its Chinese texts (and so loaded its fonts) before anyone exports.

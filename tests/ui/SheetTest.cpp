@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
@@ -1231,19 +1232,19 @@ protected:
     SheetButtonTest() {
         SheetExportHooks hooks;
         hooks.source = [this] { return source; };
-        hooks.askOptions = [this](QWidget*, const SheetSource& shown) {
+        hooks.askOptions = [this](QWidget*, const SheetSource& shown, auto said) {
             shownQueries << shown.query;
-            return request;
+            said(request);
         };
-        hooks.askFileName = [this](QWidget*, const QString& suggested) {
+        hooks.askFileName = [this](QWidget*, const QString& suggested, auto said) {
             suggestions << suggested;
-            return answer;
+            said(answer);
         };
         hooks.reportError = [this](const QString& message) { errors << message; };
-        hooks.askPrinter = [this](QWidget*, QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(Q(dir.path() / "printed.pdf"));
-            return true;
+        hooks.askPrinter = [this](QWidget*, const std::shared_ptr<QPrinter>& printer, auto said) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(Q(dir.path() / "printed.pdf"));
+            said(true);
         };
         button = MakeSheetExportButton(&parent, std::move(hooks));
         QObject::connect(button, &SheetExportButton::ExportSaid, [this](const QString& message) { said << message; });
@@ -1334,6 +1335,7 @@ TEST_F(SheetButtonTest, PrintsAndPreviewsTheSameLayout) {
     request->action = SheetRequest::Action::Print;
     request->options.landscape = true;
     button->click();
+    EXPECT_TRUE(button->Exporting());  // printed on a thread of its own: the click is back at once
     FinishExport(button);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     const fs::path printed = dir.path() / "printed.pdf";
@@ -1650,7 +1652,9 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             suggested = dialog->selectedFiles().value(0);
-            dialog->selectFile(Q(file));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(Q(file));  // as typed: the box has the focus
             static_cast<QDialog*>(dialog)->accept();  // as the 保存 button does
         });
         options->pdfButton->click();
@@ -1712,6 +1716,7 @@ TEST_F(SheetWindowTest, SettingsFifoDoesNotFreezeTheWindow) {
     QElapsedTimer clock;
     clock.start();
     form->Button_Sheet->click();
+    FinishExport(form->Button_Sheet);
     qInstallMessageHandler(previous);
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(copies, SheetOptions{}.copies);
@@ -1751,7 +1756,8 @@ TEST_F(SheetWindowTest, SaveDialogWritesNoSettings) {
             if (accept) dialog->selectFile(Q(dir.path() / "x.pdf"));
             accept ? static_cast<QDialog*>(dialog)->accept() : dialog->reject();
         });
-        AskSheetFileName(form.get(), Q(dir.path() / u8"字帖.pdf"));
+        const QPointer<QFileDialog> asked = AskSheetFileName(form.get(), Q(dir.path() / u8"字帖.pdf"), [](const QString&) {});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return asked.isNull(); }, 60'000));  // gone, and its settings with it
     }
     const QFileInfo after(conf);
     EXPECT_EQ(after.exists(), before.exists()) << conf.toStdString();
@@ -1923,9 +1929,14 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
     const stroke::StrokePictures pictures = ZhongGuoPictures();
     const SheetSource source{QStringLiteral("中国中"), &table, &pictures};
     TempDir dir;
-    stroke::SettingsFile settings(dir.path() / "settings.ini");
+    const auto settings = std::make_shared<stroke::SettingsFile>(dir.path() / "settings.ini");
 
     std::optional<SheetRequest> request;
+    bool answered = false;
+    const auto answer = [&](std::optional<SheetRequest> chosen) {
+        request = std::move(chosen);
+        answered = true;
+    };
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<SheetOptionsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -1962,7 +1973,8 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
         EXPECT_TRUE(dialog->Summary().startsWith(QStringLiteral("4 个字，共 "))) << dialog->Summary().toStdString();
         dialog->printButton->click();
     });
-    request = AskSheetOptions(nullptr, source, settings);
+    AskSheetOptions(nullptr, source, settings, answer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 60'000));
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->action, SheetRequest::Action::Print);
     EXPECT_EQ(request->text, QStringLiteral("中国中国"));
@@ -1973,13 +1985,16 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
     EXPECT_EQ(request->options.gridColor, SheetColor::Green);
     EXPECT_EQ(request->options.size, SheetSize::Large);
     EXPECT_TRUE(request->options.fade);
-    EXPECT_EQ(LoadSheetOptions(settings).copies, 7);
+    EXPECT_EQ(LoadSheetOptions(*settings).copies, 7);
     EXPECT_EQ(request->options.writingLines, 2);
-    EXPECT_EQ(LoadSheetOptions(settings).writingLines, 2);
-    EXPECT_EQ(LoadSheetOptions(settings).mode, SheetMode::Lines);
+    EXPECT_EQ(LoadSheetOptions(*settings).writingLines, 2);
+    EXPECT_EQ(LoadSheetOptions(*settings).mode, SheetMode::Lines);
 
+    answered = false;
     QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // closed: nothing to do
-    EXPECT_FALSE(AskSheetOptions(nullptr, source, settings).has_value());
+    AskSheetOptions(nullptr, source, settings, answer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 60'000));
+    EXPECT_FALSE(request.has_value());
 }
 
 TEST(SheetOptionsTest, TheTeacherChangesAReadingAndTheSheetFollows) {
@@ -2057,10 +2072,10 @@ TEST(SheetSignalChild, Export) {
     QWidget window;
     SheetExportHooks hooks;
     hooks.source = [&] { return SheetSource{text, &data.Table(), pictures}; };
-    hooks.askOptions = [&](QWidget*, const SheetSource&) {
-        return std::optional<SheetRequest>(SheetRequest{SheetRequest::Action::Pdf, text, SheetOptions{}});
+    hooks.askOptions = [&](QWidget*, const SheetSource&, auto answer) {
+        answer(SheetRequest{SheetRequest::Action::Pdf, text, SheetOptions{}});
     };
-    hooks.askFileName = [](QWidget*, const QString&) { return QStringLiteral("c.pdf"); };
+    hooks.askFileName = [](QWidget*, const QString&, auto answer) { answer(QStringLiteral("c.pdf")); };
     hooks.reportError = [](const QString& message) { ADD_FAILURE() << message.toStdString(); };
     SheetExportButton* button = MakeSheetExportButton(&window, hooks);
     window.show();

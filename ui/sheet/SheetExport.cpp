@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QMap>
@@ -31,16 +32,16 @@ QString DefaultSheetPath() {
     return QDir(folder).filePath(QStringLiteral("字帖.pdf"));
 }
 
-QString AskSheetFileName(QWidget* parent, const QString& suggested) {
+QFileDialog* AskSheetFileName(QWidget* parent, const QString& suggested, std::function<void(const QString&)> answer) {
     // The dialog keeps its own settings (last folder, view) under QtProject
-    // when it closes, even when cancelled. Their files go nowhere for the
+    // when it goes, even when cancelled. Their files go nowhere for the
     // whole process (KeepQtSettingsAway, at start-up). Windows keeps them in
     // the registry, which no path moves: there what the dialog wrote is put
-    // back as it was.
+    // back as it was once the dialog is gone.
 #ifdef Q_OS_WIN
     struct NoDialogSettings {
         QMap<QString, QVariant> before = QtSettings();
-        ~NoDialogSettings() {
+        void Restore() const {
             if (QtSettings() == before) return;
             QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
             settings.clear();
@@ -52,17 +53,26 @@ QString AskSheetFileName(QWidget* parent, const QString& suggested) {
             for (const QString& key : settings.allKeys()) values.insert(key, settings.value(key));
             return values;
         }
-    } noDialogSettings;
+    };
+    const auto noDialogSettings = std::make_shared<const NoDialogSettings>();
 #endif
-    QFileDialog dialog(parent, QStringLiteral("导出字帖"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("PDF 文件 (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));  // added before the dialog asks about replacing
-    dialog.setDirectory(QFileInfo(suggested).absolutePath());
-    dialog.selectFile(QFileInfo(suggested).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().front();
+    auto* dialog = new QFileDialog(parent, QStringLiteral("导出字帖"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+#ifdef Q_OS_WIN
+    QObject::connect(dialog, &QObject::destroyed, [noDialogSettings] { noDialogSettings->Restore(); });
+#endif
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("PDF 文件 (*.pdf)"));
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));  // added before the dialog asks about replacing
+    dialog->setDirectory(QFileInfo(suggested).absolutePath());
+    dialog->selectFile(QFileInfo(suggested).fileName());
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
+        const QStringList files = dialog->selectedFiles();
+        answer(result == QDialog::Accepted && !files.isEmpty() ? files.front() : QString());
+    });
+    dialog->open();
+    return dialog;
 }
 
 bool PrintSheet(QPrinter& printer, const SheetLayout& layout, const stroke::StrokePictures& pictures,
@@ -80,39 +90,11 @@ bool PrintSheet(QPrinter& printer, const SheetLayout& layout, const stroke::Stro
 
 namespace {
 
-void PrintOrPreview(QWidget* parent, const SheetExportHooks& hooks, const SheetSource& source,
-                    const SheetRequest& request) {
-    const stroke::StrokePictures none;
-    const stroke::StrokePictures& pictures = source.pictures ? *source.pictures : none;
-    const SheetLayout layout = LayOutSheet(source, request.text, request.options);
-    QPrinter printer(QPrinter::HighResolution);
+// The printer set to the layout's paper, where the print dialog starts.
+void SetUpPrinter(QPrinter& printer, const SheetLayout& layout) {
     printer.setFullPage(true);
-    printer.setPageLayout(SheetPageLayout(layout));  // where the print dialog starts
+    printer.setPageLayout(SheetPageLayout(layout));
     printer.setDocName(layout.title);
-    if (request.action == SheetRequest::Action::Preview) {
-        QPrintPreviewDialog preview(&printer, parent);
-        preview.setWindowTitle(QStringLiteral("打印预览 - %1").arg(layout.title));
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
-            try {
-                PrintSheet(*target, layout, pictures);
-            } catch (const std::exception& e) {
-                if (hooks.reportError) hooks.reportError(QStringLiteral("字帖未能打印。\n") + QString::fromUtf8(e.what()));
-            }
-        });
-        preview.resize(900, 800);
-        preview.exec();
-        return;
-    }
-    if (!hooks.askPrinter(parent, printer)) return;
-    // Printing draws on the window's thread: the progress dialog keeps it answering page by page.
-    QProgressDialog progress(QStringLiteral("正在打印字帖…"), QStringLiteral("取消"), 0,
-                             static_cast<int>(layout.pages.size()), parent);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    PrintSheet(printer, layout, pictures, [&](int pages) {
-        progress.setValue(pages);
-        return !progress.wasCanceled();
-    });
 }
 
 }  // namespace
@@ -124,26 +106,41 @@ struct SheetJobState {
     std::atomic<bool> cancel{false};
     std::exception_ptr error;   // read once the thread has finished
     bool whole = false;
+    bool printing = false;      // to a printer, not to a file
 };
 
 SheetExportButton::SheetExportButton(QWidget* parent, SheetExportHooks hooks)
     : QPushButton(QStringLiteral("导出字帖…"), parent), hooks_(std::move(hooks)), lastPath_(DefaultSheetPath()) {
     setObjectName(QStringLiteral("Button_Sheet"));
     if (!hooks_.askOptions) {
-        hooks_.askOptions = [](QWidget* dialogParent, const SheetSource& source) {
-            return AskSheetOptions(dialogParent, source, *ProgramSettings());
+        hooks_.askOptions = [](QWidget* dialogParent, const SheetSource& source,
+                               std::function<void(std::optional<SheetRequest>)> answer) {
+            AskSheetOptions(dialogParent, source, ProgramSettings(), std::move(answer));
         };
     }
-    if (!hooks_.askFileName) hooks_.askFileName = AskSheetFileName;
+    if (!hooks_.askFileName) {
+        hooks_.askFileName = [](QWidget* dialogParent, const QString& suggested,
+                                std::function<void(const QString&)> answer) {
+            AskSheetFileName(dialogParent, suggested, std::move(answer));
+        };
+    }
     if (!hooks_.reportError) {
         hooks_.reportError = [this](const QString& message) {
-            QMessageBox::critical(window(), QGuiApplication::applicationName(), message);
+            auto* box = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationName(), message,
+                                        QMessageBox::Ok, window());
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
         };
     }
     if (!hooks_.askPrinter) {
-        hooks_.askPrinter = [](QWidget* dialogParent, QPrinter& printer) {
-            QPrintDialog dialog(&printer, dialogParent);
-            return dialog.exec() == QDialog::Accepted;
+        hooks_.askPrinter = [](QWidget* dialogParent, const std::shared_ptr<QPrinter>& printer,
+                               std::function<void(bool)> answer) {
+            // The printer outlives the dialog: the answer holds it.
+            auto* dialog = new QPrintDialog(printer.get(), dialogParent);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(dialog, &QDialog::finished, dialog,
+                             [printer, answer = std::move(answer)](int result) { answer(result == QDialog::Accepted); });
+            dialog->open();
         };
     }
     tick_ = new QTimer(this);
@@ -166,56 +163,128 @@ void SheetExportButton::Report(const QString& message) {
     }
 }
 
-void SheetExportButton::Pressed() {
-    bool printing = false;
+void SheetExportButton::Step(bool printing, const std::function<void()>& step) {
     try {
-        if (Exporting()) return;
-        const SheetSource source = hooks_.source ? hooks_.source() : SheetSource{};
-        if (!source.table || MakeSheetRows(*source.table, source.query, false, 1).empty()) {
-            Report(QStringLiteral("没有可导出的汉字：请先查询。"));
-            return;
-        }
-        // The preview leads back to the options, with the characters as they were edited.
-        SheetSource asked = source;
-        std::optional<SheetRequest> request;
-        for (;;) {
-            request = hooks_.askOptions(window(), asked);
-            if (!request) return;
-            if (request->action == SheetRequest::Action::Pdf) break;
-            printing = true;
-            PrintOrPreview(window(), hooks_, source, *request);
-            if (request->action == SheetRequest::Action::Print) return;
-            printing = false;
-            asked.query = request->text;
-        }
-        const QString path = hooks_.askFileName(window(), lastPath_);
-        if (path.isEmpty()) return;
-        lastPath_ = path;
-        writing_ = path;
-        Write(source, *request, path);
+        step();
     } catch (const std::exception& e) {
+        asking_ = false;
         Report((printing ? QStringLiteral("字帖未能打印。\n") : QStringLiteral("字帖未能保存。\n")) +
                QString::fromUtf8(e.what()));
     } catch (...) {
+        asking_ = false;
         Report(printing ? QStringLiteral("字帖未能打印。") : QStringLiteral("字帖未能保存。"));
     }
 }
 
-void SheetExportButton::Write(const SheetSource& source, const SheetRequest& request, const QString& path) {
+void SheetExportButton::Pressed() {
+    Step(false, [this] {
+        if (Exporting()) return;
+        source_ = hooks_.source ? hooks_.source() : SheetSource{};
+        if (!source_.table || MakeSheetRows(*source_.table, source_.query, false, 1).empty()) {
+            Report(QStringLiteral("没有可导出的汉字：请先查询。"));
+            return;
+        }
+        asking_ = true;
+        AskOptions(source_);
+    });
+}
+
+void SheetExportButton::AskOptions(const SheetSource& asked) {
+    const QPointer<SheetExportButton> self(this);
+    hooks_.askOptions(window(), asked, [self, asked](std::optional<SheetRequest> request) {
+        if (self) self->Chosen(asked, std::move(request));
+    });
+}
+
+void SheetExportButton::Chosen(const SheetSource& asked, std::optional<SheetRequest> request) {
+    Step(request && request->action != SheetRequest::Action::Pdf, [&] {
+        if (!request) {
+            asking_ = false;
+            return;
+        }
+        switch (request->action) {
+        case SheetRequest::Action::Preview:
+            Preview(asked, *request);
+            return;
+        case SheetRequest::Action::Print:
+            Print(*request);
+            return;
+        case SheetRequest::Action::Pdf:
+            break;
+        }
+        const QPointer<SheetExportButton> self(this);
+        hooks_.askFileName(window(), lastPath_, [self, request = *request](const QString& path) {
+            if (!self) return;
+            self->Step(false, [&] {
+                self->asking_ = false;
+                if (path.isEmpty()) return;
+                self->lastPath_ = path;
+                self->writing_ = path;
+                self->Write(request, path, nullptr, nullptr);
+            });
+        });
+    });
+}
+
+void SheetExportButton::Preview(const SheetSource& asked, const SheetRequest& request) {
+    auto layout = std::make_shared<const SheetLayout>(LayOutSheet(source_, request.text, request.options));
+    auto* preview = new QPrintPreviewDialog(window());
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    SetUpPrinter(*preview->printer(), *layout);
+    preview->setWindowTitle(QStringLiteral("打印预览 - %1").arg(layout->title));
+    const QPointer<SheetExportButton> self(this);
+    connect(preview, &QPrintPreviewDialog::paintRequested, preview, [self, layout, source = source_](QPrinter* target) {
+        const stroke::StrokePictures none;
+        try {
+            PrintSheet(*target, *layout, source.pictures ? *source.pictures : none);
+        } catch (const std::exception& e) {
+            if (self) self->Report(QStringLiteral("字帖未能打印。\n") + QString::fromUtf8(e.what()));
+        }
+    });
+    // The preview leads back to the options, with the characters as they were edited.
+    SheetSource next = asked;
+    next.query = request.text;
+    connect(preview, &QDialog::finished, this, [this, next] { Step(false, [&] { AskOptions(next); }); });
+    preview->resize(900, 800);
+    preview->open();
+}
+
+void SheetExportButton::Print(const SheetRequest& request) {
+    auto layout = std::make_shared<const SheetLayout>(LayOutSheet(source_, request.text, request.options));
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    SetUpPrinter(*printer, *layout);
+    const QPointer<SheetExportButton> self(this);
+    hooks_.askPrinter(window(), printer, [self, printer, layout, request](bool chosen) {
+        if (!self) return;
+        self->Step(true, [&] {
+            self->asking_ = false;
+            if (chosen) self->Write(request, QString(), printer, layout);
+        });
+    });
+}
+
+void SheetExportButton::Write(const SheetRequest& request, const QString& path, std::shared_ptr<QPrinter> printer,
+                              std::shared_ptr<const SheetLayout> layout) {
     // The thread reads the window's table, pictures and facts while the
     // window goes on: the table is loaded once and never changes, the
     // pictures and facts unpack under their own locks, and the source's data
-    // set keeps them alive until the thread is done.
+    // set keeps them alive until the thread is done. A printer, like a PDF
+    // file, is drawn on from that thread alone.
     auto state = std::make_shared<SheetJobState>();
-    QThread* thread = QThread::create([state, own = source, job = request, path] {
+    state->printing = printer != nullptr;
+    QThread* thread = QThread::create([state, own = source_, job = request, path, printer, layout] {
         try {
             const stroke::StrokePictures none;
-            const SheetLayout layout = LayOutSheet(own, job.text, job.options);
-            state->total = static_cast<int>(layout.pages.size());
-            state->whole = SaveSheetPdf(layout, own.pictures ? *own.pictures : none, path, [&state](int pages) {
+            const stroke::StrokePictures& pictures = own.pictures ? *own.pictures : none;
+            const SheetLayout laid = layout ? SheetLayout{} : LayOutSheet(own, job.text, job.options);
+            const SheetLayout& sheet = layout ? *layout : laid;
+            state->total = static_cast<int>(sheet.pages.size());
+            const auto progress = [&state](int pages) {
                 state->done = pages;
                 return !state->cancel;
-            });
+            };
+            state->whole = printer ? PrintSheet(*printer, sheet, pictures, progress)
+                                   : SaveSheetPdf(sheet, pictures, path, progress);
         } catch (...) {
             state->error = std::current_exception();
         }
@@ -225,9 +294,15 @@ void SheetExportButton::Write(const SheetSource& source, const SheetRequest& req
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(thread, &QThread::finished, this, &SheetExportButton::WriteEnded);
 
-    progress_ = new QProgressDialog(QStringLiteral("正在生成字帖…"), QStringLiteral("取消"), 0, 0, window());
+    progress_ = new QProgressDialog(state->printing ? QStringLiteral("正在打印字帖…") : QStringLiteral("正在生成字帖…"),
+                                    QStringLiteral("取消"), 0, 0, window());
     progress_->setAttribute(Qt::WA_DeleteOnClose);
-    progress_->setWindowTitle(QStringLiteral("导出字帖"));
+    if (!state->printing) progress_->setWindowTitle(QStringLiteral("导出字帖"));
+    // The bar is set directly: the dialog's own setValue would run the
+    // window's events inside it, being modal.
+    bar_ = new QProgressBar(progress_);
+    bar_->setRange(0, 0);
+    progress_->setBar(bar_);
     // Window-modal and shown at once: it keeps the window from a second
     // export, or from closing, while the sheet is written.
     progress_->setWindowModality(Qt::WindowModal);
@@ -245,10 +320,12 @@ void SheetExportButton::ShowProgress() {
     const int total = state_->total;
     const int done = state_->done;
     if (total <= 0) return;
-    if (progress_->maximum() != total) progress_->setMaximum(total);
-    progress_->setValue(std::min(done, total - 1));
-    progress_->setLabelText(QStringLiteral("正在生成字帖…（第 %1 页，共 %2 页）").arg(done).arg(total));
-    emit ExportProgress(done, total);
+    if (bar_->maximum() != total) bar_->setMaximum(total);
+    bar_->setValue(std::min(done, total - 1));
+    if (!state_->printing) {
+        progress_->setLabelText(QStringLiteral("正在生成字帖…（第 %1 页，共 %2 页）").arg(done).arg(total));
+        emit ExportProgress(done, total);
+    }
 }
 
 void SheetExportButton::WriteEnded() {
@@ -259,7 +336,19 @@ void SheetExportButton::WriteEnded() {
         progress_->disconnect(this);
         progress_->close();
     }
+    bar_ = nullptr;
     if (!state) return;
+    if (state->printing) {
+        // A printed sheet leaves the status line as it was; only a failure is told.
+        try {
+            if (state->error) std::rethrow_exception(state->error);
+        } catch (const std::exception& e) {
+            Report(QStringLiteral("字帖未能打印。\n") + QString::fromUtf8(e.what()));
+        } catch (...) {
+            Report(QStringLiteral("字帖未能打印。"));
+        }
+        return;
+    }
     bool written = false;
     QString said;
     try {

@@ -378,14 +378,28 @@ void SheetOptionsDialog::UpdateSummary() {
     for (QPushButton* button : {pdfButton, printButton, previewButton}) button->setEnabled(fits);
 }
 
-std::optional<SheetRequest> AskSheetOptions(QWidget* parent, const SheetSource& source,
-                                           stroke::SettingsFile& settings) {
-    const SheetOptions remembered = LoadSheetOptions(settings);
-    ReportSettingsWarnings(settings);
-    SheetOptionsDialog dialog(source, remembered, parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const SheetOptions options = dialog.Options();
-    SaveSheetOptions(settings, options);
-    ReportSettingsWarnings(settings);
-    return SheetRequest{dialog.Action(), dialog.Text(), options};
+SheetOptionsDialog* AskSheetOptions(QWidget* parent, const SheetSource& source,
+                                    std::shared_ptr<stroke::SettingsFile> settings,
+                                    std::function<void(std::optional<SheetRequest>)> answer) {
+    const SheetOptions remembered = LoadSheetOptions(*settings);
+    ReportSettingsWarnings(*settings);
+    auto* dialog = new SheetOptionsDialog(source, remembered, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, settings = std::move(settings), answer = std::move(answer)](int result) {
+                         if (result != QDialog::Accepted) {
+                             answer(std::nullopt);
+                             return;
+                         }
+                         const SheetOptions options = dialog->Options();
+                         try {
+                             SaveSheetOptions(*settings, options);
+                             ReportSettingsWarnings(*settings);
+                         } catch (const std::exception& e) {
+                             qWarning("velkorin: The settings are not saved: %s", e.what());
+                         }
+                         answer(SheetRequest{dialog->Action(), dialog->Text(), options});
+                     });
+    dialog->open();
+    return dialog;
 }

@@ -6,6 +6,7 @@
 // merged repeats, title, 班级/姓名/日期 line and paper. Its choices are remembered in the program's own settings.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -97,7 +98,9 @@ private:
     QTimer* summaryTimer_ = nullptr;
 };
 
-// Shows the dialog with the remembered options; on a choice, remembers it
-// and returns what to do.
-std::optional<SheetRequest> AskSheetOptions(QWidget* parent, const SheetSource& source,
-                                           stroke::SettingsFile& settings);
+// Opens the dialog with the remembered options and returns at once; on a
+// choice, remembers it and answers what to do, and answers nothing when the
+// dialog is closed. The dialog deletes itself once closed.
+SheetOptionsDialog* AskSheetOptions(QWidget* parent, const SheetSource& source,
+                                    std::shared_ptr<stroke::SettingsFile> settings,
+                                    std::function<void(std::optional<SheetRequest>)> answer);

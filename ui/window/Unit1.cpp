@@ -132,7 +132,12 @@ TForm1::TForm1(QWidget* parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
-    reportError_ = [this](const QString& message) { QMessageBox::critical(this, SoftTitle, message); };
+    reportError_ = [this](const QString& message) {
+        // Opened, not waited for: the window's own event loop goes on.
+        auto* box = new QMessageBox(QMessageBox::Critical, SoftTitle, message, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
     openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     CreateControls();
