@@ -1,4 +1,5 @@
 #include "PracticeSheet.h"
+#include "SheetOptionTable.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -75,17 +76,6 @@ namespace g = sheetgeometry;
 // Thrown out of the row maker once it has enough rows.
 struct EnoughRows {};
 
-struct GridName {
-    SheetGrid grid;
-    const char* name;
-    const char* label;
-};
-const GridName kGridNames[] = {
-    {SheetGrid::Tian, "tian", "田字格"},
-    {SheetGrid::Mi, "mi", "米字格"},
-    {SheetGrid::Fang, "fang", "方格"},
-    {SheetGrid::Huigong, "huigong", "回宫格"},
-};
 
 }  // namespace
 
@@ -249,56 +239,41 @@ void AddSheetFacts(std::vector<SheetUnit>& units, const stroke::FactsFile& facts
 
 namespace {
 
-struct Named {
-    int value;
-    const char* name;
-    const char* label;
-};
-const Named kModeNames[] = {{static_cast<int>(SheetMode::Characters), "characters", "单字"},
-                            {static_cast<int>(SheetMode::Words), "words", "词语"},
-                            {static_cast<int>(SheetMode::Lines), "lines", "句子"}};
-const Named kColorNames[] = {{static_cast<int>(SheetColor::Red), "red", "红"},
-                             {static_cast<int>(SheetColor::Green), "green", "绿"},
-                             {static_cast<int>(SheetColor::Black), "black", "黑"},
-                             {static_cast<int>(SheetColor::Grey), "grey", "灰"}};
-const Named kSizeNames[] = {{static_cast<int>(SheetSize::Small), "small", "小"},
-                            {static_cast<int>(SheetSize::Medium), "medium", "中"},
-                            {static_cast<int>(SheetSize::Large), "large", "大"}};
-
-template <std::size_t N>
-const Named* FindValue(const Named (&table)[N], int value) {
-    for (const Named& n : table) {
-        if (n.value == value) return &n;
-    }
-    return nullptr;
+// A Named option's name and label of value, and the value of a name.
+QString NameOf(std::string_view key, int value) {
+    const SheetOptionName* named = SheetOptionNameOf(SheetOption(key), value);
+    return named ? QString::fromUtf8(named->name.data(), static_cast<qsizetype>(named->name.size())) : QString();
 }
-
-template <typename T, std::size_t N>
-bool FromName(const Named (&table)[N], const QString& name, T* value) {
-    for (const Named& n : table) {
-        if (name == QLatin1String(n.name)) {
-            *value = static_cast<T>(n.value);
-            return true;
-        }
-    }
-    return false;
+QString LabelOf(std::string_view key, int value) {
+    const SheetOptionName* named = SheetOptionNameOf(SheetOption(key), value);
+    return named ? QString::fromUtf8(named->label.data(), static_cast<qsizetype>(named->label.size())) : QString();
+}
+template <typename T>
+bool FromName(std::string_view key, const QString& name, T* value) {
+    const SheetOptionName* named = SheetOptionNamed(SheetOption(key), name.toStdString());
+    if (!named) return false;
+    *value = static_cast<T>(named->value);
+    return true;
 }
 
 }  // namespace
 
-QString SheetModeName(SheetMode mode) { return QString::fromLatin1(FindValue(kModeNames, static_cast<int>(mode))->name); }
-QString SheetModeLabel(SheetMode mode) { return QString::fromUtf8(FindValue(kModeNames, static_cast<int>(mode))->label); }
-bool SheetModeFromName(const QString& name, SheetMode* mode) { return FromName(kModeNames, name, mode); }
-QString SheetColorName(SheetColor color) { return QString::fromLatin1(FindValue(kColorNames, static_cast<int>(color))->name); }
-QString SheetColorLabel(SheetColor color) { return QString::fromUtf8(FindValue(kColorNames, static_cast<int>(color))->label); }
-bool SheetColorFromName(const QString& name, SheetColor* color) { return FromName(kColorNames, name, color); }
-QString SheetSizeName(SheetSize size) { return QString::fromLatin1(FindValue(kSizeNames, static_cast<int>(size))->name); }
+QString SheetModeName(SheetMode mode) { return NameOf("mode", static_cast<int>(mode)); }
+QString SheetModeLabel(SheetMode mode) { return LabelOf("mode", static_cast<int>(mode)); }
+bool SheetModeFromName(const QString& name, SheetMode* mode) { return FromName("mode", name, mode); }
+QString SheetColorName(SheetColor color) { return NameOf("gridColor", static_cast<int>(color)); }
+QString SheetColorLabel(SheetColor color) { return LabelOf("gridColor", static_cast<int>(color)); }
+bool SheetColorFromName(const QString& name, SheetColor* color) { return FromName("gridColor", name, color); }
+QString SheetSizeName(SheetSize size) { return NameOf("size", static_cast<int>(size)); }
 QString SheetSizeLabel(SheetSize size) {
-    return QStringLiteral("%1（%2 毫米）")
-        .arg(QString::fromUtf8(FindValue(kSizeNames, static_cast<int>(size))->label))
-        .arg(SheetSizeMillimetres(size));
+    return QStringLiteral("%1（%2 毫米）").arg(LabelOf("size", static_cast<int>(size))).arg(SheetSizeMillimetres(size));
 }
-bool SheetSizeFromName(const QString& name, SheetSize* size) { return FromName(kSizeNames, name, size); }
+bool SheetSizeFromName(const QString& name, SheetSize* size) { return FromName("size", name, size); }
+QString SheetGridName(SheetGrid grid) { return NameOf("grid", static_cast<int>(grid)); }
+QString SheetGridLabel(SheetGrid grid) { return LabelOf("grid", static_cast<int>(grid)); }
+bool SheetGridFromName(const QString& name, SheetGrid* grid) { return FromName("grid", name, grid); }
+QString SheetPaperName(SheetPaper paper) { return NameOf("paper", static_cast<int>(paper)); }
+bool SheetPaperFromName(const QString& name, SheetPaper* paper) { return FromName("paper", name, paper); }
 
 double SheetSizeMillimetres(SheetSize size) {
     switch (size) {
@@ -310,51 +285,13 @@ double SheetSizeMillimetres(SheetSize size) {
 }
 
 SheetOptions SheetOptions::Bounded() const {
+    // Numbers into their ranges; values from elsewhere (a settings file, a
+    // cast) that name nothing are the defaults.
     SheetOptions bounded = *this;
-    bounded.copies = std::clamp(copies, 0, kMaxCopies);
-    bounded.traceShade = std::clamp(traceShade, kMinShade, kMaxShade);
-    bounded.writingLines = std::clamp(writingLines, 0, kMaxWritingLines);
-    // Values from elsewhere (a settings file, a cast) that name nothing are the defaults.
-    const SheetOptions defaults;
-    if (!FindValue(kModeNames, static_cast<int>(mode))) bounded.mode = defaults.mode;
-    if (!FindValue(kColorNames, static_cast<int>(gridColor))) bounded.gridColor = defaults.gridColor;
-    if (!FindValue(kSizeNames, static_cast<int>(size))) bounded.size = defaults.size;
+    for (const SheetOptionSpec& option : SheetOptionTable()) {
+        if (option.get) SetSheetOption(bounded, option, option.get(*this));
+    }
     return bounded;
-}
-
-QString SheetGridName(SheetGrid grid) {
-    for (const GridName& g : kGridNames) {
-        if (g.grid == grid) return QString::fromLatin1(g.name);
-    }
-    return {};
-}
-
-QString SheetGridLabel(SheetGrid grid) {
-    for (const GridName& g : kGridNames) {
-        if (g.grid == grid) return QString::fromUtf8(g.label);
-    }
-    return {};
-}
-
-bool SheetGridFromName(const QString& name, SheetGrid* grid) {
-    for (const GridName& g : kGridNames) {
-        if (name == QLatin1String(g.name)) {
-            *grid = g.grid;
-            return true;
-        }
-    }
-    return false;
-}
-
-QString SheetPaperName(SheetPaper paper) {
-    return paper == SheetPaper::Letter ? QStringLiteral("letter") : QStringLiteral("a4");
-}
-
-bool SheetPaperFromName(const QString& name, SheetPaper* paper) {
-    if (name == QLatin1String("a4")) *paper = SheetPaper::A4;
-    else if (name == QLatin1String("letter")) *paper = SheetPaper::Letter;
-    else return false;
-    return true;
 }
 
 QString SheetTitle(const QString& query) {

@@ -3,7 +3,6 @@
 #include "Console.h"
 
 #include <cstdio>
-#include <initializer_list>
 
 #include "stroke/SystemText.h"
 #include "stroke/Utf.h"
@@ -16,114 +15,100 @@ namespace {
 
 constexpr std::size_t kQuoteCharacters = 24;
 
-// value when it is one of names, else the error that lists them.
-std::string OneOf(const char* option, const std::string& value, std::initializer_list<const char*> names) {
+// The name when it is one of the option's, else the error that lists them.
+const SheetOptionName& OneOf(const SheetOptionSpec& option, const std::string& value) {
+    if (const SheetOptionName* named = SheetOptionNamed(option, value)) return *named;
     std::string listed;
-    std::size_t k = 0;
-    for (const char* name : names) {
-        if (value == name) return value;
-        if (k > 0) listed += k + 1 == names.size() ? " or " : ", ";
-        listed += name;
-        ++k;
+    for (std::size_t k = 0; k < option.names.size(); ++k) {
+        if (k > 0) listed += k + 1 == option.names.size() ? " or " : ", ";
+        listed += option.names[k].name;
     }
-    throw CommandLineError(std::string(option) + " takes " + listed + ", not " + QuoteShort(value));
+    throw CommandLineError(std::string(option.option) + " takes " + listed + ", not " + QuoteShort(value));
 }
 
-const std::vector<OptionSpec> kOptions = {
-    {"--sheet", 0, "", "write the practice sheet of TEXT to OUT.pdf and exit, without a window", false,
-     [](CommandLine& c, const std::string&) {
-         if (c.action == CommandLine::Action::Window) c.action = CommandLine::Action::Sheet;
-     }},
-    {"--mode", 0, "KIND", "characters 单字 (default), or the text in order by words 词语 or lines 句子", true,
-     [](CommandLine& c, const std::string& value) {
-         c.sheet.mode = OneOf("--mode", value, {"characters", "words", "lines"});
-     }},
-    {"--grid", 0, "KIND", "squares: tian 田字格 (default), mi 米字格, fang 方格, huigong 回宫格", true,
-     [](CommandLine& c, const std::string& value) {
-         if (value != "tian" && value != "mi" && value != "fang" && value != "huigong") {
-             throw CommandLineError("--grid takes tian, mi, fang or huigong, not " + QuoteShort(value));
-         }
-         c.sheet.grid = value;
-     }},
-    {"--grid-color", 0, "COLOR", "the squares' lines: red 红 (default), green 绿, black 黑, grey 灰", true,
-     [](CommandLine& c, const std::string& value) {
-         c.sheet.gridColor = OneOf("--grid-color", value, {"red", "green", "black", "grey"});
-     }},
-    {"--size", 0, "SIZE", "squares of small 15 mm, medium 18 mm (default), large 22 mm", true,
-     [](CommandLine& c, const std::string& value) {
-         c.sheet.size = OneOf("--size", value, {"small", "medium", "large"});
-     }},
-    {"--copies", 0, "N", "grey copies to trace, 0 to 10 (3 by default)", true,
-     [](CommandLine& c, const std::string& value) {
-         const bool digits = !value.empty() && value.size() <= 2 &&
-                             value.find_first_not_of("0123456789") == std::string::npos;
-         if (!digits || std::stoi(value) > 10) throw CommandLineError("--copies takes a number from 0 to 10, not " + QuoteShort(value));
-         c.sheet.copies = std::stoi(value);
-     }},
-    {"--shade", 0, "PERCENT", "ink of the copies to trace, 5 to 60 (20 by default)", true,
-     [](CommandLine& c, const std::string& value) {
-         const bool digits = !value.empty() && value.size() <= 2 &&
-                             value.find_first_not_of("0123456789") == std::string::npos;
-         if (!digits || std::stoi(value) < 5 || std::stoi(value) > 60) {
-             throw CommandLineError("--shade takes a number from 5 to 60, not " + QuoteShort(value));
-         }
-         c.sheet.shade = std::stoi(value);
-     }},
-    {"--lines", 0, "N", "rows of empty squares after each character's copies, 0 to 5 (1 by default)", true,
-     [](CommandLine& c, const std::string& value) {
-         if (value.size() != 1 || value[0] < '0' || value[0] > '5') {
-             throw CommandLineError("--lines takes a number from 0 to 5, not " + QuoteShort(value));
-         }
-         c.sheet.lines = value[0] - '0';
-     }},
-    {"--fade", 0, "", "copies to trace fading from dark to light (描红渐淡)", true,
-     [](CommandLine& c, const std::string&) { c.sheet.fade = true; }},
-    {"--pinyin", 0, "", "a 四线三格 over each square with the character's reading", true,
-     [](CommandLine& c, const std::string&) { c.sheet.pinyin = true; }},
-    {"--reading", 0, "字=PINYIN", "the reading over a character, as 地=dì (repeatable; turns on --pinyin)", true,
-     [](CommandLine& c, const std::string& value) {
-         const std::u16string text = stroke::FromUtf8(value);
-         const std::size_t eq = text.find(u'=');
-         const std::u16string reading = eq == std::u16string::npos ? u"" : text.substr(eq + 1);
-         const bool oneCharacter = eq != std::u16string::npos && eq > 0 && stroke::CharLengthAt(text, 0) == eq;
-         // Letters of pinyin only: a-z, ü and the vowels with tone marks.
-         static constexpr std::u16string_view kLetters = u"abcdefghijklmnopqrstuvwxyzüāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜńňǹḿ";
-         const bool pinyin = !reading.empty() && reading.size() <= 8 &&
-                             reading.find_first_not_of(kLetters) == std::u16string::npos;
-         if (!oneCharacter || !pinyin) {
-             throw CommandLineError("--reading takes a character, = and its pinyin in lower case (地=dì), not " +
-                                    QuoteShort(value));
-         }
-         c.sheet.readings.emplace_back(stroke::ToUtf8(text.substr(0, eq)), stroke::ToUtf8(reading));
-         c.sheet.pinyin = true;
-     }},
-    {"--stroke-names", 0, "", "each stroke's name under its step", true,
-     [](CommandLine& c, const std::string&) { c.sheet.strokeNames = true; }},
-    {"--no-merge", 0, "", "a block for every repeat of a character too", true,
-     [](CommandLine& c, const std::string&) { c.sheet.noMerge = true; }},
-    {"--no-steps", 0, "", "no step-by-step strokes", true,
-     [](CommandLine& c, const std::string&) { c.sheet.noSteps = true; }},
-    {"--title", 0, "TEXT", "the sheet's title (by default the text itself)", true,
-     [](CommandLine& c, const std::string& value) {
-         c.sheet.title = value;
-         c.sheet.titleGiven = true;
-     }},
-    {"--name-line", 0, "", "a 班级 ____ 姓名 ____ 日期 ____ line under the title", true,
-     [](CommandLine& c, const std::string&) { c.sheet.nameLine = true; }},
-    {"--paper", 0, "SIZE", "a4 (the default) or letter", true,
-     [](CommandLine& c, const std::string& value) {
-         if (value != "a4" && value != "letter") throw CommandLineError("--paper takes a4 or letter, not " + QuoteShort(value));
-         c.sheet.paper = value;
-     }},
-    {"--landscape", 0, "", "the page on its side", true,
-     [](CommandLine& c, const std::string&) { c.sheet.landscape = true; }},
-    {"--help", 'h', "", "show this help and exit", false,
-     [](CommandLine& c, const std::string&) { c.action = CommandLine::Action::Help; }},
-    {"--version", 'V', "", "show the version and exit", false,
-     [](CommandLine& c, const std::string&) {
-         if (c.action != CommandLine::Action::Help) c.action = CommandLine::Action::Version;
-     }},
-};
+// A number of the option's range, in digits, no more of them than its largest has.
+int NumberOf(const SheetOptionSpec& option, const std::string& value) {
+    const std::size_t digits = std::to_string(option.max).size();
+    const bool ok = !value.empty() && value.size() <= digits &&
+                    value.find_first_not_of("0123456789") == std::string::npos &&
+                    std::stoi(value) >= option.min && std::stoi(value) <= option.max;
+    if (!ok) {
+        throw CommandLineError(std::string(option.option) + " takes a number from " + std::to_string(option.min) +
+                               " to " + std::to_string(option.max) + ", not " + QuoteShort(value));
+    }
+    return std::stoi(value);
+}
+
+// A character, = and its pinyin: 地=dì.
+void CheckReading(const SheetOptionSpec& option, const std::string& value) {
+    const std::u16string text = stroke::FromUtf8(value);
+    const std::size_t eq = text.find(u'=');
+    const std::u16string reading = eq == std::u16string::npos ? u"" : text.substr(eq + 1);
+    const bool oneCharacter = eq != std::u16string::npos && eq > 0 && stroke::CharLengthAt(text, 0) == eq;
+    // Letters of pinyin only: a-z, ü and the vowels with tone marks.
+    static constexpr std::u16string_view kLetters = u"abcdefghijklmnopqrstuvwxyzüāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜńňǹḿ";
+    const bool pinyin = !reading.empty() && reading.size() <= 8 &&
+                        reading.find_first_not_of(kLetters) == std::u16string::npos;
+    if (!oneCharacter || !pinyin) {
+        throw CommandLineError(std::string(option.option) +
+                               " takes a character, = and its pinyin in lower case (地=dì), not " + QuoteShort(value));
+    }
+}
+
+void ApplySheetOption(CommandLine& c, const SheetOptionSpec& option, const std::string& value) {
+    switch (option.kind) {
+    case SheetOptionSpec::Kind::Named:
+        c.sheet.push_back({&option, OneOf(option, value).value, {}});
+        return;
+    case SheetOptionSpec::Kind::Number:
+        c.sheet.push_back({&option, NumberOf(option, value), {}});
+        return;
+    case SheetOptionSpec::Kind::Switch:
+        c.sheet.push_back({&option, option.switchTo ? 1 : 0, {}});
+        return;
+    case SheetOptionSpec::Kind::Text:
+        c.sheet.push_back({&option, 0, value});
+        return;
+    case SheetOptionSpec::Kind::Readings:
+        CheckReading(option, value);
+        c.sheet.push_back({&option, 0, value});
+        c.sheet.push_back({&SheetOption("pinyin"), 1, {}});  // a reading is for the pinyin line
+        return;
+    }
+}
+
+// A sheet option's row of the command line.
+OptionSpec SheetRow(const SheetOptionSpec& option) {
+    OptionSpec row;
+    row.longName = option.option;
+    row.argument = option.argument;
+    row.help = std::string(option.help);
+    if (option.kind == SheetOptionSpec::Kind::Number) {
+        row.help += ", " + std::to_string(option.min) + " to " + std::to_string(option.max) + " (" +
+                    std::to_string(SheetOptionDefault(option)) + " by default)";
+    }
+    row.sheetOnly = true;
+    row.sheetOption = &option;
+    return row;
+}
+
+const std::vector<OptionSpec> kOptions = [] {
+    std::vector<OptionSpec> options = {
+        {"--sheet", 0, "", "write the practice sheet of TEXT to OUT.pdf and exit, without a window", false,
+         [](CommandLine& c, const std::string&) {
+             if (c.action == CommandLine::Action::Window) c.action = CommandLine::Action::Sheet;
+         }},
+    };
+    for (const SheetOptionSpec& option : SheetOptionTable()) {
+        if (!option.option.empty()) options.push_back(SheetRow(option));
+    }
+    options.push_back({"--help", 'h', "", "show this help and exit", false,
+                       [](CommandLine& c, const std::string&) { c.action = CommandLine::Action::Help; }});
+    options.push_back({"--version", 'V', "", "show the version and exit", false, [](CommandLine& c, const std::string&) {
+                           if (c.action != CommandLine::Action::Help) c.action = CommandLine::Action::Version;
+                       }});
+    return options;
+}();
 
 // An argument's bytes for a message: printable ASCII as it is, other bytes as
 // \xHH, at most a short piece.
@@ -205,7 +190,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             value = Decode(argv[i]);
         }
         if (option->sheetOnly) sheetOnly.push_back(option);
-        option->apply(command, value);
+        if (option->sheetOption) {
+            ApplySheetOption(command, *option->sheetOption, value);
+        } else {
+            option->apply(command, value);
+        }
     }
     // -h and -V answer whatever else the line asks.
     if (command.action == CommandLine::Action::Help || command.action == CommandLine::Action::Version) return command;

@@ -2,7 +2,8 @@
 // The velkorin command line, read without Qt and without a window, so that
 // -h, -V and wrong arguments need no display. Options are rows of one table
 // (CommandLineOptions): an option is added by adding its row and, where it
-// sets something, a field of CommandLine.
+// sets something, a field of CommandLine. The sheet's options are the rows of
+// the sheet's own table (SheetOptionTable).
 
 #include <filesystem>
 #include <stdexcept>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "SheetOptionTable.h"
 
 // What the command line asks for.
 struct CommandLine {
@@ -23,28 +26,14 @@ struct CommandLine {
     std::string sheetFileName;
     std::string text;
 
-    // The sheet's options; unset ones keep the sheet's defaults.
-    struct SheetChoices {
-        std::string grid;   // "tian", "mi", "fang", "huigong"; empty: the default
-        std::string paper;  // "a4", "letter"; empty: the default
-        int copies = -1;    // 0 to 10; -1: the default
-        std::string title;
-        bool titleGiven = false;
-        bool pinyin = false;
-        bool strokeNames = false;
-        bool noMerge = false;
-        bool noSteps = false;
-        bool nameLine = false;
-        bool landscape = false;
-        std::string mode;       // "characters", "words", "lines"; empty: the default
-        std::string gridColor;  // "red", "green", "black", "grey"; empty: the default
-        std::string size;       // "small", "medium", "large"; empty: the default
-        int shade = -1;         // 5 to 60; -1: the default
-        int lines = -1;         // 0 to 5; -1: the default
-        bool fade = false;
-        // --reading 地=dì: a character and the reading over it, in order given.
-        std::vector<std::pair<std::string, std::string>> readings;
-    } sheet;
+    // The sheet's options given, in order; those not given keep the sheet's
+    // defaults (SetSheetOption sets each).
+    struct SheetValue {
+        const SheetOptionSpec* option = nullptr;
+        int value = 0;     // a name's value, a number, 1 or 0 for a switch
+        std::string text;  // the title, or a reading as 地=dì (UTF-8)
+    };
+    std::vector<SheetValue> sheet;
 };
 
 // Wrong arguments; what() says what is wrong, in UTF-8.
@@ -58,11 +47,13 @@ struct OptionSpec {
     std::string_view longName;  // "--sheet"
     char shortName = 0;         // 'V', or 0 for none
     std::string_view argument;  // the argument's name in the help ("N"), empty when it takes none
-    std::string_view help;      // what it does, one line of --help
+    std::string help;           // what it does, one line of --help
     bool sheetOnly = false;     // only with --sheet
     // Sets the option in the command line; `value` is the argument (UTF-8),
     // empty for an option without one. Throws CommandLineError for a wrong value.
     void (*apply)(CommandLine& command, const std::string& value) = nullptr;
+    // A sheet's option instead: read by its row.
+    const SheetOptionSpec* sheetOption = nullptr;
 };
 
 // Every option, in the order --help lists them.

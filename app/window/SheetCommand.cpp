@@ -10,6 +10,7 @@
 
 #include "Console.h"
 #include "PracticeSheet.h"
+#include "SheetOptionTable.h"
 #include "Startup.h"
 #include "SheetSource.h"
 #include "stroke/CharacterFacts.h"
@@ -57,26 +58,9 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         const stroke::StrokePictures* pictures = data.Pictures();
         if (!pictures) return Fail(data.PicturesError());
 
-        const CommandLine::SheetChoices& chosen = command.sheet;
         SheetOptions options;
-        SheetGridFromName(QString::fromStdString(chosen.grid), &options.grid);
-        SheetPaperFromName(QString::fromStdString(chosen.paper), &options.paper);
-        if (chosen.copies >= 0) options.copies = chosen.copies;
-        if (chosen.titleGiven) options.title = QString::fromStdString(chosen.title);
-        options.pinyin = chosen.pinyin;
-        options.strokeNames = chosen.strokeNames;
-        options.merge = !chosen.noMerge;
-        options.steps = !chosen.noSteps;
-        options.nameLine = chosen.nameLine;
-        options.landscape = chosen.landscape;
-        SheetModeFromName(QString::fromStdString(chosen.mode), &options.mode);
-        SheetColorFromName(QString::fromStdString(chosen.gridColor), &options.gridColor);
-        SheetSizeFromName(QString::fromStdString(chosen.size), &options.size);
-        if (chosen.shade >= 0) options.traceShade = chosen.shade;
-        if (chosen.lines >= 0) options.writingLines = chosen.lines;
-        options.fade = chosen.fade;
-        for (const auto& [character, reading] : chosen.readings) {
-            options.readings.insert(QString::fromStdString(character), QString::fromStdString(reading));
+        for (const CommandLine::SheetValue& given : command.sheet) {
+            SetSheetOption(options, *given.option, given.value, given.text);
         }
 
         // Readings and stroke names come from the facts file: asked for, it must be there.

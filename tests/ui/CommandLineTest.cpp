@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "PracticeSheet.h"
+#include "SheetOptionTable.h"
 #include "TestFolder.h"
 
 namespace {
@@ -84,6 +86,63 @@ TEST(CommandLine, RefusesWrongArguments) {
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
             EXPECT_LT(message.size(), 200u) << "quotes too much";
         }
+    }
+}
+
+// Every row of the sheet's table is an option that sets its field: each
+// name, each end of a range, a switch; what lies past a range is refused.
+TEST(CommandLine, EverySheetOptionSetsItsField) {
+    std::setlocale(LC_ALL, "C");
+    const auto sheet = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "--sheet");
+        args.insert(args.end(), {"out.pdf", "中"});
+        SheetOptions options;
+        for (const CommandLine::SheetValue& given : Parse(args).sheet) {
+            SetSheetOption(options, *given.option, given.value, given.text);
+        }
+        return options;
+    };
+    for (const SheetOptionSpec& option : SheetOptionTable()) {
+        SCOPED_TRACE(std::string(option.key));
+        const std::string name(option.option);
+        switch (option.kind) {
+        case SheetOptionSpec::Kind::Named:
+            for (const SheetOptionName& value : option.names) {
+                EXPECT_EQ(option.get(sheet({name, std::string(value.name)})), value.value) << value.name;
+            }
+            EXPECT_THROW(sheet({name, "nothing"}), CommandLineError);
+            break;
+        case SheetOptionSpec::Kind::Number:
+            EXPECT_EQ(option.get(sheet({name, std::to_string(option.min)})), option.min);
+            EXPECT_EQ(option.get(sheet({name + "=" + std::to_string(option.max)})), option.max);
+            for (const int wrong : {option.min - 1, option.max + 1}) {
+                try {
+                    sheet({name, std::to_string(wrong)});
+                    ADD_FAILURE() << wrong << " accepted";
+                } catch (const CommandLineError& e) {
+                    EXPECT_EQ(std::string(e.what()), name + " takes a number from " + std::to_string(option.min) +
+                                                         " to " + std::to_string(option.max) + ", not \"" +
+                                                         std::to_string(wrong) + "\"");
+                }
+            }
+            break;
+        case SheetOptionSpec::Kind::Switch:
+            EXPECT_EQ(option.get(sheet({})), option.switchTo ? 0 : 1) << "the default is the other way";
+            EXPECT_EQ(option.get(sheet({name})), option.switchTo ? 1 : 0);
+            break;
+        case SheetOptionSpec::Kind::Text:
+            EXPECT_EQ(sheet({name, "第一课"}).title, QStringLiteral("第一课"));
+            break;
+        case SheetOptionSpec::Kind::Readings: {
+            const SheetOptions options = sheet({name, "地=dì", name, "得=de"});
+            EXPECT_TRUE(options.pinyin);
+            EXPECT_EQ(options.readings.value(QStringLiteral("地")), QStringLiteral("dì"));
+            EXPECT_EQ(options.readings.value(QStringLiteral("得")), QStringLiteral("de"));
+            break;
+        }
+        }
+        // A sheet's option without --sheet is refused.
+        EXPECT_THROW(Parse({name, option.argument.empty() ? "" : "x"}), CommandLineError);
     }
 }
 

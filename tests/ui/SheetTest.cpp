@@ -56,6 +56,7 @@
 #include "PracticeSheet.h"
 #include "SheetExport.h"
 #include "stroke/DataSet.h"
+#include "SheetOptionTable.h"
 #include "SheetOptions.h"
 #include "SheetReadings.h"
 #include "SheetSource.h"
@@ -1774,6 +1775,39 @@ TEST_F(SheetWindowTest, ExportBeforeAnyQueryAsksToQuery) {
     form->Button_Sheet->click();
     FinishExport(form->Button_Sheet);
     EXPECT_EQ(errors, QStringList{QStringLiteral("没有可导出的汉字：请先查询。")});
+}
+
+// Every option the settings keep comes back as saved, each name and each end
+// of a range; a value cast from nothing is the default again.
+TEST(SheetOptionsTest, EveryKeptOptionComesBack) {
+    TempDir dir;
+    for (const SheetOptionSpec& option : SheetOptionTable()) {
+        if (!option.stored) continue;
+        SCOPED_TRACE(std::string(option.key));
+        std::vector<int> values;
+        if (option.kind == SheetOptionSpec::Kind::Named) {
+            for (const SheetOptionName& name : option.names) values.push_back(name.value);
+        } else if (option.kind == SheetOptionSpec::Kind::Number) {
+            values = {option.min, option.max};
+        } else {
+            values = {0, 1};
+        }
+        for (const int value : values) {
+            SheetOptions options;
+            option.set(options, value);
+            const fs::path file = dir.path() / ("settings-" + std::string(option.key) + std::to_string(value) + ".ini");
+            stroke::SettingsFile settings(file);
+            SaveSheetOptions(settings, options);
+            stroke::SettingsFile again(file);
+            EXPECT_EQ(LoadSheetOptions(again), options) << value;
+            EXPECT_TRUE(again.TakeWarnings().empty());
+        }
+        if (option.kind == SheetOptionSpec::Kind::Named) {
+            SheetOptions odd;
+            option.set(odd, 99);
+            EXPECT_EQ(option.get(odd.Bounded()), SheetOptionDefault(option));
+        }
+    }
 }
 
 TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {

@@ -18,20 +18,47 @@
 #include <initializer_list>
 #include <string>
 
+#include "SheetOptionTable.h"
 #include "SheetReadings.h"
 #include "stroke/SystemText.h"
 
 namespace {
 
-// A box offering each of values by its label, the current one chosen; the
-// item's data is the value as an int.
-template <typename T>
-QComboBox* ChoiceBox(std::initializer_list<T> values, QString (*label)(T), T current, QWidget* parent) {
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A box offering each of an option's names by its label (or by label(value)),
+// the one in options chosen; the item's data is the value as an int.
+template <typename T = int>
+QComboBox* ChoiceBox(std::string_view key, const SheetOptions& options, QWidget* parent,
+                     QString (*label)(T) = nullptr) {
+    const SheetOptionSpec& option = SheetOption(key);
     auto* box = new QComboBox(parent);
-    for (const T value : values) box->addItem(label(value), static_cast<int>(value));
-    box->setCurrentIndex(box->findData(static_cast<int>(current)));
+    for (const SheetOptionName& name : option.names) {
+        box->addItem(label ? label(static_cast<T>(name.value)) : Text(name.label), name.value);
+    }
+    box->setCurrentIndex(box->findData(option.get(options)));
     return box;
 }
+
+// A box for a number in its option's range, with its unit.
+QSpinBox* NumberBox(std::string_view key, const SheetOptions& options, QWidget* parent) {
+    const SheetOptionSpec& option = SheetOption(key);
+    auto* box = new QSpinBox(parent);
+    box->setRange(option.min, option.max);
+    box->setValue(option.get(options));
+    box->setSuffix(Text(option.unit));
+    return box;
+}
+
+QCheckBox* SwitchBox(std::string_view key, const SheetOptions& options, QWidget* parent) {
+    const SheetOptionSpec& option = SheetOption(key);
+    auto* box = new QCheckBox(Text(option.label), parent);
+    box->setChecked(option.get(options) != 0);
+    return box;
+}
+
+// The label of an option's row in the form.
+QString RowLabel(std::string_view key) { return Text(SheetOption(key).label); }
 
 // Past this many characters the summary counts characters only: finding the
 // blocks and pages of a long text would hold up every key press.
@@ -62,45 +89,53 @@ class OptionReader {
 public:
     explicit OptionReader(stroke::SettingsFile& settings) : settings_(settings) {}
 
-    // A value of a kind with names: the grid, paper, mode, colour, size.
-    template <typename T>
-    void Named(const char* key, T* chosen, bool (*fromName)(const QString&, T*), QString (*name)(T)) {
-        if (const auto value = Text(key); value && !fromName(*value, chosen)) Bad(key, name(*chosen));
-    }
-    void Number(const char* key, int* number) {
-        const auto value = Text(key);
-        if (!value) return;
-        bool ok = false;
-        const int read = value->toInt(&ok);
-        if (ok) {
-            *number = read;
-        } else {
-            Bad(key, QString::number(*number));
+    void Read(const SheetOptionSpec& option, SheetOptions* options) {
+        raw_ = settings_.Value(kGroup, option.key);
+        if (!raw_) return;
+        const QString value = QString::fromUtf8(raw_->data(), static_cast<qsizetype>(raw_->size())).trimmed();
+        const int current = option.get(*options);
+        switch (option.kind) {
+        case SheetOptionSpec::Kind::Named:
+            if (const SheetOptionName* named = SheetOptionNamed(option, value.toStdString())) {
+                option.set(*options, named->value);
+            } else {
+                const SheetOptionName* fallback = SheetOptionNameOf(option, current);
+                Bad(option, fallback ? QString::fromUtf8(fallback->name.data(), static_cast<qsizetype>(fallback->name.size()))
+                                     : QString());
+            }
+            return;
+        case SheetOptionSpec::Kind::Number: {
+            bool ok = false;
+            const int read = value.toInt(&ok);
+            if (ok) {
+                option.set(*options, read);
+            } else {
+                Bad(option, QString::number(current));
+            }
+            return;
         }
-    }
-    void Switch(const char* key, bool* on) {
-        const auto value = Text(key);
-        if (!value) return;
-        const QString word = value->toLower();
-        if (word == QLatin1String("true") || word == QLatin1String("1")) {
-            *on = true;
-        } else if (word == QLatin1String("false") || word == QLatin1String("0")) {
-            *on = false;
-        } else {
-            Bad(key, *on ? QStringLiteral("true") : QStringLiteral("false"));
+        case SheetOptionSpec::Kind::Switch: {
+            const QString word = value.toLower();
+            if (word == QLatin1String("true") || word == QLatin1String("1")) {
+                option.set(*options, 1);
+            } else if (word == QLatin1String("false") || word == QLatin1String("0")) {
+                option.set(*options, 0);
+            } else {
+                Bad(option, current ? QStringLiteral("true") : QStringLiteral("false"));
+            }
+            return;
+        }
+        case SheetOptionSpec::Kind::Text:
+        case SheetOptionSpec::Kind::Readings:
+            return;  // not kept
         }
     }
 
 private:
-    std::optional<QString> Text(const char* key) {
-        raw_ = settings_.Value(kGroup, key);
-        if (!raw_) return std::nullopt;
-        return QString::fromUtf8(raw_->data(), static_cast<qsizetype>(raw_->size())).trimmed();
-    }
-    void Bad(const char* key, const QString& fallback) {
+    void Bad(const SheetOptionSpec& option, const QString& fallback) {
         settings_.Warn("Settings file \"" + stroke::PathText(settings_.Path()) + "\": " + std::string(kGroup) + "/" +
-                       key + "=" + Shown(*raw_) + " is not valid; the default " + fallback.toStdString() +
-                       " is used instead");
+                       std::string(option.key) + "=" + Shown(*raw_) + " is not valid; the default " +
+                       fallback.toStdString() + " is used instead");
     }
 
     stroke::SettingsFile& settings_;
@@ -137,42 +172,33 @@ std::unique_ptr<stroke::SettingsFile> ProgramSettings() {
 SheetOptions LoadSheetOptions(stroke::SettingsFile& settings) {
     SheetOptions options;
     OptionReader read(settings);
-    read.Named("mode", &options.mode, SheetModeFromName, SheetModeName);
-    read.Named("grid", &options.grid, SheetGridFromName, SheetGridName);
-    read.Named("gridColor", &options.gridColor, SheetColorFromName, SheetColorName);
-    read.Named("size", &options.size, SheetSizeFromName, SheetSizeName);
-    read.Named("paper", &options.paper, SheetPaperFromName, SheetPaperName);
-    read.Switch("fade", &options.fade);
-    read.Number("copies", &options.copies);
-    read.Number("traceShade", &options.traceShade);
-    read.Number("lines", &options.writingLines);
-    read.Switch("steps", &options.steps);
-    read.Switch("merge", &options.merge);
-    read.Switch("pinyin", &options.pinyin);
-    read.Switch("strokeNames", &options.strokeNames);
-    read.Switch("nameLine", &options.nameLine);
-    read.Switch("landscape", &options.landscape);
+    for (const SheetOptionSpec& option : SheetOptionTable()) {
+        if (option.stored) read.Read(option, &options);
+    }
     return options.Bounded();
 }
 
 void SaveSheetOptions(stroke::SettingsFile& settings, const SheetOptions& options) {
-    const auto set = [&](const char* key, const QString& value) { settings.SetValue(kGroup, key, value.toStdString()); };
-    const auto on = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
-    set("mode", SheetModeName(options.mode));
-    set("grid", SheetGridName(options.grid));
-    set("gridColor", SheetColorName(options.gridColor));
-    set("size", SheetSizeName(options.size));
-    set("fade", on(options.fade));
-    set("paper", SheetPaperName(options.paper));
-    set("copies", QString::number(options.copies));
-    set("traceShade", QString::number(options.traceShade));
-    set("lines", QString::number(options.writingLines));
-    set("steps", on(options.steps));
-    set("merge", on(options.merge));
-    set("pinyin", on(options.pinyin));
-    set("strokeNames", on(options.strokeNames));
-    set("nameLine", on(options.nameLine));
-    set("landscape", on(options.landscape));
+    for (const SheetOptionSpec& option : SheetOptionTable()) {
+        if (!option.stored) continue;
+        const int value = option.get(options);
+        std::string text;
+        switch (option.kind) {
+        case SheetOptionSpec::Kind::Named:
+            if (const SheetOptionName* named = SheetOptionNameOf(option, value)) text = named->name;
+            break;
+        case SheetOptionSpec::Kind::Number:
+            text = std::to_string(value);
+            break;
+        case SheetOptionSpec::Kind::Switch:
+            text = value ? "true" : "false";
+            break;
+        case SheetOptionSpec::Kind::Text:
+        case SheetOptionSpec::Kind::Readings:
+            continue;
+        }
+        settings.SetValue(kGroup, option.key, text);
+    }
     settings.Save();
 }
 
@@ -195,45 +221,25 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
 
     title = new QLineEdit(options.title, this);
     title->setPlaceholderText(QStringLiteral("默认为字帖上的字"));
-    grid = ChoiceBox({SheetGrid::Tian, SheetGrid::Mi, SheetGrid::Fang, SheetGrid::Huigong}, SheetGridLabel, options.grid,
-                     this);
-    mode = ChoiceBox({SheetMode::Characters, SheetMode::Words, SheetMode::Lines}, SheetModeLabel, options.mode, this);
-    gridColor = ChoiceBox({SheetColor::Red, SheetColor::Green, SheetColor::Black, SheetColor::Grey}, SheetColorLabel,
-                          options.gridColor, this);
-    size = ChoiceBox({SheetSize::Small, SheetSize::Medium, SheetSize::Large}, SheetSizeLabel, options.size, this);
-    fade = new QCheckBox(QStringLiteral("描红渐淡"), this);
-    fade->setChecked(options.fade);
-    copies = new QSpinBox(this);
-    copies->setRange(0, SheetOptions::kMaxCopies);
-    copies->setValue(options.copies);
-    copies->setSuffix(QStringLiteral(" 个"));
-    writingLines = new QSpinBox(this);
+    grid = ChoiceBox("grid", options, this);
+    mode = ChoiceBox("mode", options, this);
+    gridColor = ChoiceBox("gridColor", options, this);
+    size = ChoiceBox("size", options, this, SheetSizeLabel);
+    fade = SwitchBox("fade", options, this);
+    copies = NumberBox("copies", options, this);
+    writingLines = NumberBox("lines", options, this);
     writingLines->setObjectName(QStringLiteral("SheetWritingLines"));
-    writingLines->setRange(0, SheetOptions::kMaxWritingLines);
-    writingLines->setValue(options.writingLines);
-    writingLines->setSuffix(QStringLiteral(" 行"));
-    shade = new QSpinBox(this);
-    shade->setRange(SheetOptions::kMinShade, SheetOptions::kMaxShade);
+    shade = NumberBox("traceShade", options, this);
     shade->setSingleStep(5);
-    shade->setValue(options.traceShade);
-    shade->setSuffix(QStringLiteral(" %"));
-    steps = new QCheckBox(QStringLiteral("逐笔画出笔顺"), this);
-    steps->setChecked(options.steps);
-    merge = new QCheckBox(QStringLiteral("重复的字只写一次"), this);
-    merge->setChecked(options.merge);
-    pinyin = new QCheckBox(QStringLiteral("拼音格（四线三格）"), this);
-    pinyin->setChecked(options.pinyin);
-    strokeNames = new QCheckBox(QStringLiteral("笔画名称"), this);
-    strokeNames->setChecked(options.strokeNames);
+    steps = SwitchBox("steps", options, this);
+    merge = SwitchBox("merge", options, this);
+    pinyin = SwitchBox("pinyin", options, this);
+    strokeNames = SwitchBox("strokeNames", options, this);
     // Both need the facts file.
     pinyin->setVisible(source.facts != nullptr);
     strokeNames->setVisible(source.facts != nullptr);
-    nameLine = new QCheckBox(QStringLiteral("班级、姓名、日期栏"), this);
-    nameLine->setChecked(options.nameLine);
-    paper = new QComboBox(this);
-    paper->addItem(QStringLiteral("A4"), static_cast<int>(SheetPaper::A4));
-    paper->addItem(QStringLiteral("Letter"), static_cast<int>(SheetPaper::Letter));
-    paper->setCurrentIndex(paper->findData(static_cast<int>(options.paper)));
+    nameLine = SwitchBox("nameLine", options, this);
+    paper = ChoiceBox("paper", options, this);
     orientation = new QComboBox(this);
     orientation->addItem(QStringLiteral("纵向"), false);
     orientation->addItem(QStringLiteral("横向"), true);
@@ -242,21 +248,21 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("字帖上的字："), characters);
     form->addRow(QString(), summary);
-    form->addRow(QStringLiteral("标题："), title);
-    form->addRow(QStringLiteral("练习："), mode);
+    form->addRow(RowLabel("title"), title);
+    form->addRow(RowLabel("mode"), mode);
     auto* squares = new QHBoxLayout;
     squares->addWidget(grid);
     squares->addWidget(gridColor);
     squares->addWidget(size);
     squares->addStretch();
-    form->addRow(QStringLiteral("格子："), squares);
-    form->addRow(QStringLiteral("描红："), copies);
-    form->addRow(QStringLiteral("书写行："), writingLines);
+    form->addRow(RowLabel("grid"), squares);
+    form->addRow(RowLabel("copies"), copies);
+    form->addRow(RowLabel("lines"), writingLines);
     auto* ink = new QHBoxLayout;
     ink->addWidget(shade);
     ink->addWidget(fade);
     ink->addStretch();
-    form->addRow(QStringLiteral("描红深浅："), ink);
+    form->addRow(RowLabel("traceShade"), ink);
     auto* checks = new QVBoxLayout;
     for (QCheckBox* box : {steps, merge, pinyin, strokeNames, nameLine}) checks->addWidget(box);
     form->addRow(QStringLiteral("内容："), checks);
@@ -268,7 +274,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     page->addWidget(paper);
     page->addWidget(orientation);
     page->addStretch();
-    form->addRow(QStringLiteral("纸张："), page);
+    form->addRow(RowLabel("paper"), page);
 
     auto* buttons = new QDialogButtonBox(this);
     previewButton = buttons->addButton(QStringLiteral("打印预览…"), QDialogButtonBox::ActionRole);
