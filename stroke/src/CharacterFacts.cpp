@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ByteReader.h"
 #include "stroke/Checksum.h"
 #include "stroke/FileBytes.h"
 #include "stroke/SystemText.h"
@@ -31,54 +32,10 @@ constexpr std::uint32_t kVersion = 2;
 constexpr std::uint32_t kOldestVersion = 1;  // its records have no rank
 constexpr std::size_t kHeaderSize = 24;
 
-class Reader {
+class Reader : public ByteReader {
 public:
     Reader(std::string_view bytes, std::size_t pos, const std::filesystem::path& file)
-        : bytes_(bytes), pos_(pos), file_(file) {}
-
-    [[noreturn]] void Fail(const std::string& reason) const {
-        throw FactsError("Facts file \"" + PathText(file_) + "\" is damaged: " + reason + " (at byte " +
-                         std::to_string(pos_) + ")");
-    }
-
-    bool AtEnd() const { return pos_ == bytes_.size(); }
-    std::size_t Position() const { return pos_; }
-    std::size_t Left() const { return bytes_.size() - pos_; }
-
-    std::uint8_t U8() {
-        if (Left() < 1) Fail("it ends too early");
-        return static_cast<std::uint8_t>(bytes_[pos_++]);
-    }
-
-    std::uint32_t U16() {
-        if (Left() < 2) Fail("it ends too early");
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
-        pos_ += 2;
-        return static_cast<std::uint32_t>(p[0] | (p[1] << 8));
-    }
-
-    std::uint32_t U32() {
-        if (Left() < 4) Fail("it ends too early");
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
-        pos_ += 4;
-        return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-               static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-    }
-
-    // `length` bytes of UTF-8 text; the length is checked against the bytes
-    // left before anything is taken.
-    std::string_view Text(std::size_t length, bool check) {
-        if (Left() < length) Fail("a text runs past the end of the file");
-        const std::string_view text = bytes_.substr(pos_, length);
-        if (check && !IsUtf8(text)) Fail("a text is not UTF-8");
-        pos_ += length;
-        return text;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t pos_;
-    const std::filesystem::path& file_;
+        : ByteReader(bytes, pos, "Facts file", file) {}
 };
 
 // Reads one record after its code point, into `facts` when given; `check`
@@ -132,19 +89,19 @@ FactsFile FactsFile::Load(const std::filesystem::path& file) {
 }
 
 FactsFile FactsFile::FromBytes(std::string bytes, const std::filesystem::path& file) {
-    if (bytes.empty()) throw FactsError("Facts file \"" + PathText(file) + "\" is empty");
+    if (bytes.empty()) throw DamagedFileError::Whole("Facts file", file, "is empty");
     if (bytes.size() > kMaxFileBytes) {
-        throw FactsError("Facts file \"" + PathText(file) + "\" is too large (" + std::to_string(bytes.size()) +
+        throw DamagedFileError::Whole("Facts file", file, "is too large (" + std::to_string(bytes.size()) +
                          " bytes)");
     }
     const std::string_view view(bytes);
     if (view.size() < kHeaderSize || view.substr(0, kMagic.size()) != kMagic) {
-        throw FactsError("\"" + PathText(file) + "\" is not a facts file");
+        throw DamagedFileError::Whole("", file, "is not a facts file");
     }
     Reader header(view, kMagic.size(), file);
     const std::uint32_t version = header.U32();
     if (version < kOldestVersion || version > kVersion) {
-        throw FactsError("Facts file \"" + PathText(file) + "\" has format version " + std::to_string(version) +
+        throw DamagedFileError::Whole("Facts file", file, "has format version " + std::to_string(version) +
                          "; this program reads versions " + std::to_string(kOldestVersion) + " to " +
                          std::to_string(kVersion));
     }
@@ -152,7 +109,7 @@ FactsFile FactsFile::FromBytes(std::string bytes, const std::filesystem::path& f
     const std::uint32_t characters = header.U32();
     const std::uint32_t checksum = header.U32();
     if (Adler32(view.substr(kHeaderSize)) != checksum) {
-        throw FactsError("Facts file \"" + PathText(file) + "\" is damaged: its checksum does not match");
+        throw DamagedFileError::Whole("Facts file", file, "is damaged: its checksum does not match");
     }
 
     FactsFile facts;

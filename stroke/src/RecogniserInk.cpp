@@ -36,8 +36,9 @@ private:
                 lineStart = i + 1;
             }
         }
-        throw InkError("Handwriting file \"" + PathText(file_) + "\": " + reason + " (line " + std::to_string(line) +
-                       ", byte " + std::to_string(at - lineStart + 1) + ")");
+        const std::string place = "line " + std::to_string(line) + ", byte " + std::to_string(at - lineStart + 1);
+        throw DamagedFileError(file_, place, reason,
+                               "Handwriting file \"" + PathText(file_) + "\": " + reason + " (" + place + ")");
     }
 
     void SkipSpace() {

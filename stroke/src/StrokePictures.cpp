@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ByteReader.h"
 #include "stroke/Checksum.h"
 #include "stroke/FileBytes.h"
 #include "stroke/SystemText.h"
@@ -49,50 +50,11 @@ constexpr std::size_t kMinStrokeBytes = 4;
 // The smallest record: the code point, the stroke count and one stroke.
 constexpr std::size_t kMinRecordBytes = 4 + 1 + kMinStrokeBytes;
 
-std::string Quoted(const std::filesystem::path& file) { return "\"" + PathText(file) + "\""; }
 
-class Reader {
+class Reader : public ByteReader {
 public:
     Reader(std::string_view bytes, std::size_t pos, std::filesystem::path file)
-        : data_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size()), pos_(pos), file_(std::move(file)) {}
-
-    // Refuses the file, naming the byte where the fault was found.
-    [[noreturn]] void Fail(const std::string& reason) const { FailAt(pos_, reason); }
-    [[noreturn]] void FailAt(std::size_t at, const std::string& reason) const {
-        throw PictureError("Picture file " + Quoted(file_) + " is damaged: " + reason + " (at byte " +
-                           std::to_string(at) + ")");
-    }
-
-    bool AtEnd() const { return pos_ == size_; }
-    std::size_t Position() const { return pos_; }
-    void Seek(std::size_t pos) { pos_ = pos; }
-    std::size_t Left() const { return size_ - pos_; }
-
-    // A count read at `at`: refused above `limit` (a rule of the format) or
-    // when `count` items of `minBytes` each cannot fit in the bytes left.
-    void CheckCount(std::size_t at, std::uint64_t count, std::uint64_t limit, std::size_t minBytes, const char* what) const {
-        if (count > limit) {
-            FailAt(at, "it counts " + std::to_string(count) + " " + what + ", more than the " + std::to_string(limit) +
-                           " allowed");
-        }
-        if (count * minBytes > Left()) {
-            FailAt(at, "it counts " + std::to_string(count) + " " + what + ", more than the " +
-                           std::to_string(Left()) + " bytes that follow can hold");
-        }
-    }
-
-    std::uint8_t U8() {
-        if (pos_ >= size_) Fail("it ends too early");
-        return data_[pos_++];
-    }
-
-    std::uint32_t U32() {
-        if (size_ - pos_ < 4) Fail("it ends too early");
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
-        pos_ += 4;
-        return v;
-    }
+        : ByteReader(bytes, pos, "Picture file", std::move(file)) {}
 
     // Unsigned LEB128 of at most three bytes (21 bits).
     std::uint32_t Varint() {
@@ -130,12 +92,6 @@ public:
         const std::int16_t x = Coordinate(previous.x);
         return {x, Coordinate(previous.y)};
     }
-
-private:
-    const unsigned char* data_;
-    std::size_t size_;
-    std::size_t pos_;
-    std::filesystem::path file_;
 };
 
 // Reads a stroke's median; into `median` when given, else only checks it.
@@ -318,18 +274,18 @@ StrokePictures StrokePictures::Load(const std::filesystem::path& file) {
 
 StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::filesystem::path& file) {
     const std::string_view bytes(fileBytes);
-    if (bytes.empty()) throw PictureError("Picture file " + Quoted(file) + " is empty");
+    if (bytes.empty()) throw DamagedFileError::Whole("Picture file", file, "is empty");
     if (bytes.size() < kHeaderSize || bytes.substr(0, kMagic.size()) != kMagic) {
-        throw PictureError(Quoted(file) + " is not a picture file");
+        throw DamagedFileError::Whole("", file, "is not a picture file");
     }
     if (bytes.size() > kMaxFileBytes) {
-        throw PictureError("Picture file " + Quoted(file) + " is larger than " + std::to_string(kMaxFileBytes) +
+        throw DamagedFileError::Whole("Picture file", file, "is larger than " + std::to_string(kMaxFileBytes) +
                            " bytes");
     }
     Reader header(bytes, kMagic.size(), file);
     const std::uint32_t version = header.U32();
     if (version != kVersion && version != kVersionWithoutRadicals && version != kVersionWithoutMedians) {
-        throw PictureError("Picture file " + Quoted(file) + " has format version " + std::to_string(version) +
+        throw DamagedFileError::Whole("Picture file", file, "has format version " + std::to_string(version) +
                            "; this program reads versions " + std::to_string(kVersionWithoutMedians) + " to " +
                            std::to_string(kVersion));
     }
@@ -339,7 +295,7 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
     const std::uint32_t characters = header.U32();
     const std::uint32_t checksum = header.U32();
     if (Adler32(bytes.substr(kHeaderSize)) != checksum) {
-        throw PictureError("Picture file " + Quoted(file) + " is damaged: its checksum does not match");
+        throw DamagedFileError::Whole("Picture file", file, "is damaged: its checksum does not match");
     }
 
     // Every record is checked now, so that unpacking one later cannot fail.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "stroke/CharacterFacts.h"
+#include "ByteReader.h"
 #include "stroke/FileBytes.h"
 #include "stroke/SystemText.h"
 #include "stroke/Utf.h"
@@ -68,18 +69,11 @@ const char* ReadingByNeighbours(std::u32string_view text, std::size_t i) {
 
 std::uint64_t PairKey(char32_t a, char32_t b) { return std::uint64_t{a} << 32 | b; }
 
-class LineReader {
+class LineReader : public ByteReader {
 public:
-    LineReader(std::string_view bytes, const std::filesystem::path& file) : bytes_(bytes), file_(file) {}
+    LineReader(std::string_view bytes, const std::filesystem::path& file) : ByteReader(bytes, 0, "Words file", file) {}
 
-    [[noreturn]] void Fail(const std::string& reason, std::size_t at) const {
-        throw WordsError("Words file \"" + PathText(file_) + "\" is damaged: " + reason + " (at byte " +
-                         std::to_string(at) + ")");
-    }
-
-    std::size_t Position() const { return pos_; }
-    std::size_t Left() const { return bytes_.size() - pos_; }
-    bool AtEnd() const { return pos_ == bytes_.size(); }
+    [[noreturn]] void Fail(const std::string& reason, std::size_t at) const { FailAt(at, reason); }
 
     // The next line without its LF.
     std::string_view Line() {
@@ -89,11 +83,6 @@ public:
         pos_ = end + 1;
         return line;
     }
-
-private:
-    std::string_view bytes_;
-    std::size_t pos_ = 0;
-    const std::filesystem::path& file_;
 };
 
 }  // namespace
@@ -103,13 +92,13 @@ WordsFile WordsFile::Load(const std::filesystem::path& file) {
 }
 
 WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& file) {
-    if (bytes.empty()) throw WordsError("Words file \"" + PathText(file) + "\" is empty");
+    if (bytes.empty()) throw DamagedFileError::Whole("Words file", file, "is empty");
     if (bytes.size() > kMaxFileBytes) {
-        throw WordsError("Words file \"" + PathText(file) + "\" is too large (" + std::to_string(bytes.size()) +
+        throw DamagedFileError::Whole("Words file", file, "is too large (" + std::to_string(bytes.size()) +
                          " bytes)");
     }
     if (!std::string_view(bytes).starts_with(kHeader)) {
-        throw WordsError("\"" + PathText(file) + "\" is not a words file");
+        throw DamagedFileError::Whole("", file, "is not a words file");
     }
     WordsFile words;
     words.bytes_ = std::move(bytes);

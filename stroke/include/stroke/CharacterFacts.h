@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "stroke/DamagedFile.h"
+
 namespace stroke {
 
 // Where a character's stroke names come from.
@@ -53,10 +55,7 @@ struct CharacterFacts {
 
 // A facts file that cannot be read or is damaged. what() names the file, the
 // reason and, for damage, the byte offset.
-class FactsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using FactsError = DamagedFileError;
 
 // The facts of a facts file, by character (a Unicode code point). Load checks
 // the whole file and keeps it compact; a character's facts are unpacked the

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "stroke/DamagedFile.h"
 #include "stroke/StrokePictures.h"
 
 namespace stroke {
@@ -83,10 +84,7 @@ private:
 
 // A file of handwriting that cannot be read. what() names the file, the fault
 // and the place (line and byte of that line).
-class InkError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using InkError = DamagedFileError;
 
 // Handwriting as JSON: one or more lists of strokes (one a character), each
 // stroke a list of [x, y] points in the 1024 square, y downwards, e.g.

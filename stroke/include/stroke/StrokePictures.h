@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "stroke/DamagedFile.h"
+
 namespace stroke {
 
 inline constexpr int kPictureBox = 1024;
@@ -54,10 +56,7 @@ struct CharacterPicture {
 
 // A picture file that cannot be read or is damaged. what() names the file and
 // the reason.
-class PictureError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using PictureError = DamagedFileError;
 
 // The pictures of a picture file, by character (a Unicode code point).
 // Load checks the whole file but keeps it in its compact form; a character's

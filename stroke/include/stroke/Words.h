@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "stroke/DamagedFile.h"
+
 namespace stroke {
 
 class FactsFile;
@@ -31,10 +33,7 @@ struct CommonWord {
 
 // A words file that cannot be read or is damaged. what() names the file, the
 // reason and, for damage, the byte offset.
-class WordsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using WordsError = DamagedFileError;
 
 class WordsFile {
 public:
