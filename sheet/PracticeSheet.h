@@ -110,11 +110,14 @@ struct SheetOptions {
     // one text, like the title.
     QMap<QString, QString> readings;
 
-    // Copies, shade and writing lines brought into their ranges.
+    // Copies, shade and writing lines brought into their ranges, and values
+    // that name nothing made the defaults (SheetOptionTable.cpp).
     SheetOptions Bounded() const;
     bool operator==(const SheetOptions&) const = default;
 };
 
+// The names and labels of the option table (SheetOptionTable.h), where they
+// are declared and these are defined.
 // "tian", "mi", "fang", "huigong": the names on the command line and in the settings.
 QString SheetGridName(SheetGrid grid);
 // "田字格", "米字格", "方格", "回宫格"

@@ -179,3 +179,53 @@ void SetSheetOption(SheetOptions& options, const SheetOptionSpec& option, int va
         return;
     }
 }
+
+// The names of PracticeSheet.h, from the table.
+
+namespace {
+
+// A Named option's name and label of value, and the value of a name.
+QString NameOf(std::string_view key, int value) {
+    const SheetOptionName* named = SheetOptionNameOf(SheetOption(key), value);
+    return named ? QString::fromUtf8(named->name.data(), static_cast<qsizetype>(named->name.size())) : QString();
+}
+QString LabelOf(std::string_view key, int value) {
+    const SheetOptionName* named = SheetOptionNameOf(SheetOption(key), value);
+    return named ? QString::fromUtf8(named->label.data(), static_cast<qsizetype>(named->label.size())) : QString();
+}
+template <typename T>
+bool FromName(std::string_view key, const QString& name, T* value) {
+    const SheetOptionName* named = SheetOptionNamed(SheetOption(key), name.toStdString());
+    if (!named) return false;
+    *value = static_cast<T>(named->value);
+    return true;
+}
+
+}  // namespace
+
+QString SheetModeName(SheetMode mode) { return NameOf("mode", static_cast<int>(mode)); }
+QString SheetModeLabel(SheetMode mode) { return LabelOf("mode", static_cast<int>(mode)); }
+bool SheetModeFromName(const QString& name, SheetMode* mode) { return FromName("mode", name, mode); }
+QString SheetColorName(SheetColor color) { return NameOf("gridColor", static_cast<int>(color)); }
+QString SheetColorLabel(SheetColor color) { return LabelOf("gridColor", static_cast<int>(color)); }
+bool SheetColorFromName(const QString& name, SheetColor* color) { return FromName("gridColor", name, color); }
+QString SheetSizeName(SheetSize size) { return NameOf("size", static_cast<int>(size)); }
+QString SheetSizeLabel(SheetSize size) {
+    return QStringLiteral("%1（%2 毫米）").arg(LabelOf("size", static_cast<int>(size))).arg(SheetSizeMillimetres(size));
+}
+bool SheetSizeFromName(const QString& name, SheetSize* size) { return FromName("size", name, size); }
+QString SheetGridName(SheetGrid grid) { return NameOf("grid", static_cast<int>(grid)); }
+QString SheetGridLabel(SheetGrid grid) { return LabelOf("grid", static_cast<int>(grid)); }
+bool SheetGridFromName(const QString& name, SheetGrid* grid) { return FromName("grid", name, grid); }
+QString SheetPaperName(SheetPaper paper) { return NameOf("paper", static_cast<int>(paper)); }
+bool SheetPaperFromName(const QString& name, SheetPaper* paper) { return FromName("paper", name, paper); }
+
+SheetOptions SheetOptions::Bounded() const {
+    // Numbers into their ranges; values from elsewhere (a settings file, a
+    // cast) that name nothing are the defaults.
+    SheetOptions bounded = *this;
+    for (const SheetOptionSpec& option : SheetOptionTable()) {
+        if (option.get) SetSheetOption(bounded, option, option.get(*this));
+    }
+    return bounded;
+}

@@ -5,12 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "stroke/StrokePictures.h"
+
 class QColor;
 class QPainter;
 class QRectF;
 class QSizeF;
 
-#include "PracticeSheet.h"
+enum class SheetPaper;  // PracticeSheet.h, which includes nothing of the parts
 
 namespace sheetparts {
 

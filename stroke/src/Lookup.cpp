@@ -19,51 +19,6 @@ std::u16string NormaliseKey(std::u16string_view key) {
     return out;
 }
 
-void FindEntryLine(const StrokeTable& table, std::u16string_view key, std::u16string& result, const Pump& pump) {
-    const std::u16string normalised = NormaliseKey(key);
-    if (pump) pump();
-    if (const auto line = table.LastLineContaining(normalised)) result = table.Line(*line);
-}
-
-std::u16string RightChars(std::u16string_view text, std::uint16_t n) {
-    return std::u16string(text.substr(text.size() - std::min<std::size_t>(n, text.size())));
-}
-
-std::u16string_view LastCharacter(std::u16string_view text) {
-    if (text.empty()) return text;
-    const std::size_t n =
-        (text.size() >= 2 && IsLowSurrogate(text.back()) && IsHighSurrogate(text[text.size() - 2])) ? 2 : 1;
-    return text.substr(text.size() - n);
-}
-
-std::u16string StrokeRowFromEntry(std::u16string_view entryLine) {
-    static constexpr char16_t kGlyphs[] = {u'一', u'丨', u'丿', u'丶', u'乛'};
-    const std::u16string_view ch = LastCharacter(entryLine);
-    std::u16string row;
-    row.reserve(ch.size() + kRowGap.size() + entryLine.size());
-    row.append(ch).append(kRowGap);
-    for (std::size_t i = 0; i < entryLine.size();) {
-        if (!ch.empty() && entryLine.substr(i, ch.size()) == ch) {
-            i += ch.size();
-            continue;
-        }
-        const char16_t c = entryLine[i++];
-        row.push_back((c >= u'1' && c <= u'5') ? kGlyphs[c - u'1'] : c);
-    }
-    return row;
-}
-
-std::u16string_view EntryCharacter(std::u16string_view line) {
-    std::size_t digits = 0;
-    while (digits < line.size() && line[digits] >= u'1' && line[digits] <= u'5') ++digits;
-    if (digits == 0 || digits + 1 >= line.size() || line[digits] != u' ') return {};
-    const std::size_t at = digits + 1;
-    const std::size_t length = CharLengthAt(line, at);
-    if (at + length != line.size()) return {};
-    if (length == 1 && (IsHighSurrogate(line[at]) || IsLowSurrogate(line[at]))) return {};
-    return line.substr(at);
-}
-
 bool IsHanCharacter(std::u16string_view character) {
     UChar32 cp = 0;
     if (character.size() == 1 && !IsHighSurrogate(character[0]) && !IsLowSurrogate(character[0])) {

@@ -5,10 +5,21 @@
 
 #include "stroke/Decode.h"
 #include "stroke/FileBytes.h"
-#include "stroke/Lookup.h"
 #include "stroke/Utf.h"
 
 namespace stroke {
+
+std::u16string_view EntryCharacter(std::u16string_view line) {
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= u'1' && line[digits] <= u'5') ++digits;
+    if (digits == 0 || digits + 1 >= line.size() || line[digits] != u' ') return {};
+    const std::size_t at = digits + 1;
+    const std::size_t length = CharLengthAt(line, at);
+    if (at + length != line.size()) return {};
+    if (length == 1 && (IsHighSurrogate(line[at]) || IsLowSurrogate(line[at]))) return {};
+    return line.substr(at);
+}
+
 namespace {
 
 char32_t CodePoint(std::u16string_view character) {

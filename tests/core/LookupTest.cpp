@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "EntryRoutines.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/Utf.h"
 

@@ -23,6 +23,7 @@
 #include "Oracle.h"
 #include "stroke/Decode.h"
 #include "stroke/Lookup.h"
+#include "EntryRoutines.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/Utf.h"
 

@@ -42,27 +42,6 @@ inline constexpr std::u16string_view kNotFound = u"未收录";
 // ASCII a-z upper-cased; every “, ” and space removed.
 std::u16string NormaliseKey(std::u16string_view key);
 
-// Sets result to the last line of the table that contains the normalised key;
-// leaves result untouched when no line does (or the key normalises to empty).
-// Runs pump (when set) before the lookup.
-void FindEntryLine(const StrokeTable& table, std::u16string_view key, std::u16string& result,
-                   const Pump& pump = {});
-
-// The last n code units of text (all of it when text is shorter).
-std::u16string RightChars(std::u16string_view text, std::uint16_t n);
-
-// The last whole character of text: a surrogate pair counts as one.
-std::u16string_view LastCharacter(std::u16string_view text);
-
-// The row for an entry line: its last character, 14 spaces, then the line
-// without that character and with the digits 1-5 written as 一 丨 丿 丶 乛.
-std::u16string StrokeRowFromEntry(std::u16string_view entryLine);
-
-// The character of an entry line (a stroke code of the digits 1-5, one space,
-// one character; a surrogate pair is one character), or empty when the line
-// is not of that form: a marker, a line of any other shape.
-std::u16string_view EntryCharacter(std::u16string_view line);
-
 // True for a character of the Han script (CJK ideographs, radicals, 〇, 々):
 // one code point, a surrogate pair counting as one. A lone surrogate is none.
 bool IsHanCharacter(std::u16string_view character);

@@ -14,6 +14,11 @@
 
 namespace stroke {
 
+// The character of an entry line (a stroke code of the digits 1-5, one space,
+// one character; a surrogate pair is one character), or empty when the line
+// is not of that form: a marker, a line of any other shape.
+std::u16string_view EntryCharacter(std::u16string_view line);
+
 // A table file that could not be opened or read (see FileBytes.h), or one
 // with a line that is no entry (the reason names the line).
 using LoadError = FileReadError;
