@@ -32,64 +32,53 @@ constexpr SheetOptionName kPapers[] = {N(SheetPaper::A4, "a4", "A4"), N(SheetPap
     [](const SheetOptions& o) { return static_cast<int>(o.field); },              \
     [](SheetOptions& o, int value) { o.field = static_cast<type>(value); }
 
-constexpr SheetOptionSpec Named(std::string_view key, std::string_view option, std::string_view argument,
-                      std::string_view help, std::string_view label, std::span<const SheetOptionName> names,
-                      int (*get)(const SheetOptions&), void (*set)(SheetOptions&, int)) {
+using Get = int (*)(const SheetOptions&);
+using Set = void (*)(SheetOptions&, int);
+
+constexpr SheetOptionSpec Row(Kind kind, std::string_view key, std::string_view option, std::string_view argument,
+                              std::string_view help, std::string_view label, Get get = nullptr, Set set = nullptr) {
     SheetOptionSpec spec;
-    spec.kind = Kind::Named;
+    spec.kind = kind;
     spec.key = key;
     spec.option = option;
     spec.argument = argument;
     spec.help = help;
     spec.label = label;
-    spec.names = names;
     spec.get = get;
     spec.set = set;
+    return spec;
+}
+
+constexpr SheetOptionSpec Named(std::string_view key, std::string_view option, std::string_view argument,
+                                std::string_view help, std::string_view label, std::span<const SheetOptionName> names,
+                                Get get, Set set) {
+    SheetOptionSpec spec = Row(Kind::Named, key, option, argument, help, label, get, set);
+    spec.names = names;
     return spec;
 }
 
 constexpr SheetOptionSpec Number(std::string_view key, std::string_view option, std::string_view argument,
-                       std::string_view help, std::string_view label, std::string_view unit, int min, int max,
-                       int (*get)(const SheetOptions&), void (*set)(SheetOptions&, int)) {
-    SheetOptionSpec spec;
-    spec.kind = Kind::Number;
-    spec.key = key;
-    spec.option = option;
-    spec.argument = argument;
-    spec.help = help;
-    spec.label = label;
+                                 std::string_view help, std::string_view label, std::string_view unit, int min, int max,
+                                 Get get, Set set) {
+    SheetOptionSpec spec = Row(Kind::Number, key, option, argument, help, label, get, set);
     spec.unit = unit;
     spec.min = min;
     spec.max = max;
-    spec.get = get;
-    spec.set = set;
     return spec;
 }
 
 constexpr SheetOptionSpec Switch(std::string_view key, std::string_view option, bool switchTo, std::string_view help,
-                       std::string_view label, int (*get)(const SheetOptions&), void (*set)(SheetOptions&, int)) {
-    SheetOptionSpec spec;
-    spec.kind = Kind::Switch;
-    spec.key = key;
-    spec.option = option;
+                                 std::string_view label, Get get, Set set) {
+    SheetOptionSpec spec = Row(Kind::Switch, key, option, {}, help, label, get, set);
     spec.switchTo = switchTo;
-    spec.help = help;
-    spec.label = label;
-    spec.get = get;
-    spec.set = set;
     return spec;
 }
 
-constexpr SheetOptionSpec OfOneText(Kind kind, std::string_view key, std::string_view option, std::string_view argument,
-                          std::string_view help, std::string_view label) {
-    SheetOptionSpec spec;
-    spec.kind = kind;
-    spec.key = key;
+// The title and the readings: of one text, never kept.
+constexpr SheetOptionSpec OfOneText(Kind kind, std::string_view key, std::string_view option,
+                                    std::string_view argument, std::string_view help, std::string_view label) {
+    SheetOptionSpec spec = Row(kind, key, option, argument, help, label);
     spec.stored = false;
-    spec.option = option;
-    spec.argument = argument;
-    spec.help = help;
-    spec.label = label;
     return spec;
 }
 
