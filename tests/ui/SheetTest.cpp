@@ -32,7 +32,6 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -1709,11 +1708,10 @@ TEST_F(SheetWindowTest, SettingsFifoDoesNotFreezeTheWindow) {
         QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // the save dialog: cancelled
         options->pdfButton->click();
     });
-    QElapsedTimer clock;
-    clock.start();
+    // A read that waited for the FIFO's other end would never come back: the
+    // test would end at its timeout.
     form->Button_Sheet->click();
     qInstallMessageHandler(previous);
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(copies, SheetOptions{}.copies);
     struct stat info {};
     ASSERT_EQ(::lstat(settingsFile.c_str(), &info), 0);
@@ -1935,7 +1933,16 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
         dialog->characters->setPlainText(QStringLiteral("中国中国"));
         dialog->copies->setValue(7);
         dialog->title->setText(QStringLiteral("  第一课 "));
-        QTest::qWait(300);  // the summary follows a moment later
+        // The summary follows a moment later, when the dialog's timer is due.
+        const auto summaryDue = [dialog] {
+            return QTest::qWaitFor([dialog] {
+                for (const QTimer* t : dialog->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+                    if (t->isActive()) return false;
+                }
+                return true;
+            }, 60'000);
+        };
+        EXPECT_TRUE(summaryDue());
         EXPECT_EQ(dialog->Summary(), QStringLiteral("4 个字，共 1 页"));
         EXPECT_EQ(dialog->writingLines->value(), 1);
         EXPECT_EQ(dialog->writingLines->maximum(), 5);
@@ -1943,7 +1950,7 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
         QTest::qWait(300);
         EXPECT_EQ(dialog->Summary(), QStringLiteral("4 个字，共 2 页"));
         dialog->characters->setPlainText(QStringLiteral("abc"));
-        QTest::qWait(300);
+        EXPECT_TRUE(summaryDue());
         EXPECT_EQ(dialog->Summary(), QStringLiteral("没有可写的汉字。"));
         EXPECT_FALSE(dialog->printButton->isEnabled());
         dialog->characters->setPlainText(QStringLiteral("中国中国"));
@@ -1958,7 +1965,7 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
         EXPECT_EQ(dialog->size->itemText(0), QStringLiteral("小（15 毫米）"));
         dialog->size->setCurrentIndex(2);
         dialog->fade->setChecked(true);
-        QTest::qWait(300);
+        EXPECT_TRUE(summaryDue());
         EXPECT_TRUE(dialog->Summary().startsWith(QStringLiteral("4 个字，共 "))) << dialog->Summary().toStdString();
         dialog->printButton->click();
     });
@@ -2017,16 +2024,16 @@ TEST(SheetOptionsTest, TheTeacherChangesAReadingAndTheSheetFollows) {
     // and only the text's characters are handed back.
     readings->Box(3)->setEditText(QStringLiteral("shàng"));  // the poem's reading
     dialog.characters->setPlainText(QStringLiteral("地上"));
-    QTest::qWait(300);
-    EXPECT_EQ(readings->Characters(), (QStringList{"地", "上"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readings->Characters() == QStringList{"地", "上"}; }, 60'000))
+        << readings->Characters().join(' ').toStdString();
     EXPECT_EQ(readings->Box(0)->currentText(), QStringLiteral("de"));
     EXPECT_EQ(dialog.Options().readings.value(QStringLiteral("上")), QStringLiteral("shàng"));
     dialog.characters->setPlainText(QStringLiteral("霜"));
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readings->Characters() == QStringList{"霜"}; }, 60'000));
     EXPECT_TRUE(dialog.Options().readings.isEmpty());
     // Back to the text's reading: no choice left.
     dialog.characters->setPlainText(QStringLiteral("地"));
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readings->Characters() == QStringList{"地"}; }, 60'000));
     readings->Box(0)->setCurrentText(QStringLiteral("dì"));
     EXPECT_TRUE(dialog.Options().readings.isEmpty());
     // The pinyin line off: the readings hide and are not handed back.

@@ -422,7 +422,7 @@ void TForm1::Button_SearchClick() {
         query_ = std::make_unique<stroke::RowStream>(
             data_->Table(),
             std::u16string(reinterpret_cast<const char16_t*>(input.utf16()), static_cast<std::size_t>(input.size())));
-        sliceSize_ = 256;
+        sliceSize_ = fixedSliceRows_ > 0 ? fixedSliceRows_ : 256;
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));
         // The rows are made in slices from the event loop, the first once the
         // cleared box and the status text are painted.
@@ -451,7 +451,7 @@ void TForm1::QuerySlice() {
             });
         }
         if (!slice.isEmpty()) AppendRows(Memo_Info, slice);
-        sliceSize_ = NextSliceSize(sliceSize_, made, clock.nsecsElapsed());
+        if (fixedSliceRows_ <= 0) sliceSize_ = NextSliceSize(sliceSize_, made, clock.nsecsElapsed());
         // Until the next slice, the rows are painted and the window answers.
     } catch (...) {
         EndQuery();
