@@ -14,6 +14,8 @@
 #include "SheetSource.h"
 #include "stroke/CharacterFacts.h"
 #include "stroke/DataSet.h"
+#include "stroke/FileBytes.h"
+#include "stroke/SettingsFile.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/SystemText.h"
@@ -48,6 +50,8 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         QGuiApplication app(qtArgc, qtArgv);
         noRuntimeFolder.reset();
 
+        // The settings file is the window's, but a sheet written over it would be lost to the window too.
+        stroke::KeepFromWriting(stroke::SettingsFile::ProgramFile(), stroke::FileUse::Settings);
         stroke::DataSet data;
         data.LoadTable();
         const stroke::StrokeTable& table = data.Table();

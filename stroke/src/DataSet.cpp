@@ -56,6 +56,17 @@ std::vector<fs::path> DataSet::Candidates(std::string_view name) const {
 fs::path DataSet::Find(std::string_view name) const { return FindDataFile(name, installedDir_); }
 
 std::size_t DataSet::LoadTable(const std::optional<fs::path>& tableFile) {
+    // Every data file this set may read, read yet or not: nothing the
+    // program writes may take the place of one.
+    if (tableFile) {
+        KeepFromWriting(*tableFile);
+        KeepFromWriting(tableFile->parent_path() / kSecondTableName);
+    }
+    for (const std::string_view name : {std::string_view("BH.dat"), kSecondTableName, std::string_view("strokes.dat"),
+                                        std::string_view("shapes.dat"), std::string_view("facts.dat"),
+                                        std::string_view("words.dat")}) {
+        KeepFromWriting(Find(name));
+    }
     try {
         table_.Clear();
         return LoadStrokeTables(table_, tableFile ? *tableFile : Find("BH.dat"), installedDir_);

@@ -22,6 +22,36 @@ struct PathKind {
 };
 PathKind KindOf(const std::filesystem::path& path);
 
+// A file's identity, the same under every name and link it has: device and
+// inode on Linux, volume and file index on Windows, with its size and the
+// time it was last written (a file removed may leave its number to a new
+// one, which will not have been written at the same nanosecond with the same
+// size). Unknown when it cannot be told (nothing there).
+struct FileIdentity {
+    unsigned long long volume = 0;
+    unsigned long long index = 0;
+    unsigned long long size = 0;
+    long long written = 0;
+    bool known = false;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+FileIdentity IdentityOf(int fd);
+FileIdentity IdentityOf(const std::filesystem::path& path);  // links followed
+
+// Where a write to `path` lands: `file`, the path with every link on the way
+// resolved (a link at the end that leads nowhere is replaced itself, not
+// followed). A link owned by another user than this process's (or root) is
+// not followed, in whatever folder it lies, as Linux's protected_symlinks
+// does in sticky folders: `refusedLink` is then that link and `owner` its
+// owner's name, and `file` is empty. On Windows, where links are rare and
+// ownership means something else, links are resolved without that rule.
+struct WriteTarget {
+    std::filesystem::path file;
+    std::filesystem::path refusedLink;
+    std::string owner;
+};
+WriteTarget ResolveForWriting(const std::filesystem::path& path);
+
 // Makes a new file for writing (never an existing one: EEXIST): binary, not
 // inherited. A file descriptor, or -1 with errno set.
 int CreateForWriting(const std::filesystem::path& file);

@@ -108,7 +108,7 @@ SettingsFile::SettingsFile(std::filesystem::path path) : path_(std::move(path)) 
     }
     std::string bytes;
     try {
-        bytes = ReadFileBytes(path_, kMaxBytes);
+        bytes = ReadFileBytes(path_, kMaxBytes, FileUse::Settings);
     } catch (const FileReadError& e) {
         std::error_code ec;
         const auto link = std::filesystem::symlink_status(path_, ec);
@@ -192,7 +192,7 @@ bool SettingsFile::Save() {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
     try {
-        WriteFileBytes(path_, Text());
+        WriteFileBytes(path_, Text(), FileUse::Settings);
     } catch (const FileWriteError& e) {
         return notSaved(e.reason());
     }
