@@ -59,13 +59,13 @@ constexpr std::string_view kUsage =
     "\n"
     "Without --table, the table is BH.dat in the current folder, else the\n"
     "installed one; --json reads facts.dat, words.dat and strokes.dat found the\n"
-    "same way, --handwriting strokes.dat (and shapes.dat where there is one).\n"
+    "same way, --handwriting strokes.dat and shapes.dat.\n"
     "TEXT and standard input are read as UTF-8 and rows written in UTF-8,\n"
     "whatever the locale (GBK text: iconv -f GBK -t UTF-8 | velkorin-rows).\n"
     "Exit status: 0 on success, 1 when the text is not UTF-8 (the rows of what\n"
     "is are written), standard input cannot be read, standard output cannot be\n"
     "written or memory runs out, 2 when the table (with --json also the facts,\n"
-    "the words or the pictures; with --handwriting the pictures or FILE) cannot\n"
+    "the words or the pictures; with --handwriting the pictures, the shapes or FILE) cannot\n"
     "be loaded or the options are wrong.\n";
 
 constexpr std::string_view kNotUtf8 =

@@ -41,7 +41,11 @@ DataSet::DataSet(fs::path installedDir) : installedDir_(std::move(installedDir))
     handwriting_.load = [this] {
         const StrokePictures* pictures = Pictures();
         if (!pictures) throw std::runtime_error(PicturesError());
-        return Recogniser::Build({pictures, Shapes()});
+        // Without its shapes the recogniser would miss the characters they
+        // alone give, and nobody would know: it is refused as for the pictures.
+        const StrokePictures* shapes = Shapes();
+        if (!shapes) throw std::runtime_error(ShapesError());
+        return Recogniser::Build({pictures, shapes});
     };
 }
 
