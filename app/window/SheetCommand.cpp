@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -99,6 +100,8 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         if (MakeSheetRows(table, text, false, 1).empty()) return Fail("no characters to write in " + QuoteShort(command.text));
         WriteSheet(source, options, command.sheetFile);
         return 0;
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");  // the unfinished sheet is gone with its writer
     } catch (const std::exception& e) {
         return Fail(e.what());
     } catch (...) {

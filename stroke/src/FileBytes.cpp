@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -309,6 +312,46 @@ void FileWriter::Commit() {
 }
 
 void RemoveUnfinishedFilesOnInterrupt() { platform::RemoveTrackedOnInterrupt(); }
+
+namespace {
+
+// The line said when memory runs out, made at start-up: nothing may be
+// allocated once it has.
+char outOfMemoryLine[128];
+std::size_t outOfMemoryLength = 0;
+std::terminate_handler previousTerminate = nullptr;
+
+[[noreturn]] void EndUncaught() {
+    platform::RemoveTrackedNow();
+    bool memory = false;
+    if (const std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::bad_alloc&) {
+            memory = true;
+        } catch (...) {
+        }
+    }
+    if (memory) {
+        platform::WriteToStandardError(outOfMemoryLine, outOfMemoryLength);
+        platform::EndProcess(kOutOfMemoryStatus);
+    }
+    if (previousTerminate) previousTerminate();
+    std::abort();
+}
+
+}  // namespace
+
+void EndOnOutOfMemory(std::string_view program) {
+    constexpr std::string_view said = ": out of memory\n";
+    const std::size_t length = std::min(program.size(), sizeof outOfMemoryLine - said.size());
+    std::copy_n(program.data(), length, outOfMemoryLine);
+    std::copy(said.begin(), said.end(), outOfMemoryLine + length);
+    outOfMemoryLength = length + said.size();
+    platform::EndCrashesOnOutOfMemory(outOfMemoryLine, outOfMemoryLength, kOutOfMemoryStatus);
+    const std::terminate_handler previous = std::set_terminate(EndUncaught);
+    if (previous != EndUncaught) previousTerminate = previous;
+}
 
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes, FileUse use) {
     FileWriter writer(file, use);

@@ -3,6 +3,7 @@
 // functions below are defined in PlatformPosix.cpp or PlatformWindows.cpp,
 // whichever the build picks for its target.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -90,6 +91,24 @@ void UntrackTemporary(int slot);
 // status is the signal's). A signal the process ignores (nohup) stays
 // ignored. Once per process; later calls do nothing.
 void RemoveTrackedOnInterrupt();
+
+// Removes the tracked files now (the process is about to end otherwise than
+// by a signal: memory ran out). Safe where nothing may be allocated.
+void RemoveTrackedNow();
+
+// Makes a crash (SIGSEGV, SIGBUS on Linux) remove the tracked files first;
+// where memory has run out then (the address space is exhausted, or the
+// last call failed for want of memory), which is how a library that does not
+// check its allocations ends, `line` goes to standard error and the process
+// ends with `status`; else it ends by the signal as it would have. Windows:
+// nothing (its allocations throw or end through std::terminate).
+void EndCrashesOnOutOfMemory(const char* line, std::size_t size, int status);
+
+// Writes bytes to standard error without allocating; errors are ignored.
+void WriteToStandardError(const char* bytes, std::size_t size);
+
+// Ends the process at once with `status`, running nothing more of it.
+[[noreturn]] void EndProcess(int status);
 
 // The folder of the user's settings files: $XDG_CONFIG_HOME (an absolute
 // path) or ~/.config on Linux, %APPDATA% (the roaming application data) on

@@ -2,6 +2,7 @@
 #include <langinfo.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,6 +156,75 @@ extern "C" void RemoveTrackedAndDie(int signal) {
 }
 
 }  // namespace
+
+void RemoveTrackedNow() {
+    tracked.ForEachArmed([](const char* path) { ::unlink(path); });
+}
+
+void WriteToStandardError(const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(2, bytes, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+void EndProcess(int status) { ::_exit(status); }
+
+namespace {
+
+const char* crashLine = nullptr;
+std::size_t crashLineSize = 0;
+int crashStatus = 0;
+
+// Only async-signal-safe calls: unlink, mmap, munmap, write, _exit, signal, raise.
+extern "C" void EndCrash(int signal) {
+    const int error = errno;  // what the call before the fault left, often malloc's ENOMEM
+    RemoveTrackedNow();
+    bool memory = error == ENOMEM;
+    if (!memory) {
+        // Whether the address space has room for a few pages more.
+        constexpr std::size_t kProbe = std::size_t{4} << 20;
+        void* const room = ::mmap(nullptr, kProbe, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (room == MAP_FAILED) {
+            memory = true;
+        } else {
+            ::munmap(room, kProbe);
+        }
+    }
+    if (memory) {
+        WriteToStandardError(crashLine, crashLineSize);
+        ::_exit(crashStatus);
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+}  // namespace
+
+void EndCrashesOnOutOfMemory(const char* line, std::size_t size, int status) {
+#if defined(__SANITIZE_ADDRESS__)
+    return;  // the sanitizer reports a fault itself
+#endif
+    crashLine = line;
+    crashLineSize = size;
+    crashStatus = status;
+    // On a stack of its own: a fault may come from a stack that is full.
+    static char alternate[64 * 1024];
+    stack_t stack{};
+    stack.ss_sp = alternate;
+    stack.ss_size = sizeof alternate;
+    ::sigaltstack(&stack, nullptr);
+    for (const int signal : {SIGSEGV, SIGBUS}) {
+        struct sigaction action {};
+        action.sa_handler = EndCrash;
+        sigfillset(&action.sa_mask);
+        action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
 
 int TrackTemporary(const std::filesystem::path& file) { return tracked.Track(file.native()); }
 

@@ -163,6 +163,27 @@ BOOL WINAPI RemoveTrackedOnControl(DWORD event) {
 
 }  // namespace
 
+void RemoveTrackedNow() {
+    // Shared for deleting: each goes when the process ends and closes it.
+    tracked.ForEachArmed([](const wchar_t* path) { ::DeleteFileW(path); });
+}
+
+void WriteToStandardError(const char* bytes, std::size_t size) {
+    // The console or the file standard error names; a window program may have none.
+    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
+    while (size > 0) {
+        DWORD put = 0;
+        if (!::WriteFile(error, bytes, static_cast<DWORD>(size), &put, nullptr) || put == 0) return;
+        bytes += put;
+        size -= put;
+    }
+}
+
+void EndProcess(int status) { ::_exit(status); }
+
+void EndCrashesOnOutOfMemory(const char*, std::size_t, int) {}
+
 int TrackTemporary(const std::filesystem::path& file) { return tracked.Track(file.native()); }
 
 void UntrackTemporary(int slot) { tracked.Untrack(slot); }

@@ -207,6 +207,39 @@ TEST_F(VelkorinRunTest, SheetFollowsNoLinkOfAnotherUser) {
     EXPECT_EQ(Written(), (std::vector<std::string>{"shared", "shared/lesson.pdf", "victim.conf"}));
 }
 
+// Out of memory, wherever it happens while a sheet is drawn and written:
+// one line and status 2, never an abort, and no unfinished file left. The
+// limits reach from memory running out early to none at all; at least one
+// must run out.
+TEST_F(VelkorinRunTest, OutOfMemoryIsAMessageAndLeavesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-sanitized program cannot run under ulimit -v";
+#endif
+    std::string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 3000; ++c) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    int ranOut = 0;
+    for (const int kilobytes : {90'000, 110'000, 130'000, 150'000, 180'000, 220'000, 300'000, 500'000}) {
+        SCOPED_TRACE(kilobytes);
+        const RunResult run = Velkorin("--sheet out.pdf " + text, "", "ulimit -v " + std::to_string(kilobytes) + " &&");
+        if (run.status == 127 && run.err.find("error while loading shared libraries") != std::string::npos) continue;
+        if (run.status == 0) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(Written(), std::vector<std::string>{"out.pdf"});
+        } else {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, "velkorin: out of memory\n");
+            EXPECT_EQ(Written(), std::vector<std::string>{}) << "an unfinished sheet stayed";
+            ++ranOut;
+        }
+        fs::remove(dir.path() / "out.pdf");
+    }
+    EXPECT_GT(ranOut, 0) << "memory never ran out: no case of the fault";
+}
+
 // Under a GBK locale, a GBK file name and GBK text work; bytes that GBK
 // cannot read are refused. The locale is made in the test's own folder.
 TEST_F(VelkorinRunTest, GbkLocaleNamesAndText) {

@@ -110,4 +110,17 @@ private:
 // the console closing on Windows. Process-wide: called once, at start-up.
 void RemoveUnfinishedFilesOnInterrupt();
 
+// Makes running out of memory where nothing catches it (on any thread, in
+// code that cannot pass an exception on, through a library's frames) end the
+// process with the one line "PROGRAM: out of memory" on standard error and
+// status 2, after removing the new files of the writers at work; any other
+// exception that nothing catches still removes them before the process ends
+// as it would have. Callers that catch std::bad_alloc themselves should say
+// the same (kOutOfMemoryStatus). Process-wide: once, at start-up; `program`
+// is copied.
+void EndOnOutOfMemory(std::string_view program);
+
+// The status a program ends with when memory runs out.
+inline constexpr int kOutOfMemoryStatus = 2;
+
 }  // namespace stroke
