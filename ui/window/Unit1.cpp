@@ -37,6 +37,7 @@
 #include "StrokePictureView.h"
 #include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
+#include "stroke/SettingsFile.h"
 
 #ifndef VELKORIN_WEB_HOST
 #define VELKORIN_WEB_HOST "www.example.com"
@@ -134,6 +135,10 @@ TForm1::TForm1(QWidget* parent)
 
     reportError_ = [this](const QString& message) { QMessageBox::critical(this, SoftTitle, message); };
     openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+
+    // Settings that do not parse, said once; each part that reads one takes its default.
+    const stroke::SettingsFile settings(lookupSettings_);
+    for (const std::string& line : settings.ReplacedValues()) qWarning("velkorin: %s", line.c_str());
 
     CreateControls();
     // Typing goes to the input box from the start (and Enter does not reach 退出).
