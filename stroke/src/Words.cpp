@@ -102,7 +102,9 @@ private:
 }  // namespace
 
 WordsFile WordsFile::Load(const std::filesystem::path& file) {
-    return FromBytes(ReadFileBytes(file, kMaxFileBytes), file);
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);  // messages name the whole path
+    return FromBytes(ReadFileBytes(file, kMaxFileBytes), ec ? file : absolute);
 }
 
 WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& file) {

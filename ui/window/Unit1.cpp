@@ -420,14 +420,14 @@ void TForm1::ReportDamagedDataFiles() {
     QStringList said;
     if (there("words.dat") && !data_->Words()) {
         said << QStringLiteral("词语文件 words.dat 读不了。没有它，按词定的读音（如“银行”的“行”读 háng）和组词都没有了，"
-                               "字帖不能加拼音（拼音会读错）。")
-             << QString::fromUtf8(data_->WordsError());
+                               "字帖不能加拼音（拼音会读错）。\n") +
+                    QString::fromUtf8(data_->WordsError());
     }
     if (there("shapes.dat") && !data_->Shapes()) {
-        said << QStringLiteral("手写字形文件 shapes.dat 读不了。没有它，手写会认不出它所给的字，所以手写查字不可用。")
-             << QString::fromUtf8(data_->ShapesError());
+        said << QStringLiteral("手写字形文件 shapes.dat 读不了。没有它，手写会认不出它所给的字，所以手写查字不可用。\n") +
+                    QString::fromUtf8(data_->ShapesError());
     }
-    if (!said.isEmpty()) ReportError(said.join(QLatin1Char('\n')));
+    if (!said.isEmpty()) ReportError(said.join(QStringLiteral("\n\n")));
 }
 
 void TForm1::Button_SearchClick() {
