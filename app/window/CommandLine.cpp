@@ -261,16 +261,44 @@ std::string UsageText() {
 
 std::string VersionText() { return "velkorin " VELKORIN_VERSION "\n"; }
 
+namespace {
+
+// A character a terminal would act on instead of showing it (ESC, the other
+// controls, DEL, the C1 controls, the marks that turn text around): shown
+// as \xHH or \uHHHH.
+bool ActsOnTerminal(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string Shown(std::u16string_view units) {
+    std::string shown;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= units.size(); ++i) {
+        if (i < units.size() && !ActsOnTerminal(units[i])) continue;
+        shown += stroke::ToUtf8(units.substr(from, i - from));
+        if (i < units.size()) {
+            char code[8];
+            std::snprintf(code, sizeof code, units[i] < 0x80 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(units[i]));
+            shown += code;
+        }
+        from = i + 1;
+    }
+    return shown;
+}
+
+}  // namespace
+
 std::string QuoteShort(std::string_view utf8) {
     const std::u16string units = stroke::FromUtf8(utf8);
-    std::size_t characters = 0, cut = 0;
+    std::size_t characters = 0, cut = units.size();
     for (std::size_t i = 0; i < units.size(); ++i) {
         if (units[i] >= 0xDC00 && units[i] <= 0xDFFF && i > 0 && units[i - 1] >= 0xD800 && units[i - 1] <= 0xDBFF) {
             continue;  // the second half of a pair
         }
         if (++characters == kQuoteCharacters + 1) cut = i;
     }
-    if (characters <= kQuoteCharacters) return "\"" + std::string(utf8) + "\"";
-    return "\"" + stroke::ToUtf8(std::u16string_view(units).substr(0, cut)) + "…\" (" + std::to_string(characters) +
-           " characters)";
+    const std::string quoted = "\"" + Shown(std::u16string_view(units).substr(0, cut));
+    if (characters <= kQuoteCharacters) return quoted + "\"";
+    return quoted + "…\" (" + std::to_string(characters) + " characters)";
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "SheetSource.h"
 #include "stroke/CharacterFacts.h"
 #include "stroke/DataSet.h"
+#include "stroke/FileBytes.h"
+#include "stroke/SettingsFile.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/SystemText.h"
@@ -48,6 +51,8 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         QGuiApplication app(qtArgc, qtArgv);
         noRuntimeFolder.reset();
 
+        // The settings file is the window's, but a sheet written over it would be lost to the window too.
+        stroke::KeepFromWriting(stroke::SettingsFile::ProgramFile(), stroke::FileUse::Settings);
         stroke::DataSet data;
         data.LoadTable();
         const stroke::StrokeTable& table = data.Table();
@@ -96,6 +101,8 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         if (MakeSheetRows(table, text, false, 1).empty()) return Fail("no characters to write in " + QuoteShort(command.text));
         WriteSheet(source, options, command.sheetFile);
         return 0;
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");  // the unfinished sheet is gone with its writer
     } catch (const std::exception& e) {
         return Fail(e.what());
     } catch (...) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Sky.h"
 #include "Translations.h"
 #include "Unit1.h"
+#include "stroke/FileBytes.h"
 #include "stroke/SystemText.h"
 
 namespace {
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     console::UseUserLocale();          // arguments and messages in the user's encoding
     console::PrepareStandardStreams();  // a file size limit fails a write with its message
     RemoveUnfinishedFilesOnInterrupt();  // before any thread: the sheet's worker and Qt's
+    stroke::EndOnOutOfMemory("velkorin");  // a message and status 2, the unfinished sheet removed
 
     // On Windows the arguments come from the wide command line, as UTF-8.
     const std::vector<std::string> arguments = console::Arguments(argc, argv);
@@ -80,6 +83,9 @@ int main(int argc, char** argv) {
         TForm1 Form1;
         Form1.show();
         return QApplication::exec();
+    } catch (const std::bad_alloc&) {
+        std::fputs("velkorin: out of memory\n", stderr);
+        return stroke::kOutOfMemoryStatus;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velkorin: %s\n", stroke::Utf8ToLocaleText(e.what()).c_str());
     } catch (...) {

@@ -29,6 +29,8 @@ constexpr std::string_view kHeader = "velkorin-words 1 ";
 // The shortest line: two characters of three bytes, a tab, "a a", a tab, LF.
 constexpr std::size_t kShortestLine = 12;
 constexpr std::size_t kMaxGlossBytes = 1000;
+// The longest syllable, zhuàng or shuǎng, takes 7 bytes, with "~" 8.
+constexpr std::size_t kMaxSyllableBytes = 12;
 
 bool IsHan(char32_t c) {
     return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -81,11 +83,13 @@ public:
     std::size_t Left() const { return bytes_.size() - pos_; }
     bool AtEnd() const { return pos_ == bytes_.size(); }
 
-    // The next line without its LF.
+    // The next line without its LF, and without the CR before it (a CR LF
+    // line end, as an editor on Windows saves the file).
     std::string_view Line() {
         const std::size_t end = bytes_.find('\n', pos_);
         if (end == std::string_view::npos) Fail("the last line has no line end", pos_);
-        const std::string_view line = bytes_.substr(pos_, end - pos_);
+        std::string_view line = bytes_.substr(pos_, end - pos_);
+        if (line.ends_with('\r')) line.remove_suffix(1);
         pos_ = end + 1;
         return line;
     }
@@ -99,7 +103,9 @@ private:
 }  // namespace
 
 WordsFile WordsFile::Load(const std::filesystem::path& file) {
-    return FromBytes(ReadFileBytes(file, kMaxFileBytes), file);
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);  // messages name the whole path
+    return FromBytes(ReadFileBytes(file, kMaxFileBytes), ec ? file : absolute);
 }
 
 WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& file) {
@@ -156,6 +162,11 @@ WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& f
             const std::size_t end = std::min(pinyin.find(' ', at), pinyin.size());
             const std::string_view syllable = pinyin.substr(at, end - at);
             if (syllable.empty() || syllable == "~") in.Fail("an empty syllable", start + tab1 + 1 + at);
+            if (syllable.size() > kMaxSyllableBytes) {
+                in.Fail("a syllable of " + std::to_string(syllable.size()) + " bytes, more than the " +
+                            std::to_string(kMaxSyllableBytes) + " any pinyin takes",
+                        start + tab1 + 1 + at);
+            }
             ++syllables;
             at = end + 1;
         }

@@ -133,6 +133,9 @@ TEST(WordsFile, RefusesDamageNamingFileAndPlace) {
         {"nine characters", File("一二三四五六七八九\ta a a a a a a a a\t\n", 1), "wrong length"},
         {"not Chinese", File("ab\tab ab\tletters\n", 1), "not Chinese"},
         {"not UTF-8", File("还有\thái y\xFFǒu\t\n", 1), "not UTF-8"},
+        {"a syllable of half a million bytes", File("还有\thái " + std::string(500000, 'y') + "\t\n", 1),
+         "a syllable of 500000 bytes, more than the 12 any pinyin takes (at byte 31)"},
+        {"a syllable one byte too long", File("还有\thái yyyyyyyyyyyyy\t\n", 1), "a syllable of 13 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,6 +151,27 @@ TEST(WordsFile, RefusesDamageNamingFileAndPlace) {
             }
         }
     }
+}
+
+// A file saved with CR LF line ends (an editor on Windows) reads as with LF:
+// no CR stays in a gloss or a reading.
+TEST(WordsFile, CrLfLinesReadAsLf) {
+    std::string crlf;
+    for (const char c : File()) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    const stroke::WordsFile words = stroke::WordsFile::FromBytes(crlf, "words.dat");
+    for (const char32_t character : {U'银', U'还', U'长'}) {
+        for (const stroke::CommonWord& word : words.CommonWords(character)) {
+            SCOPED_TRACE(word.word);
+            EXPECT_EQ(word.gloss.find('\r'), std::string::npos);
+            EXPECT_EQ(word.pinyin.find('\r'), std::string::npos);
+        }
+    }
+    const auto bank = words.CommonWords(U'银');
+    ASSERT_FALSE(bank.empty());
+    EXPECT_EQ(bank.front().gloss, "bank");
 }
 
 TEST(WordsFile, OnlyARegularFileOfBoundedSizeIsRead) {

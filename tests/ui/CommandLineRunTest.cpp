@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -171,6 +172,94 @@ TEST_F(VelkorinRunTest, FileSizeLimitIsAnOrdinaryFailure) {
         << run.err;
     EXPECT_EQ(ReadAll(dir.path() / "out.pdf"), "last week's sheet");
     EXPECT_EQ(Written(), std::vector<std::string>{"out.pdf"});
+}
+
+// A sheet never takes the place of a file the program reads, by whatever
+// name or link it is given: the table, the pictures, a data file found but
+// not read for this sheet, the settings file.
+TEST_F(VelkorinRunTest, SheetNeverReplacesAFileItReads) {
+    fs::remove(dir.path() / "strokes.dat");  // a copy: the shipped file must survive a failure
+    fs::copy_file(VELKORIN_SHIPPED_PICTURES, dir.path() / "strokes.dat");
+    dir.Write("words.dat", "velkorin-words 1 0\n");
+    fs::create_hard_link(dir.path() / "BH.dat", dir.path() / "table.pdf");
+    fs::create_symlink("strokes.dat", dir.path() / "pictures.pdf");
+    fs::create_directories(dir.path() / "home" / ".config" / "Velkorin");
+    dir.Write("home/.config/Velkorin/Velkorin.conf", "[Sheet]\ncopies=2\n");
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"BH.dat", "It is one of the data files the program reads: write to another file"},
+        {"./tmp/../BH.dat", "It is one of the data files the program reads: write to another file"},
+        {"strokes.dat", "It is one of the data files the program reads: write to another file"},
+        {"words.dat", "It is one of the data files the program reads: write to another file"},
+        {"table.pdf", "It is one of the data files the program reads: write to another file"},
+        {"pictures.pdf", "It is one of the data files the program reads: write to another file"},
+        {"home/.config/Velkorin/Velkorin.conf", "It is the program's settings file: write to another file"},
+    };
+    const std::vector<std::string> files = Written();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string before = ReadAll(dir.path() / c.path);
+        const RunResult run = Velkorin(std::string("--sheet '") + c.path + "' 中");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "velkorin: Cannot write file \"" + (dir.path() / c.path).string() + "\". " + c.reason + "\n");
+        EXPECT_EQ(ReadAll(dir.path() / c.path), before);
+        EXPECT_EQ(Written(), files);
+    }
+}
+
+// A link another user planted in a folder anyone may write to is not
+// followed: the file it leads to stays as it was. Needs root to plant it.
+TEST_F(VelkorinRunTest, SheetFollowsNoLinkOfAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+    fs::create_directory(dir.path() / "shared");
+    fs::permissions(dir.path() / "shared", fs::perms::all);
+    dir.Write("victim.conf", "root's own");
+    const fs::path link = dir.path() / "shared" / "lesson.pdf";
+    fs::create_symlink(dir.path() / "victim.conf", link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    const RunResult run = Velkorin("--sheet shared/lesson.pdf 中");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "velkorin: Cannot write file \"" + link.string() + "\". It leads through the link \"" +
+                           link.string() +
+                           "\", which the user nobody owns: links are followed only when they are the user's own or "
+                           "the system's\n");
+    EXPECT_EQ(ReadAll(dir.path() / "victim.conf"), "root's own");
+    EXPECT_EQ(Written(), (std::vector<std::string>{"shared", "shared/lesson.pdf", "victim.conf"}));
+}
+
+// Out of memory, wherever it happens while a sheet is drawn and written:
+// one line and status 2, never an abort, and no unfinished file left. The
+// limits reach from memory running out early to none at all; at least one
+// must run out.
+TEST_F(VelkorinRunTest, OutOfMemoryIsAMessageAndLeavesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-sanitized program cannot run under ulimit -v";
+#endif
+    std::string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 3000; ++c) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    int ranOut = 0;
+    for (const int kilobytes : {90'000, 110'000, 130'000, 150'000, 180'000, 220'000, 300'000, 500'000}) {
+        SCOPED_TRACE(kilobytes);
+        const RunResult run = Velkorin("--sheet out.pdf " + text, "", "ulimit -v " + std::to_string(kilobytes) + " &&");
+        if (run.status == 127 && run.err.find("error while loading shared libraries") != std::string::npos) continue;
+        if (run.status == 0) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(Written(), std::vector<std::string>{"out.pdf"});
+        } else {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, "velkorin: out of memory\n");
+            EXPECT_EQ(Written(), std::vector<std::string>{}) << "an unfinished sheet stayed";
+            ++ranOut;
+        }
+        fs::remove(dir.path() / "out.pdf");
+    }
+    EXPECT_GT(ranOut, 0) << "memory never ran out: no case of the fault";
 }
 
 // Under a GBK locale, a GBK file name and GBK text work; bytes that GBK

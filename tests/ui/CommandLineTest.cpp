@@ -107,6 +107,16 @@ TEST(CommandLine, QuoteShortKeepsMessagesShort) {
         {std::string(1000000, 'a'), "\"" + std::string(24, 'a') + "…\" (1000000 characters)"},
         {std::string(30, 'x') + "𠂉", "\"" + std::string(24, 'x') + "…\" (31 characters)"},
         {std::string(23, 'x') + "𠂉𠂉", "\"" + std::string(23, 'x') + "𠂉…\" (25 characters)"},  // pairs stay whole
+        // What a terminal would act on is shown, not sent: ESC, the other
+        // controls, DEL, C1 controls, the marks that turn text around.
+        {"地=\x1B[2J\x1B]0;owned\x07", "\"地=\\x1B[2J\\x1B]0;owned\\x07\""},
+        {"a\tb\r\nc\x7F", "\"a\\x09b\\x0D\\x0Ac\\x7F\""},
+        {"\xC2\x9B" "31m\u202Eabc", "\"\\u009B31m\\u202Eabc\""},
+        {std::string(30, '\x1B'), [] {
+             std::string s = "\"";
+             for (int i = 0; i < 24; ++i) s += "\\x1B";
+             return s + "…\" (30 characters)";
+         }()},
     };
     for (const auto& c : cases) EXPECT_EQ(QuoteShort(c.text), c.quoted);
 }

@@ -1989,6 +1989,30 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
     EXPECT_FALSE(AskSheetOptions(nullptr, source, settings).has_value());
 }
 
+// Without its words file a sheet with pinyin would print the readings the
+// words decide (银行 háng) as each character's commonest (xíng): the dialog
+// says why and offers no sheet until the pinyin is off.
+TEST(SheetOptionsTest, NoPinyinSheetWithoutTheWords) {
+    stroke::StrokeTable table;
+    table.LoadBytes(PoemTable());
+    const stroke::StrokePictures pictures;
+    const stroke::FactsFile facts = stroke::FactsFile::Load(VELKORIN_SHIPPED_FACTS);
+    auto data = std::make_shared<stroke::DataSet>();
+    data->SetWordsLoader([]() -> stroke::WordsFile {
+        throw stroke::WordsError("Words file \"/data/words.dat\" is damaged: more words than bytes left (at byte 17)");
+    });
+    SheetSource source{QStringLiteral("疑是地上霜"), &table, &pictures, &facts, data};
+    SheetOptions remembered;
+    remembered.pinyin = true;
+    SheetOptionsDialog dialog(source, remembered);
+    EXPECT_EQ(dialog.Summary(), QStringLiteral("words.dat 读不了，按词定的读音无从得知：请去掉拼音，或修好 words.dat。"));
+    for (QPushButton* button : {dialog.pdfButton, dialog.printButton}) EXPECT_FALSE(button->isEnabled());
+    dialog.pinyin->setChecked(false);
+    QTest::qWait(300);  // the summary follows a moment later
+    EXPECT_EQ(dialog.Summary(), QStringLiteral("5 个字，共 1 页"));
+    EXPECT_TRUE(dialog.pdfButton->isEnabled());
+}
+
 TEST(SheetOptionsTest, TheTeacherChangesAReadingAndTheSheetFollows) {
     stroke::StrokeTable table;
     table.LoadBytes(PoemTable());

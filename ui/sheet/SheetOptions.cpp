@@ -359,6 +359,11 @@ void SheetOptionsDialog::UpdateSummary() {
         if (all == 0) {
             said = QStringLiteral("没有可写的汉字。");
             fits = false;
+        } else if (options.pinyin && !source_.words && source_.data && !source_.data->Words()) {
+            // Without the words a reading they decide (银行 háng) would be the
+            // character's commonest one (xíng): no sheet that teaches it wrong.
+            said = QStringLiteral("words.dat 读不了，按词定的读音无从得知：请去掉拼音，或修好 words.dat。");
+            fits = false;
         } else {
             try {
                 const SheetLayout layout = LayOutSheet(source_, text, options);

@@ -37,6 +37,7 @@
 #include "StrokePictureView.h"
 #include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
+#include "stroke/SettingsFile.h"
 
 #ifndef VELKORIN_WEB_HOST
 #define VELKORIN_WEB_HOST "www.example.com"
@@ -134,6 +135,10 @@ TForm1::TForm1(QWidget* parent)
 
     reportError_ = [this](const QString& message) { QMessageBox::critical(this, SoftTitle, message); };
     openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+
+    // Settings that do not parse, said once; each part that reads one takes its default.
+    const stroke::SettingsFile settings(lookupSettings_);
+    for (const std::string& line : settings.ReplacedValues()) qWarning("velkorin: %s", line.c_str());
 
     CreateControls();
     // Typing goes to the input box from the start (and Enter does not reach 退出).
@@ -400,9 +405,31 @@ void TForm1::Timer1Timer() {
             ready(e.FirstTableLines());
             ReportError(QString::fromUtf8(e.what()));
         }
+        ReportDamagedDataFiles();
     } catch (...) {
         ReportCurrentException();
     }
+}
+
+void TForm1::ReportDamagedDataFiles() {
+    // Files that are there but cannot be read (damaged, a folder, ...); a
+    // file that is missing altogether is said where it is needed. Each is
+    // read now once and kept for whoever asks next.
+    const auto there = [this](std::string_view name) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(data_->Find(name), ec));
+    };
+    QStringList said;
+    if (there("words.dat") && !data_->Words()) {
+        said << QStringLiteral("词语文件 words.dat 读不了。没有它，按词定的读音（如“银行”的“行”读 háng）和组词都没有了，"
+                               "字帖不能加拼音（拼音会读错）。\n") +
+                    QString::fromUtf8(data_->WordsError());
+    }
+    if (there("shapes.dat") && !data_->Shapes()) {
+        said << QStringLiteral("手写字形文件 shapes.dat 读不了。没有它，手写会认不出它所给的字，所以手写查字不可用。\n") +
+                    QString::fromUtf8(data_->ShapesError());
+    }
+    if (!said.isEmpty()) ReportError(said.join(QStringLiteral("\n\n")));
 }
 
 void TForm1::Button_SearchClick() {

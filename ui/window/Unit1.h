@@ -135,6 +135,9 @@ private:
     void SetStatusText(const QString& text);
     void ReportError(const QString& message);
     void ReportCurrentException();
+    // Once, after the table: the data files besides it that are there but
+    // cannot be read, each with what is missing without it, in one box.
+    void ReportDamagedDataFiles();
     // Makes the rows of the next slice of a running query.
     void QuerySlice();
     bool EnterClicksSearch(QObject* watched) const;
