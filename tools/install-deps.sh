@@ -30,6 +30,7 @@ run_packages=(
   qt6-base-dev
   qt6-qpa-plugins
   libicu-dev
+  libsqlite3-dev
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
