@@ -11,6 +11,7 @@
 
 #include "CommandLine.h"
 #include "Console.h"
+#include "HistoryCommand.h"
 #include "Startup.h"
 #include "SheetCommand.h"
 #include "Sky.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
             return Print(VersionText());
         case CommandLine::Action::Sheet:
             return RunSheetCommand(command, argv[0]);
+        case CommandLine::Action::History:
+            return RunHistoryCommand(command);
         case CommandLine::Action::Window:
             break;
     }

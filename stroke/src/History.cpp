@@ -291,6 +291,30 @@ std::optional<StrokeFault> FaultNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::string LocalDateText(std::int64_t time) {
+    const platform::LocalDate date = platform::LocalDateOf(time);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+std::optional<std::int64_t> EndOfLocalDate(std::string_view text) {
+    long long y = 0, m = 0, d = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !ParseInt(text.substr(0, 4), y) ||
+        !ParseInt(text.substr(5, 2), m) || !ParseInt(text.substr(8, 2), d) || y < 1970 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31)
+        return std::nullopt;
+    // A date that does not exist (2026-02-30) is refused.
+    if (TimeText(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) * kDayMs).substr(0, 10) != text)
+        return std::nullopt;
+    return platform::StartOfLocalDate({static_cast<int>(y), static_cast<int>(m), static_cast<int>(d) + 1});
+}
+
+std::int64_t EndOfLocalDay(std::int64_t time) {
+    platform::LocalDate date = platform::LocalDateOf(time);
+    ++date.day;
+    return platform::StartOfLocalDate(date);
+}
+
 std::filesystem::path HistoryStore::DefaultFile() {
     const auto folder = platform::DataFolder();
     if (folder.empty()) return {};

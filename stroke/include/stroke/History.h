@@ -89,6 +89,13 @@ struct LearnerProgress {
 std::string_view FaultName(StrokeFault fault);
 std::optional<StrokeFault> FaultNamed(std::string_view name);
 
+// The schedule's days are the learner's local days: the local date of a
+// time as "2026-01-05", and the first millisecond after the local date
+// "2026-01-05" ends (nullopt when the text is no such date).
+std::string LocalDateText(std::int64_t time);
+std::optional<std::int64_t> EndOfLocalDate(std::string_view date);
+std::int64_t EndOfLocalDay(std::int64_t time);  // of the day that holds `time`
+
 class HistoryStore {
 public:
     // The user's own history file: <data folder>/Velkorin/history.db (see
