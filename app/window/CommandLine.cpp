@@ -300,9 +300,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 std::string SynopsisText() {
     return "Usage: velkorin [OPTION]...\n"
            "       velkorin --sheet [OPTION]... [--] OUT.pdf TEXT...\n"
-           "       velkorin --sheet OUT.pdf --learner NAME --mistakes [N] [OPTION]...\n"
-           "       velkorin --learner NAME --history-export FILE.csv | --history-import FILE.csv |\n"
-           "                --due [YYYY-MM-DD]\n";
+           "       velkorin --learner NAME --history-export|--history-import F.csv|--due [DAY]\n";
 }
 
 std::string UsageText() {
