@@ -193,7 +193,7 @@ TEST_F(HistoryTabTest, ReviewTakesTheDueCharactersOneByOneInRecall) {
     ASSERT_TRUE(view->Practising());
     EXPECT_EQ(view->PracticePage()->CurrentLevel(), Level::Recall);
     EXPECT_TRUE(view->RowText().startsWith("一")) << view->RowText().toStdString();
-    EXPECT_EQ(panel->ReviewButtonText(), "下一个（还有 1 个）");
+    EXPECT_EQ(panel->ReviewButtonText(), "下一个（1）");
     Draw(Pad(), Cross().medians[0]);
     panel->ReviewClicked();
     EXPECT_TRUE(view->RowText().startsWith("中")) << view->RowText().toStdString();

@@ -142,7 +142,7 @@ void HistoryPanel::UpdateDue() {
     } catch (const stroke::HistoryError& e) {
         Report(QString::fromStdString(e.what()));
     }
-    review_->setText(reviewing_ && !reviewLeft_.isEmpty() ? QStringLiteral("下一个（还有 %1 个）").arg(reviewLeft_.size())
+    review_->setText(reviewing_ && !reviewLeft_.isEmpty() ? QStringLiteral("下一个（%1）").arg(reviewLeft_.size())
                                                           : QStringLiteral("复习"));
 }
 

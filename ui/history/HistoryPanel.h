@@ -66,7 +66,7 @@ public:
     void AskAddLearner();
     void AskRenameLearner();
     void AskDeleteLearner();
-    // 复习: the due characters, or the next of them while a review goes on.
+    // 复习: the due characters, or the next of them while a review goes on ("下一个（N）": N still to come).
     void ReviewClicked();
     // 进度: the progress window of the learner chosen (beside the main window).
     void ShowProgress();
