@@ -62,7 +62,7 @@ StrokeFault FaultOfCode(int code) {
 // A prepared statement, finalised when dropped.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
+    Statement(sqlite3* db, const char* sql) {
         if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) statement_ = nullptr;
     }
     ~Statement() { sqlite3_finalize(statement_); }
@@ -97,7 +97,6 @@ public:
     }
 
 private:
-    sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
 };
 
@@ -340,6 +339,8 @@ void HistoryStore::Execute(const char* sql) const {
 
 std::unique_ptr<HistoryStore> HistoryStore::Open(const std::filesystem::path& file) {
     if (file.empty()) throw HistoryError(file, "there is no folder for the user's data");
+    if (platform::IsLinkOfAnotherUser(file.parent_path()))
+        throw HistoryError(file, "its folder is a link that another user owns");
     // Where the database and its two companion files lie: each is looked at
     // before anything is opened.
     for (const char* suffix : {"", "-wal", "-shm"}) {

@@ -218,6 +218,12 @@ TEST(History, FollowsOnlyTheUsersOwnLinks) {
     ASSERT_EQ(::lchown((planted.string() + "-wal").c_str(), 65534, 65534), 0);
     EXPECT_THROW(HistoryStore::Open(planted), HistoryError);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere"));
+    // So does a folder that is another's link.
+    std::filesystem::create_directory(dir.path() / "their-folder");
+    ASSERT_TRUE(testsupport::MakeSymlink(dir.path() / "their-folder", dir.path() / "linked-folder"));
+    ASSERT_EQ(::lchown((dir.path() / "linked-folder").c_str(), 65534, 65534), 0);
+    EXPECT_THROW(HistoryStore::Open(dir.path() / "linked-folder" / "history.db"), HistoryError);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "their-folder"));
     EXPECT_EQ(ReadWholeFile(real), before);
 }
 
