@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <array>
 #include <chrono>
 #include <limits>
@@ -201,6 +203,28 @@ TEST_F(HistoryTabTest, ReviewTakesTheDueCharactersOneByOneInRecall) {
     EXPECT_EQ(view->PracticePage()->CurrentLevel(), Level::Recall);
     EXPECT_EQ(panel->ReviewButtonText(), "复习");
     EXPECT_EQ(store->Practices(learner).size(), 3u);
+}
+
+// 错字本…: the most missed characters queried, and the sheet's dialog opened for them.
+TEST_F(HistoryTabTest, MistakesSheetOpensTheSheetDialogForTheMostMissed) {
+    WriteBoth();
+    QString dialogTitle;
+    QTimer closer;  // the sheet's options dialog, whichever way it is shown, is closed once seen
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->inherits("QDialog")) {
+                dialogTitle = top->windowTitle();
+                top->close();
+            }
+        }
+    });
+    closer.start(20);
+    panel->MistakesSheet();
+    FinishQuery(form.get());
+    const QDeadlineTimer deadline(10'000);
+    while (dialogTitle.isEmpty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(form->ComboBox1->currentText(), "中");  // 一 was clean
+    EXPECT_EQ(dialogTitle, "导出字帖");
 }
 
 TEST_F(HistoryTabTest, LearnersAreAddedAndDeletedAfterAQuestion) {

@@ -39,6 +39,7 @@ HistoryPanel::HistoryPanel(std::shared_ptr<stroke::HistoryStore> store, const QS
     menu->addAction(QStringLiteral("删除…"), this, &HistoryPanel::AskDeleteLearner);
     menu->addSeparator();
     menu->addAction(QStringLiteral("学习进度…"), this, &HistoryPanel::ShowProgress);
+    menu->addAction(QStringLiteral("错字本…"), this, &HistoryPanel::MistakesSheet);
     menuButton_->setMenu(menu);
     due_ = new QLabel(this);
     due_->setObjectName(QStringLiteral("DueToday"));
@@ -256,6 +257,23 @@ void HistoryPanel::AskDeleteLearner() {
         Reload();
     });
     box->open();
+}
+
+void HistoryPanel::MistakesSheet() {
+    const auto learner = CurrentLearner();
+    if (!learner) return;
+    QString characters;
+    try {
+        for (const auto& missed : store_->MostMissed(learner->id, 20)) characters += QString::fromStdString(missed.character);
+    } catch (const stroke::HistoryError& e) {
+        Report(QString::fromStdString(e.what()));
+        return;
+    }
+    if (characters.isEmpty()) {
+        due_->setText(QStringLiteral("还没有写错的字"));
+        return;
+    }
+    if (hooks_.mistakesSheet) hooks_.mistakesSheet(characters);
 }
 
 void HistoryPanel::ShowProgress() {

@@ -37,6 +37,9 @@ struct HistoryHooks {
     std::function<void(const QString& characters)> review;
     // Moves on to the next character shown and writes it in 默写.
     std::function<void()> next;
+    // 错字本: shows these characters (the most missed, most first) and opens
+    // the sheet's dialog for them.
+    std::function<void(const QString& characters)> mistakesSheet;
     // The time now, in milliseconds since 1970 UTC (the clock by default).
     std::function<std::int64_t()> now;
 };
@@ -68,6 +71,8 @@ public:
     void AskDeleteLearner();
     // 复习: the due characters, or the next of them while a review goes on ("下一个（N）": N still to come).
     void ReviewClicked();
+    // 错字本…: the sheet of the learner's 20 most missed characters.
+    void MistakesSheet();
     // 进度: the progress window of the learner chosen (beside the main window).
     void ShowProgress();
     ProgressWindow* Progress() const;

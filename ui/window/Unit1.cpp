@@ -351,6 +351,12 @@ void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QStri
         ComboBox1->setEditText(characters);
         Button_SearchClick();
     };
+    hooks.mistakesSheet = [this](const QString& characters) {
+        if (querying_) return;
+        mistakesPending_ = true;
+        ComboBox1->setEditText(characters);
+        Button_SearchClick();
+    };
     hooks.next = [this] {
         TabSheet3->NextCharacter();
         if (TabSheet3->CanPractise()) TabSheet3->StartPractice(practice::Level::Recall);
@@ -369,6 +375,11 @@ void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QStri
         }
     });
     connect(this, &TForm1::QueryFinished, HistoryPanel, [this] {
+        if (mistakesPending_) {
+            mistakesPending_ = false;
+            Button_Sheet->click();  // the sheet's dialog, for the characters now queried
+            return;
+        }
         if (!reviewPending_) return;
         reviewPending_ = false;
         Memo_Info->moveCursor(QTextCursor::Start);

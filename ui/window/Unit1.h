@@ -161,6 +161,7 @@ private:
     bool searchIsDefault_ = false;  // set by the first key press in the input box
     bool querying_ = false;
     bool reviewPending_ = false;  // a 复习's query: its first character is written in 默写 when it ends
+    bool mistakesPending_ = false;  // a 错字本's query: the sheet's dialog opens when it ends
     std::unique_ptr<stroke::RowStream> query_;  // the running query's rows
     // The records of its rows shown so far; the 笔顺图 tab reads them too.
     std::shared_ptr<stroke::RowRecords> records_ = std::make_shared<stroke::RowRecords>();
