@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "Console.h"
@@ -93,6 +95,13 @@ class Output {
 public:
     void Write(std::string_view bytes) {
         buffer_.append(bytes);
+        FlushIfFull();
+    }
+
+    // The bytes gathered so far, for a writer that appends to them itself
+    // and then calls FlushIfFull.
+    std::string& Gathered() noexcept { return buffer_; }
+    void FlushIfFull() {
         if (buffer_.size() >= kPieceBytes) Flush();
     }
 
@@ -244,7 +253,7 @@ std::size_t CountSpelledReplacements(std::string_view bytes) {
 class RowPrinter {
 public:
     RowPrinter(const stroke::StrokeTable& table, Output& out, const JsonSources* json)
-        : table_(table), out_(out), json_(json) {}
+        : table_(table), rows_(table), out_(out), json_(json) {}
 
     void Print(std::u16string_view text) {
         // With --json, the reading of each character in this text: the rows
@@ -257,17 +266,25 @@ public:
             }
             readings = stroke::ReadingsInText(characters, &json_->words, &json_->facts);
         }
+        if (!json_) {
+            // The kept rows, a slice of text at a time so that the output
+            // is written as it gathers (a slice never ends inside a pair).
+            constexpr std::size_t kSlice = 1024;
+            for (std::size_t at = 0; at < text.size();) {
+                std::size_t size = std::min(kSlice, text.size() - at);
+                if (at + size < text.size() && stroke::IsHighSurrogate(text[at + size - 1])) ++size;
+                rows_.Append(text.substr(at, size), out_.Gathered());
+                out_.FlushIfFull();
+                at += size;
+            }
+            return;
+        }
         std::size_t next = 0;
         stroke::MakeStrokeRowRecords(table_, text, [&](const stroke::StrokeRow& row) {
-            if (json_) {
-                const std::size_t at = characters.find(stroke::CodePointAt(row.character), next);
-                static const std::string kNone;
-                if (at != std::u32string::npos) next = at + 1;
-                out_.Write(JsonLine(row, at != std::u32string::npos ? readings[at] : kNone, *json_));
-                return;
-            }
-            out_.Write(stroke::ToUtf8(stroke::FormatStrokeRow(row)));
-            out_.Write("\n");
+            const std::size_t at = characters.find(stroke::CodePointAt(row.character), next);
+            static const std::string kNone;
+            if (at != std::u32string::npos) next = at + 1;
+            out_.Write(JsonLine(row, at != std::u32string::npos ? readings[at] : kNone, *json_));
         });
     }
 
@@ -306,6 +323,7 @@ public:
 
 private:
     const stroke::StrokeTable& table_;
+    stroke::Utf8Rows rows_;
     Output& out_;
     const JsonSources* json_;
 };
@@ -401,11 +419,20 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args, 
     return std::nullopt;
 }
 
+// The data files, read once and kept until the process ends: the system takes
+// their memory back at exit at once, where freeing every word, picture and
+// fact one by one would take longer than a query of one character. The
+// pointer is held to the end, so a leak checker sees the set as still in use.
+stroke::DataSet& ProcessData() {
+    static stroke::DataSet* const data = new stroke::DataSet();
+    return *data;
+}
+
 // --handwriting: one line of candidates for each character of the file.
 int PrintHandwriting(const fs::path& file, Output& out) {
     std::vector<std::vector<stroke::InkStroke>> characters;
     const stroke::Recogniser* recogniser = nullptr;
-    stroke::DataSet data;
+    stroke::DataSet& data = ProcessData();
     try {
         characters = stroke::InkFile::Load(file);
         recogniser = data.Handwriting();
@@ -443,9 +470,22 @@ int Run(const std::vector<std::string>& args, Output& out) {
     }
     if (options.handwritingFile) return PrintHandwriting(*options.handwritingFile, out);
 
-    stroke::DataSet data;
+    stroke::DataSet& data = ProcessData();
     const stroke::StrokeTable& table = data.Table();
     std::optional<JsonSources> json;
+    // With --json the pictures, the words and the facts are read beside the
+    // table, each on a thread of its own (the data set reads each once,
+    // whichever thread asks first); their faults are reported below, in order.
+    std::vector<std::jthread> readers;
+    if (options.json) {
+        try {
+            readers.emplace_back([&data] { data.Pictures(); });
+            readers.emplace_back([&data] { data.Words(); });
+            readers.emplace_back([&data] { data.Facts(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: each is read below, one after the other.
+        }
+    }
     try {
         if (!options.tableFile && !TableExists(data)) {
             Report(TableNotFound(data));

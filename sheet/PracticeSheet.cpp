@@ -38,10 +38,9 @@
 #include "stroke/FileBytes.h"
 #include "stroke/Lookup.h"
 #include "stroke/SystemText.h"
+#include "SheetParts.h"
 
-namespace {
-
-namespace g = sheetgeometry;
+namespace sheetparts {
 
 // The character's picture, when the set has one that agrees with the row.
 const stroke::CharacterPicture* PictureOf(const stroke::StrokePictures& pictures, const QString& character,
@@ -54,6 +53,24 @@ const stroke::CharacterPicture* PictureOf(const stroke::StrokePictures& pictures
 qsizetype CharLength(const QString& text, qsizetype pos) {
     return pos + 1 < text.size() && text[pos].isHighSurrogate() && text[pos + 1].isLowSurrogate() ? 2 : 1;
 }
+
+bool IsMark(char32_t c) {
+    const QChar::Category category = QChar::category(c);
+    return (category >= QChar::Punctuation_Connector && category <= QChar::Punctuation_Other) ||
+           c == U'～' || c == U'·';
+}
+
+QPageSize PageSizeOf(SheetPaper paper) {
+    return QPageSize(paper == SheetPaper::Letter ? QPageSize::Letter : QPageSize::A4);
+}
+
+}  // namespace sheetparts
+
+using namespace sheetparts;
+
+namespace {
+
+namespace g = sheetgeometry;
 
 // Thrown out of the row maker once it has enough rows.
 struct EnoughRows {};
@@ -162,12 +179,6 @@ QString FullWidth(char32_t c) {
     if (c == U'.') return QStringLiteral("。");
     if (c > 0x20 && c < 0x7F && !QChar::isLetterOrNumber(c)) return QString(QChar(static_cast<char16_t>(c - 0x20 + 0xFF00)));
     return QString::fromUcs4(&c, 1);
-}
-
-bool IsMark(char32_t c) {
-    const QChar::Category category = QChar::category(c);
-    return (category >= QChar::Punctuation_Connector && category <= QChar::Punctuation_Other) ||
-           c == U'～' || c == U'·';
 }
 
 }  // namespace
@@ -302,6 +313,7 @@ SheetOptions SheetOptions::Bounded() const {
     SheetOptions bounded = *this;
     bounded.copies = std::clamp(copies, 0, kMaxCopies);
     bounded.traceShade = std::clamp(traceShade, kMinShade, kMaxShade);
+    bounded.writingLines = std::clamp(writingLines, 0, kMaxWritingLines);
     // Values from elsewhere (a settings file, a cast) that name nothing are the defaults.
     const SheetOptions defaults;
     if (!FindValue(kModeNames, static_cast<int>(mode))) bounded.mode = defaults.mode;
@@ -377,7 +389,8 @@ QString SheetPageText(int page, int pageCount) {
 }
 
 QString SheetStrokeCountText(const SheetBlock& block) {
-    if (block.hasPicture && block.stepsShown < block.strokeCount) {
+    if (block.stepsShown == 0) return QStringLiteral("共 %1 画").arg(block.strokeCount);
+    if (block.stepsShown < block.strokeCount) {
         return QStringLiteral("共 %1 画，图示前 %2 画").arg(block.strokeCount).arg(block.stepsShown);
     }
     return QStringLiteral("%1 画").arg(block.strokeCount);
@@ -388,276 +401,6 @@ SheetTooLongError::SheetTooLongError(bool mergingWouldHelp)
                                            : QStringLiteral("字帖超过 %1 页的上限：请减少汉字。"))
                              .arg(g::kMaxPages)
                              .toStdString()) {}
-
-namespace {
-
-QPageSize PageSizeOf(SheetPaper paper) {
-    return QPageSize(paper == SheetPaper::Letter ? QPageSize::Letter : QPageSize::A4);
-}
-
-}  // namespace
-
-namespace {
-
-// The measures that every block of a sheet shares, in points.
-struct Frame {
-    double left = 0, width = 0;
-    int perLine = 1;
-    double side = 0;        // a practice square
-    double pinyin = 0;      // the 四线三格 over each practice square; 0 without
-    int stepsPerLine = 1;
-    double stepSide = 0;
-    double stepName = 0;    // room for the stroke name under a step; 0 without
-    double top = 0, bottom = 0;
-
-    double LineHeight() const { return pinyin + side; }
-    double StepLineHeight() const { return stepSide + stepName; }
-    // The height of so many practice lines and step lines, gaps between them included.
-    double Height(int lines, int stepLines) const {
-        const int all = lines + stepLines;
-        return g::kCaptionHeight + lines * LineHeight() + stepLines * StepLineHeight() + std::max(0, all - 1) * g::kLineGap;
-    }
-};
-
-// Pages of a layout, started as blocks need them; the bound refused with the given advice.
-class PageMaker {
-public:
-    PageMaker(SheetLayout& layout, const Frame& frame, bool mergingWouldHelp)
-        : layout_(layout), frame_(frame), mergingWouldHelp_(mergingWouldHelp) {
-        NewPage();
-    }
-
-    // Where a block of this height goes: on this page when it fits, else on a new one.
-    double Place(double height) {
-        if (y_ + height > frame_.bottom + 1e-9 && !layout_.pages.back().blocks.empty()) NewPage();
-        const double at = y_;
-        y_ += height + g::kBlockGap;
-        return at;
-    }
-
-private:
-    void NewPage() {
-        if (static_cast<int>(layout_.pages.size()) == g::kMaxPages) throw SheetTooLongError(mergingWouldHelp_);
-        const SheetOptions& options = layout_.options;
-        SheetPage page;
-        page.number = static_cast<int>(layout_.pages.size()) + 1;
-        page.title = QRectF(frame_.left, g::kMarginTop, frame_.width, g::kTitleHeight);
-        if (options.nameLine) {
-            page.nameLine = QRectF(frame_.left, page.title.bottom(), frame_.width, g::kNameLineHeight);
-            // Three labels of two characters each stand before the blanks.
-            const double label = 2 * 11 + 6, gap = 14;
-            double x = frame_.left;
-            for (const double blank : {g::kClassBlank, g::kNameBlank, g::kDateBlank}) {
-                x += label;
-                page.nameBlanks.push_back(QRectF(x, page.nameLine.top() + 2, blank, page.nameLine.height() - 6));
-                x += blank + gap;
-            }
-        }
-        page.footer = QRectF(frame_.left, layout_.pageSize.height() - g::kMarginBottom - g::kFooterHeight, frame_.width,
-                             g::kFooterHeight);
-        layout_.pages.push_back(page);
-        y_ = frame_.top;
-    }
-
-    SheetLayout& layout_;
-    const Frame& frame_;
-    bool mergingWouldHelp_;
-    double y_ = 0;
-};
-
-Frame FrameOf(SheetLayout& layout, const QString& query, const SheetOptions& chosen) {
-    layout.options = chosen.Bounded();
-    const SheetOptions& options = layout.options;
-    // The paper from its millimetres: the page size in points is not rounded to whole points.
-    QSizeF page = PageSizeOf(options.paper).size(QPageSize::Millimeter) * (72 / 25.4);
-    if (options.landscape) page.transpose();
-    layout.pageSize = page;
-    const QString chosenTitle = SheetTitle(options.title);
-    layout.title = chosenTitle.isEmpty() ? SheetTitle(query) : chosenTitle;
-
-    Frame f;
-    f.left = g::kMarginX;
-    f.width = page.width() - 2 * g::kMarginX;
-    const double target = SheetSizeMillimetres(options.size) * 72 / 25.4;
-    f.perLine = std::max(1, static_cast<int>(f.width / target));
-    f.side = f.width / f.perLine;
-    f.pinyin = options.pinyin ? f.side * g::kPinyinRatio : 0;
-    f.stepsPerLine = std::max(1, static_cast<int>(f.width / (f.side * g::kStepRatio)));
-    f.stepSide = f.width / f.stepsPerLine;
-    f.stepName = options.strokeNames ? g::kStepNameHeight : 0;
-    f.top = g::kMarginTop + g::kTitleHeight + (options.nameLine ? g::kNameLineHeight : 0) + g::kTitleGap;
-    f.bottom = page.height() - g::kMarginBottom - g::kFooterHeight - g::kFooterGap;
-    layout.squaresPerLine = f.perLine;
-    layout.stepsPerLine = f.stepsPerLine;
-    return f;
-}
-
-// The ink of copy i of n: from dark to light when they fade, else the chosen shade.
-int CopyShade(const SheetOptions& options, int i, int n) {
-    const int light = options.traceShade;
-    const int dark = std::max(light, 55);
-    if (!options.fade || n < 2) return light;
-    return static_cast<int>(std::lround(dark + (light - dark) * static_cast<double>(i) / (n - 1)));
-}
-
-// Puts the squares in whole lines from (left, y) down, with their 四线三格.
-void PlaceLines(std::vector<SheetSquare>& squares, const Frame& f, double y) {
-    for (std::size_t i = 0; i < squares.size(); ++i) {
-        const auto line = static_cast<int>(i) / f.perLine;
-        const auto column = static_cast<int>(i) % f.perLine;
-        const double top = y + line * (f.LineHeight() + g::kLineGap);
-        squares[i].rect = QRectF(f.left + column * f.side, top + f.pinyin, f.side, f.side);
-        if (f.pinyin > 0) squares[i].pinyin = QRectF(f.left + column * f.side, top, f.side, f.pinyin);
-    }
-}
-
-// Fills the last line with empty squares, and adds a line of them when fewer
-// than half a line are left to write in.
-void AddEmptySquares(std::vector<SheetSquare>& squares, int perLine) {
-    const auto n = static_cast<int>(squares.size());
-    int lines = (n + perLine - 1) / perLine;
-    if (lines * perLine - n < (perLine + 1) / 2) ++lines;
-    squares.resize(static_cast<std::size_t>(lines * perLine));
-}
-
-bool RepeatsIn(const std::vector<SheetRow>& rows) {
-    QSet<QString> seen;
-    for (const SheetRow& row : rows) {
-        if (seen.contains(row.character)) return true;
-        seen.insert(row.character);
-    }
-    return false;
-}
-
-}  // namespace
-
-SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
-                        const stroke::StrokePictures& pictures, const SheetOptions& chosen) {
-    SheetLayout layout;
-    const Frame f = FrameOf(layout, query, chosen);
-    const SheetOptions& options = layout.options;
-    // Merging helps only where it is off and a character comes twice.
-    PageMaker pages(layout, f, !options.merge && RepeatsIn(rows));
-
-    for (const SheetRow& row : rows) {
-        SheetBlock block;
-        block.character = row.character;
-        block.rowText = row.text;
-        if (options.pinyin) block.reading = row.reading;
-        if (options.strokeNames) block.strokeNames = row.strokeNames;
-        block.strokeCount = row.strokeCount;
-        const stroke::CharacterPicture* picture = PictureOf(pictures, row.character, row.strokeCount);
-        block.hasPicture = picture != nullptr;
-
-        // The model and the copies, then empty squares; the steps above them
-        // in smaller squares, as many lines as the page leaves.
-        std::vector<SheetSquare> squares;
-        SheetSquare model;
-        model.kind = SquareKind::Model;
-        model.character = row.character;
-        model.reading = block.reading;
-        squares.push_back(model);
-        for (int c = 0; c < options.copies; ++c) {
-            SheetSquare copy = model;
-            copy.kind = SquareKind::Trace;
-            copy.shade = CopyShade(options, c, options.copies);
-            squares.push_back(copy);
-        }
-        AddEmptySquares(squares, f.perLine);
-        const int lines = static_cast<int>(squares.size()) / f.perLine;
-
-        const int steps = picture && options.steps ? static_cast<int>(picture->strokes.size()) : 0;
-        int stepLines = (steps + f.stepsPerLine - 1) / f.stepsPerLine;
-        while (stepLines > 0 && f.Height(lines, stepLines) > f.bottom - f.top + 1e-9) --stepLines;
-        block.stepsShown = std::min(steps, stepLines * f.stepsPerLine);
-
-        const double height = f.Height(lines, stepLines);
-        const double y = pages.Place(height);
-        block.rect = QRectF(f.left, y, f.width, height);
-        block.caption = QRectF(f.left, y, f.width, g::kCaptionHeight);
-        double below = block.caption.bottom();
-        for (int s = 0; s < block.stepsShown; ++s) {
-            SheetSquare step;
-            step.kind = SquareKind::Step;
-            step.strokes = s + 1;
-            const double top = below + (s / f.stepsPerLine) * (f.StepLineHeight() + g::kLineGap);
-            step.rect = QRectF(f.left + (s % f.stepsPerLine) * f.stepSide, top, f.stepSide, f.stepSide);
-            if (f.stepName > 0 && s < block.strokeNames.size()) {
-                step.name = block.strokeNames[s];
-                step.nameRect = QRectF(step.rect.left(), step.rect.bottom(), f.stepSide, f.stepName);
-            }
-            block.steps.push_back(step);
-        }
-        if (stepLines > 0) below += stepLines * (f.StepLineHeight() + g::kLineGap);
-        PlaceLines(squares, f, below);
-        block.squares = std::move(squares);
-        layout.pages.back().blocks.push_back(std::move(block));
-    }
-    return layout;
-}
-
-SheetLayout LayOutSheet(const QString& query, const std::vector<SheetUnit>& units, const SheetOptions& chosen) {
-    SheetLayout layout;
-    const Frame f = FrameOf(layout, query, chosen);
-    const SheetOptions& options = layout.options;
-    PageMaker pages(layout, f, false);
-
-    // A unit longer than a line goes in pieces of a line each.
-    std::vector<SheetUnit> pieces;
-    for (const SheetUnit& whole : units) {
-        for (std::size_t from = 0; from < whole.cells.size(); from += static_cast<std::size_t>(f.perLine)) {
-            SheetUnit piece;
-            const std::size_t to = std::min(whole.cells.size(), from + static_cast<std::size_t>(f.perLine));
-            for (std::size_t c = from; c < to; ++c) {
-                piece.text += whole.cells[c].character;
-                piece.cells.push_back(whole.cells[c]);
-            }
-            pieces.push_back(std::move(piece));
-        }
-    }
-    for (const SheetUnit& unit : pieces) {
-        SheetBlock block;
-        block.character = unit.text;
-        block.rowText = unit.text;
-        // The model and each copy in squares of their own, one after the
-        // other; one that does not fit on what is left of a line starts the
-        // next (a long one goes on over as many lines as it needs).
-        const auto length = static_cast<int>(unit.cells.size());
-        std::vector<SheetSquare> squares;
-        for (int copy = -1; copy < options.copies; ++copy) {
-            const int used = static_cast<int>(squares.size()) % f.perLine;
-            if (used > 0 && used + length > f.perLine) {
-                squares.resize(squares.size() + static_cast<std::size_t>(f.perLine - used));
-            }
-            for (const SheetRow& cell : unit.cells) {
-                SheetSquare square;
-                square.kind = copy < 0 ? SquareKind::Model : SquareKind::Trace;
-                square.character = cell.character;
-                if (options.pinyin) square.reading = cell.reading;
-                if (copy >= 0) square.shade = CopyShade(options, copy, options.copies);
-                squares.push_back(square);
-            }
-        }
-        AddEmptySquares(squares, f.perLine);
-        const int lines = static_cast<int>(squares.size()) / f.perLine;
-        // A block taller than a page keeps what fits of its copies.
-        int fitting = lines;
-        while (fitting > 1 && f.Height(fitting, 0) > f.bottom - f.top + 1e-9) --fitting;
-        squares.resize(static_cast<std::size_t>(fitting * f.perLine));
-        if (fitting < lines) {
-            for (auto i = squares.size() - static_cast<std::size_t>(f.perLine); i < squares.size(); ++i) squares[i] = {};
-        }
-
-        const double height = f.Height(fitting, 0);
-        const double y = pages.Place(height);
-        block.rect = QRectF(f.left, y, f.width, height);
-        block.caption = QRectF(f.left, y, f.width, g::kCaptionHeight);
-        PlaceLines(squares, f, block.caption.bottom());
-        block.squares = std::move(squares);
-        layout.pages.back().blocks.push_back(std::move(block));
-    }
-    return layout;
-}
 
 namespace {
 
@@ -680,41 +423,6 @@ QFont SheetFont(double points) {
 }
 
 }  // namespace
-
-SheetPinyin SchoolbookPinyin(const QString& reading) {
-    SheetPinyin pinyin;
-    const QString parts = reading.normalized(QString::NormalizationForm_D);
-    QString letters;
-    for (const QChar c : parts) {
-        int tone = 0;
-        switch (c.unicode()) {
-            case 0x0304: tone = 1; break;
-            case 0x0301: tone = 2; break;
-            case 0x030C: tone = 3; break;
-            case 0x0300: tone = 4; break;
-            case 0x0308:  // the dots of ü stay with their letter
-                if (!letters.isEmpty() && letters.back() == QLatin1Char('u')) {
-                    letters.back() = QChar(u'ü');
-                    continue;
-                }
-                break;
-            default: break;
-        }
-        if (tone > 0 && !letters.isEmpty()) {
-            if (letters.back() == QLatin1Char('i')) letters.back() = QChar(u'ı');
-            pinyin.tones.push_back({letters.size() - 1, tone});
-            continue;
-        }
-        if (c == QLatin1Char('a')) letters += QChar(u'ɑ');
-        else if (c == QLatin1Char('g')) letters += QChar(u'ɡ');
-        else letters += c;
-    }
-    // Other marks (the hat of ê) go back on their letters, which moves the
-    // tones' places; such readings carry no tone apart from it.
-    pinyin.letters = letters.normalized(QString::NormalizationForm_C);
-    if (pinyin.letters.size() != letters.size()) pinyin.tones.clear();
-    return pinyin;
-}
 
 // Answers are kept: pages repeat characters, and pages are drawn on any thread.
 QString SheetModelFamily(const QString& character) {
@@ -772,11 +480,6 @@ QColor GridColor(SheetColor color) {
     return {0xD0, 0x45, 0x3A};  // the red of practice paper
 }
 
-// Latin fonts with the single-storey ɑ and ɡ and the ü of pinyin.
-QStringList PinyinFamilies() {
-    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"), QStringLiteral("Segoe UI"),
-            QStringLiteral("Arial")};
-}
 const QColor kInkColor(0x10, 0x10, 0x10);
 const QColor kEarlierStrokeColor(0xA8, 0xA8, 0xA8);
 const QColor kCaptionColor(0x30, 0x30, 0x30);
@@ -846,11 +549,8 @@ public:
     }
 
     // The 四线三格 over a square: four lines, three spaces; the third line is
-    // the baseline. The reading is set as a schoolbook sets it: x-height in
-    // the middle space, ascenders in the top one, descenders in the bottom
-    // one, single-storey ɑ and ɡ, the tone drawn over its vowel; a long
-    // syllable smaller, never wider than the square.
-    void Pinyin(const QRectF& band, const QString& reading, const QColor& ink) {
+    // the baseline.
+    void PinyinLines(const QRectF& band) {
         const QRectF r = Map(band);
         const double space = r.height() / 3;
         for (int i = 0; i < 4; ++i) {
@@ -858,59 +558,29 @@ public:
             const double y = r.top() + i * space;
             p_.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
         }
-        if (reading.isEmpty()) return;
-        const SheetPinyin pinyin = SchoolbookPinyin(reading);
-        QFont font;
-        font.setFamilies(PinyinFamilies());
-        font.setPointSizeF(20);
-        const double xHeight = QFontMetricsF(font, p_.device()).xHeight();
-        if (xHeight <= 0) return;
-        font.setPointSizeF(20 * space / xHeight);
-        double width = QFontMetricsF(font, p_.device()).horizontalAdvance(pinyin.letters);
-        const double room = r.width() * 0.86;  // clear of the next square's reading
-        if (width > room) {
-            font.setPointSizeF(font.pointSizeF() * room / width);
-            width = QFontMetricsF(font, p_.device()).horizontalAdvance(pinyin.letters);
-        }
-        const QFontMetricsF metrics(font, p_.device());
-        const double baseline = r.top() + 2 * space;
-        const double left = r.center().x() - width / 2;
-        p_.setFont(font);
-        p_.setPen(ink);
-        p_.drawText(QPointF(left, baseline), pinyin.letters);
-
-        // The tone marks: in the top space, over the middle of their vowel
-        // and clear of its top (the dots of ü).
-        const double top = r.top() + 0.1 * space, xTop = baseline - metrics.xHeight();
-        const double markWidth = 0.5 * metrics.horizontalAdvance(QLatin1Char('o'));
-        p_.setPen(QPen(ink, 0.15 * metrics.xHeight(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p_.setBrush(Qt::NoBrush);
-        for (const SheetPinyin::Tone& tone : pinyin.tones) {
-            const QString letter = pinyin.letters.mid(tone.at, 1);
-            const double x = left + metrics.horizontalAdvance(pinyin.letters.left(tone.at)) +
-                             metrics.horizontalAdvance(letter) / 2;
-            const double letterTop = std::min(xTop, baseline + metrics.tightBoundingRect(letter).top());
-            const double bottom = letterTop - 0.12 * space;
-            const double markHeight = std::max(0.0, std::min(0.4 * (xTop - top), bottom - top));
-            const double y = bottom - markHeight / 2;
-            const double w = markWidth / 2, h = markHeight / 2;
-            QPainterPath mark;
-            switch (tone.tone) {
-                case 1: mark.moveTo(x - w, y); mark.lineTo(x + w, y); break;
-                case 2: mark.moveTo(x - 0.6 * w, y + h); mark.lineTo(x + 0.6 * w, y - h); break;
-                case 3: mark.moveTo(x - w, y - h); mark.lineTo(x, y + h); mark.lineTo(x + w, y - h); break;
-                default: mark.moveTo(x - 0.6 * w, y - h); mark.lineTo(x + 0.6 * w, y + h); break;
-            }
-            p_.drawPath(mark);
-        }
     }
 
-    // A step's stroke name under its square, smaller where it is long.
+    // The pinyin's type for the readings of these squares (their 四线三格 all of a size).
+    double PinyinPixels(const std::vector<SheetSquare>& squares) const {
+        QStringList readings;
+        QSizeF band;
+        for (const SheetSquare& square : squares) {
+            if (square.reading.isEmpty() || square.pinyin.isEmpty()) continue;
+            readings << square.reading;
+            band = Map(square.pinyin).size();
+        }
+        return readings.isEmpty() ? 0 : sheetparts::PinyinPixels(band, readings);
+    }
+
+    void Pinyin(const QRectF& band, const QString& reading, const QColor& ink, double pixels) {
+        PaintPinyin(p_, Map(band), reading, ink, pixels);
+    }
+
+    // A step's stroke name under its square, in type a child reads (the
+    // layout made the steps wide enough for it).
     void StepName(const SheetSquare& step) {
-        QFont font = SheetFont(6.5);
-        const double width = Width(step.name, font);
-        if (width > step.nameRect.width() * 0.95) font.setPointSizeF(6.5 * step.nameRect.width() * 0.95 / width);
-        Text(step.nameRect, step.name, font, kCaptionColor, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine);
+        Text(step.nameRect, step.name, SheetFont(g::kStepNamePoints), kCaptionColor,
+             Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine);
     }
 
     // Strokes [0, count) of a picture; the last one in its own colour when `last`
@@ -973,6 +643,39 @@ public:
             const double width = Width(said, font);
             if (width > square.width() * 0.9) font.setPointSizeF(font.pointSizeF() * square.width() * 0.9 / width);
             Text(square, said, font, kNotFoundColor, Qt::AlignCenter);
+        }
+        p_.restore();
+    }
+
+    // The marks after a character in its square's right-hand corner, as a
+    // row's end of squared paper has them: ，。、 low, quotes high, the
+    // others between; small enough to stay clear of the character.
+    void Marks(const QRectF& square, const QString& marks, const QColor& color) {
+        const QRectF r = Map(square);
+        const double room = 0.2 * r.width();
+        double right = r.right() - 0.03 * r.width();
+        p_.save();
+        p_.setClipRect(r);
+        p_.setPen(color);
+        for (qsizetype i = marks.size() - 1; i >= 0; --i) {  // from the right; every mark is one code unit
+            const QString mark(marks[i]);
+            const QString family = SheetModelFamily(mark);
+            if (family.isEmpty()) continue;
+            QFont font(family);
+            font.setPointSizeF(square.height() * 0.45);
+            QRectF box = QFontMetricsF(font, p_.device()).tightBoundingRect(mark);
+            if (box.width() > room) {
+                font.setPointSizeF(font.pointSizeF() * room / box.width());
+                box = QFontMetricsF(font, p_.device()).tightBoundingRect(mark);
+            }
+            const char32_t code = mark.toUcs4().value(0);
+            const bool low = std::u32string_view(U"，。、．").find(code) != std::u32string_view::npos;
+            const bool high = std::u32string_view(U"”’」』").find(code) != std::u32string_view::npos;
+            const double top = low ? r.bottom() - 0.06 * r.height() - box.height()
+                                   : high ? r.top() + 0.45 * r.height() : r.top() + 0.62 * r.height();
+            p_.setFont(font);
+            p_.drawText(QPointF(right - box.right(), top - box.top()), mark);
+            right -= box.width() + 0.02 * r.width();
         }
         p_.restore();
     }
@@ -1051,7 +754,7 @@ void PaintSheetPage(QPainter& painter, double unitsPerPoint, const SheetLayout& 
     // A words sheet writes every character in a 楷体, as the model of a line should look.
     const bool words = options.mode != SheetMode::Characters;
     for (const SheetBlock& block : page.blocks) {
-        draw.Caption(block);
+        if (!block.caption.isEmpty()) draw.Caption(block);
         const stroke::CharacterPicture* picture =
             !words && block.hasPicture ? PictureOf(pictures, block.character, block.strokeCount) : nullptr;
         const int all = picture ? static_cast<int>(picture->strokes.size()) : 0;
@@ -1060,15 +763,20 @@ void PaintSheetPage(QPainter& painter, double unitsPerPoint, const SheetLayout& 
             if (picture) draw.Strokes(step.rect, *picture, step.strokes, kEarlierStrokeColor, kInkColor);
             if (!step.name.isEmpty()) draw.StepName(step);
         }
+        const double pinyinPixels = draw.PinyinPixels(block.squares);
         for (const SheetSquare& square : block.squares) {
             draw.Grid(square.rect, options.grid);
             const QColor ink = square.kind == SquareKind::Trace ? Grey(square.shade) : kInkColor;
-            if (!square.pinyin.isEmpty()) draw.Pinyin(square.pinyin, square.reading, ink);
+            if (!square.pinyin.isEmpty()) {
+                draw.PinyinLines(square.pinyin);
+                draw.Pinyin(square.pinyin, square.reading, ink, pinyinPixels);
+            }
             switch (square.kind) {
                 case SquareKind::Model:
                 case SquareKind::Trace:
                     if (picture) draw.Strokes(square.rect, *picture, all, ink);
                     else draw.ModelText(square.rect, square.character, block, ink);
+                    if (!square.mark.isEmpty()) draw.Marks(square.rect, square.mark, ink);
                     break;
                 case SquareKind::Step:
                     if (picture) draw.Strokes(square.rect, *picture, square.strokes, kEarlierStrokeColor, kInkColor);

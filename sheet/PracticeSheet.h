@@ -2,12 +2,12 @@
 // Practice sheets (字帖). One kind has a block for every row of a query: the
 // character's strokes step by step on a line of their own, then a line of
 // practice squares (田字格, 米字格, 方格 or 回宫格) with the model character and
-// grey copies to trace, then a line of empty squares to write in. The other
+// grey copies to trace, then rows of empty squares to write in. The other
 // kind (词语 / 句子) writes the text in order, a word or a line at a time:
-// the model, its copies and empty squares. Over each square a 四线三格 may
-// carry the reading. The layout is plain data in points on A4 or Letter
-// pages; the painter draws it on any paged device: a PDF (QPdfWriter) or a
-// printer.
+// the model and its copies packed in rows, the rest of the last row empty.
+// Over each square a 四线三格 may carry the reading. The layout (SheetLayout.cpp)
+// is plain data in points on A4 or Letter pages; the painter draws it on any
+// paged device: a PDF (QPdfWriter) or a printer.
 
 #include <QByteArray>
 #include <QMap>
@@ -87,6 +87,7 @@ enum class SheetSize { Small, Medium, Large };
 struct SheetOptions {
     static constexpr int kMaxCopies = 10;
     static constexpr int kMinShade = 5, kMaxShade = 60;
+    static constexpr int kMaxWritingLines = 5;
 
     SheetMode mode = SheetMode::Characters;
     SheetGrid grid = SheetGrid::Tian;
@@ -95,6 +96,7 @@ struct SheetOptions {
     bool pinyin = false;      // a 四线三格 with the reading over each square
     int copies = 3;           // grey copies to trace, 0 to kMaxCopies
     bool fade = false;        // copies from dark to light (描红渐淡)
+    int writingLines = 1;     // rows of empty squares after each character's copies, 0 to kMaxWritingLines
     bool steps = true;        // the strokes step by step
     bool strokeNames = false; // each step's stroke name under it
     bool merge = true;        // one block per character, however often it comes
@@ -108,7 +110,7 @@ struct SheetOptions {
     // one text, like the title.
     QMap<QString, QString> readings;
 
-    // Copies and shade brought into their ranges.
+    // Copies, shade and writing lines brought into their ranges.
     SheetOptions Bounded() const;
     bool operator==(const SheetOptions&) const = default;
 };
@@ -146,6 +148,7 @@ struct SheetSquare {
     int strokes = 0;  // Step: the number of strokes drawn, the last one the new one
     QRectF rect;      // points, origin at the page's top-left corner
     QString character;  // what the square shows (Model, Trace); a punctuation mark too
+    QString mark;       // Model, Trace of a lines sheet: the marks after the character, in its square's corner
     QString reading;    // written in the 四线三格 over a Model or Trace square
     QRectF pinyin;      // the 四线三格 over the square; empty without one
     int shade = 0;      // Trace: the ink, in percent of black
@@ -201,14 +204,16 @@ inline constexpr double kFooterGap = 8;
 inline constexpr double kCaptionHeight = 17;
 inline constexpr double kPinyinRatio = 0.5;  // the 四线三格's height, to a square's side
 inline constexpr double kStepRatio = 0.62;   // a step square's side, to a practice square's
-inline constexpr double kStepNameHeight = 9; // the stroke name under a step
+inline constexpr double kStepNamePoints = 9;  // the stroke name under a step: its type, never smaller
+inline constexpr double kStepNameHeight = 13; // and the room it has
 inline constexpr double kLineGap = 4;    // between the square lines of one block
 inline constexpr double kBlockGap = 12;  // after each block
+inline constexpr double kUnitGap = 6;    // after each block of a words or lines sheet, which has no caption
 inline constexpr int kTitleMaxCharacters = 30;
 // A sheet has at most this many pages; a longer one is refused with SheetTooLongError.
 inline constexpr int kMaxPages = 1000;
 // No page holds more blocks than this, whatever the options.
-inline constexpr int kMaxBlocksPerPage = 12;
+inline constexpr int kMaxBlocksPerPage = 16;
 }  // namespace sheetgeometry
 
 // The queried text (or a chosen title) as a title: control and format
@@ -220,7 +225,8 @@ QString SheetTitle(const QString& query);
 // "第 1 页，共 3 页"
 QString SheetPageText(int page, int pageCount);
 
-// "共 48 画，图示前 30 画" when not every step has a square, else "48 画".
+// "48 画" when every step has a square, "共 48 画，图示前 30 画" when some
+// have, "共 48 画" when none has (no steps, or no picture).
 QString SheetStrokeCountText(const SheetBlock& block);
 
 // A sheet longer than sheetgeometry::kMaxPages pages. The message advises
@@ -234,15 +240,21 @@ public:
 // Lays out one block per row, in order, on as many pages as they need: a
 // page ends only where the next block does not fit, and a block never splits
 // across pages. A row's character has steps when the set has its picture with
-// as many strokes as the row (as many lines of them as a page leaves); all
-// get the model character, copies to trace and empty squares. No rows give
-// one page with the title. Throws SheetTooLongError past kMaxPages pages.
+// as many strokes as the row (as many lines of them as a page leaves; with
+// their names, the steps are wide enough for the longest at
+// kStepNamePoints); all get the model character, copies to trace, the rest
+// of their row empty and writingLines rows of empty squares. No rows give one
+// page with the title. Throws SheetTooLongError past kMaxPages pages.
 SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
                         const stroke::StrokePictures& pictures, const SheetOptions& options = {});
 
-// The words sheet: one block per unit, in order: the model (a unit longer
-// than a line is cut into pieces of a line), its copies, then empty squares.
-// Throws SheetTooLongError past kMaxPages pages.
+// The words sheet: one block per unit, in order, without a caption (its
+// model says it): the model, then its copies, each on the row where it fits
+// whole, else at the start of the next; the rest of the last row empty to
+// write in. A lines sheet puts a mark in the square of the character before
+// it (the opening mark of a line has a square of its own). A unit longer than
+// a row is cut into pieces of a row. Throws SheetTooLongError past kMaxPages
+// pages.
 SheetLayout LayOutSheet(const QString& query, const std::vector<SheetUnit>& units, const SheetOptions& options = {});
 
 // A reading as a schoolbook writes it: the letters with the single-storey ɑ

@@ -76,6 +76,13 @@ const std::vector<OptionSpec> kOptions = {
          }
          c.sheet.shade = std::stoi(value);
      }},
+    {"--lines", 0, "N", "rows of empty squares after each character's copies, 0 to 5 (1 by default)", true,
+     [](CommandLine& c, const std::string& value) {
+         if (value.size() != 1 || value[0] < '0' || value[0] > '5') {
+             throw CommandLineError("--lines takes a number from 0 to 5, not " + QuoteShort(value));
+         }
+         c.sheet.lines = value[0] - '0';
+     }},
     {"--fade", 0, "", "copies to trace fading from dark to light (描红渐淡)", true,
      [](CommandLine& c, const std::string&) { c.sheet.fade = true; }},
     {"--pinyin", 0, "", "a 四线三格 over each square with the character's reading", true,

@@ -56,6 +56,7 @@ struct CommandLine {
         std::string gridColor;  // "red", "green", "black", "grey"; empty: the default
         std::string size;       // "small", "medium", "large"; empty: the default
         int shade = -1;         // 5 to 60; -1: the default
+        int lines = -1;         // 0 to 5; -1: the default
         bool fade = false;
         // --reading 地=dì: a character and the reading over it, in order given.
         std::vector<std::pair<std::string, std::string>> readings;

@@ -74,6 +74,7 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         SheetColorFromName(QString::fromStdString(chosen.gridColor), &options.gridColor);
         SheetSizeFromName(QString::fromStdString(chosen.size), &options.size);
         if (chosen.shade >= 0) options.traceShade = chosen.shade;
+        if (chosen.lines >= 0) options.writingLines = chosen.lines;
         options.fade = chosen.fade;
         for (const auto& [character, reading] : chosen.readings) {
             options.readings.insert(QString::fromStdString(character), QString::fromStdString(reading));

@@ -57,6 +57,11 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Window:
             break;
     }
+    if (const std::string missing = MissingDisplay(); !missing.empty()) {
+        console::WriteAll(2, stroke::Utf8ToLocaleText("velkorin: " + missing +
+                                                      " ('velkorin --sheet OUT.pdf TEXT' works without one)\n"));
+        return 1;
+    }
     try {
         // Qt's own options (-style, -platform) are not taken from the command
         // line; the platform is set here where it must be.

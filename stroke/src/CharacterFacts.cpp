@@ -70,7 +70,7 @@ public:
     std::string_view Text(std::size_t length, bool check) {
         if (Left() < length) Fail("a text runs past the end of the file");
         const std::string_view text = bytes_.substr(pos_, length);
-        if (check && ToUtf8(FromUtf8(text)) != text) Fail("a text is not UTF-8");
+        if (check && !IsUtf8(text)) Fail("a text is not UTF-8");
         pos_ += length;
         return text;
     }

@@ -10,7 +10,19 @@ std::uint32_t Adler32(std::string_view bytes) {
     while (size > 0) {
         // 5552 bytes is the longest run whose sums cannot overflow 32 bits.
         const std::size_t run = size < 5552 ? size : 5552;
-        for (std::size_t i = 0; i < run; ++i) {
+        std::size_t i = 0;
+        // Sixteen bytes at a time, as the byte-by-byte sums would have them:
+        // b gains sixteen times a and each byte as often as sums follow it.
+        for (; i + 16 <= run; i += 16) {
+            std::uint32_t sum = 0, weighted = 0;
+            for (std::uint32_t k = 0; k < 16; ++k) {
+                sum += data[i + k];
+                weighted += (16 - k) * data[i + k];
+            }
+            b += 16 * a + weighted;
+            a += sum;
+        }
+        for (; i < run; ++i) {
             a += data[i];
             b += a;
         }

@@ -3,6 +3,8 @@
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+
 #include "stroke/Utf.h"
 
 namespace stroke {
@@ -120,6 +122,52 @@ void MakeStrokeRowRecords(const StrokeTable& table, std::u16string_view text, co
 
 void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const RowSink& emit, const Pump& pump) {
     MakeStrokeRowRecords(table, text, [&](const StrokeRow& row) { emit(FormatStrokeRow(row)); }, pump);
+}
+
+Utf8Rows::Utf8Rows(const StrokeTable& table, std::size_t keptBytes) : table_(&table), keptBytes_(keptBytes) {}
+
+Utf8Rows::~Utf8Rows() = default;
+
+Utf8Rows::Slot Utf8Rows::Make(std::u16string_view character) {
+    // The one row maker, so that a kept row cannot differ from a made one.
+    made_.clear();
+    MakeStrokeRows(*table_, character, [&](std::u16string_view text) { made_ += ToUtf8(text) + "\n"; });
+    if (rows_.size() + made_.size() > std::min<std::size_t>(keptBytes_, kUnknown - 1)) return Slot{};
+    const Slot slot{static_cast<std::uint32_t>(rows_.size()), static_cast<std::uint32_t>(made_.size())};
+    rows_ += made_;
+    return slot;
+}
+
+void Utf8Rows::Append(std::u16string_view text, std::string& out) {
+    if (units_.empty()) units_.resize(0x10000);
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    while (p != end) {
+        Slot* kept;
+        std::size_t length = 1;
+        if (IsHighSurrogate(*p) && p + 1 != end && IsLowSurrogate(p[1])) {
+            if (pairs_.empty()) pairs_.resize(0x400);
+            auto& block = pairs_[*p - 0xD800u];
+            if (!block) block = std::make_unique<Block>();
+            kept = &(*block)[p[1] - 0xDC00u];
+            length = 2;
+        } else {
+            kept = &units_[*p];
+        }
+        if (kept->offset == kUnknown) {
+            *kept = Make(std::u16string_view(p, length));
+            if (kept->offset == kUnknown) out += made_;  // no room to keep it
+        }
+        if (kept->offset != kUnknown) out.append(rows_.data() + kept->offset, kept->size);
+        p += length;
+    }
+}
+
+std::size_t Utf8Rows::MemoryBytes() const {
+    std::size_t bytes = sizeof(*this) + rows_.capacity() + units_.capacity() * sizeof(Slot) +
+                        pairs_.capacity() * sizeof(pairs_[0]);
+    for (const auto& block : pairs_) bytes += block ? sizeof(Block) : 0;
+    return bytes;
 }
 
 }  // namespace stroke

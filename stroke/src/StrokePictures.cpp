@@ -65,6 +65,7 @@ public:
 
     bool AtEnd() const { return pos_ == size_; }
     std::size_t Position() const { return pos_; }
+    void Seek(std::size_t pos) { pos_ = pos; }
     std::size_t Left() const { return size_ - pos_; }
 
     // A count read at `at`: refused above `limit` (a rule of the format) or
@@ -203,6 +204,110 @@ std::uint8_t ReadStrokeCount(Reader& in) {
     return strokes;
 }
 
+// The strokes, medians and radical of a record checked in one pass over the
+// bytes, as the careful reading above checks them, where a stroke cannot run
+// past the end of the bytes (kSkimStrokeBytes are left before each): the
+// position after the record, or 0 for anything else, a fault or a stroke too
+// near the end, which the careful reading then reads and names.
+constexpr std::size_t kSkimStrokeBytes =
+    3 + StrokePictures::kMaxElementsPerStroke * (1 + 3 * 2 * 3) + 3 + StrokePictures::kMaxMedianPoints * 2 * 3;
+
+class Skim {
+public:
+    Skim(std::string_view bytes, std::size_t pos)
+        : p_(reinterpret_cast<const unsigned char*>(bytes.data()) + pos),
+          end_(reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size()) {}
+
+    std::size_t Record(std::string_view bytes, bool medians, bool radicals) {
+        if (p_ == end_) return 0;
+        const unsigned strokes = *p_++;
+        if (strokes == 0 || strokes > StrokePictures::kMaxStrokesPerCharacter || strokes * kMinStrokeBytes > Left()) {
+            return 0;
+        }
+        for (unsigned s = 0; s < strokes; ++s) {
+            if (Left() < kSkimStrokeBytes) return 0;
+            if (!Stroke() || (medians && !Median())) return 0;
+        }
+        if (radicals) {
+            if (p_ == end_) return 0;
+            const unsigned count = *p_++;
+            if (count > strokes || count > Left()) return 0;
+            int previous = -1;
+            for (unsigned i = 0; i < count; ++i) {
+                const int stroke = *p_++;
+                if (stroke >= static_cast<int>(strokes) || stroke <= previous) return 0;
+                previous = stroke;
+            }
+        }
+        return static_cast<std::size_t>(p_ - reinterpret_cast<const unsigned char*>(bytes.data()));
+    }
+
+private:
+    std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
+
+    // Unsigned LEB128 of at most three bytes; false for a longer one.
+    bool Varint(std::uint32_t& v) {
+        std::uint32_t byte = *p_++;
+        v = byte & 0x7F;
+        if (byte < 0x80) return true;
+        byte = *p_++;
+        v |= (byte & 0x7F) << 7;
+        if (byte < 0x80) return true;
+        byte = *p_++;
+        v |= (byte & 0x7F) << 14;
+        return byte < 0x80;
+    }
+
+    bool Coordinate(int& value) {
+        std::uint32_t zigzag = 0;
+        if (!Varint(zigzag)) return false;
+        value += static_cast<int>((zigzag >> 1) ^ (0u - (zigzag & 1)));  // -(n + 1) for the odd 2n + 1
+        return static_cast<unsigned>(value - kMinCoordinate) <= static_cast<unsigned>(kMaxCoordinate - kMinCoordinate);
+    }
+
+    bool Points(std::uint32_t count) {
+        int x = 0, y = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (!Coordinate(x) || !Coordinate(y)) return false;
+        }
+        return true;
+    }
+
+    bool Stroke() {
+        std::uint32_t count = 0;
+        if (!Varint(count) || count == 0 || count > StrokePictures::kMaxElementsPerStroke || count > Left()) return false;
+        int x = 0, y = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const unsigned kind = *p_++;
+            if (kind > 4 || (i == 0 && kind != 0)) return false;
+            switch (kind) {  // its points: 1, 1, 2, 3, 0
+                case 3:
+                    if (!Coordinate(x) || !Coordinate(y)) return false;
+                    [[fallthrough]];
+                case 2:
+                    if (!Coordinate(x) || !Coordinate(y)) return false;
+                    [[fallthrough]];
+                case 0:
+                case 1:
+                    if (!Coordinate(x) || !Coordinate(y)) return false;
+                    break;
+                default:
+                    break;
+            }
+        }
+        return true;
+    }
+
+    bool Median() {
+        std::uint32_t count = 0;
+        if (!Varint(count) || count == 0 || count > StrokePictures::kMaxMedianPoints || count * 2 > Left()) return false;
+        return Points(count);
+    }
+
+    const unsigned char* p_;
+    const unsigned char* const end_;
+};
+
 }  // namespace
 
 StrokePictures StrokePictures::Load(const std::filesystem::path& file) {
@@ -249,13 +354,17 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) reader.FailAt(start, "a character is not a code point");
         if (i > 0 && code <= previous) reader.FailAt(start, "the characters are out of order");
         previous = code;
+        pictures.packed_.emplace(static_cast<char32_t>(code), start);
+        if (const std::size_t next = Skim(bytes, reader.Position()).Record(bytes, medians, radicals)) {
+            reader.Seek(next);
+            continue;
+        }
         const std::uint8_t strokes = ReadStrokeCount(reader);
         for (std::uint8_t s = 0; s < strokes; ++s) {
             ReadStroke(reader, nullptr);
             if (medians) ReadMedian(reader, nullptr);
         }
         if (radicals) ReadRadical(reader, strokes, nullptr);
-        pictures.packed_.emplace(static_cast<char32_t>(code), start);
     }
     if (!reader.AtEnd()) reader.Fail("bytes follow the last character");
     pictures.fileSize_ = bytes.size();

@@ -2,6 +2,9 @@
 
 #include <unicode/ustring.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace stroke {
@@ -31,6 +34,56 @@ std::string ToUtf8(std::u16string_view text) {
     }
     out.resize(static_cast<std::size_t>(length));
     return out;
+}
+
+bool IsUtf8(std::string_view bytes) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    const auto continuation = [](unsigned b) { return (b & 0xC0) == 0x80; };
+    while (p != end) {
+        // ASCII eight bytes at a time, up to the first byte that is not.
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t high = word & 0x8080808080808080u;
+            if (high == 0) {
+                p += 8;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) p += std::countr_zero(high) / 8;
+        }
+        const unsigned b = *p;
+        const auto left = end - p;
+        if (b < 0x80) {
+            ++p;
+        } else if (b >= 0xE0 && b <= 0xEF) {  // most Chinese characters
+            if (left < 3 || !continuation(p[1]) || !continuation(p[2])) return false;
+            if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] >= 0xA0)) return false;  // overlong, surrogate
+            p += 3;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            if (left < 2 || !continuation(p[1])) return false;
+            p += 2;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            if (left < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3])) return false;
+            if ((b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] >= 0x90)) return false;  // overlong, past U+10FFFF
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppendCodePoints(std::string_view utf8, std::u32string& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = p + utf8.size();
+    while (p != end) {
+        const unsigned b = *p++;
+        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        for (int k = 0; k < extra && p != end; ++k) c = (c << 6) | (*p++ & 0x3F);
+        out.push_back(c);
+    }
 }
 
 std::size_t CompleteUtf8Prefix(std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #include "stroke/CharacterFacts.h"
@@ -126,7 +127,7 @@ WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& f
 
     // One check of the whole file; a file that fails it is checked line by
     // line, to name the line.
-    const bool utf8 = ToUtf8(FromUtf8(view)) == view;
+    const bool utf8 = IsUtf8(view);
     words.entries_.reserve(count);
     std::u32string& text = *words.text_;
     text.reserve(count * 3);
@@ -142,11 +143,12 @@ WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& f
         const std::string_view word = line.substr(0, tab1);
         const std::string_view pinyin = line.substr(tab1 + 1, tab2 - tab1 - 1);
         const std::string_view gloss = line.substr(tab2 + 1);
-        const std::u16string word16 = FromUtf8(word);
-        if (!utf8 && ToUtf8(FromUtf8(line)) != line) {
+        if (!utf8 && !IsUtf8(line)) {
             in.Fail("a line is not UTF-8", start);
         }
-        const std::u32string characters = CodePoints(word16);
+        const std::size_t first = text.size();
+        AppendCodePoints(word, text);
+        const std::u32string_view characters = std::u32string_view(text).substr(first);
         if (characters.size() < 2 || characters.size() > kMaxWordLength) in.Fail("a word of the wrong length", start);
         if (!std::all_of(characters.begin(), characters.end(), IsHan)) in.Fail("a word holds a character that is not Chinese", start);
         std::size_t syllables = 0;
@@ -161,7 +163,7 @@ WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& f
         if (gloss.size() > kMaxGlossBytes) in.Fail("a gloss is too long", start + tab2 + 1);
 
         Entry e{};
-        e.text = static_cast<std::uint32_t>(text.size());
+        e.text = static_cast<std::uint32_t>(first);
         e.pinyin = static_cast<std::uint32_t>(start + tab1 + 1);
         e.pinyinSize = static_cast<std::uint16_t>(pinyin.size());
         e.gloss = static_cast<std::uint32_t>(start + tab2 + 1);
@@ -169,28 +171,50 @@ WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& f
         e.length = static_cast<std::uint8_t>(characters.size());
         // A word's cost grows with the logarithm of its rank (Zipf's law).
         e.cost = static_cast<float>(std::log(static_cast<double>(i) + 2.0));
-        text += characters;
         words.entries_.push_back(e);
     }
     if (!in.AtEnd()) in.Fail("bytes follow the last word", in.Position());
 
     // Any word costs less than a character left outside words.
     words.outsideCost_ = static_cast<float>(std::log(static_cast<double>(count) + 2.0) + 1.0);
-    words.byWord_.reserve(count);
-    for (std::uint32_t i = 0; i < words.entries_.size(); ++i) {
-        const Entry& e = words.entries_[i];
-        const std::u32string_view key = std::u32string_view(text).substr(e.text, e.length);
-        words.byWord_.emplace(key, i);  // a repeated word keeps its first, most frequent line
-        std::uint8_t& longest = words.longestFrom_[PairKey(key[0], key[1])];
-        longest = std::max(longest, e.length);
-        if (e.glossSize == 0) continue;
-        for (std::size_t k = 0; k < key.size(); ++k) {
-            if (key.substr(0, k).find(key[k]) != std::u32string_view::npos) continue;  // 一模一样: once
-            std::vector<std::uint32_t>& list = words.common_[key[k]];
-            if (list.size() < kCommonWordsShown) list.push_back(i);
-        }
-    }
     return words;
+}
+
+// The look-ups are made from the entries the first time a text or a
+// character asks for them, once for every thread: a query of one character
+// asks for none of the cut's and few of the common words.
+const WordsFile::Cuts& WordsFile::CutIndex() const {
+    std::call_once(lazy_->cutsOnce, [this] {
+        Cuts& cuts = lazy_->cuts;
+        const std::u32string_view text(*text_);
+        cuts.byWord.reserve(entries_.size());
+        for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            const std::u32string_view key = text.substr(e.text, e.length);
+            cuts.byWord.emplace(key, i);  // a repeated word keeps its first, most frequent line
+            std::uint8_t& longest = cuts.longestFrom[PairKey(key[0], key[1])];
+            longest = std::max(longest, e.length);
+        }
+    });
+    return lazy_->cuts;
+}
+
+const std::unordered_map<char32_t, std::vector<std::uint32_t>>& WordsFile::CommonIndex() const {
+    std::call_once(lazy_->commonOnce, [this] {
+        auto& common = lazy_->common;
+        const std::u32string_view text(*text_);
+        for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            if (e.glossSize == 0) continue;
+            const std::u32string_view key = text.substr(e.text, e.length);
+            for (std::size_t k = 0; k < key.size(); ++k) {
+                if (key.substr(0, k).find(key[k]) != std::u32string_view::npos) continue;  // 一模一样: once
+                std::vector<std::uint32_t>& list = common[key[k]];
+                if (list.size() < kCommonWordsShown) list.push_back(i);
+            }
+        }
+    });
+    return lazy_->common;
 }
 
 std::vector<std::uint32_t> WordsFile::BestCut(std::u32string_view text) const {
@@ -201,18 +225,20 @@ std::vector<std::uint32_t> WordsFile::BestCut(std::u32string_view text) const {
     std::vector<float> best(n + 1, kNone);
     std::vector<std::uint32_t> from(n + 1, kOutside);
     best[0] = 0;
+    if (n < 2) return from;  // no word in a single character
+    const Cuts& cuts = CutIndex();
     for (std::size_t i = 0; i < n; ++i) {
         if (best[i] + outsideCost_ < best[i + 1]) {
             best[i + 1] = best[i] + outsideCost_;
             from[i + 1] = kOutside;
         }
         if (i + 1 >= n) continue;
-        const auto longest = longestFrom_.find(PairKey(text[i], text[i + 1]));
-        if (longest == longestFrom_.end()) continue;
+        const auto longest = cuts.longestFrom.find(PairKey(text[i], text[i + 1]));
+        if (longest == cuts.longestFrom.end()) continue;
         const std::size_t upTo = std::min<std::size_t>(longest->second, n - i);
         for (std::size_t length = 2; length <= upTo; ++length) {
-            const auto found = byWord_.find(text.substr(i, length));
-            if (found == byWord_.end()) continue;
+            const auto found = cuts.byWord.find(text.substr(i, length));
+            if (found == cuts.byWord.end()) continue;
             const float cost = best[i] + entries_[found->second].cost;
             if (cost < best[i + length]) {
                 best[i + length] = cost;
@@ -261,8 +287,9 @@ std::vector<std::string> WordsFile::WordReadings(std::u32string_view text) const
 
 std::vector<CommonWord> WordsFile::CommonWords(char32_t character) const {
     std::vector<CommonWord> out;
-    const auto found = common_.find(character);
-    if (found == common_.end()) return out;
+    const auto& common = CommonIndex();
+    const auto found = common.find(character);
+    if (found == common.end()) return out;
     const std::u32string_view all(*text_);
     for (const std::uint32_t index : found->second) {
         const Entry& e = entries_[index];

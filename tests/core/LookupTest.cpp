@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "stroke/StrokeTable.h"
+#include "stroke/Utf.h"
 
 using namespace stroke;
 
@@ -243,3 +244,46 @@ TEST_F(Lookup, RowsAreHandedOverOneByOneAfterThePump) {
 }
 
 }  // namespace
+
+// The kept UTF-8 rows are the made rows converted, however the text comes:
+// at once, a second time (from what was kept) and cut into pieces, with room
+// to keep every row, a few or none.
+TEST(Utf8Rows, SameBytesAsTheRowsConverted) {
+    const std::u16string highHalf(1, char16_t(0xD840)), lowHalf(1, char16_t(0xDC87));
+    const std::u16string tables[] = {kTable, u"1 A", u"<--1-->\n12 3\n<--/1-->\n12345 1", u"2512 中\n中中",
+                                     u"2512 中\n3 不中", u"2 𠂇\n1 x\n1 \uFFFD", std::u16string(u"1 ") + highHalf};
+    const std::u16string texts[] = {
+        u"",
+        u"2024年3月15日，我们学了“中国”两个字。\r\n老师说：Write 中 and 国 10 times! aA xX 31 “中” x",
+        u"我𠂉㐀々⺀⿰中龘〇丩丒𠂇😀\uFFFD\u0000\u3000",
+        lowHalf + highHalf + u"x" + lowHalf + highHalf + u"𠂇" + highHalf,
+    };
+    const auto converted = [](const StrokeTable& table, std::u16string_view text) {
+        std::string out;
+        MakeStrokeRows(table, text, [&](std::u16string_view row) { out += ToUtf8(row) + "\n"; });
+        return out;
+    };
+    for (const auto& lines : tables) {
+        for (const std::size_t room : {Utf8Rows::kKeptBytes, std::size_t{0}, std::size_t{80}}) {
+            StrokeTable table;
+            table.LoadText(lines);
+            Utf8Rows rows(table, room);
+            for (const auto& text : texts) {
+                const std::string expected = converted(table, text);
+                for (int pass = 0; pass < 2; ++pass) {
+                    std::string out = "before ";
+                    rows.Append(text, out);
+                    EXPECT_EQ(out, "before " + expected) << ToUtf8(lines) << " / " << ToUtf8(text) << " pass " << pass;
+                }
+                // Cut after every code unit: a pair cut in two is two lone halves.
+                std::string pieces, piecesExpected;
+                for (std::size_t at = 0; at < text.size(); ++at) {
+                    rows.Append(std::u16string_view(text).substr(at, 1), pieces);
+                    piecesExpected += converted(table, std::u16string_view(text).substr(at, 1));
+                }
+                EXPECT_EQ(pieces, piecesExpected) << ToUtf8(lines) << " / " << ToUtf8(text) << " in pieces";
+            }
+            EXPECT_LE(rows.MemoryBytes(), 0x10000 * 8 + 0x400 * 8 + 0x400 * 8 * 8 + room + 4096) << "room " << room;
+        }
+    }
+}

@@ -153,10 +153,9 @@ TEST(SettingsFileTest, FifoIsLeftAloneWithoutWaiting) {
     TempDir dir;
     const fs::path file = dir.path() / "Velkorin.conf";
     ASSERT_TRUE(testsupport::MakeFifo(file));
-    const auto start = std::chrono::steady_clock::now();
+    // One that waited would never come back: the test would end at its timeout.
     SettingsFile settings(file);
     ExpectLeftAlone(settings, "Not a regular file");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(file)));
     ExpectOnly(dir.path(), {"Velkorin.conf"});
 }

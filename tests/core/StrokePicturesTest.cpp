@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "SpecialFiles.h"
+#include "PlainPictures.h"
 #include "TestFolder.h"
+#include "stroke/Checksum.h"
 #include "stroke/FileBytes.h"
 #include "stroke/StrokePictures.h"
 
@@ -355,3 +357,67 @@ TEST(StrokePicturesTest, FindAgreeingWantsTheRowsStrokeCount) {
 }
 
 }  // namespace
+
+// The checksum the header carries, taken sixteen bytes at a time, is the sum
+// byte by byte: every length around the blocks and the runs between reductions,
+// of bytes that make the sums as large as they get.
+TEST(Adler32, AsTheBytesSumOneByOne) {
+    std::string bytes;
+    for (std::size_t i = 0; i < 12000; ++i) bytes += static_cast<char>(i % 7 == 0 ? 0xFF : (i * 37) & 0xFF);
+    for (const std::size_t size : {0, 1, 15, 16, 17, 31, 32, 33, 100, 5551, 5552, 5553, 5568, 11104, 11105, 12000}) {
+        const std::string part = bytes.substr(0, size);
+        EXPECT_EQ(stroke::Adler32(part), Adler32(part, 0)) << size;
+        const std::string high(size, '\xFF');
+        EXPECT_EQ(stroke::Adler32(high), Adler32(high, 0)) << size << " bytes FF";
+    }
+}
+
+// A record far from the end of the file is checked by a quick pass (a fault
+// it finds is then named by the careful reading): it must take and refuse
+// what the plain reading of the form does. Every byte of a record of each
+// version, changed in several ways, stands first in a file with plenty of
+// valid records after it, and last.
+TEST(StrokePicturesTest, QuickReadingTakesWhatThePlainReadingTakes) {
+    const auto sample = Sample();
+    std::vector<std::pair<char32_t, CharacterPicture>> padding;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 400; ++c) padding.emplace_back(c, sample.front().second);
+    for (std::uint32_t version = 1; version <= 3; ++version) {
+        const bool medians = version >= 2, radicals = version == 3;
+        const std::string record = Body({sample.front()}, medians, radicals).substr(4);  // without the code point
+        const std::string after = Body(padding, medians, radicals);
+        ASSERT_GT(after.size(), 8000u);
+        int refused = 0;
+        for (std::size_t at = 0; at < record.size(); ++at) {
+            for (const int change : {0x00, 0x01, 0x7F, 0x80, 0xFF, -0x01, -0x40, -0x80, 0x105}) {
+                std::string changed = record;
+                const auto old = static_cast<unsigned char>(changed[at]);
+                changed[at] = static_cast<char>(change == 0 ? 0 : change == 0x105 ? 5 : change > 0 ? old ^ change : (old + change) & 0xFF);
+                for (const bool first : {true, false}) {
+                    std::string body = first ? "" : after;
+                    PutU32(body, first ? 0x100 : 0x10000);
+                    body += changed + (first ? after : "");
+                    const std::string file = File(body, 401, version);
+                    const auto expected = plainpictures::Plain(file).Read();
+                    const std::string where = "version " + std::to_string(version) + ", byte " + std::to_string(at) +
+                                              ", change " + std::to_string(change) + (first ? ", first" : ", last");
+                    try {
+                        const StrokePictures set = StrokePictures::FromBytes(file, "mixed.dat");
+                        ASSERT_TRUE(expected.has_value()) << where;
+                        ASSERT_EQ(set.Count(), expected->size()) << where;
+                        for (const auto& [ch, picture] : *expected) {
+                            const CharacterPicture* got = set.Find(ch);
+                            ASSERT_TRUE(got && got->strokes == picture.strokes && got->medians == picture.medians &&
+                                        got->radicalStrokes == picture.radicalStrokes)
+                                << where;
+                        }
+                    } catch (const PictureError& e) {
+                        ASSERT_FALSE(expected.has_value()) << where << ": " << e.what();
+                        EXPECT_NE(std::string(e.what()).find("mixed.dat\" is damaged: "), std::string::npos) << e.what();
+                        refused += first;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(refused, 0) << "version " << version << ": no change was refused";
+    }
+}

@@ -64,3 +64,39 @@ TEST(Utf8PieceDecoder, HoldsBackOnlyAnUnfinishedCharacter) {
 }
 
 }  // namespace
+
+// IsUtf8 answers as converting there and back does, for every sequence of one
+// and two bytes, every three-byte form with its second byte's whole range,
+// the four-byte forms at their edges, and the broken forms of kMixed within
+// text; AppendCodePoints gives the code points the conversion gives.
+TEST(IsUtf8, AnswersAsTheRoundTrip) {
+    const auto roundTrips = [](const std::string& bytes) { return ToUtf8(FromUtf8(bytes)) == bytes; };
+    std::vector<std::string> cases;
+    for (int a = 0; a < 256; ++a) {
+        cases.push_back(std::string(1, static_cast<char>(a)));
+        for (int b = 0; b < 256; ++b) cases.push_back({static_cast<char>(a), static_cast<char>(b)});
+    }
+    for (int a = 0xE0; a <= 0xEF; ++a) {
+        for (int b = 0x70; b <= 0xC5; ++b) {
+            for (const int c : {0x7F, 0x80, 0xBF, 0xC0}) cases.push_back({char(a), char(b), char(c)});
+        }
+    }
+    for (int a = 0xEF; a <= 0xF5; ++a) {
+        for (const int b : {0x7F, 0x80, 0x8F, 0x90, 0xBF, 0xC0}) {
+            for (const int c : {0x80, 0xC0}) {
+                for (const int d : {0x7F, 0x80, 0xBF}) cases.push_back({char(a), char(b), char(c), char(d)});
+            }
+        }
+    }
+    for (std::size_t cut = 0; cut <= kMixed.size(); ++cut) cases.push_back("plain ASCII text, " + kMixed.substr(0, cut));
+    for (const std::string& bytes : cases) {
+        ASSERT_EQ(IsUtf8(bytes), roundTrips(bytes)) << testing::PrintToString(bytes);
+        if (!IsUtf8(bytes)) continue;
+        const std::u16string text = FromUtf8(bytes);
+        std::u32string expected;
+        for (std::size_t i = 0; i < text.size(); i += CharLengthAt(text, i)) expected.push_back(CodePointAt(text, i));
+        std::u32string got = U"x";
+        AppendCodePoints(bytes, got);
+        ASSERT_EQ(got, U"x" + expected) << testing::PrintToString(bytes);
+    }
+}

@@ -178,6 +178,28 @@ TEST_F(VelkorinRunTest, DamagedHistoryIsNamedAndLeftAlone) {
     EXPECT_EQ(Written(), std::vector<std::string>{"p.db"});
 }
 
+// Without a display the window says so in one line, and that --sheet needs
+// none, instead of Qt's abort; it writes nothing.
+TEST_F(VelkorinRunTest, WindowWithoutADisplaySaysSo) {
+    const std::string missing = "velkorin: the window needs a display, and ";
+    const std::string sheet = " ('velkorin --sheet OUT.pdf TEXT' works without one)\n";
+    const struct {
+        std::string env, err;
+    } cases[] = {
+        {"", missing + "neither DISPLAY nor WAYLAND_DISPLAY is set" + sheet},
+        {"DISPLAY= WAYLAND_DISPLAY= LC_ALL=C.UTF-8", missing + "neither DISPLAY nor WAYLAND_DISPLAY is set" + sheet},
+        {"QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY=wayland-9", missing + "DISPLAY is not set" + sheet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        const RunResult run = Velkorin("", c.env);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Written(), std::vector<std::string>{}) << "wrote a file";
+    }
+}
+
 // The sheet is drawn offscreen whatever platform is named, and nothing is
 // written but the sheet: no runtime folder under TMPDIR, nothing in HOME.
 TEST_F(VelkorinRunTest, SheetNeedsNoDisplayAndWritesOnlyTheSheet) {

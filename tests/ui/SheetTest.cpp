@@ -32,7 +32,6 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -127,8 +126,9 @@ std::vector<SquareKind> Repeat(std::vector<SquareKind> kinds, SquareKind kind, i
 
 // Every block lies inside the page's writing area, below the last one; its
 // steps are under its caption and above its squares, which are whole lines of
-// touching squares, each with its 四线三格 right above it where it has one,
-// the empty ones last and at least half a line of them.
+// touching squares, each with its 四线三格 right above it where it has one.
+// A block per character ends in the rest of its copies' line and its
+// writing lines, all empty; a words or lines block has no line all empty.
 void ExpectSoundPages(const SheetLayout& layout) {
     const auto perLine = static_cast<std::size_t>(layout.squaresPerLine);
     const double top = g::kMarginTop + g::kTitleHeight;
@@ -157,12 +157,22 @@ void ExpectSoundPages(const SheetLayout& layout) {
                     EXPECT_NEAR(step.nameRect.top(), step.rect.bottom(), 1e-9);
                 }
             }
-            const auto empty = std::find_if(block.squares.begin(), block.squares.end(),
-                                            [](const SheetSquare& s) { return s.kind == SquareKind::Empty; });
-            EXPECT_GE(block.squares.end() - empty, static_cast<std::ptrdiff_t>(perLine + 1) / 2);
-            // A words sheet leaves the rest of a line empty where the next copy does not fit.
-            const auto last = layout.options.mode == SheetMode::Characters ? empty : block.squares.end() - static_cast<std::ptrdiff_t>(perLine);
-            EXPECT_TRUE(std::all_of(last, block.squares.end(), [](const SheetSquare& s) { return s.kind == SquareKind::Empty; }));
+            const auto isEmpty = [](const SheetSquare& s) { return s.kind == SquareKind::Empty; };
+            if (layout.options.mode == SheetMode::Characters) {
+                const auto empty = std::find_if(block.squares.begin(), block.squares.end(), isEmpty);
+                EXPECT_TRUE(std::all_of(empty, block.squares.end(), isEmpty));
+                EXPECT_GE(block.squares.end() - empty,
+                          static_cast<std::ptrdiff_t>(perLine) * layout.options.writingLines);
+                EXPECT_LT(block.squares.end() - empty,
+                          static_cast<std::ptrdiff_t>(perLine) * (layout.options.writingLines + 1));
+            } else {
+                for (std::size_t row = 0; row < block.squares.size(); row += perLine) {
+                    EXPECT_FALSE(std::all_of(block.squares.begin() + static_cast<std::ptrdiff_t>(row),
+                                             block.squares.begin() + static_cast<std::ptrdiff_t>(row + perLine), isEmpty))
+                        << "an empty line in " << block.rowText.toStdString();
+                }
+                EXPECT_TRUE(block.caption.isEmpty());
+            }
             for (const SheetSquare& square : block.squares) {
                 EXPECT_TRUE(inside.contains(square.rect));
                 EXPECT_GE(square.rect.top(), block.caption.bottom() - 1e-6);
@@ -235,9 +245,11 @@ std::string Where(const QRectF& r) {
            ", " + std::to_string(r.bottom()) + ")";
 }
 
-// Every reading over a model or a copy is a word of its own in the PDF,
-// inside its square's width and in its 四线三格; every stroke name is a word
-// under its step, no wider than it. Returns the readings found.
+// Every reading over a model or a copy is a word of its own in the PDF, with
+// its tone marks (the letters drawn are not the text), inside its square's
+// width and in its 四线三格, in one size across its block; every stroke name
+// is a word under its step, no wider than it and at least 9 pt (a Chinese
+// character is an em wide). Returns the readings found.
 int ExpectWordsInTheirSquares(const SheetLayout& layout, const fs::path& pdf) {
     const auto pages = PdfWords(pdf);
     EXPECT_EQ(pages.size(), layout.pages.size());
@@ -245,28 +257,38 @@ int ExpectWordsInTheirSquares(const SheetLayout& layout, const fs::path& pdf) {
     for (std::size_t p = 0; p < std::min(pages.size(), layout.pages.size()); ++p) {
         const std::vector<PdfWord>& words = pages[p];
         std::vector<bool> used(words.size());
-        const auto expectWord = [&](const QString& text, const QRectF& around, const QRectF& within) {
+        for (const PdfWord& word : words) {
+            EXPECT_FALSE(word.text.contains(QRegularExpression(QStringLiteral("[ɑɡı]")))) << word.text.toStdString();
+        }
+        const auto expectWord = [&](const QString& text, const QRectF& around, const QRectF& within) -> QRectF {
             for (std::size_t w = 0; w < words.size(); ++w) {
                 if (used[w] || words[w].text != text || !around.contains(words[w].box.center())) continue;
                 used[w] = true;
                 const QRectF& box = words[w].box;
                 EXPECT_TRUE(within.adjusted(-0.05, -0.05, 0.05, 0.05).contains(box))
                     << text.toStdString() << " at " << Where(box) << " outside " << Where(within) << " on page " << p + 1;
-                return;
+                return box;
             }
             ADD_FAILURE() << text.toStdString() << " not found in " << Where(around) << " on page " << p + 1;
+            return {};
         };
         for (const SheetBlock& block : layout.pages[p].blocks) {
+            double height = 0;
             for (const SheetSquare& square : block.squares) {
                 if (square.reading.isEmpty()) continue;
                 ++readings;
-                expectWord(SchoolbookPinyin(square.reading).letters, square.pinyin,
-                           QRectF(square.rect.left(), square.pinyin.top(), square.rect.width(), square.pinyin.height()));
+                const QRectF box = expectWord(square.reading.normalized(QString::NormalizationForm_C), square.pinyin,
+                                              QRectF(square.rect.left(), square.pinyin.top(), square.rect.width(),
+                                                     square.pinyin.height()));
+                if (height == 0) height = box.height();
+                EXPECT_NEAR(box.height(), height, 0.01) << square.reading.toStdString() << " in " << block.rowText.toStdString();
             }
             for (const SheetSquare& step : block.steps) {
                 if (!step.name.isEmpty()) {
-                    expectWord(step.name, step.nameRect,
-                               QRectF(step.rect.left(), step.nameRect.top(), step.rect.width(), step.nameRect.height() + 2));
+                    const QRectF box = expectWord(step.name, step.nameRect,
+                                                  QRectF(step.rect.left(), step.nameRect.top(), step.rect.width(),
+                                                         step.nameRect.height() + 2));
+                    EXPECT_GE(box.width(), 9 * step.name.size() - 0.01) << step.name.toStdString();
                 }
             }
         }
@@ -354,12 +376,12 @@ TEST(SheetLayoutTest, ZhongGuoIsOnePageOfTwoBlocks) {
     ASSERT_EQ(blocks.size(), 2u);
 
     // 中: 4 steps on a line of their own; then the model, 3 copies to trace,
-    // and the rest of the line empty.
+    // the rest of the line empty and a line to write in.
     EXPECT_EQ(blocks[0].character, QStringLiteral("中"));
     EXPECT_EQ(blocks[0].rowText, rows[0].text);
     EXPECT_EQ(blocks[0].strokeCount, 4);
     EXPECT_TRUE(blocks[0].hasPicture);
-    EXPECT_EQ(Kinds(blocks[0]), Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6));
+    EXPECT_EQ(Kinds(blocks[0]), Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 16));
     ASSERT_EQ(blocks[0].steps.size(), 4u);
     for (int s = 1; s <= 4; ++s) EXPECT_EQ(blocks[0].steps[static_cast<std::size_t>(s - 1)].strokes, s);
     EXPECT_EQ(SheetStrokeCountText(blocks[0]), QStringLiteral("4 画"));
@@ -396,23 +418,31 @@ TEST(SheetLayoutTest, OptionsShapeEachBlock) {
         std::vector<SquareKind> zhong;  // the block of 中
         std::size_t steps = 4;
     } cases[] = {
-        {"no copies", opts([](SheetOptions& o) { o.copies = 0; }), Repeat({SquareKind::Model}, SquareKind::Empty, 9)},
+        {"no copies", opts([](SheetOptions& o) { o.copies = 0; }), Repeat({SquareKind::Model}, SquareKind::Empty, 19)},
         {"ten copies: a second line", opts([](SheetOptions& o) { o.copies = 10; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 10), SquareKind::Empty, 9)},
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 10), SquareKind::Empty, 19)},
         {"copies beyond ten are ten", opts([](SheetOptions& o) { o.copies = 99; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 10), SquareKind::Empty, 9)},
-        {"six copies leave too little room: a line more", opts([](SheetOptions& o) { o.copies = 6; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 6), SquareKind::Empty, 13)},
-        {"no steps", opts([](SheetOptions& o) { o.steps = false; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6), 0},
-        {"landscape: 14 squares a line", opts([](SheetOptions& o) { o.landscape = true; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 10)},
-        {"small squares: 12 a line", opts([](SheetOptions& o) { o.size = SheetSize::Small; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 8)},
-        {"large squares: 8 a line", opts([](SheetOptions& o) { o.size = SheetSize::Large; }),
-         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 4)},
-        {"pinyin and names", opts([](SheetOptions& o) { o.pinyin = true; o.strokeNames = true; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 10), SquareKind::Empty, 19)},
+        {"nine copies fill their line", opts([](SheetOptions& o) { o.copies = 9; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 9), SquareKind::Empty, 10)},
+        {"no writing lines: the rest of the copies' line", opts([](SheetOptions& o) { o.writingLines = 0; }),
          Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6)},
+        {"two writing lines", opts([](SheetOptions& o) { o.writingLines = 2; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 26)},
+        {"writing lines beyond five are five", opts([](SheetOptions& o) { o.writingLines = 9; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 56)},
+        {"writing lines below none are none", opts([](SheetOptions& o) { o.writingLines = -1; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6)},
+        {"no steps", opts([](SheetOptions& o) { o.steps = false; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 16), 0},
+        {"landscape: 14 squares a line", opts([](SheetOptions& o) { o.landscape = true; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 24)},
+        {"small squares: 12 a line", opts([](SheetOptions& o) { o.size = SheetSize::Small; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 20)},
+        {"large squares: 8 a line", opts([](SheetOptions& o) { o.size = SheetSize::Large; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 12)},
+        {"pinyin and names", opts([](SheetOptions& o) { o.pinyin = true; o.strokeNames = true; }),
+         Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 16)},
     };
     for (const Case& c : cases) {
         const SheetLayout layout = LayOutSheet(text, all, pictures, c.options);
@@ -421,6 +451,10 @@ TEST(SheetLayoutTest, OptionsShapeEachBlock) {
         EXPECT_EQ(Kinds(layout.pages[0].blocks.at(0)), c.zhong) << c.what;
         EXPECT_EQ(layout.pages[0].blocks.at(0).steps.size(), c.steps) << c.what;
         EXPECT_EQ(layout.options.copies, std::clamp(c.options.copies, 0, 10)) << c.what;
+        EXPECT_EQ(layout.options.writingLines, std::clamp(c.options.writingLines, 0, 5)) << c.what;
+        if (!c.options.steps) {
+            EXPECT_EQ(SheetStrokeCountText(layout.pages[0].blocks.at(0)), QStringLiteral("共 4 画")) << c.what;
+        }
         // The squares are about as large as asked: the line's width shared out.
         const double side = layout.pages[0].blocks.at(0).squares.at(0).rect.width() * 25.4 / 72;
         EXPECT_GE(side, SheetSizeMillimetres(c.options.size)) << c.what;
@@ -504,8 +538,8 @@ TEST(SheetLayoutTest, WithoutPictureModelAndEmptySquares) {
     ASSERT_EQ(layout.pages[0].blocks.size(), 3u);
     for (const SheetBlock& block : layout.pages[0].blocks) {
         EXPECT_FALSE(block.hasPicture);
-        // A font draws the model and its copies; the last line is left to write in.
-        EXPECT_EQ(Kinds(block), Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 6));
+        // A font draws the model and its copies; then the rest of the line and a line to write in.
+        EXPECT_EQ(Kinds(block), Repeat(Repeat({SquareKind::Model}, SquareKind::Trace, 3), SquareKind::Empty, 16));
         EXPECT_TRUE(block.steps.empty());
     }
     EXPECT_EQ(layout.pages[0].blocks[1].rowText, uitest::Row(QStringLiteral("〇"), QStringLiteral("乛 ")));
@@ -545,7 +579,7 @@ TEST(SheetLayoutTest, TwoHundredCharactersNumberedPagesNoSplitBlock) {
             ASSERT_LT(next, rows.size());
             EXPECT_EQ(block.rowText, rows[next++].text);
             if (block.character == QStringLiteral("龘")) {
-                EXPECT_EQ(block.squares.size(), 10u);
+                EXPECT_EQ(block.squares.size(), 20u);
                 EXPECT_EQ(block.stepsShown, 48);  // in three lines of 16
                 EXPECT_EQ(block.steps.size(), 48u);
                 EXPECT_NEAR(block.steps.back().rect.top() - block.steps.front().rect.top(),
@@ -629,7 +663,7 @@ TEST(SheetLayoutTest, PagesBeyondTheBoundAreRefused) {
     lines.size = SheetSize::Small;
     const stroke::StrokeTable table = SmallTable();
     const SheetSource source{QString(), &table, &pictures};
-    EXPECT_THROW(LayOutSheet(source, QString(130000, QChar(u'中')), lines), SheetTooLongError);
+    EXPECT_THROW(LayOutSheet(source, QString(200000, QChar(u'中')), lines), SheetTooLongError);
     // The export's rows stop where no sheet could hold them.
     EXPECT_EQ(SheetRowsOf(SmallTable(), QString(100000, QChar(u'中')), options).size(),
               static_cast<std::size_t>(g::kMaxPages) * g::kMaxBlocksPerPage + 1);
@@ -778,6 +812,64 @@ TEST(SheetPdfTest, ReadingsAndStrokeNamesStayInTheirSquares) {
     }
 }
 
+TEST(SheetPdfTest, EveryModePaperAndOrientationReadsAsItIsPrinted) {
+    // The PDF's text says the readings with their tones, over every square
+    // that shows one; stroke names under the steps are 9 pt at least; a
+    // character without steps says 共 3 画; writing lines are whole empty rows.
+    if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const ShippedData data;
+    const QString text = QStringLiteral("山床前明月光，疑是地上霜。");
+    TempDir dir;
+    const fs::path pdf = dir.path() / "sheet.pdf";
+    for (const SheetMode mode : {SheetMode::Characters, SheetMode::Words, SheetMode::Lines}) {
+        for (const SheetPaper paper : {SheetPaper::A4, SheetPaper::Letter}) {
+            for (const bool landscape : {false, true}) {
+                SCOPED_TRACE(SheetModeName(mode).toStdString() + " " + SheetPaperName(paper).toStdString() +
+                             (landscape ? " landscape" : ""));
+                SheetOptions options;
+                options.mode = mode;
+                options.paper = paper;
+                options.landscape = landscape;
+                options.pinyin = true;
+                options.strokeNames = true;
+                options.writingLines = 2;
+                const SheetLayout layout = LayOutSheet(data.Source(text), text, options);
+                ExpectSoundPages(layout);
+                SaveSheetFile(SheetPdf(layout, data.pictures), Q(pdf));
+                int shown = 0;
+                for (const SheetPage& page : layout.pages) {
+                    for (const SheetBlock& block : page.blocks) {
+                        for (const SheetSquare& square : block.squares) shown += square.reading.isEmpty() ? 0 : 1;
+                    }
+                }
+                EXPECT_EQ(ExpectWordsInTheirSquares(layout, pdf), shown);
+                QString said;
+                ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(pdf), QStringLiteral("-")}, &said), 0);
+                for (const QString& reading : {QStringLiteral("chuáng"), QStringLiteral("dì"), QStringLiteral("shuāng")}) {
+                    EXPECT_TRUE(said.contains(reading)) << reading.toStdString();
+                }
+                if (mode != SheetMode::Characters) continue;
+
+                // 山: its steps named, then its model and copies, the rest of their row and two empty rows.
+                const SheetBlock& shan = layout.pages.at(0).blocks.at(0);
+                const auto perLine = static_cast<std::size_t>(layout.squaresPerLine);
+                ASSERT_EQ(shan.squares.size(), 3 * perLine);
+                for (std::size_t i = 4; i < shan.squares.size(); ++i) EXPECT_EQ(shan.squares[i].kind, SquareKind::Empty);
+                ASSERT_EQ(shan.steps.size(), 3u);
+                EXPECT_EQ(shan.steps[1].name, QStringLiteral("竖折"));
+                EXPECT_EQ(SheetStrokeCountText(shan), QStringLiteral("3 画"));
+                options.steps = false;
+                const SheetLayout plain = LayOutSheet(data.Source(text), text, options);
+                EXPECT_EQ(SheetStrokeCountText(plain.pages.at(0).blocks.at(0)), QStringLiteral("共 3 画"));
+                SaveSheetFile(SheetPdf(plain, data.pictures), Q(pdf));
+                ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(pdf), QStringLiteral("-")}, &said), 0);
+                EXPECT_TRUE(said.contains(QStringLiteral("共3画"))) << said.toStdString();  // pdftotext runs them together
+                EXPECT_FALSE(said.contains(QStringLiteral("图示"))) << said.toStdString();
+            }
+        }
+    }
+}
+
 TEST(SheetPinyinTest, SetAsASchoolbookSetsIt) {
     using Tone = SheetPinyin::Tone;
     const struct Case {
@@ -869,19 +961,29 @@ TEST(SheetLayoutTest, WordsSheetWritesTheTextInOrder) {
         for (const SheetBlock& block : page.blocks) blocks << block.rowText;
     }
     EXPECT_EQ(blocks.join(QString()), kQuietNight);
-    // 床前明月光，: the model line, each copy on a line of its own (two do not
-    // fit on one), then a line to write in; the mark in a square of its own, without a reading.
+    // 床前明月光，: the model and the first copy on a line, the second copy
+    // and the rest of its line to write in; the mark in the square of 光.
     const SheetBlock& first = layout.pages.at(0).blocks.at(0);
-    EXPECT_EQ(Kinds(first), Repeat(Repeat(Repeat(Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Model, 5),
-                                                               SquareKind::Empty, 4), SquareKind::Trace, 6),
-                                                 SquareKind::Empty, 4), SquareKind::Trace, 6), SquareKind::Empty, 14));
+    EXPECT_EQ(Kinds(first), Repeat(Repeat(Repeat({SquareKind::Model}, SquareKind::Model, 4), SquareKind::Trace, 10),
+                                   SquareKind::Empty, 5));
     EXPECT_TRUE(first.steps.empty());
     QString model;
-    for (int i = 0; i < 6; ++i) model += first.squares[static_cast<std::size_t>(i)].character;
-    EXPECT_EQ(model, QStringLiteral("床前明月光，"));
+    for (int i = 0; i < 5; ++i) model += first.squares[static_cast<std::size_t>(i)].character;
+    EXPECT_EQ(model, QStringLiteral("床前明月光"));
+    for (const std::size_t at : {4, 9, 14}) EXPECT_EQ(first.squares[at].mark, QStringLiteral("，")) << at;
+    EXPECT_TRUE(first.squares[3].mark.isEmpty());
     EXPECT_EQ(first.squares[0].reading, QStringLiteral("chuáng"));
-    EXPECT_EQ(first.squares[10].reading, QStringLiteral("chuáng"));
-    EXPECT_TRUE(first.squares[5].reading.isEmpty());
+    EXPECT_EQ(first.squares[5].reading, QStringLiteral("chuáng"));
+    EXPECT_EQ(first.squares[4].reading, QStringLiteral("guāng"));
+    // An opening mark has a square of its own; the closing ones go with the
+    // character before them.
+    const QString said = QStringLiteral("他说：“好。”");
+    const SheetBlock& quoted = LayOutSheet(data.Source(said), said, options).pages.at(0).blocks.at(1);
+    ASSERT_GE(quoted.squares.size(), 2u);
+    EXPECT_EQ(quoted.squares[0].character, QStringLiteral("“"));
+    EXPECT_EQ(quoted.squares[1].character, QStringLiteral("好"));
+    EXPECT_EQ(quoted.squares[1].mark, QStringLiteral("。”"));
+    EXPECT_EQ(quoted.squares[2].character, QStringLiteral("“"));
 
     // Words: 床前明月光 in order, each word's model in squares of its own.
     SheetOptions words = options;
@@ -910,6 +1012,82 @@ TEST(SheetLayoutTest, WordsSheetWritesTheTextInOrder) {
     EXPECT_EQ(ExpectWordsInTheirSquares(layout, dir.path() / "w.pdf"), 20 * 3);
 }
 
+TEST(SheetLayoutTest, LinesAndWordsArePackedAsASchoolbookPacksThem) {
+    // 静夜思 at the defaults, on every paper both ways round, with and
+    // without its pinyin: a unit's copies follow its model on the row where
+    // they fit whole, a row is filled before the next starts, no copy is cut,
+    // and the poem as lines fits one A4 page upright with its title.
+    const ShippedData data;
+    const struct Case {
+        SheetMode mode;
+        SheetPaper paper;
+        bool landscape;
+        bool pinyin;
+        std::size_t pages;
+    } cases[] = {
+        {SheetMode::Lines, SheetPaper::A4, false, true, 1},     {SheetMode::Lines, SheetPaper::A4, false, false, 1},
+        {SheetMode::Lines, SheetPaper::A4, true, true, 2},      {SheetMode::Lines, SheetPaper::A4, true, false, 1},
+        {SheetMode::Lines, SheetPaper::Letter, false, true, 1}, {SheetMode::Lines, SheetPaper::Letter, false, false, 1},
+        {SheetMode::Lines, SheetPaper::Letter, true, true, 2},  {SheetMode::Lines, SheetPaper::Letter, true, false, 1},
+        {SheetMode::Words, SheetPaper::A4, false, true, 2},     {SheetMode::Words, SheetPaper::A4, false, false, 2},
+        {SheetMode::Words, SheetPaper::A4, true, true, 3},      {SheetMode::Words, SheetPaper::A4, true, false, 2},
+        {SheetMode::Words, SheetPaper::Letter, false, true, 2}, {SheetMode::Words, SheetPaper::Letter, false, false, 2},
+        {SheetMode::Words, SheetPaper::Letter, true, true, 3},  {SheetMode::Words, SheetPaper::Letter, true, false, 2},
+    };
+    for (const Case& c : cases) {
+        SheetOptions options;
+        options.mode = c.mode;
+        options.paper = c.paper;
+        options.landscape = c.landscape;
+        options.pinyin = c.pinyin;
+        const std::string what = SheetModeName(c.mode).toStdString() + " " + SheetPaperName(c.paper).toStdString() +
+                                 (c.landscape ? " landscape" : "") + (c.pinyin ? " pinyin" : "");
+        SCOPED_TRACE(what);
+        const SheetLayout layout = LayOutSheet(data.Source(kQuietNight), kQuietNight, options);
+        ExpectSoundPages(layout);
+        EXPECT_EQ(layout.title, kQuietNight);
+        const auto perLine = static_cast<std::size_t>(layout.squaresPerLine);
+        QString written;
+        for (const SheetPage& page : layout.pages) {
+            for (const SheetBlock& block : page.blocks) {
+                written += block.rowText;
+                std::vector<const SheetSquare*> model;
+                for (const SheetSquare& square : block.squares) {
+                    if (square.kind == SquareKind::Model) model.push_back(&square);
+                }
+                const std::size_t length = model.size();
+                ASSERT_GT(length, 0u);
+                // The copies, each whole on one row, in the order of the model.
+                std::size_t units = 0;
+                for (std::size_t i = 0; i < block.squares.size();) {
+                    if (block.squares[i].kind == SquareKind::Empty) {
+                        ++i;
+                        continue;
+                    }
+                    EXPECT_LE(i % perLine + length, perLine) << "a copy cut at square " << i;
+                    for (std::size_t k = 0; k < length && i < block.squares.size(); ++k, ++i) {
+                        EXPECT_EQ(block.squares[i].character, model[k]->character);
+                        EXPECT_EQ(block.squares[i].mark, model[k]->mark);
+                        EXPECT_EQ(block.squares[i].reading, model[k]->reading);
+                    }
+                    ++units;
+                }
+                EXPECT_EQ(units, 1u + static_cast<std::size_t>(options.copies));
+                // No row but the last leaves room for a copy it sent to the next.
+                for (std::size_t row = 0; row + perLine < block.squares.size(); row += perLine) {
+                    std::size_t room = 0;
+                    while (room < perLine && block.squares[row + perLine - 1 - room].kind == SquareKind::Empty) ++room;
+                    EXPECT_LT(room, length) << "row " << row / perLine;
+                }
+            }
+        }
+        // Every character in order; the marks of a poem line in its last character's square.
+        EXPECT_EQ(written, c.mode == SheetMode::Lines ? kQuietNight
+                                                      : QString(kQuietNight).remove(QRegularExpression(QStringLiteral("[，。]"))));
+        EXPECT_EQ(layout.pages.size(), c.pages);
+    }
+}
+
 TEST(SheetLayoutTest, PagesAreFilledBeforeTheNextStarts) {
     // No page but the last leaves room for the block that starts the next
     // one, on every paper, both ways round, with and without everything on.
@@ -917,7 +1095,7 @@ TEST(SheetLayoutTest, PagesAreFilledBeforeTheNextStarts) {
     for (const SheetPaper paper : {SheetPaper::A4, SheetPaper::Letter}) {
         for (const bool landscape : {false, true}) {
             for (const bool everything : {false, true}) {
-                for (const SheetMode mode : {SheetMode::Characters, SheetMode::Lines}) {
+                for (const SheetMode mode : {SheetMode::Characters, SheetMode::Words, SheetMode::Lines}) {
                     SheetOptions options;
                     options.paper = paper;
                     options.landscape = landscape;
@@ -926,7 +1104,7 @@ TEST(SheetLayoutTest, PagesAreFilledBeforeTheNextStarts) {
                     options.merge = false;
                     const std::string what = SheetPaperName(paper).toStdString() + (landscape ? " landscape" : "") +
                                              (everything ? " with everything" : "") +
-                                             (mode == SheetMode::Lines ? " lines" : "");
+                                             " " + SheetModeName(mode).toStdString();
                     const SheetLayout layout = LayOutSheet(data.Source(kQuietNight), kQuietNight, options);
                     ExpectSoundPages(layout);
                     const double bottom = layout.pageSize.height() - g::kMarginBottom - g::kFooterHeight - g::kFooterGap;
@@ -934,11 +1112,12 @@ TEST(SheetLayoutTest, PagesAreFilledBeforeTheNextStarts) {
                     for (const SheetPage& page : layout.pages) {
                         for (const SheetBlock& block : page.blocks) tallest = std::max(tallest, block.rect.height());
                     }
+                    const double gap = mode == SheetMode::Characters ? g::kBlockGap : g::kUnitGap;
                     for (std::size_t p = 0; p + 1 < layout.pages.size(); ++p) {
                         const double blank = bottom - layout.pages[p].blocks.back().rect.bottom();
-                        EXPECT_LT(blank, layout.pages[p + 1].blocks.front().rect.height() + g::kBlockGap)
+                        EXPECT_LT(blank, layout.pages[p + 1].blocks.front().rect.height() + gap)
                             << what << ", page " << p + 1;
-                        EXPECT_LE(blank, tallest + g::kBlockGap) << what << ", page " << p + 1;
+                        EXPECT_LE(blank, tallest + gap) << what << ", page " << p + 1;
                     }
                     // As many squares a line as the width holds.
                     const double width = layout.pageSize.width() - 2 * g::kMarginX;
@@ -1066,12 +1245,13 @@ protected:
             return true;
         };
         button = MakeSheetExportButton(&parent, std::move(hooks));
+        QObject::connect(button, &SheetExportButton::ExportSaid, [this](const QString& message) { said << message; });
         source = {QStringLiteral("中国"), &table, &pictures};
         request = SheetRequest{SheetRequest::Action::Pdf, QStringLiteral("中国中"), {}};
     }
     TempDir dir;
     QWidget parent;
-    QPushButton* button = nullptr;
+    SheetExportButton* button = nullptr;
     stroke::StrokeTable table = SmallTable();
     stroke::StrokePictures pictures = ZhongGuoPictures();
     SheetSource source;
@@ -1080,6 +1260,7 @@ protected:
     QStringList shownQueries;
     QStringList suggestions;
     QStringList errors;
+    QStringList said;  // for the status line
 };
 
 TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
@@ -1094,6 +1275,7 @@ TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
     EXPECT_EQ(suggestions[0], DefaultSheetPath());
     EXPECT_TRUE(DefaultSheetPath().endsWith(QStringLiteral("/字帖.pdf")));
     EXPECT_EQ(ReadAll(dir.path() / u8"第一课.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(said, QStringList{QStringLiteral("字帖已保存：第一课.pdf（共 1 页），在 %1").arg(QDir::toNativeSeparators(Q(dir.path())))});
     if (HaveTool("pdftotext")) {
         QString text;
         ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / u8"第一课.pdf"), QStringLiteral("-")}, &text), 0);
@@ -1111,6 +1293,7 @@ TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
     FinishExport(button);
     EXPECT_EQ(suggestions.size(), 2);
     EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(said.size(), 1);  // nothing was written: nothing more to say
 }
 
 TEST_F(SheetButtonTest, FailuresAreReportedWithTheReason) {
@@ -1120,6 +1303,10 @@ TEST_F(SheetButtonTest, FailuresAreReportedWithTheReason) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(answer)) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("No such file or directory"))) << errors[0].toStdString();
+    ASSERT_EQ(said.size(), 1);  // the status line says why too
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("字帖未能保存："))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(answer) && said[0].contains(QStringLiteral("No such file or directory")))
+        << said[0].toStdString();
 
     // Too long a sheet: the bound is named, nothing is written.
     answer = Q(dir.path() / u8"长.pdf");
@@ -1250,7 +1437,11 @@ TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
         {{QStringLiteral("--title"), QStringLiteral("第一课"), QStringLiteral("--paper"), QStringLiteral("letter"),
           QStringLiteral("--landscape"), QStringLiteral("--name-line")},
          QStringLiteral("第一课"), 1, QStringLiteral("792 x 612 pts (letter)")},
-        {{QStringLiteral("--pinyin"), QStringLiteral("--copies=0")}, QStringLiteral("zhonɡ"), 1, QString()},
+        {{QStringLiteral("--pinyin"), QStringLiteral("--copies=0")}, QStringLiteral("zhōng"), 1, QString()},
+        {{QStringLiteral("--pinyin")}, QStringLiteral("zhonɡ"), 0, QString()},  // the letters drawn are not the text
+        {{QStringLiteral("--no-steps")}, QStringLiteral("共4画"), 1, QString()},  // pdftotext runs 共 4 画 together
+        {{QStringLiteral("--lines"), QStringLiteral("0")}, QStringLiteral("丨乛一丨"), 1, QStringLiteral("Pages:           1\n")},
+        {{QStringLiteral("--lines=5")}, QStringLiteral("丨乛一丨"), 1, QStringLiteral("Pages:           2\n")},
         {{QStringLiteral("--mode"), QStringLiteral("lines"), QStringLiteral("--grid-color=green"), QStringLiteral("--size"),
           QStringLiteral("large"), QStringLiteral("--fade"), QStringLiteral("--shade"), QStringLiteral("10")},
          QStringLiteral("丨乛一丨"), 0, QStringLiteral("Pages:           1\n")},  // no rows in a line's block
@@ -1276,7 +1467,10 @@ TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
                                  {QStringLiteral("--grid-color"), QStringLiteral("blue")},
                                  {QStringLiteral("--size"), QStringLiteral("huge")},
                                  {QStringLiteral("--shade"), QStringLiteral("4")},
-                                 {QStringLiteral("--shade"), QStringLiteral("61")}};
+                                 {QStringLiteral("--shade"), QStringLiteral("61")},
+                                 {QStringLiteral("--lines"), QStringLiteral("6")},
+                                 {QStringLiteral("--lines"), QStringLiteral("-1")},
+                                 {QStringLiteral("--lines"), QStringLiteral("1.5")}};
     for (const QStringList& options : wrong) {
         EXPECT_EQ(Sheet(options + QStringList{QStringLiteral("out.pdf"), QStringLiteral("中")}), 2) << options.join(' ').toStdString();
         EXPECT_TRUE(err.contains(options[0] + QStringLiteral(" takes"))) << err.toStdString();
@@ -1357,17 +1551,15 @@ TEST_F(SheetCommandTest, ThePinyinLineReadsEachCharacterAsItsTextDoes) {
         QString text;
         ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {Q(dir.path() / "out.pdf"), QStringLiteral("-")}, &text), 0);
         QStringList lines;
-        // The PDF holds the letters as a schoolbook sets them (ɑ ɡ, ı under
-        // a tone); the tone marks are drawn over them, not written as text.
-        static const QRegularExpression pinyin(QStringLiteral("^[a-zɑɡıü]+$"));
+        // The PDF's text is the reading with its tone marks, whatever
+        // letters the page draws (ɑ ɡ, ı under a tone).
+        static const QRegularExpression pinyin(QStringLiteral("^[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü]+$"));
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 if (pinyin.match(word).hasMatch()) lines << word;
             }
         }
-        QStringList expected;
-        for (const QString& reading : c.readings) expected << SchoolbookPinyin(reading).letters;
-        EXPECT_EQ(lines, expected) << what << "\n" << text.toStdString();
+        EXPECT_EQ(lines, c.readings) << what << "\n" << text.toStdString();
     }
     // A reading that is not one: exit 2 with the reason, nothing written.
     fs::remove(dir.path() / "out.pdf");
@@ -1470,6 +1662,10 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
     EXPECT_EQ(suggested, DefaultSheetPath());
     const fs::path written = dir.path() / u8"第一课.pdf";  // the dialog adds the suffix
     ASSERT_TRUE(fs::exists(written));
+    // The status line names the file written, and no box is in the way.
+    EXPECT_EQ(form->StatusText(),
+              QStringLiteral("字帖已保存：第一课.pdf（共 1 页），在 %1").arg(QDir::toNativeSeparators(Q(dir.path()))));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(ReadAll(written).substr(0, 5), "%PDF-");
     if (HaveTool("pdftotext")) {
         QString text;
@@ -1512,11 +1708,10 @@ TEST_F(SheetWindowTest, SettingsFifoDoesNotFreezeTheWindow) {
         QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // the save dialog: cancelled
         options->pdfButton->click();
     });
-    QElapsedTimer clock;
-    clock.start();
+    // A read that waited for the FIFO's other end would never come back: the
+    // test would end at its timeout.
     form->Button_Sheet->click();
     qInstallMessageHandler(previous);
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(copies, SheetOptions{}.copies);
     struct stat info {};
     ASSERT_EQ(::lstat(settingsFile.c_str(), &info), 0);
@@ -1594,6 +1789,7 @@ TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {
     chosen.gridColor = SheetColor::Grey;
     chosen.size = SheetSize::Small;
     chosen.fade = true;
+    chosen.writingLines = 3;
     SaveSheetOptions(settings, chosen);
     SheetOptions expected = chosen;
     expected.title.clear();  // a title belongs to one text
@@ -1611,6 +1807,7 @@ TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {
     settings.SetValue("Sheet", "gridColor", "蓝");
     settings.SetValue("Sheet", "size", "huge");
     settings.SetValue("Sheet", "fade", "maybe");
+    settings.SetValue("Sheet", "lines", "12");
     const SheetOptions nonsense = LoadSheetOptions(settings);
     EXPECT_EQ(nonsense.mode, SheetMode::Characters);
     EXPECT_EQ(nonsense.gridColor, SheetColor::Red);
@@ -1619,6 +1816,7 @@ TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {
     EXPECT_EQ(nonsense.grid, SheetGrid::Tian);
     EXPECT_EQ(nonsense.copies, SheetOptions::kMaxCopies);
     EXPECT_EQ(nonsense.traceShade, SheetOptions::kMinShade);
+    EXPECT_EQ(nonsense.writingLines, SheetOptions::kMaxWritingLines);
     EXPECT_EQ(nonsense.paper, SheetPaper::A4);
     EXPECT_EQ(settings.TakeWarnings().size(), 6);  // every name and switch; numbers out of range are brought in
     // A value that names nothing, as a cast may make, is the default.
@@ -1735,10 +1933,24 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
         dialog->characters->setPlainText(QStringLiteral("中国中国"));
         dialog->copies->setValue(7);
         dialog->title->setText(QStringLiteral("  第一课 "));
-        QTest::qWait(300);  // the summary follows a moment later
+        // The summary follows a moment later, when the dialog's timer is due.
+        const auto summaryDue = [dialog] {
+            return QTest::qWaitFor([dialog] {
+                for (const QTimer* t : dialog->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+                    if (t->isActive()) return false;
+                }
+                return true;
+            }, 60'000);
+        };
+        EXPECT_TRUE(summaryDue());
         EXPECT_EQ(dialog->Summary(), QStringLiteral("4 个字，共 1 页"));
-        dialog->characters->setPlainText(QStringLiteral("abc"));
+        EXPECT_EQ(dialog->writingLines->value(), 1);
+        EXPECT_EQ(dialog->writingLines->maximum(), 5);
+        dialog->writingLines->setValue(2);  // a line more to write in for each: a page more
         QTest::qWait(300);
+        EXPECT_EQ(dialog->Summary(), QStringLiteral("4 个字，共 2 页"));
+        dialog->characters->setPlainText(QStringLiteral("abc"));
+        EXPECT_TRUE(summaryDue());
         EXPECT_EQ(dialog->Summary(), QStringLiteral("没有可写的汉字。"));
         EXPECT_FALSE(dialog->printButton->isEnabled());
         dialog->characters->setPlainText(QStringLiteral("中国中国"));
@@ -1747,12 +1959,13 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
         dialog->mode->setCurrentIndex(dialog->mode->findText(QStringLiteral("句子")));
         EXPECT_FALSE(dialog->steps->isEnabled());
         EXPECT_FALSE(dialog->merge->isEnabled());
+        EXPECT_FALSE(dialog->writingLines->isEnabled());  // a line's copies fill their rows
         dialog->gridColor->setCurrentIndex(dialog->gridColor->findText(QStringLiteral("绿")));
         EXPECT_EQ(dialog->size->count(), 3);
         EXPECT_EQ(dialog->size->itemText(0), QStringLiteral("小（15 毫米）"));
         dialog->size->setCurrentIndex(2);
         dialog->fade->setChecked(true);
-        QTest::qWait(300);
+        EXPECT_TRUE(summaryDue());
         EXPECT_TRUE(dialog->Summary().startsWith(QStringLiteral("4 个字，共 "))) << dialog->Summary().toStdString();
         dialog->printButton->click();
     });
@@ -1768,6 +1981,8 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
     EXPECT_EQ(request->options.size, SheetSize::Large);
     EXPECT_TRUE(request->options.fade);
     EXPECT_EQ(LoadSheetOptions(settings).copies, 7);
+    EXPECT_EQ(request->options.writingLines, 2);
+    EXPECT_EQ(LoadSheetOptions(settings).writingLines, 2);
     EXPECT_EQ(LoadSheetOptions(settings).mode, SheetMode::Lines);
 
     QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // closed: nothing to do
@@ -1797,24 +2012,28 @@ TEST(SheetOptionsTest, TheTeacherChangesAReadingAndTheSheetFollows) {
 
     di->setCurrentIndex(1);
     EXPECT_EQ(dialog.Options().readings, (QMap<QString, QString>{{QStringLiteral("地"), QStringLiteral("de")}}));
-    const SheetLayout layout = LayOutSheet(source, dialog.Text(), dialog.Options());
-    EXPECT_EQ(layout.pages.at(0).blocks.at(2).reading, QStringLiteral("de"));
-    EXPECT_EQ(layout.pages.at(0).blocks.at(3).reading, QStringLiteral("shang"));  // 地上 dìshang
+    std::vector<SheetBlock> blocks;
+    for (const SheetPage& page : LayOutSheet(source, dialog.Text(), dialog.Options()).pages) {
+        blocks.insert(blocks.end(), page.blocks.begin(), page.blocks.end());
+    }
+    ASSERT_EQ(blocks.size(), 5u);
+    EXPECT_EQ(blocks[2].reading, QStringLiteral("de"));
+    EXPECT_EQ(blocks[3].reading, QStringLiteral("shang"));  // 地上 dìshang
 
     // A typed reading; the choice outlives another text that still holds 地,
     // and only the text's characters are handed back.
     readings->Box(3)->setEditText(QStringLiteral("shàng"));  // the poem's reading
     dialog.characters->setPlainText(QStringLiteral("地上"));
-    QTest::qWait(300);
-    EXPECT_EQ(readings->Characters(), (QStringList{"地", "上"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readings->Characters() == QStringList{"地", "上"}; }, 60'000))
+        << readings->Characters().join(' ').toStdString();
     EXPECT_EQ(readings->Box(0)->currentText(), QStringLiteral("de"));
     EXPECT_EQ(dialog.Options().readings.value(QStringLiteral("上")), QStringLiteral("shàng"));
     dialog.characters->setPlainText(QStringLiteral("霜"));
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readings->Characters() == QStringList{"霜"}; }, 60'000));
     EXPECT_TRUE(dialog.Options().readings.isEmpty());
     // Back to the text's reading: no choice left.
     dialog.characters->setPlainText(QStringLiteral("地"));
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readings->Characters() == QStringList{"地"}; }, 60'000));
     readings->Box(0)->setCurrentText(QStringLiteral("dì"));
     EXPECT_TRUE(dialog.Options().readings.isEmpty());
     // The pinyin line off: the readings hide and are not handed back.

@@ -191,6 +191,7 @@ void SheetExportButton::Pressed() {
         const QString path = hooks_.askFileName(window(), lastPath_);
         if (path.isEmpty()) return;
         lastPath_ = path;
+        writing_ = path;
         Write(source, *request, path);
     } catch (const std::exception& e) {
         Report((printing ? QStringLiteral("字帖未能打印。\n") : QStringLiteral("字帖未能保存。\n")) +
@@ -252,18 +253,34 @@ void SheetExportButton::ShowProgress() {
 
 void SheetExportButton::WriteEnded() {
     tick_->stop();
-    if (progress_) progress_->close();
     const std::shared_ptr<SheetJobState> state = std::move(state_);
+    if (progress_) {
+        // Closing the progress dialog says 取消: the sheet is written by now.
+        progress_->disconnect(this);
+        progress_->close();
+    }
     if (!state) return;
     bool written = false;
+    QString said;
     try {
         if (state->error) std::rethrow_exception(state->error);
         written = state->whole && !state->cancel;
+        // The file's name first: a long folder may run past the status line's end.
+        const QFileInfo file(writing_);
+        said = written ? QStringLiteral("字帖已保存：%1（共 %2 页），在 %3")
+                             .arg(file.fileName())
+                             .arg(state->total.load())
+                             .arg(QDir::toNativeSeparators(file.absolutePath()))
+                       : QStringLiteral("字帖未保存：已取消");
     } catch (const std::exception& e) {
-        Report(QStringLiteral("字帖未能保存。\n") + QString::fromUtf8(e.what()));
+        const QString why = QString::fromUtf8(e.what());
+        said = QStringLiteral("字帖未能保存：") + why;
+        Report(QStringLiteral("字帖未能保存。\n") + why);
     } catch (...) {
-        Report(QStringLiteral("字帖未能保存。"));
+        said = QStringLiteral("字帖未能保存。");
+        Report(said);
     }
+    emit ExportSaid(said);
     emit ExportFinished(written);
 }
 

@@ -69,6 +69,9 @@ signals:
     void ExportProgress(int pagesDone, int pages);
     // The writing has ended: written is false when it failed or was cancelled.
     void ExportFinished(bool written);
+    // What became of it, for the window's status line: "字帖已保存：字帖.pdf（共 2 页），在 /home/a",
+    // "字帖未保存：已取消", "字帖未能保存：…" with the reason.
+    void ExportSaid(const QString& message);
 
 private:
     void Pressed();
@@ -79,6 +82,7 @@ private:
 
     SheetExportHooks hooks_;
     QString lastPath_;
+    QString writing_;  // the file being written
     std::shared_ptr<SheetJobState> state_;
     QPointer<QProgressDialog> progress_;
     QTimer* tick_ = nullptr;

@@ -145,6 +145,7 @@ SheetOptions LoadSheetOptions(stroke::SettingsFile& settings) {
     read.Switch("fade", &options.fade);
     read.Number("copies", &options.copies);
     read.Number("traceShade", &options.traceShade);
+    read.Number("lines", &options.writingLines);
     read.Switch("steps", &options.steps);
     read.Switch("merge", &options.merge);
     read.Switch("pinyin", &options.pinyin);
@@ -165,6 +166,7 @@ void SaveSheetOptions(stroke::SettingsFile& settings, const SheetOptions& option
     set("paper", SheetPaperName(options.paper));
     set("copies", QString::number(options.copies));
     set("traceShade", QString::number(options.traceShade));
+    set("lines", QString::number(options.writingLines));
     set("steps", on(options.steps));
     set("merge", on(options.merge));
     set("pinyin", on(options.pinyin));
@@ -205,6 +207,11 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     copies->setRange(0, SheetOptions::kMaxCopies);
     copies->setValue(options.copies);
     copies->setSuffix(QStringLiteral(" 个"));
+    writingLines = new QSpinBox(this);
+    writingLines->setObjectName(QStringLiteral("SheetWritingLines"));
+    writingLines->setRange(0, SheetOptions::kMaxWritingLines);
+    writingLines->setValue(options.writingLines);
+    writingLines->setSuffix(QStringLiteral(" 行"));
     shade = new QSpinBox(this);
     shade->setRange(SheetOptions::kMinShade, SheetOptions::kMaxShade);
     shade->setSingleStep(5);
@@ -244,6 +251,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     squares->addStretch();
     form->addRow(QStringLiteral("格子："), squares);
     form->addRow(QStringLiteral("描红："), copies);
+    form->addRow(QStringLiteral("书写行："), writingLines);
     auto* ink = new QHBoxLayout;
     ink->addWidget(shade);
     ink->addWidget(fade);
@@ -297,6 +305,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     const auto byCharacter = [this] {
         const bool characters = mode->currentData().toInt() == static_cast<int>(SheetMode::Characters);
         for (QCheckBox* box : {steps, strokeNames, merge}) box->setEnabled(characters);
+        writingLines->setEnabled(characters);
     };
     connect(mode, &QComboBox::currentIndexChanged, this, byCharacter);
     byCharacter();
@@ -304,6 +313,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
         connect(box, &QComboBox::currentIndexChanged, this, later);
     }
     connect(copies, &QSpinBox::valueChanged, this, later);
+    connect(writingLines, &QSpinBox::valueChanged, this, later);
     UpdateSummary();
 }
 
@@ -322,6 +332,7 @@ SheetOptions SheetOptionsDialog::Options() const {
     options.title = title->text().trimmed();
     options.nameLine = nameLine->isChecked();
     options.traceShade = shade->value();
+    options.writingLines = writingLines->value();
     options.paper = static_cast<SheetPaper>(paper->currentData().toInt());
     options.landscape = orientation->currentData().toBool();
     if (options.pinyin) options.readings = readings->Readings();

@@ -75,6 +75,7 @@ public:
     QComboBox* size = nullptr;       // 小, 中, 大, with their millimetres
     QCheckBox* fade = nullptr;       // 描红渐淡
     QSpinBox* copies = nullptr;
+    QSpinBox* writingLines = nullptr;  // 书写行: rows of empty squares after each character's copies
     QSpinBox* shade = nullptr;
     QCheckBox* steps = nullptr;
     QCheckBox* merge = nullptr;

@@ -241,8 +241,10 @@ void TForm1::CreateControls() {
         return SheetSource{lastQuery_, &data_->Table(), data_->Pictures(), data_->Facts(), data_};
     };
     sheetHooks.reportError = [this](const QString& message) { ReportError(message); };
-    Button_Sheet = MakeSheetExportButton(TabSheet3, std::move(sheetHooks));
+    SheetExportButton* sheetButton = MakeSheetExportButton(TabSheet3, std::move(sheetHooks));
+    Button_Sheet = sheetButton;
     TabSheet3->BottomBar()->addWidget(Button_Sheet);
+    connect(sheetButton, &SheetExportButton::ExportSaid, this, &TForm1::SetStatusText);
     PageControl1->setCurrentIndex(0);
 
     // 查字 at the window's foot, where the hidden version box lies: the input
@@ -471,7 +473,7 @@ void TForm1::Button_SearchClick() {
         query_ = std::make_unique<stroke::RowStream>(
             data_->Table(),
             std::u16string(reinterpret_cast<const char16_t*>(input.utf16()), static_cast<std::size_t>(input.size())));
-        sliceSize_ = 256;
+        sliceSize_ = fixedSliceRows_ > 0 ? fixedSliceRows_ : 256;
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));
         // The rows are made in slices from the event loop, the first once the
         // cleared box and the status text are painted.
@@ -500,7 +502,7 @@ void TForm1::QuerySlice() {
             });
         }
         if (!slice.isEmpty()) AppendRows(Memo_Info, slice);
-        sliceSize_ = NextSliceSize(sliceSize_, made, clock.nsecsElapsed());
+        if (fixedSliceRows_ <= 0) sliceSize_ = NextSliceSize(sliceSize_, made, clock.nsecsElapsed());
         // Until the next slice, the rows are painted and the window answers.
     } catch (...) {
         EndQuery();

@@ -88,6 +88,10 @@ public:
     QString StatusText() const;
     // Whether a query is making its rows (from 查询 until QueryFinished).
     bool Querying() const { return querying_; }
+    // Every slice of a query makes `rows` rows, instead of as many as fit the
+    // slice's time (0, the default): a test then knows how many turns of the
+    // event loop a query gives, whatever the machine's speed.
+    void SetSliceRows(qsizetype rows) { fixedSliceRows_ = rows; }
     const stroke::StrokeTable& Table() const { return data_->Table(); }
     // The data files the window and its tabs show.
     const std::shared_ptr<stroke::DataSet>& Data() const { return data_; }
@@ -166,6 +170,7 @@ private:
     // The records of its rows shown so far; the 笔顺图 tab reads them too.
     std::shared_ptr<stroke::RowRecords> records_ = std::make_shared<stroke::RowRecords>();
     qsizetype sliceSize_ = 256;
+    qsizetype fixedSliceRows_ = 0;
     QTimer* querySlices_ = nullptr;
     std::unique_ptr<CursorBlinkPause> cursorStill_;
     lookup::CharacterFinders* finders_ = nullptr;

@@ -1,10 +1,13 @@
 #pragma once
 // Finding a character's entry line and turning entries into stroke rows.
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "stroke/StrokeTable.h"
 
@@ -80,5 +83,52 @@ void MakeStrokeRows(const StrokeTable& table, std::u16string_view text, const Ro
 // looked up; FormatStrokeRow gives each one's text.
 void MakeStrokeRowRecords(const StrokeTable& table, std::u16string_view text, const StrokeRowSink& emit,
                           const Pump& pump = {});
+
+// The rows of MakeStrokeRows as UTF-8 text, each row followed by a line
+// feed, byte for byte what converting each row of MakeStrokeRows to UTF-8
+// gives. A character's row is made the first time the character is met and
+// kept, so that every later row of it is one look-up and one copy: no
+// conversion and no allocation a row. Memory grows with the distinct
+// characters met, never with the text, and the rows kept take at most
+// keptBytes: the rows of characters first met after that are made each
+// time. The table must outlive it and stay as it is; not for use from
+// several threads at once.
+class Utf8Rows {
+public:
+    static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
+
+    explicit Utf8Rows(const StrokeTable& table, std::size_t keptBytes = kKeptBytes);
+    ~Utf8Rows();
+    Utf8Rows(const Utf8Rows&) = delete;
+    Utf8Rows& operator=(const Utf8Rows&) = delete;
+
+    // Appends the rows of text to out. A surrogate pair cut by the end of
+    // text counts as two lone surrogates, as MakeStrokeRows counts them.
+    void Append(std::u16string_view text, std::string& out);
+
+    // Bytes held by the rows made so far and their index.
+    std::size_t MemoryBytes() const;
+
+private:
+    // Where a character's row lies in rows_; kUnknown before it is made.
+    struct Slot {
+        std::uint32_t offset = kUnknown;
+        std::uint32_t size = 0;
+    };
+    static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
+    using Block = std::array<Slot, 0x400>;
+
+    // The character's row, kept when there is room (else in made_).
+    Slot Make(std::u16string_view character);
+
+    const StrokeTable* table_;
+    std::size_t keptBytes_;
+    std::string made_;               // the last row made and not kept
+    std::string rows_;               // every row made, back to back
+    std::vector<Slot> units_;        // by code unit: characters of one unit
+    // By high surrogate (less D800), a block by low surrogate (less DC00);
+    // a block is made when its first pair is met.
+    std::vector<std::unique_ptr<Block>> pairs_;
+};
 
 }  // namespace stroke

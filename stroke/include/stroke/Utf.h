@@ -10,6 +10,16 @@ namespace stroke {
 std::u16string FromUtf8(std::string_view text);
 std::string ToUtf8(std::u16string_view text);
 
+// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing past U+10FFFF): exactly the bytes that FromUtf8 and ToUtf8 give
+// back unchanged, found without converting them.
+bool IsUtf8(std::string_view bytes) noexcept;
+
+// The code points of well-formed UTF-8 (IsUtf8), appended to out; for
+// bytes that are not, what they give is unspecified but out stays bounded by
+// their length.
+void AppendCodePoints(std::string_view utf8, std::u32string& out);
+
 inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 

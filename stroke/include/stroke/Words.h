@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -82,15 +83,28 @@ private:
     };
     std::string_view Pinyin(const Entry& e) const { return std::string_view(bytes_).substr(e.pinyin, e.pinyinSize); }
 
+    // What the cut looks up: each word's entry, and the longest word that
+    // begins with two characters.
+    struct Cuts {
+        std::unordered_map<std::u32string_view, std::uint32_t> byWord;
+        std::unordered_map<std::uint64_t, std::uint8_t> longestFrom;
+    };
+    // The look-ups, made from the entries when first asked for.
+    struct Lazy {
+        std::once_flag cutsOnce;
+        Cuts cuts;
+        std::once_flag commonOnce;
+        std::unordered_map<char32_t, std::vector<std::uint32_t>> common;  // a character's common words
+    };
+    const Cuts& CutIndex() const;
+    const std::unordered_map<char32_t, std::vector<std::uint32_t>>& CommonIndex() const;
+
     std::string bytes_;
-    // Every word's characters, one after the other; byWord_'s keys point
+    // Every word's characters, one after the other; the look-ups' keys point
     // into it, so it stays where it is when the set is moved.
     std::unique_ptr<std::u32string> text_ = std::make_unique<std::u32string>();
     std::vector<Entry> entries_;
-    std::unordered_map<std::u32string_view, std::uint32_t> byWord_;
-    // The longest word that begins with these two characters.
-    std::unordered_map<std::uint64_t, std::uint8_t> longestFrom_;
-    std::unordered_map<char32_t, std::vector<std::uint32_t>> common_;
+    std::unique_ptr<Lazy> lazy_ = std::make_unique<Lazy>();
     float outsideCost_ = 0;
 };
 
