@@ -34,6 +34,7 @@ run_packages=(
   qt6-base-dev
   qt6-qpa-plugins
   libicu-dev
+  libsqlite3-dev
   file
   dpkg-dev
   qt6-translations-l10n

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Console.h"
+#include "HistoryCommand.h"
 #include "PracticeSheet.h"
 #include "Startup.h"
 #include "SheetSource.h"
@@ -91,14 +92,20 @@ int RunSheetCommand(const CommandLine& command, char* program) {
             if (!facts) return Fail(data.FactsError());
         }
 
-        const QString text = QString::fromStdString(command.text);
+        // The 错字本: the learner's most missed characters, as a sheet of 生字.
+        std::string chosenText = command.text;
+        if (command.mistakes >= 0) {
+            chosenText = MistakesText(*OpenCommandHistory(command), command.learner, command.mistakes);
+            if (!chosenText.empty() && !chosen.titleGiven) options.title = QString::fromStdString("错字本 " + command.learner);
+        }
+        const QString text = QString::fromStdString(chosenText);
         SheetSource source{text, &table, pictures, facts};
         // The reading of each character in this text: the words decide it.
         if (options.pinyin) {
             source.words = data.Words();
             if (!source.words) return Fail(data.WordsError());
         }
-        if (MakeSheetRows(table, text, false, 1).empty()) return Fail("no characters to write in " + QuoteShort(command.text));
+        if (MakeSheetRows(table, text, false, 1).empty()) return Fail("no characters to write in " + QuoteShort(chosenText));
         WriteSheet(source, options, command.sheetFile);
         return 0;
     } catch (const std::bad_alloc&) {

@@ -12,6 +12,7 @@
 
 #include "CommandLine.h"
 #include "Console.h"
+#include "HistoryCommand.h"
 #include "Startup.h"
 #include "SheetCommand.h"
 #include "Sky.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
             return Print(VersionText());
         case CommandLine::Action::Sheet:
             return RunSheetCommand(command, argv[0]);
+        case CommandLine::Action::History:
+            return RunHistoryCommand(command);
         case CommandLine::Action::Window:
             break;
     }
@@ -81,6 +84,17 @@ int main(int argc, char** argv) {
         ApplySkyStyle(app);                           // the default look stays if it fails
         LoadQtChinese(app);                           // Qt's menus and buttons in Chinese, where installed
         TForm1 Form1;
+        // The learners' history: a file that cannot be used is named in one
+        // line and the window goes on without history.
+        std::shared_ptr<stroke::HistoryStore> history;
+        QString historyError;
+        try {
+            history = OpenCommandHistory(command);
+        } catch (const stroke::HistoryError& e) {
+            historyError = QString::fromStdString(e.what()) + QStringLiteral("; going on without history");
+            std::fprintf(stderr, "velkorin: %s\n", stroke::Utf8ToLocaleText(historyError.toStdString()).c_str());
+        }
+        Form1.SetHistory(std::move(history), historyError);
         Form1.show();
         return QApplication::exec();
     } catch (const std::bad_alloc&) {

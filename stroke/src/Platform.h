@@ -120,6 +120,26 @@ std::filesystem::path SettingsFolder();
 // before), "Velkorin.ini" on Windows.
 std::filesystem::path SettingsFileName();
 
+// The folder of the user's own data (the learners' history): $XDG_DATA_HOME
+// (an absolute path) or ~/.local/share on Linux, %APPDATA% on Windows.
+// Empty when there is none.
+std::filesystem::path DataFolder();
+
+// Whether `path` is a link that another user owns (a link is followed only
+// when it is the user's own; on Windows, where links are rare and their
+// owner is not at hand, every link counts as another's).
+bool IsLinkOfAnotherUser(const std::filesystem::path& path);
+
+// The local calendar: the date of a time (milliseconds since 1970 UTC), and
+// the time at which a local date begins.
+struct LocalDate {
+    int year = 1970;
+    int month = 1;
+    int day = 1;
+};
+LocalDate LocalDateOf(long long ms);
+long long StartOfLocalDate(const LocalDate& date);
+
 // The character set of the C library's current locale (LC_CTYPE) in a name
 // ICU knows ("UTF-8", "GBK", "windows-936"); empty when there is none to name.
 std::string LocaleCharset();

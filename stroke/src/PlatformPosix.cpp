@@ -260,6 +260,40 @@ std::filesystem::path SettingsFolder() {
 
 std::filesystem::path SettingsFileName() { return "Velkorin.conf"; }
 
+std::filesystem::path DataFolder() {
+    const char* const data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') return data;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+        const struct passwd* const user = ::getpwuid(::geteuid());
+        home = user != nullptr ? user->pw_dir : nullptr;
+    }
+    if (home == nullptr || home[0] != '/') return {};
+    return std::filesystem::path(home) / ".local" / "share";
+}
+
+bool IsLinkOfAnotherUser(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return false;
+    return S_ISLNK(info.st_mode) && info.st_uid != ::geteuid();
+}
+
+LocalDate LocalDateOf(long long ms) {
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+    struct tm local {};
+    if (::localtime_r(&seconds, &local) == nullptr) return {};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+long long StartOfLocalDate(const LocalDate& date) {
+    struct tm local {};
+    local.tm_year = date.year - 1900;
+    local.tm_mon = date.month - 1;
+    local.tm_mday = date.day;
+    local.tm_isdst = -1;
+    return static_cast<long long>(std::mktime(&local)) * 1000;
+}
+
 std::string LocaleCharset() {
     const char* const codeset = ::nl_langinfo(CODESET);
     return codeset == nullptr ? std::string() : std::string(codeset);

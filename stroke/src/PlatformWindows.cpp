@@ -211,6 +211,30 @@ std::filesystem::path SettingsFolder() {
 
 std::filesystem::path SettingsFileName() { return L"Velkorin.ini"; }
 
+// %APPDATA%, as for the settings: the history roams with the user.
+std::filesystem::path DataFolder() { return SettingsFolder(); }
+
+bool IsLinkOfAnotherUser(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
+}
+
+LocalDate LocalDateOf(long long ms) {
+    const __time64_t seconds = static_cast<__time64_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+    struct tm local {};
+    if (::_localtime64_s(&local, &seconds) != 0) return {};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+long long StartOfLocalDate(const LocalDate& date) {
+    struct tm local {};
+    local.tm_year = date.year - 1900;
+    local.tm_mon = date.month - 1;
+    local.tm_mday = date.day;
+    local.tm_isdst = -1;
+    return static_cast<long long>(::_mktime64(&local)) * 1000;
+}
+
 std::string LocaleCharset() {
     // The C runtime's own code page for LC_CTYPE (GetACP() is the system's,
     // which the C locale does not follow); 0 in the C locale.

@@ -128,7 +128,7 @@ class InstallInputsTest(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         self.assertIn("fetching with npm from the npm registry http://127.0.0.1:9/", done.stdout)
         self.assertIn("  hanzi-writer-data@2.0.1: stroke outlines and medians (data/strokes.dat)", done.stdout)
-        self.assertEqual(len(done.stdout.splitlines()), 8, done.stdout)  # two lines, then one a package
+        self.assertEqual(len(done.stdout.splitlines()), 9, done.stdout)  # two lines, then one a package (seven)
         lines = done.stderr.splitlines()
         self.assertEqual(len(lines), 1, done.stderr)
         self.assertIn("npm cannot reach the npm registry http://127.0.0.1:9/ to fetch cnchar-order@3.2.6: ", lines[0])

@@ -126,6 +126,59 @@ TEST_F(VelkorinRunTest, OptionsAnswerWithoutADisplay) {
     }
 }
 
+// A hand-written history imported, then the characters due on a later day
+// in the schedule's order, the same CSV exported, and a 错字本 of it.
+TEST_F(VelkorinRunTest, HistoryImportDueExportAndMistakes) {
+    const std::string csv =
+        "time,character,mode,strictness,strokes,hints,clean,mistakes\n"
+        "2026-01-01T08:00:00Z,我,默写,标准,7,0,0,2:reversed;5:missing-hook\n"
+        "2026-01-01T08:01:00Z,山,默写,标准,3,0,1,\n"
+        "2026-01-01T08:02:00Z,人,描红,宽松,2,1,0,1:too-short;1:too-short;1:too-short\n"
+        "2026-01-02T08:00:00Z,山,默写,标准,3,0,1,\n"
+        "2026-01-03T08:00:00Z,我,默写,标准,7,0,1,\n";
+    std::ofstream(dir.path() / "in.csv") << csv;
+    RunResult run = Velkorin("--progress p.db --learner 小明 --history-import in.csv", "TZ=UTC LC_ALL=C.UTF-8");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "5 practices imported for 小明\n");
+    // 人 needed a hint (Again), 我 came back clean from a mistake, 山 twice clean.
+    run = Velkorin("--progress p.db --learner 小明 --due 2026-03-01", "TZ=UTC LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "人\t2026-01-01\n我\t2026-01-03\n山\t2026-01-09\n");
+    run = Velkorin("--progress p.db --learner 小明 --due 2026-01-02", "TZ=UTC LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.out, "人\t2026-01-01\n");
+    run = Velkorin("--progress p.db --learner 小明 --history-export out.csv", "TZ=UTC LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadAll(dir.path() / "out.csv"), csv);
+
+    run = Velkorin("--sheet m.pdf --progress p.db --learner 小明 --mistakes", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadAll(dir.path() / "m.pdf").substr(0, 5), "%PDF-");
+    run = Velkorin("--sheet m2.pdf --progress p.db --learner 小红 --mistakes", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("no learner \"小红\""), std::string::npos) << run.err;
+
+    // A bad line: its number, and nothing imported (no learner made either).
+    std::ofstream(dir.path() / "bad.csv") << csv << "2026-01-04T08:00:00Z,山,默写,标准,3,0,1\n";
+    run = Velkorin("--progress p.db --learner 小红 --history-import bad.csv", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("\"bad.csv\" line 7: 8 fields expected, 7 found; nothing imported"), std::string::npos) << run.err;
+    run = Velkorin("--progress p.db --learner 小红 --due", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("no learner"), std::string::npos) << run.err;
+}
+
+// A damaged history file: one line naming it, and the file left as it was.
+TEST_F(VelkorinRunTest, DamagedHistoryIsNamedAndLeftAlone) {
+    std::ofstream(dir.path() / "p.db", std::ios::binary) << std::string("SQLite format 3\0", 16) << std::string(3000, 'x');
+    const std::string before = ReadAll(dir.path() / "p.db");
+    const RunResult run = Velkorin("--progress p.db --learner 小明 --due", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("p.db\" cannot be used"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadAll(dir.path() / "p.db"), before);
+    EXPECT_EQ(Written(), std::vector<std::string>{"p.db"});
+}
+
 // Without a display the window says so in one line, and that --sheet needs
 // none, instead of Qt's abort; it writes nothing.
 TEST_F(VelkorinRunTest, WindowWithoutADisplaySaysSo) {

@@ -87,6 +87,58 @@ TEST(CommandLine, RefusesWrongArguments) {
     }
 }
 
+TEST(CommandLine, ReadsTheHistoryOptions) {
+    std::setlocale(LC_ALL, "C");
+    const struct {
+        std::vector<std::string> args;
+        Action action;
+        int mistakes;
+        std::string dueDate;
+    } cases[] = {
+        {{"--learner", "小明", "--due"}, Action::History, -1, ""},
+        {{"--learner", "小明", "--due", "2026-01-05"}, Action::History, -1, "2026-01-05"},
+        {{"--due=2026-01-05", "--learner=小明", "--progress", "p.db"}, Action::History, -1, "2026-01-05"},
+        {{"--learner", "小明", "--history-export", "out.csv"}, Action::History, -1, ""},
+        {{"--sheet", "m.pdf", "--learner", "小明", "--mistakes"}, Action::Sheet, 20, ""},
+        {{"--sheet", "m.pdf", "--learner", "小明", "--mistakes", "5"}, Action::Sheet, 5, ""},
+        {{"--sheet", "--learner", "小明", "--mistakes=7", "m.pdf"}, Action::Sheet, 7, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CommandLine command = Parse(c.args);
+        EXPECT_EQ(command.action, c.action);
+        EXPECT_EQ(command.learner, "小明");
+        EXPECT_EQ(command.mistakes, c.mistakes);
+        EXPECT_EQ(command.dueDate, c.dueDate);
+    }
+    EXPECT_EQ(Parse({"--sheet", "m.pdf", "--learner", "小明", "--mistakes"}).sheetFile, fs::path("m.pdf"));
+    EXPECT_EQ(Parse({"--due", "--learner", "小明", "--progress", "p.db"}).progressFile, fs::path("p.db"));
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } wrong[] = {
+        {{"--due"}, "the history options need --learner NAME"},
+        {{"--learner", "小明"}, "--learner goes with"},
+        {{"--learner", "小明", "--due", "2026-13-01"}, "--due takes a date as 2026-01-05, not \"2026-13-01\""},
+        {{"--learner", "小明", "--due", "--history-export", "a.csv"}, "one at a time"},
+        {{"--learner", "小明", "--mistakes"}, "the option --mistakes needs --sheet"},
+        {{"--sheet", "m.pdf", "--mistakes"}, "--mistakes needs --learner NAME"},
+        {{"--sheet", "m.pdf", "--learner", "小明", "--mistakes=0"}, "--mistakes takes a number from 1 to 200"},
+        {{"--sheet", "m.pdf", "中", "--learner", "小明", "--mistakes"}, "needs OUT.pdf and no TEXT"},
+        {{"--learner", "", "--due"}, "--learner needs a name"},
+    };
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        try {
+            Parse(c.args);
+            ADD_FAILURE() << "accepted";
+        } catch (const CommandLineError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string usage = UsageText();
     EXPECT_EQ(usage.rfind(SynopsisText(), 0), 0u);

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@
 
 #include "CharacterFinders.h"
 #include "FactsPanel.h"
+#include "HistoryPanel.h"
 #include "LookupWindow.h"
 #include "PinyinPopup.h"
 #include "RowView.h"
@@ -346,6 +348,55 @@ void TForm1::InsertFound(const QString& character) {
 void TForm1::SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
 
 void TForm1::SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
+
+void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QString& error) {
+    if (HistoryPanel) return;
+    history::HistoryHooks hooks;
+    hooks.review = [this](const QString& characters) {
+        if (querying_) return;
+        reviewPending_ = true;
+        ComboBox1->setEditText(characters);
+        Button_SearchClick();
+    };
+    hooks.mistakesSheet = [this](const QString& characters) {
+        if (querying_) return;
+        mistakesPending_ = true;
+        ComboBox1->setEditText(characters);
+        Button_SearchClick();
+    };
+    hooks.next = [this] {
+        TabSheet3->NextCharacter();
+        if (TabSheet3->CanPractise()) TabSheet3->StartPractice(practice::Level::Recall);
+    };
+    HistoryPanel = new history::HistoryPanel(std::move(store), error, std::move(hooks), TabSheet3);
+    // A line of its own over the tab's buttons, which fill theirs.
+    if (auto* lines = qobject_cast<QBoxLayout*>(TabSheet3->layout())) {
+        const int bottom = lines->indexOf(TabSheet3->BottomBar()->parentWidget());
+        lines->insertWidget(bottom >= 0 ? bottom : lines->count(), HistoryPanel);
+    }
+    connect(TabSheet3->PracticePage(), &practice::PracticeMode::Finished, HistoryPanel, [this](const QString& character) {
+        const practice::PracticeMode* page = TabSheet3->PracticePage();
+        if (const stroke::StrokePractice* practice = page->Pad()->Practice()) {
+            HistoryPanel->Record(character, *practice, page->CurrentLevel() == practice::Level::Recall,
+                                 page->CurrentStrictness());
+        }
+    });
+    connect(this, &TForm1::QueryFinished, HistoryPanel, [this] {
+        if (mistakesPending_) {
+            mistakesPending_ = false;
+            Button_Sheet->click();  // the sheet's dialog, for the characters now queried
+            return;
+        }
+        if (!reviewPending_) return;
+        reviewPending_ = false;
+        Memo_Info->moveCursor(QTextCursor::Start);
+        PageControl1->setCurrentWidget(TabSheet3);
+        // Once the tab has followed the first row.
+        QTimer::singleShot(0, this, [this] {
+            if (TabSheet3->CanPractise()) TabSheet3->StartPractice(practice::Level::Recall);
+        });
+    });
+}
 
 QString TForm1::StatusText() const { return statusPanel_->text(); }
 
