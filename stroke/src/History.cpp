@@ -339,13 +339,17 @@ void HistoryStore::Execute(const char* sql) const {
 
 std::unique_ptr<HistoryStore> HistoryStore::Open(const std::filesystem::path& file) {
     if (file.empty()) throw HistoryError(file, "there is no folder for the user's data");
-    if (platform::IsLinkOfAnotherUser(file.parent_path()))
-        throw HistoryError(file, "its folder is a link that another user owns");
     // Where the database and its two companion files lie: each is looked at
     // before anything is opened.
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::filesystem::path path = file.native() + std::filesystem::path(suffix).native();
-        if (platform::IsLinkOfAnotherUser(path)) throw HistoryError(file, "it is a link that another user owns");
+        // Links on the way (the folder's too) are followed only when they are
+        // the user's own or the system's, as for every file the program writes.
+        const platform::WriteTarget place = platform::ResolveForWriting(path);
+        if (!place.refusedLink.empty()) {
+            throw HistoryError(file, "it leads through the link \"" + PathText(place.refusedLink) +
+                                         "\", which another user (" + place.owner + ") owns");
+        }
         std::error_code ec;
         const auto status = std::filesystem::symlink_status(path, ec);
         if (status.type() == std::filesystem::file_type::not_found) continue;

@@ -125,11 +125,6 @@ std::filesystem::path SettingsFileName();
 // Empty when there is none.
 std::filesystem::path DataFolder();
 
-// Whether `path` is a link that another user owns (a link is followed only
-// when it is the user's own; on Windows, where links are rare and their
-// owner is not at hand, every link counts as another's).
-bool IsLinkOfAnotherUser(const std::filesystem::path& path);
-
 // The local calendar: the date of a time (milliseconds since 1970 UTC), and
 // the time at which a local date begins.
 struct LocalDate {

@@ -272,12 +272,6 @@ std::filesystem::path DataFolder() {
     return std::filesystem::path(home) / ".local" / "share";
 }
 
-bool IsLinkOfAnotherUser(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return false;
-    return S_ISLNK(info.st_mode) && info.st_uid != ::geteuid();
-}
-
 LocalDate LocalDateOf(long long ms) {
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
     struct tm local {};

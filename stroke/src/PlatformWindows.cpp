@@ -214,11 +214,6 @@ std::filesystem::path SettingsFileName() { return L"Velkorin.ini"; }
 // %APPDATA%, as for the settings: the history roams with the user.
 std::filesystem::path DataFolder() { return SettingsFolder(); }
 
-bool IsLinkOfAnotherUser(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
-}
-
 LocalDate LocalDateOf(long long ms) {
     const __time64_t seconds = static_cast<__time64_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
     struct tm local {};
