@@ -1,6 +1,7 @@
 #include "stroke/DataSet.h"
 
 #include <exception>
+#include <new>
 #include <stdexcept>
 
 #include "stroke/DataFiles.h"
@@ -22,6 +23,8 @@ const T* DataSet::Lazy<T>::Get() const {
             error = e.what();
             reason = e.reason();
             file = e.path();
+        } catch (const std::bad_alloc&) {
+            throw;  // not the file's fault: out of memory ends the program with its message
         } catch (const std::exception& e) {
             error = e.what();
             reason = error;
