@@ -23,7 +23,9 @@ reading of that character is not decided by it. A neutral tone the
 dictionary writes decides like any other (桌子 zhuōzi, 晚上 wǎnshang). GLOSS is a short English meaning, present
 only on the words that stand among the first six common words of one of
 their characters; a character's common words are the first six glossed
-words that hold it, in the file's order.
+words that hold it, in the file's order. A GLOSS of "=" marks a line of a
+poem or a phrase of the schoolbooks (tools/reading_tables.py): it decides
+the readings of its characters as the book prints them, but it is no word.
 """
 
 import argparse
@@ -38,6 +40,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from data_inputs import ROOT, INPUT_NAMES, INPUT_SHA256, InputError, read_checked  # noqa: E402
+from reading_tables import POEMS, WORD_READINGS, phrases, poem_lines  # noqa: E402
 from word_tables import DENIED_GLOSS, GLOSS_OVERRIDES, PRIMARY_WORDS, PROPER_ALLOWED, denied_words  # noqa: E402
 
 DENIED_GLOSS = re.compile(DENIED_GLOSS, re.IGNORECASE)
@@ -54,6 +57,7 @@ HEADER = "velkorin-words 1"
 MAX_WORD = 8            # characters of a word
 WORDS_PER_CHARACTER = 6
 MAX_GLOSS = 60          # characters of a gloss
+PHRASE = "="            # the gloss of a line or phrase of the schoolbooks
 
 # pinyin-pro writes a few words with the tone 一 and 不 take in speech (一样
 # yíyàng); dictionaries and CC-CEDICT write their own tone, and so does the file.
@@ -264,14 +268,28 @@ def common_sense(word, entries):
     return gloss, ("first" if gloss == short_gloss(entries[0][1]) else "rule")
 
 
-def build(pinyin_pro, cedict, counts, level1=frozenset()):
+def textbook_lines():
+    """[(text, syllables)] of the hand tables of poems and phrases."""
+    return [(text, syllables) for _, text, syllables in poem_lines()] + phrases()
+
+
+def build(pinyin_pro, cedict, counts, lines=None):
     """[(word, syllables, gloss)], most frequent first, the common word
-    lists and the report's figures."""
+    lists and the report's figures. lines: the textbook's lines and phrases
+    written into the file with their readings (all of the hand tables'
+    by default)."""
     readings = {}
     for word, entries in cedict.items():
         readings[word] = cedict_reading(word, entries)
     for word, syllables in pinyin_pro.items():
         readings[word] = [CITATION.get((c, x), x) for c, x in zip(word, syllables)]
+    # The textbook's reading of a line or phrase wins over the dictionaries';
+    # one that is no word of theirs is marked a phrase (gloss "=").
+    phrase_marks = {}
+    for text, syllables in list(WORD_READINGS.items()) + (textbook_lines() if lines is None else lines):
+        if text not in readings:
+            phrase_marks[text] = PHRASE
+        readings[text] = [CITATION.get((c, x), x) for c, x in zip(text, syllables)]
     order = sorted(readings, key=lambda w: (-counts.get(w, 0), w not in pinyin_pro, w))
     rank = {w: i for i, w in enumerate(order)}
 
@@ -338,7 +356,7 @@ def build(pinyin_pro, cedict, counts, level1=frozenset()):
         if word in glosses:
             for c in dict.fromkeys(word):
                 found[c].append(word)
-    rows = [(w, readings[w], glosses.get(w, "")) for w in order]
+    rows = [(w, readings[w], glosses.get(w, phrase_marks.get(w, ""))) for w in order]
     lists = {c: ws[:WORDS_PER_CHARACTER] for c, ws in found.items()}
     figures["primary words shown"] = len(set(w for ws in lists.values() for w in ws) & set(PRIMARY))
     return rows, lists, figures, caught
@@ -370,8 +388,11 @@ def report(rows, lists, size, general, figures, caught):
     add(f"words.dat: {len(rows)} words, {size} bytes")
     decided = sum(1 for _, s, _ in rows if not any(x.startswith("~") for x in s))
     add(f"Words that decide every character's reading: {decided}; with a reading left open: {len(rows) - decided}")
-    glossed = sum(1 for _, _, g in rows if g)
+    glossed = sum(1 for _, _, g in rows if g and g != PHRASE)
+    phrases_in = sum(1 for _, _, g in rows if g == PHRASE)
     add(f"Words with an English meaning (common words of a character): {glossed}")
+    add(f"Lines and phrases of the schoolbooks (hand tables: {len(poem_lines())} lines of {len(POEMS)} poems, "
+        f"{len(phrases())} phrases), of them no word of the dictionaries: {phrases_in}")
     add(f"Glosses: {figures['gloss by first']} the first sense, {figures['gloss by rule']} a later sense "
         f"(the first is a field's or a register's), {figures['gloss by table']} from the hand table")
     add(f"Primary-school words (hand table: {len(PRIMARY)}) among the common words shown: {figures['primary words shown']}")

@@ -22,7 +22,7 @@ def shipped_lists():
     lists = collections.defaultdict(list)
     for line in lines:
         word, pinyin, gloss = line.split("\t")
-        if not gloss:
+        if not gloss or gloss == make_words.PHRASE:
             continue
         for c in dict.fromkeys(word):
             if len(lists[c]) < make_words.WORDS_PER_CHARACTER:

@@ -1799,16 +1799,16 @@ TEST(SheetOptionsTest, TheTeacherChangesAReadingAndTheSheetFollows) {
     EXPECT_EQ(dialog.Options().readings, (QMap<QString, QString>{{QStringLiteral("地"), QStringLiteral("de")}}));
     const SheetLayout layout = LayOutSheet(source, dialog.Text(), dialog.Options());
     EXPECT_EQ(layout.pages.at(0).blocks.at(2).reading, QStringLiteral("de"));
-    EXPECT_EQ(layout.pages.at(0).blocks.at(3).reading, QStringLiteral("shang"));  // 地上 dìshang
+    EXPECT_EQ(layout.pages.at(0).blocks.at(3).reading, QStringLiteral("shàng"));  // the poem's 地上 dì shàng
 
     // A typed reading; the choice outlives another text that still holds 地,
     // and only the text's characters are handed back.
-    readings->Box(3)->setEditText(QStringLiteral("shàng"));  // the poem's reading
+    readings->Box(3)->setEditText(QStringLiteral("shang"));  // the dictionary's neutral tone
     dialog.characters->setPlainText(QStringLiteral("地上"));
     QTest::qWait(300);
     EXPECT_EQ(readings->Characters(), (QStringList{"地", "上"}));
     EXPECT_EQ(readings->Box(0)->currentText(), QStringLiteral("de"));
-    EXPECT_EQ(dialog.Options().readings.value(QStringLiteral("上")), QStringLiteral("shàng"));
+    EXPECT_EQ(dialog.Options().readings.value(QStringLiteral("上")), QStringLiteral("shang"));
     dialog.characters->setPlainText(QStringLiteral("霜"));
     QTest::qWait(300);
     EXPECT_TRUE(dialog.Options().readings.isEmpty());
