@@ -95,6 +95,7 @@ struct SheetOptions {
     bool pinyin = false;      // a 四线三格 with the reading over each square
     int copies = 3;           // grey copies to trace, 0 to kMaxCopies
     bool fade = false;        // copies from dark to light (描红渐淡)
+    bool sandhi = true;       // 一 and 不 with the tone of running text on words and lines sheets (一个 yí gè)
     bool steps = true;        // the strokes step by step
     bool strokeNames = false; // each step's stroke name under it
     bool merge = true;        // one block per character, however often it comes

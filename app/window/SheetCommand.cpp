@@ -74,6 +74,7 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         SheetSizeFromName(QString::fromStdString(chosen.size), &options.size);
         if (chosen.shade >= 0) options.traceShade = chosen.shade;
         options.fade = chosen.fade;
+        if (!chosen.sandhi.empty()) options.sandhi = chosen.sandhi == "on";
         for (const auto& [character, reading] : chosen.readings) {
             options.readings.insert(QString::fromStdString(character), QString::fromStdString(reading));
         }

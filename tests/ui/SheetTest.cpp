@@ -803,6 +803,31 @@ TEST(SheetPinyinTest, SetAsASchoolbookSetsIt) {
     }
 }
 
+// 一 and 不 as running text is read on words and lines sheets, in their own
+// tone on a 生字 sheet and with the option off.
+TEST(SheetUnitsTest, OneAndNotTakeTheirToneInRunningText) {
+    const ShippedData data;
+    const stroke::WordsFile words = stroke::WordsFile::Load(VELKORIN_SHIPPED_WORDS);
+    SheetSource source = data.Source(QStringLiteral("一个人不要怕"));
+    source.words = &words;
+    const struct Case {
+        SheetMode mode;
+        bool sandhi;
+        QStringList readings;
+    } cases[] = {
+        {SheetMode::Lines, true, {"yí", "gè", "rén", "bú", "yào", "pà"}},
+        {SheetMode::Words, true, {"yí", "gè", "rén", "bú", "yào", "pà"}},
+        {SheetMode::Lines, false, {"yī", "gè", "rén", "bù", "yào", "pà"}},
+        {SheetMode::Characters, true, {"yī", "gè", "rén", "bù", "yào", "pà"}},
+    };
+    for (const Case& c : cases) {
+        SheetOptions options;
+        options.mode = c.mode;
+        options.sandhi = c.sandhi;
+        EXPECT_EQ(SheetReadingsOf(source, source.query, options), c.readings) << static_cast<int>(c.mode) << c.sandhi;
+    }
+}
+
 TEST(SheetUnitsTest, WordsAndLinesOfTheText) {
     const ShippedData data;
     const auto texts = [](const std::vector<SheetUnit>& units) {
@@ -1276,7 +1301,8 @@ TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
                                  {QStringLiteral("--grid-color"), QStringLiteral("blue")},
                                  {QStringLiteral("--size"), QStringLiteral("huge")},
                                  {QStringLiteral("--shade"), QStringLiteral("4")},
-                                 {QStringLiteral("--shade"), QStringLiteral("61")}};
+                                 {QStringLiteral("--shade"), QStringLiteral("61")},
+                                 {QStringLiteral("--sandhi"), QStringLiteral("yes")}};
     for (const QStringList& options : wrong) {
         EXPECT_EQ(Sheet(options + QStringList{QStringLiteral("out.pdf"), QStringLiteral("中")}), 2) << options.join(' ').toStdString();
         EXPECT_TRUE(err.contains(options[0] + QStringLiteral(" takes"))) << err.toStdString();
