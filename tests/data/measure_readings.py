@@ -54,7 +54,6 @@ def score(program, folder, table, wrong):
     counts = [0, 0, 0, 0]  # right, all, right polyphones, polyphones
     for (text, expected), got in zip(table, read(program, folder, texts)):
         han = [c for c in text if c not in "，。"]
-        expected = [x for x in expected if x != "-"]
         for c, want, (reading, poly) in zip(han, expected, got):
             ok = reading == want
             counts[0] += ok
@@ -99,8 +98,15 @@ def main(argv):
                       make_words.read_leiden(make_words.read_text(make_words.DEFAULT_LEIDEN, "leiden")))
             parts = halves()
             # A poem as a teacher types it: its lines joined by their punctuation.
-            poems = [[("，".join(t for t, _ in lines[k:k + 2]) + "。", [x for _, p in lines[k:k + 2] for x in p + ["-"]])
-                      for k in range(0, len(lines), 2)] for lines in (parts[0][0], parts[1][0])]
+            def sentences(titles):
+                out = []
+                for title in titles:
+                    lines = [(t, p) for poem, t, p in reading_tables.poem_lines() if poem == title]
+                    out += [("，".join(t for t, _ in lines[k:k + 2]) + "。", [x for _, p in lines[k:k + 2] for x in p])
+                            for k in range(0, len(lines), 2)]
+                return out
+            titles = [title for title, _ in reading_tables.POEMS]
+            poems = [sentences(titles[0::2]), sentences(titles[1::2])]
             parts = [(a, b, c) for (a, b), c in zip(parts, poems)]
             for kind, index in (("poem lines typed alone", 0), ("poems typed whole, two lines a sentence", 2),
                                 ("phrases", 1)):
