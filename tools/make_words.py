@@ -346,8 +346,17 @@ def build(pinyin_pro, cedict, counts, lines=None):
     for word in frequent:
         if any(len(chosen[c]) < WORDS_PER_CHARACTER for c in set(word)) and hidden_under_full(word):
             take(word)
-    for word in rare:
-        if any(len(chosen[c]) < 3 for c in set(word)) and hidden_under_full(word):
+    # A character short of three words takes any fit word left that pushes
+    # no primary-school word out of another character's first six (the
+    # other still shows six).
+    by_rank = {rank[w]: w for w in candidates}
+
+    def pushes_no_primary_word(word):
+        return all(len(chosen[c]) < WORDS_PER_CHARACTER or rank[word] > chosen[c][WORDS_PER_CHARACTER - 1]
+                   or by_rank[chosen[c][WORDS_PER_CHARACTER - 1]] not in PRIMARY for c in set(word))
+
+    for word in frequent + rare:
+        if word not in glosses and any(len(chosen[c]) < 3 for c in set(word)) and pushes_no_primary_word(word):
             take(word)
     # A glossed word counts for every character it holds: keep the lists as
     # the reader will find them (the first six glossed words of a character).
