@@ -397,6 +397,88 @@ POEMS = [
         五千仞岳上摩天|wǔ qiān rèn yuè shàng mó tiān
         遗民泪尽胡尘里|yí mín lèi jìn hú chén lǐ
         南望王师又一年|nán wàng wáng shī yòu yì nián"""),
+    ("寒食", """
+        春城无处不飞花|chūn chéng wú chù bù fēi huā
+        寒食东风御柳斜|hán shí dōng fēng yù liǔ xié
+        日暮汉宫传蜡烛|rì mù hàn gōng chuán là zhú
+        轻烟散入五侯家|qīng yān sàn rù wǔ hóu jiā"""),
+    ("迢迢牵牛星", """
+        迢迢牵牛星|tiáo tiáo qiān niú xīng
+        皎皎河汉女|jiǎo jiǎo hé hàn nǚ
+        纤纤擢素手|xiān xiān zhuó sù shǒu
+        札札弄机杼|zhá zhá nòng jī zhù
+        终日不成章|zhōng rì bù chéng zhāng
+        泣涕零如雨|qì tì líng rú yǔ
+        河汉清且浅|hé hàn qīng qiě qiǎn
+        相去复几许|xiāng qù fù jǐ xǔ
+        盈盈一水间|yíng yíng yì shuǐ jiān
+        脉脉不得语|mò mò bù dé yǔ"""),
+    ("十五夜望月", """
+        中庭地白树栖鸦|zhōng tíng dì bái shù qī yā
+        冷露无声湿桂花|lěng lù wú shēng shī guì huā
+        今夜月明人尽望|jīn yè yuè míng rén jìn wàng
+        不知秋思落谁家|bù zhī qiū sī luò shuí jiā"""),
+    ("蜂", """
+        不论平地与山尖|bú lùn píng dì yǔ shān jiān
+        无限风光尽被占|wú xiàn fēng guāng jìn bèi zhàn
+        采得百花成蜜后|cǎi dé bǎi huā chéng mì hòu
+        为谁辛苦为谁甜|wèi shuí xīn kǔ wèi shuí tián"""),
+    ("早春呈水部张十八员外", """
+        天街小雨润如酥|tiān jiē xiǎo yǔ rùn rú sū
+        草色遥看近却无|cǎo sè yáo kàn jìn què wú
+        最是一年春好处|zuì shì yì nián chūn hǎo chù
+        绝胜烟柳满皇都|jué shèng yān liǔ mǎn huáng dū"""),
+    ("江畔独步寻花", """
+        黄四娘家花满蹊|huáng sì niáng jiā huā mǎn xī
+        千朵万朵压枝低|qiān duǒ wàn duǒ yā zhī dī
+        留连戏蝶时时舞|liú lián xì dié shí shí wǔ
+        自在娇莺恰恰啼|zì zài jiāo yīng qià qià tí"""),
+    ("暮江吟", """
+        一道残阳铺水中|yí dào cán yáng pū shuǐ zhōng
+        半江瑟瑟半江红|bàn jiāng sè sè bàn jiāng hóng
+        可怜九月初三夜|kě lián jiǔ yuè chū sān yè
+        露似真珠月似弓|lù sì zhēn zhū yuè sì gōng"""),
+    ("雪梅", """
+        梅雪争春未肯降|méi xuě zhēng chūn wèi kěn xiáng
+        骚人阁笔费评章|sāo rén gé bǐ fèi píng zhāng
+        梅须逊雪三分白|méi xū xùn xuě sān fēn bái
+        雪却输梅一段香|xuě què shū méi yí duàn xiāng"""),
+    ("山居秋暝", """
+        空山新雨后|kōng shān xīn yǔ hòu
+        天气晚来秋|tiān qì wǎn lái qiū
+        明月松间照|míng yuè sōng jiān zhào
+        清泉石上流|qīng quán shí shàng liú
+        竹喧归浣女|zhú xuān guī huàn nǚ
+        莲动下渔舟|lián dòng xià yú zhōu
+        随意春芳歇|suí yì chūn fāng xiē
+        王孙自可留|wáng sūn zì kě liú"""),
+    ("长相思", """
+        山一程|shān yì chéng
+        水一程|shuǐ yì chéng
+        身向榆关那畔行|shēn xiàng yú guān nà pàn xíng
+        夜深千帐灯|yè shēn qiān zhàng dēng
+        风一更|fēng yì gēng
+        雪一更|xuě yì gēng
+        聒碎乡心梦不成|guō suì xiāng xīn mèng bù chéng
+        故园无此声|gù yuán wú cǐ shēng"""),
+    ("清平乐·村居", """
+        茅檐低小|máo yán dī xiǎo
+        溪上青青草|xī shàng qīng qīng cǎo
+        醉里吴音相媚好|zuì lǐ wú yīn xiāng mèi hǎo
+        白发谁家翁媪|bái fà shuí jiā wēng ǎo
+        大儿锄豆溪东|dà ér chú dòu xī dōng
+        中儿正织鸡笼|zhōng ér zhèng zhī jī lóng
+        最喜小儿亡赖|zuì xǐ xiǎo ér wú lài
+        溪头卧剥莲蓬|xī tóu wò bāo lián péng"""),
+    ("西江月·夜行黄沙道中", """
+        明月别枝惊鹊|míng yuè bié zhī jīng què
+        清风半夜鸣蝉|qīng fēng bàn yè míng chán
+        稻花香里说丰年|dào huā xiāng lǐ shuō fēng nián
+        听取蛙声一片|tīng qǔ wā shēng yí piàn
+        七八个星天外|qī bā gè xīng tiān wài
+        两三点雨山前|liǎng sān diǎn yǔ shān qián
+        旧时茅店社林边|jiù shí máo diàn shè lín biān
+        路转溪桥忽见|lù zhuǎn xī qiáo hū xiàn"""),
 ]
 
 # Phrases of the textbooks whose verbs and measure words are read by their

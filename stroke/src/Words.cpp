@@ -116,9 +116,12 @@ const char* ReadingByNeighbours(std::u32string_view text, std::size_t i) {
         case U'还':
             // At the end of a phrase: given back (千里江陵一日还, 借了要还).
             return IsHan(before) && !IsHan(after) ? "huán" : nullptr;
+        case U'都':
+            // At the end of a phrase: the capital (绝胜烟柳满皇都).
+            return IsHan(before) && !IsHan(after) ? "dū" : nullptr;
         case U'得':
             if ((OneOf(before, kPronouns) || OneOf(before, U"就还也都总可又")) &&
-                OneOf(after, U"走去回来赶快早先马上出做写学吃睡听用")) {
+                OneOf(after, U"走去回来赶快早先马上出做写学吃睡听用好多")) {
                 return "děi";
             }
             return IsHan(before) && IsHan(after) && !OneOf(before, kPronouns) ? "de" : nullptr;
@@ -187,7 +190,7 @@ void FullTonesOfVerse(std::u32string_view text, const FactsFile* facts, std::vec
 // yì before the others (一起, 一年), 不 bú before a fourth tone (不要);
 // each keeps its own tone at the end of a word or phrase (统一, 要不), in a
 // number or an order (十一, 第一, 一二三, 一月, 一年级) and between two
-// of the same verb (看一看). A neutral tone next counts as the character's
+// of the same verb (看一看, but 一片一片 yí piàn yí piàn). A neutral tone next counts as the character's
 // own (一个 yí gè). wordEnds: where the text's words end.
 void ChangeTones(std::u32string_view text, const std::vector<bool>& wordEnds, const FactsFile* facts,
                  std::vector<std::string>& readings) {
@@ -208,7 +211,7 @@ void ChangeTones(std::u32string_view text, const std::vector<bool>& wordEnds, co
             continue;
         }
         if (OneOf(before, U"第初十〇零一二三四五六七八九") || OneOf(after, U"〇零一二三四五六七八九月") ||
-            (before == after) || text.substr(i + 1, 2) == U"年级") {
+            (before == after && (i < 2 || text[i - 2] != U'一')) || text.substr(i + 1, 2) == U"年级") {
             continue;
         }
         readings[i] = tone == 4 ? "yí" : "yì";

@@ -126,8 +126,9 @@ TEST(WordsFile, OneAndNotTakeTheToneOfRunningText) {
         "一月\tyī yuè\tJanuary\n"
         "对不起\tduì bu qǐ\tsorry\n"
         "一年级\tyī nián jí\tfirst grade\n"
-        "看看\tkàn kan\t\n";
-    const stroke::WordsFile words = stroke::WordsFile::FromBytes(File(lines, 12), "w");
+        "看看\tkàn kan\t\n"
+        "一片\tyī piàn\ta piece\n";
+    const stroke::WordsFile words = stroke::WordsFile::FromBytes(File(lines, 13), "w");
     struct Case {
         const char16_t* text;
         Strings on;  // with the change; off: the file's own readings
@@ -140,6 +141,8 @@ TEST(WordsFile, OneAndNotTakeTheToneOfRunningText) {
         {u"第一", {"dì", "yī"}},           {u"十一", {"shí", "yī"}},
         {u"一月", {"yī", "yuè"}},          {u"一年级", {"yī", "nián", "jí"}},
         {u"对不起", {"duì", "bu", "qǐ"}},
+        {u"片一片", {"", "yī", "piàn"}},   // between two of the same: its own tone
+        {u"一片一片", {"yí", "piàn", "yí", "piàn"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::u16string_view(c.text).size());
