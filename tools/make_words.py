@@ -222,10 +222,6 @@ def short_gloss(glosses):
     return ""
 
 
-# A sense marked as a field's or a register's: "(physics) mass", "(literary) …".
-MARKED_SENSE = re.compile(r"^\((?!of\b|used\b|after\b|before\b|in\b|a\b|an\b|the\b)[^)]*\)\s")
-
-
 def entries_shown(word, cedict):
     """The CC-CEDICT entries a common word is shown with: those of a common
     word, else (a name the tables allow: 中国, 春节) all of them; None for a
@@ -251,6 +247,8 @@ def unfit(word, entries, denied):
         for g in e[1]:
             if g.startswith(("CL:", "see ", "variant", "used in")):
                 continue
+            if any(bad in g for bad in denied if len(bad) > 1 or bad == "屌"):  # 碉堡 "… writing 屌爆"
+                return "gloss: " + g
             # A list of examples is not the sense: 一起 "a case of (murder, accident etc)".
             if UNFIT_GLOSS.search(g) or DENIED_GLOSS.search(re.sub(r"\([^)]*\betc\)", "", g)):
                 return "gloss: " + g
@@ -258,13 +256,15 @@ def unfit(word, entries, denied):
 
 
 def common_sense(word, entries):
-    """(gloss, how it was chosen): the hand table's, else the first sense
-    not marked as a field's or a register's, else the first sense."""
+    """(gloss, how it was chosen): the hand table's, else the first sense that
+    passes short_gloss among the word's entries (这里: its first entry has
+    none). Skipping a sense marked as a field's was measured and left out:
+    it gave 奶奶 "breasts" and 名词 "term"; skipping the registers (old),
+    (literary), (dialect) bettered 6 of the 45 most frequent words it
+    changed and worsened 9 (嬷嬷 "wet nurse", 番薯 "yam")."""
     if word in GLOSS_OVERRIDES:
         return GLOSS_OVERRIDES[word], "table"
-    senses = [g for e in entries for g in e[1]]
-    plain = [g for g in senses if not MARKED_SENSE.match(g)]
-    gloss = short_gloss(plain) or short_gloss(senses)
+    gloss = short_gloss([g for e in entries for g in e[1]])
     return gloss, ("first" if gloss == short_gloss(entries[0][1]) else "rule")
 
 
@@ -402,8 +402,8 @@ def report(rows, lists, size, general, figures, caught):
     add(f"Words with an English meaning (common words of a character): {glossed}")
     add(f"Lines and phrases of the schoolbooks (hand tables: {len(poem_lines())} lines of {len(POEMS)} poems, "
         f"{len(phrases())} phrases), of them no word of the dictionaries: {phrases_in}")
-    add(f"Glosses: {figures['gloss by first']} the first sense, {figures['gloss by rule']} a later sense "
-        f"(the first is a field's or a register's), {figures['gloss by table']} from the hand table")
+    add(f"Glosses: {figures['gloss by first']} the first sense, {figures['gloss by rule']} a later entry's "
+        f"(the first entry has none a child may read), {figures['gloss by table']} from the hand table")
     add(f"Primary-school words (hand table: {len(PRIMARY)}) among the common words shown: {figures['primary words shown']}")
     add(f"Frequent words left out as names (every CC-CEDICT entry capitalised): {figures['names left out']}")
     for group in sorted(caught):

@@ -157,10 +157,8 @@ PRIMARY_WORDS = """
 
 # ---------------------------------------------------------------------------
 # Glosses. CC-CEDICT lists a word's senses in dictionary order, the first
-# often not the one a child means. The rule (make_words.common_sense) skips
-# the senses marked as a field's or a register's ("(physics) mass",
-# "(literary)", "(old)") and the entries of a name where a common one
-# stands; these words take the gloss written here instead.
+# often not the one a child means ("(physics) mass" for 质量); these words
+# take the gloss written here (make_words.common_sense says why no rule).
 # ---------------------------------------------------------------------------
 
 GLOSS_OVERRIDES = {
@@ -184,5 +182,5 @@ GLOSS_OVERRIDES = {
     "水星": "Mercury (planet)", "金星": "Venus (planet)", "木星": "Jupiter (planet)", "土星": "Saturn (planet)",
     "不过": "but; only", "还是": "still; or", "还有": "there is still; and also", "只有": "only",
     "可是": "but", "心里": "in one's heart", "自己": "oneself", "东边": "east side", "打开": "to open", "认识": "to know (someone)",
-    "知道": "to know", "明白": "to understand; clear", "高兴": "happy", "快乐": "happy", "朋友": "friend",
+    "知道": "to know", "轿车": "car; sedan", "攻略": "guide; how-to", "奶奶": "grandma (father's mother)", "明白": "to understand; clear", "高兴": "happy", "快乐": "happy", "朋友": "friend",
 }
