@@ -479,6 +479,62 @@ POEMS = [
         两三点雨山前|liǎng sān diǎn yǔ shān qián
         旧时茅店社林边|jiù shí máo diàn shè lín biān
         路转溪桥忽见|lù zhuǎn xī qiáo hū xiàn"""),
+    ("山村咏怀", """
+        一去二三里|yí qù èr sān lǐ
+        烟村四五家|yān cūn sì wǔ jiā
+        亭台六七座|tíng tái liù qī zuò
+        八九十枝花|bā jiǔ shí zhī huā"""),
+    ("三衢道中", """
+        梅子黄时日日晴|méi zǐ huáng shí rì rì qíng
+        小溪泛尽却山行|xiǎo xī fàn jìn què shān xíng
+        绿阴不减来时路|lǜ yīn bù jiǎn lái shí lù
+        添得黄鹂四五声|tiān dé huáng lí sì wǔ shēng"""),
+    ("采薇", """
+        昔我往矣|xī wǒ wǎng yǐ
+        杨柳依依|yáng liǔ yī yī
+        今我来思|jīn wǒ lái sī
+        雨雪霏霏|yù xuě fēi fēi"""),
+    ("卜算子·送鲍浩然之浙东", """
+        水是眼波横|shuǐ shì yǎn bō héng
+        山是眉峰聚|shān shì méi fēng jù
+        欲问行人去那边|yù wèn xíng rén qù nǎ biān
+        眉眼盈盈处|méi yǎn yíng yíng chù
+        才始送春归|cái shǐ sòng chūn guī
+        又送君归去|yòu sòng jūn guī qù
+        若到江南赶上春|ruò dào jiāng nán gǎn shàng chūn
+        千万和春住|qiān wàn hé chūn zhù"""),
+    ("游园不值", """
+        应怜屐齿印苍苔|yīng lián jī chǐ yìn cāng tái
+        小扣柴扉久不开|xiǎo kòu chái fēi jiǔ bù kāi
+        春色满园关不住|chūn sè mǎn yuán guān bú zhù
+        一枝红杏出墙来|yì zhī hóng xìng chū qiáng lái"""),
+    ("过故人庄", """
+        故人具鸡黍|gù rén jù jī shǔ
+        邀我至田家|yāo wǒ zhì tián jiā
+        绿树村边合|lǜ shù cūn biān hé
+        青山郭外斜|qīng shān guō wài xié
+        开轩面场圃|kāi xuān miàn cháng pǔ
+        把酒话桑麻|bǎ jiǔ huà sāng má"""),
+    ("己亥杂诗", """
+        九州生气恃风雷|jiǔ zhōu shēng qì shì fēng léi
+        万马齐喑究可哀|wàn mǎ qí yīn jiū kě āi
+        我劝天公重抖擞|wǒ quàn tiān gōng chóng dǒu sǒu
+        不拘一格降人才|bù jū yì gé jiàng rén cái"""),
+    ("浪淘沙", """
+        九曲黄河万里沙|jiǔ qū huáng hé wàn lǐ shā
+        浪淘风簸自天涯|làng táo fēng bǒ zì tiān yá
+        如今直上银河去|rú jīn zhí shàng yín hé qù
+        同到牵牛织女家|tóng dào qiān niú zhī nǚ jiā"""),
+    ("江上渔者", """
+        江上往来人|jiāng shàng wǎng lái rén
+        但爱鲈鱼美|dàn ài lú yú měi
+        君看一叶舟|jūn kàn yí yè zhōu
+        出没风波里|chū mò fēng bō lǐ"""),
+    ("四时田园杂兴（其二十五）", """
+        梅子金黄杏子肥|méi zǐ jīn huáng xìng zǐ féi
+        麦花雪白菜花稀|mài huā xuě bái cài huā xī
+        日长篱落无人过|rì cháng lí luò wú rén guò
+        惟有蜻蜓蛱蝶飞|wéi yǒu qīng tíng jiá dié fēi"""),
 ]
 
 # Phrases of the textbooks whose verbs and measure words are read by their
