@@ -68,13 +68,19 @@ class FitForAChildTest(unittest.TestCase):
                  if w in cedict and all(e[2] for e in cedict[w])
                  and w not in make_words.PROPER_ALLOWED and w not in make_words.PRIMARY]
         self.assertEqual(sorted(set(names)), [])
+        # A primary-school word CC-CEDICT writes only as a name takes the hand table's gloss
+        # (大山 is not "Dashan, stage name of …").
+        unglossed = [w for w in make_words.PRIMARY if w in cedict and all(e[2] for e in cedict[w])
+                     and w not in make_words.PROPER_ALLOWED and w not in make_words.GLOSS_OVERRIDES]
+        self.assertEqual(unglossed, [])
 
     def test_words_that_must_never_be_shown(self):
         # Found under level-1 characters before the filters, and more of their kind.
         cases = {"拉": "拉屎", "强": "强奸", "孕": "避孕套", "妓": "妓院", "伟": "伟哥", "杜": "杜蕾斯",
                  "贱": "贱货", "级": "限制级", "跳": "跳楼", "我": "你死我活", "山": "赵本山", "田": "丰田",
                  "布": "乔布斯", "松": "松下", "瓶": "水瓶座", "牛": "金牛座", "赌": "赌博", "毒": "吸毒",
-                 "杀": "自杀", "傻": "傻瓜", "屁": "放屁", "嫖": "嫖娼", "奸": "汉奸", "鬼": "酒鬼"}
+                 "杀": "自杀", "傻": "傻瓜", "屁": "放屁", "嫖": "嫖娼", "奸": "汉奸", "鬼": "酒鬼",
+                 "邓": "邓亮洪", "蝎": "天蝎", "枪": "枪战", "烟": "抽烟", "闭": "闭嘴"}
         for char, word in cases.items():
             with self.subTest(word=word):
                 self.assertNotIn(word, [w for w, _, _ in LISTS.get(char, [])])
