@@ -104,6 +104,8 @@ const std::vector<OptionSpec> kOptions = {
          c.sheet.readings.emplace_back(stroke::ToUtf8(text.substr(0, eq)), stroke::ToUtf8(reading));
          c.sheet.pinyin = true;
      }},
+    {"--sandhi", 0, "on|off", "一 and 不 with the tone of running text on words and lines sheets (on by default)", true,
+     [](CommandLine& c, const std::string& value) { c.sheet.sandhi = OneOf("--sandhi", value, {"on", "off"}); }},
     {"--stroke-names", 0, "", "each stroke's name under its step", true,
      [](CommandLine& c, const std::string&) { c.sheet.strokeNames = true; }},
     {"--no-merge", 0, "", "a block for every repeat of a character too", true,

@@ -58,6 +58,7 @@ struct CommandLine {
         int shade = -1;         // 5 to 60; -1: the default
         int lines = -1;         // 0 to 5; -1: the default
         bool fade = false;
+        std::string sandhi;     // "on", "off"; empty: the default (on)
         // --reading 地=dì: a character and the reading over it, in order given.
         std::vector<std::pair<std::string, std::string>> readings;
     } sheet;

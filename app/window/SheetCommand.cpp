@@ -81,6 +81,7 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         if (chosen.shade >= 0) options.traceShade = chosen.shade;
         if (chosen.lines >= 0) options.writingLines = chosen.lines;
         options.fade = chosen.fade;
+        if (!chosen.sandhi.empty()) options.sandhi = chosen.sandhi == "on";
         for (const auto& [character, reading] : chosen.readings) {
             options.readings.insert(QString::fromStdString(character), QString::fromStdString(reading));
         }

@@ -895,6 +895,31 @@ TEST(SheetPinyinTest, SetAsASchoolbookSetsIt) {
     }
 }
 
+// 一 and 不 as running text is read on words and lines sheets, in their own
+// tone on a 生字 sheet and with the option off.
+TEST(SheetUnitsTest, OneAndNotTakeTheirToneInRunningText) {
+    const ShippedData data;
+    const stroke::WordsFile words = stroke::WordsFile::Load(VELKORIN_SHIPPED_WORDS);
+    SheetSource source = data.Source(QStringLiteral("一个人不要怕"));
+    source.words = &words;
+    const struct Case {
+        SheetMode mode;
+        bool sandhi;
+        QStringList readings;
+    } cases[] = {
+        {SheetMode::Lines, true, {"yí", "gè", "rén", "bú", "yào", "pà"}},
+        {SheetMode::Words, true, {"yí", "gè", "rén", "bú", "yào", "pà"}},
+        {SheetMode::Lines, false, {"yī", "gè", "rén", "bù", "yào", "pà"}},
+        {SheetMode::Characters, true, {"yī", "gè", "rén", "bù", "yào", "pà"}},
+    };
+    for (const Case& c : cases) {
+        SheetOptions options;
+        options.mode = c.mode;
+        options.sandhi = c.sandhi;
+        EXPECT_EQ(SheetReadingsOf(source, source.query, options), c.readings) << static_cast<int>(c.mode) << c.sandhi;
+    }
+}
+
 TEST(SheetUnitsTest, WordsAndLinesOfTheText) {
     const ShippedData data;
     const auto texts = [](const std::vector<SheetUnit>& units) {
@@ -1470,7 +1495,8 @@ TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
                                  {QStringLiteral("--shade"), QStringLiteral("61")},
                                  {QStringLiteral("--lines"), QStringLiteral("6")},
                                  {QStringLiteral("--lines"), QStringLiteral("-1")},
-                                 {QStringLiteral("--lines"), QStringLiteral("1.5")}};
+                                 {QStringLiteral("--lines"), QStringLiteral("1.5")},
+                                 {QStringLiteral("--sandhi"), QStringLiteral("yes")}};
     for (const QStringList& options : wrong) {
         EXPECT_EQ(Sheet(options + QStringList{QStringLiteral("out.pdf"), QStringLiteral("中")}), 2) << options.join(' ').toStdString();
         EXPECT_TRUE(err.contains(options[0] + QStringLiteral(" takes"))) << err.toStdString();
@@ -2042,16 +2068,16 @@ TEST(SheetOptionsTest, TheTeacherChangesAReadingAndTheSheetFollows) {
     }
     ASSERT_EQ(blocks.size(), 5u);
     EXPECT_EQ(blocks[2].reading, QStringLiteral("de"));
-    EXPECT_EQ(blocks[3].reading, QStringLiteral("shang"));  // 地上 dìshang
+    EXPECT_EQ(blocks[3].reading, QStringLiteral("shàng"));  // the poem's 地上 dì shàng
 
     // A typed reading; the choice outlives another text that still holds 地,
     // and only the text's characters are handed back.
-    readings->Box(3)->setEditText(QStringLiteral("shàng"));  // the poem's reading
+    readings->Box(3)->setEditText(QStringLiteral("shang"));  // the dictionary's neutral tone
     dialog.characters->setPlainText(QStringLiteral("地上"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return readings->Characters() == QStringList{"地", "上"}; }, 60'000))
         << readings->Characters().join(' ').toStdString();
     EXPECT_EQ(readings->Box(0)->currentText(), QStringLiteral("de"));
-    EXPECT_EQ(dialog.Options().readings.value(QStringLiteral("上")), QStringLiteral("shàng"));
+    EXPECT_EQ(dialog.Options().readings.value(QStringLiteral("上")), QStringLiteral("shang"));
     dialog.characters->setPlainText(QStringLiteral("霜"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return readings->Characters() == QStringList{"霜"}; }, 60'000));
     EXPECT_TRUE(dialog.Options().readings.isEmpty());

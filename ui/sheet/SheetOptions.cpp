@@ -143,6 +143,7 @@ SheetOptions LoadSheetOptions(stroke::SettingsFile& settings) {
     read.Named("size", &options.size, SheetSizeFromName, SheetSizeName);
     read.Named("paper", &options.paper, SheetPaperFromName, SheetPaperName);
     read.Switch("fade", &options.fade);
+    read.Switch("sandhi", &options.sandhi);
     read.Number("copies", &options.copies);
     read.Number("traceShade", &options.traceShade);
     read.Number("lines", &options.writingLines);
@@ -163,6 +164,7 @@ void SaveSheetOptions(stroke::SettingsFile& settings, const SheetOptions& option
     set("gridColor", SheetColorName(options.gridColor));
     set("size", SheetSizeName(options.size));
     set("fade", on(options.fade));
+    set("sandhi", on(options.sandhi));
     set("paper", SheetPaperName(options.paper));
     set("copies", QString::number(options.copies));
     set("traceShade", QString::number(options.traceShade));
@@ -228,6 +230,9 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     // Both need the facts file.
     pinyin->setVisible(source.facts != nullptr);
     strokeNames->setVisible(source.facts != nullptr);
+    sandhi = new QCheckBox(QStringLiteral("一、不变调（词语、句子）"), this);
+    sandhi->setChecked(options.sandhi);
+    sandhi->setVisible(source.facts != nullptr);
     nameLine = new QCheckBox(QStringLiteral("班级、姓名、日期栏"), this);
     nameLine->setChecked(options.nameLine);
     paper = new QComboBox(this);
@@ -258,7 +263,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     ink->addStretch();
     form->addRow(QStringLiteral("描红深浅："), ink);
     auto* checks = new QVBoxLayout;
-    for (QCheckBox* box : {steps, merge, pinyin, strokeNames, nameLine}) checks->addWidget(box);
+    for (QCheckBox* box : {steps, merge, pinyin, sandhi, strokeNames, nameLine}) checks->addWidget(box);
     form->addRow(QStringLiteral("内容："), checks);
     readings = new SheetReadingsEditor(source, this);
     readings->setVisible(!pinyin->isHidden() && pinyin->isChecked());
@@ -298,7 +303,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     connect(summaryTimer_, &QTimer::timeout, this, &SheetOptionsDialog::UpdateSummary);
     const auto later = [this] { summaryTimer_->start(); };
     connect(characters, &QPlainTextEdit::textChanged, this, later);
-    for (QCheckBox* box : {steps, merge, pinyin, strokeNames, nameLine, fade}) {
+    for (QCheckBox* box : {steps, merge, pinyin, sandhi, strokeNames, nameLine, fade}) {
         connect(box, &QCheckBox::toggled, this, later);
     }
     // Steps, their names and merged repeats belong to a block per character.
@@ -306,6 +311,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
         const bool characters = mode->currentData().toInt() == static_cast<int>(SheetMode::Characters);
         for (QCheckBox* box : {steps, strokeNames, merge}) box->setEnabled(characters);
         writingLines->setEnabled(characters);
+        sandhi->setEnabled(!characters);
     };
     connect(mode, &QComboBox::currentIndexChanged, this, byCharacter);
     byCharacter();
@@ -324,6 +330,7 @@ SheetOptions SheetOptionsDialog::Options() const {
     options.gridColor = static_cast<SheetColor>(gridColor->currentData().toInt());
     options.size = static_cast<SheetSize>(size->currentData().toInt());
     options.fade = fade->isChecked();
+    options.sandhi = sandhi->isChecked();
     options.pinyin = !pinyin->isHidden() && pinyin->isChecked();
     options.strokeNames = !strokeNames->isHidden() && strokeNames->isChecked();
     options.copies = copies->value();
