@@ -1556,7 +1556,7 @@ TEST_F(SheetCommandTest, ThePinyinLineReadsEachCharacterAsItsTextDoes) {
         QStringList readings;  // the pinyin lines, in order (one a block: no copies)
     } cases[] = {
         {{QStringLiteral("--pinyin")}, QStringLiteral("疑是地上霜"),
-         {QStringLiteral("yí"), QStringLiteral("shì"), QStringLiteral("dì"), QStringLiteral("shang"), QStringLiteral("shuāng")}},
+         {QStringLiteral("yí"), QStringLiteral("shì"), QStringLiteral("dì"), QStringLiteral("shàng"), QStringLiteral("shuāng")}},  // the poem's 地上
         {{QStringLiteral("--pinyin"), QStringLiteral("--no-merge")}, QStringLiteral("长城长大"),
          {QStringLiteral("cháng"), QStringLiteral("chéng"), QStringLiteral("zhǎng"), QStringLiteral("dà")}},
         // The teacher's reading, for every block of the character; --reading turns the line on.
