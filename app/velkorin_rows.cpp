@@ -19,6 +19,7 @@
 #include "Console.h"
 #include "stroke/CharacterFacts.h"
 #include "stroke/DataSet.h"
+#include "stroke/FileBytes.h"
 #include "stroke/Lookup.h"
 #include "stroke/Recogniser.h"
 #include "stroke/StrokePictures.h"
@@ -61,13 +62,13 @@ constexpr std::string_view kUsage =
     "\n"
     "Without --table, the table is BH.dat in the current folder, else the\n"
     "installed one; --json reads facts.dat, words.dat and strokes.dat found the\n"
-    "same way, --handwriting strokes.dat (and shapes.dat where there is one).\n"
+    "same way, --handwriting strokes.dat and shapes.dat.\n"
     "TEXT and standard input are read as UTF-8 and rows written in UTF-8,\n"
     "whatever the locale (GBK text: iconv -f GBK -t UTF-8 | velkorin-rows).\n"
     "Exit status: 0 on success, 1 when the text is not UTF-8 (the rows of what\n"
-    "is are written), standard input cannot be read, standard output cannot be\n"
-    "written or memory runs out, 2 when the table (with --json also the facts,\n"
-    "the words or the pictures; with --handwriting the pictures or FILE) cannot\n"
+    "is are written), standard input cannot be read or standard output cannot be\n"
+    "written, 2 when memory runs out or the table (with --json also the facts,\n"
+    "the words or the pictures; with --handwriting the pictures, the shapes or FILE) cannot\n"
     "be loaded or the options are wrong.\n";
 
 constexpr std::string_view kNotUtf8 =
@@ -525,6 +526,7 @@ int Run(const std::vector<std::string>& args, Output& out) {
 
 int main(int argc, char** argv) {
     console::PrepareStandardStreams();
+    stroke::EndOnOutOfMemory("velkorin-rows");  // where no catch below can see it
 
     Output out;
     // Any other failure: the rows made before it are written first (unless
@@ -544,7 +546,8 @@ int main(int argc, char** argv) {
         Report(e.what());  // stops at once: nothing more is read
         return 1;
     } catch (const std::bad_alloc&) {
-        return stop("out of memory");
+        stop("out of memory");
+        return stroke::kOutOfMemoryStatus;
     } catch (const std::exception& e) {
         return stop(e.what());
     }

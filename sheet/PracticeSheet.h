@@ -97,6 +97,7 @@ struct SheetOptions {
     int copies = 3;           // grey copies to trace, 0 to kMaxCopies
     bool fade = false;        // copies from dark to light (描红渐淡)
     int writingLines = 1;     // rows of empty squares after each character's copies, 0 to kMaxWritingLines
+    bool sandhi = true;       // 一 and 不 with the tone of running text on words and lines sheets (一个 yí gè)
     bool steps = true;        // the strokes step by step
     bool strokeNames = false; // each step's stroke name under it
     bool merge = true;        // one block per character, however often it comes

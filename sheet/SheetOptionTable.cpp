@@ -74,6 +74,14 @@ constexpr SheetOptionSpec Switch(std::string_view key, std::string_view option, 
     return spec;
 }
 
+// A switch whose option says on or off.
+constexpr SheetOptionSpec OnOff(std::string_view key, std::string_view option, std::string_view help,
+                                std::string_view label, Get get, Set set) {
+    SheetOptionSpec spec = Switch(key, option, true, help, label, get, set);
+    spec.argument = "on|off";
+    return spec;
+}
+
 // The title and the readings: of one text, never kept.
 constexpr SheetOptionSpec OfOneText(Kind kind, std::string_view key, std::string_view option,
                                     std::string_view argument, std::string_view help, std::string_view label) {
@@ -105,6 +113,8 @@ constexpr std::array kTable = {
            SHEET_FIELD(pinyin, bool)),
     OfOneText(Kind::Readings, "readings", "--reading", "字=PINYIN",
               "the reading over a character, as 地=dì (repeatable; turns on --pinyin)", ""),
+    OnOff("sandhi", "--sandhi", "一 and 不 with the tone of running text on words and lines sheets (on by default)",
+          "一、不变调（词语、句子）", SHEET_FIELD(sandhi, bool)),
     Switch("strokeNames", "--stroke-names", true, "each stroke's name under its step", "笔画名称",
            SHEET_FIELD(strokeNames, bool)),
     Switch("merge", "--no-merge", false, "a block for every repeat of a character too", "重复的字只写一次",

@@ -32,7 +32,9 @@ struct SheetOptionSpec {
     bool stored = true;         // kept in the settings: the title and the readings belong to one text
     std::string_view option;    // on the command line: "--grid"
     bool switchTo = true;       // the value a switch's option sets: --no-merge turns merge off
-    std::string_view argument;  // the option's argument in --help: "KIND", "N"; none for a switch
+    // The option's argument in --help: "KIND", "N"; none for a switch, but
+    // "on|off" for one that says which.
+    std::string_view argument;
     // The option's line of --help; for a number its start, which ", 0 to 10
     // (3 by default)" follows.
     std::string_view help;

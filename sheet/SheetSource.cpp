@@ -22,7 +22,9 @@ QStringList SheetReadingsOf(const SheetSource& source, const QString& text, cons
     const stroke::WordsFile* words = WordsOf(source);
     const std::vector<std::string> found = stroke::ReadingsInText(
         std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())),
-        words, source.facts);
+        words, source.facts,
+        // A character alone (生字) is read in its own tone; running text as spoken.
+        options.sandhi && options.mode != SheetMode::Characters ? stroke::ToneSandhi::kOn : stroke::ToneSandhi::kOff);
     QStringList readings;
     readings.reserve(static_cast<qsizetype>(found.size()));
     std::size_t i = 0;

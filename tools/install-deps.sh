@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Velkorin needs, using sudo only when
 # not run as root (a container or a new server has no sudo).
-#   install-deps.sh run    what building and running the program needs
-#   install-deps.sh test   that, plus the test suite's tools and the inputs of
-#                          the data generators (npm packages included)
+#   install-deps.sh run    what building and running the program needs, and
+#                          what building its Debian package needs (README,
+#                          "Install it": cpack reads the libraries' packages
+#                          with file and dpkg-shlibdeps)
+#   install-deps.sh test   that, plus the test suite's libraries and tools and
+#                          the inputs of the data generators (npm packages
+#                          included)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,9 +34,9 @@ run_packages=(
   qt6-base-dev
   qt6-qpa-plugins
   libicu-dev
-  libgtest-dev
-  libgmock-dev
-  libbenchmark-dev
+  libsqlite3-dev
+  file
+  dpkg-dev
   qt6-translations-l10n
   fonts-noto-cjk
   fonts-wqy-microhei
@@ -41,6 +45,9 @@ run_packages=(
   fonts-babelstone-han
 )
 test_packages=(
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
   python3
   rime-data-stroke
   unicode-data
@@ -52,8 +59,6 @@ test_packages=(
   qpdf
   poppler-utils
   xvfb
-  file
-  dpkg-dev
 )
 
 packages=("${run_packages[@]}")

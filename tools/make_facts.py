@@ -57,8 +57,10 @@ at those it changes and those of the same radical it leaves:
   爪 爫 starts 3443 (爰 爱 爵); 爪 爬 start 3324.
   老 耂 starts 1213, save 老 itself (考 者 耄).
   足 𧾷 starts 2512121 (its last stroke a 提); 足 趸 蹙 end 2512134.
-A radical's own character keeps its form (玉, 老). Not taken: 肉 月 (the
-same strokes as 月), 金 言 食 糸 (kRSUnicode gives 钅 讠 饣 纟 already for
+A radical's own character keeps its form (玉, 老). The radical 肉 is shown
+as 月 (肉月旁: 胖 脸 腿 脚 肚 胸 脑, 育 肯 背) wherever the row does not write
+the whole 肉 (253434: 肉 腐 脔 keep 肉), as mainland dictionaries file them.
+Not taken: 金 言 食 糸 (kRSUnicode gives 钅 讠 饣 纟 already for
 simplified characters; the traditional ones keep 金 言 食 糸), and side forms
 whose strokes are those of the full form (土 木 禾 女 …). The stroke names
 still learn from the Kangxi radical (radicals_of): only the shown radical
@@ -361,6 +363,9 @@ FIRST_READINGS = {
     "咀": ("jǔ", "咀嚼; zuǐ is a variant of 嘴"),
     "莞": ("guǎn", "东莞 before 莞尔"),
     "咳": ("ké", "咳嗽; hāi is the sigh 咳"),
+    "仔": ("zǐ", "仔细, a learner's first word with it, before 牛仔 zǎi"),
+    "桔": ("jú", "桔子, the everyday 橘; jié is 桔梗"),
+    "帖": ("tiě", "请帖 帖子 before 妥帖 tiē; 字帖 is tiè"),
 }
 
 
@@ -513,9 +518,17 @@ def radical_is_run(code, shown, codes):
                for f in forms)
 
 
+# 肉 (丨𠃌丿丶丿丶) as it is written whole; elsewhere the radical 肉 is written
+# 月 (肉月旁: 胖 脸 肚 胸, 育 肯 背), and mainland dictionaries file it so.
+WHOLE_MEAT = "253434"
+
+
 def shown_radical(char, kangxi, code):
     """The radical as the learner sees it in the character: its side form where
-    the character's row (code, or None) shows that form in its place."""
+    the character's row (code, or None) shows that form in its place; 月 for
+    the radical 肉 where the row does not write the whole 肉 (腐 does)."""
+    if kangxi == "肉" and code and char != "肉" and WHOLE_MEAT not in code:
+        return "月"
     if kangxi not in SIDE_FORM_OF or not code or char == kangxi or char in KEEP_FULL:
         return kangxi
     form, place, digits, full_first = SIDE_FORM_OF[kangxi]

@@ -16,7 +16,7 @@
 
 // What the command line asks for.
 struct CommandLine {
-    enum class Action { Window, Sheet, Help, Version };
+    enum class Action { Window, Sheet, History, Help, Version };
     Action action = Action::Window;
 
     // --sheet OUT.pdf TEXT...: the file to write, in the system's own bytes
@@ -25,6 +25,22 @@ struct CommandLine {
     std::filesystem::path sheetFile;
     std::string sheetFileName;
     std::string text;
+
+    // The learners' history: --progress FILE (empty: the user's own file),
+    // --learner NAME, and what to do with it (Action::History): export to
+    // or import from a CSV file, or list the characters due by a day ("":
+    // today). --mistakes N with --sheet: the sheet of the learner's N most
+    // missed characters (-1: not asked for).
+    std::filesystem::path progressFile;
+    std::string learner;
+    std::filesystem::path historyExport;
+    std::filesystem::path historyImport;
+    bool due = false;
+    std::string dueDate;
+    int mistakes = -1;
+    // The argument of the option being read, in the system's own bytes (as
+    // console::Arguments gives it), for the options that name files.
+    std::string rawArgument;
 
     // The sheet's options given, in order; those not given keep the sheet's
     // defaults (SetSheetOption sets each).
@@ -46,7 +62,8 @@ public:
 struct OptionSpec {
     std::string_view longName;  // "--sheet"
     char shortName = 0;         // 'V', or 0 for none
-    std::string_view argument;  // the argument's name in the help ("N"), empty when it takes none
+    std::string_view argument;  // the argument's name in the help ("N"), empty when it takes none;
+                                // "[N]": it may be left out (taken when the next argument starts with a digit)
     std::string help;           // what it does, one line of --help
     bool sheetOnly = false;     // only with --sheet
     // Sets the option in the command line; `value` is the argument (UTF-8),

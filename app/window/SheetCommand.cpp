@@ -4,17 +4,21 @@
 #include <QString>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "Console.h"
+#include "HistoryCommand.h"
 #include "PracticeSheet.h"
 #include "SheetOptionTable.h"
 #include "Startup.h"
 #include "SheetSource.h"
 #include "stroke/CharacterFacts.h"
 #include "stroke/DataSet.h"
+#include "stroke/FileBytes.h"
+#include "stroke/SettingsFile.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/SystemText.h"
@@ -49,6 +53,8 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         QGuiApplication app(qtArgc, qtArgv);
         noRuntimeFolder.reset();
 
+        // The settings file is the window's, but a sheet written over it would be lost to the window too.
+        stroke::KeepFromWriting(stroke::SettingsFile::ProgramFile(), stroke::FileUse::Settings);
         stroke::DataSet data;
         data.LoadTable();
         const stroke::StrokeTable& table = data.Table();
@@ -59,8 +65,10 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         if (!pictures) return Fail(data.PicturesError());
 
         SheetOptions options;
+        bool titleGiven = false;
         for (const CommandLine::SheetValue& given : command.sheet) {
             SetSheetOption(options, *given.option, given.value, given.text);
+            titleGiven = titleGiven || given.option == &SheetOption("title");
         }
 
         // Readings and stroke names come from the facts file: asked for, it must be there.
@@ -70,16 +78,24 @@ int RunSheetCommand(const CommandLine& command, char* program) {
             if (!facts) return Fail(data.FactsError());
         }
 
-        const QString text = QString::fromStdString(command.text);
+        // The 错字本: the learner's most missed characters, as a sheet of 生字.
+        std::string chosenText = command.text;
+        if (command.mistakes >= 0) {
+            chosenText = MistakesText(*OpenCommandHistory(command), command.learner, command.mistakes);
+            if (!chosenText.empty() && !titleGiven) options.title = QString::fromStdString("错字本 " + command.learner);
+        }
+        const QString text = QString::fromStdString(chosenText);
         SheetSource source{text, &table, pictures, facts};
         // The reading of each character in this text: the words decide it.
         if (options.pinyin) {
             source.words = data.Words();
             if (!source.words) return Fail(data.WordsError());
         }
-        if (MakeSheetRows(table, text, false, 1).empty()) return Fail("no characters to write in " + QuoteShort(command.text));
+        if (MakeSheetRows(table, text, false, 1).empty()) return Fail("no characters to write in " + QuoteShort(chosenText));
         WriteSheet(source, options, command.sheetFile);
         return 0;
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");  // the unfinished sheet is gone with its writer
     } catch (const std::exception& e) {
         return Fail(e.what());
     } catch (...) {

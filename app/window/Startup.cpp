@@ -29,6 +29,20 @@ QByteArray WindowPlatform() {
     return {};
 }
 
+std::string MissingDisplay() {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return {};
+#else
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (platform.isEmpty() && !x11 && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return "the window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set";
+    }
+    if (platform.startsWith("xcb") && !x11) return "the window needs a display, and DISPLAY is not set";
+    return {};
+#endif
+}
+
 void RemoveUnfinishedFilesOnInterrupt() { stroke::RemoveUnfinishedFilesOnInterrupt(); }
 
 void UseWindowFonts(const QStringList& families) {

@@ -2,13 +2,15 @@
 // What velkorin sets for the whole process, each in one place with its
 // reason: the allocator, the runtime folder while Qt starts, where Qt's own
 // dialogs keep their settings, what an interruption removes, the fonts of
-// dialogs and menus, and the platform that draws --sheet.
+// dialogs and menus, the platform that draws --sheet, and whether the window
+// has a display.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <cstdio>
+#include <string>
 
 // Lets the process's large buffers (the result box's text, the document's
 // tables of blocks) grow by remapping their pages instead of by copying: a
@@ -68,6 +70,14 @@ inline const char* SheetPlatform() {
 // (SheetPlatform), unless QT_QPA_PLATFORM names one; empty elsewhere (Qt's
 // own choice).
 QByteArray WindowPlatform();
+
+// Why the window has nowhere to show itself, as one sentence; empty when it
+// has. On Linux and the other X11 systems Qt's default platform needs an X
+// server (DISPLAY) or a Wayland compositor (WAYLAND_DISPLAY), and without
+// either it aborts with a long note about reinstalling; QT_QPA_PLATFORM=xcb
+// needs DISPLAY. Any other platform QT_QPA_PLATFORM names is Qt's to judge.
+// Windows and macOS always have their own screen.
+std::string MissingDisplay();
 
 // Starting, Qt looks for a sandbox's marker in the runtime folder, and
 // without XDG_RUNTIME_DIR it makes one under TMPDIR (/tmp/runtime-USER) for

@@ -5,17 +5,20 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
 #include "Console.h"
+#include "HistoryCommand.h"
 #include "Startup.h"
 #include "SheetCommand.h"
 #include "Sky.h"
 #include "Translations.h"
 #include "Unit1.h"
+#include "stroke/FileBytes.h"
 #include "stroke/SystemText.h"
 
 namespace {
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
     console::UseUserLocale();          // arguments and messages in the user's encoding
     console::PrepareStandardStreams();  // a file size limit fails a write with its message
     RemoveUnfinishedFilesOnInterrupt();  // before any thread: the sheet's worker and Qt's
+    stroke::EndOnOutOfMemory("velkorin");  // a message and status 2, the unfinished sheet removed
 
     // On Windows the arguments come from the wide command line, as UTF-8.
     const std::vector<std::string> arguments = console::Arguments(argc, argv);
@@ -51,8 +55,15 @@ int main(int argc, char** argv) {
             return Print(VersionText());
         case CommandLine::Action::Sheet:
             return RunSheetCommand(command, argv[0]);
+        case CommandLine::Action::History:
+            return RunHistoryCommand(command);
         case CommandLine::Action::Window:
             break;
+    }
+    if (const std::string missing = MissingDisplay(); !missing.empty()) {
+        console::WriteAll(2, stroke::Utf8ToLocaleText("velkorin: " + missing +
+                                                      " ('velkorin --sheet OUT.pdf TEXT' works without one)\n"));
+        return 1;
     }
     try {
         // Qt's own options (-style, -platform) are not taken from the command
@@ -73,8 +84,22 @@ int main(int argc, char** argv) {
         ApplySkyStyle(app);                           // the default look stays if it fails
         LoadQtChinese(app);                           // Qt's menus and buttons in Chinese, where installed
         TForm1 Form1;
+        // The learners' history: a file that cannot be used is named in one
+        // line and the window goes on without history.
+        std::shared_ptr<stroke::HistoryStore> history;
+        QString historyError;
+        try {
+            history = OpenCommandHistory(command);
+        } catch (const stroke::HistoryError& e) {
+            historyError = QString::fromStdString(e.what()) + QStringLiteral("; going on without history");
+            std::fprintf(stderr, "velkorin: %s\n", stroke::Utf8ToLocaleText(historyError.toStdString()).c_str());
+        }
+        Form1.SetHistory(std::move(history), historyError);
         Form1.show();
         return QApplication::exec();
+    } catch (const std::bad_alloc&) {
+        std::fputs("velkorin: out of memory\n", stderr);
+        return stroke::kOutOfMemoryStatus;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velkorin: %s\n", stroke::Utf8ToLocaleText(e.what()).c_str());
     } catch (...) {

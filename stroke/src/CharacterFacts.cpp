@@ -85,7 +85,9 @@ const std::vector<std::string>& CharacterFacts::NamesAgreeing(int strokes) const
 }
 
 FactsFile FactsFile::Load(const std::filesystem::path& file) {
-    return FromBytes(ReadFileBytes(file, kMaxFileBytes), file);
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);  // messages name the whole path
+    return FromBytes(ReadFileBytes(file, kMaxFileBytes), ec ? file : absolute);
 }
 
 FactsFile FactsFile::FromBytes(std::string bytes, const std::filesystem::path& file) {

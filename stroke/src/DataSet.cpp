@@ -1,6 +1,7 @@
 #include "stroke/DataSet.h"
 
 #include <exception>
+#include <new>
 #include <stdexcept>
 
 #include "stroke/DataFiles.h"
@@ -22,6 +23,8 @@ const T* DataSet::Lazy<T>::Get() const {
             error = e.what();
             reason = e.reason();
             file = e.path();
+        } catch (const std::bad_alloc&) {
+            throw;  // not the file's fault: out of memory ends the program with its message
         } catch (const std::exception& e) {
             error = e.what();
             reason = error;
@@ -41,7 +44,11 @@ DataSet::DataSet(fs::path installedDir) : installedDir_(std::move(installedDir))
     handwriting_.load = [this] {
         const StrokePictures* pictures = Pictures();
         if (!pictures) throw std::runtime_error(PicturesError());
-        return Recogniser::Build({pictures, Shapes()});
+        // Without its shapes the recogniser would miss the characters they
+        // alone give, and nobody would know: it is refused as for the pictures.
+        const StrokePictures* shapes = Shapes();
+        if (!shapes) throw std::runtime_error(ShapesError());
+        return Recogniser::Build({pictures, shapes});
     };
 }
 
@@ -56,6 +63,17 @@ std::vector<fs::path> DataSet::Candidates(std::string_view name) const {
 fs::path DataSet::Find(std::string_view name) const { return FindDataFile(name, installedDir_); }
 
 std::size_t DataSet::LoadTable(const std::optional<fs::path>& tableFile) {
+    // Every data file this set may read, read yet or not: nothing the
+    // program writes may take the place of one.
+    if (tableFile) {
+        KeepFromWriting(*tableFile);
+        KeepFromWriting(tableFile->parent_path() / kSecondTableName);
+    }
+    for (const std::string_view name : {std::string_view("BH.dat"), kSecondTableName, std::string_view("strokes.dat"),
+                                        std::string_view("shapes.dat"), std::string_view("facts.dat"),
+                                        std::string_view("words.dat")}) {
+        KeepFromWriting(Find(name));
+    }
     try {
         table_.Clear();
         return LoadStrokeTables(table_, tableFile ? *tableFile : Find("BH.dat"), installedDir_);

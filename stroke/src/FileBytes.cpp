@@ -7,6 +7,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 #include "Platform.h"
 #include "stroke/SystemText.h"
@@ -79,6 +85,55 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::file
     }
 }
 
+// The files the program reads, by identity: the writer replaces none of them
+// (but the settings file in the settings writer's hands). Process-wide, as the
+// files are: any reader may have read the file that any writer is asked for.
+class ReadFiles {
+public:
+    void Add(const platform::FileIdentity& identity, FileUse use) {
+        if (!identity.known) return;
+        const std::lock_guard lock(mutex_);
+        for (const Entry& entry : entries_) {
+            if (entry.identity == identity && entry.use == use) return;
+        }
+        entries_.push_back({identity, use});
+    }
+    // The settings file written anew: its new identity replaces the old one,
+    // which the system may give another file from now on.
+    void Replace(const platform::FileIdentity& old, const platform::FileIdentity& now, FileUse use) {
+        {
+            const std::lock_guard lock(mutex_);
+            std::erase_if(entries_, [&](const Entry& entry) { return entry.identity == old && entry.use == use; });
+        }
+        Add(now, use);
+    }
+    // Why a writer for `use` must leave the file alone: what the program
+    // reads it as; nothing when it may write.
+    std::optional<FileUse> Refusal(const platform::FileIdentity& identity, FileUse use) const {
+        if (!identity.known) return std::nullopt;
+        const std::lock_guard lock(mutex_);
+        for (const Entry& entry : entries_) {
+            if (entry.identity == identity && !(use == FileUse::Settings && entry.use == FileUse::Settings)) {
+                return entry.use;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Entry {
+        platform::FileIdentity identity;
+        FileUse use;
+    };
+    mutable std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+ReadFiles& FilesRead() {
+    static ReadFiles files;
+    return files;
+}
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -100,7 +155,11 @@ FileReadError::FileReadError(const std::filesystem::path& path, const std::strin
       path_(path),
       reason_(reason) {}
 
-std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+void KeepFromWriting(const std::filesystem::path& file, FileUse use) {
+    FilesRead().Add(platform::IdentityOf(file), use);
+}
+
+std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes, FileUse use) {
     const auto fail = [&](const char* action, const std::string& reason) {
         return FileReadError(AbsoluteOrAsGiven(file), action, reason);
     };
@@ -113,6 +172,7 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxB
     if (S_ISDIR(info.st_mode)) throw fail("open", SystemErrorText(EISDIR));
     if (!S_ISREG(info.st_mode)) throw fail("open", "Not a regular file");
     if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) throw fail("read", TooLarge(maxBytes));
+    FilesRead().Add(platform::IdentityOf(fd.get()), use);
 
     // Read straight into a buffer of the file's size; a file that grows
     // meanwhile (or reports no size) is read on in steps, never past the cap.
@@ -141,18 +201,26 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxB
 FileWriteError::FileWriteError(const std::filesystem::path& path, const std::string& reason)
     : std::runtime_error("Cannot write file \"" + PathText(path) + "\". " + reason), path_(path), reason_(reason) {}
 
-FileWriter::FileWriter(const std::filesystem::path& file) : file_(file) {
+FileWriter::FileWriter(const std::filesystem::path& file, FileUse use) : file_(file), use_(use) {
     if (file.empty()) throw Fail("No file name given");
 
-    target_ = file;
-    const platform::PathKind kind = platform::KindOf(file);
+    // Links resolved here, once, and the new file renamed onto what they led
+    // to: a link of someone else's is never followed.
+    const platform::WriteTarget place = platform::ResolveForWriting(file);
+    if (!place.refusedLink.empty()) {
+        throw Fail("It leads through the link \"" + PathText(place.refusedLink) + "\", which the user " + place.owner +
+                   " owns: links are followed only when they are the user's own or the system's");
+    }
+    target_ = place.file;
+    const platform::PathKind kind = platform::KindOf(target_);
     if (kind.exists) {
         // Renaming a new file over a folder, a device or a pipe would replace it.
         if (kind.folder) throw Fail("It is a folder");
         if (!kind.regular) throw Fail("It is not a regular file");
-        std::error_code ec;
-        const auto resolved = std::filesystem::canonical(file, ec);
-        if (!ec) target_ = resolved;
+        if (const auto read = FilesRead().Refusal(platform::IdentityOf(target_), use)) {
+            throw Fail(*read == FileUse::Settings ? "It is the program's settings file: write to another file"
+                                                  : "It is one of the data files the program reads: write to another file");
+        }
     }
     const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
 
@@ -220,6 +288,8 @@ void FileWriter::Commit() {
     if (const int error = platform::SyncToDisk(fd_)) throw Abandon(error);
     const int fd = fd_;
     fd_ = -1;
+    const platform::FileIdentity written = platform::IdentityOf(fd);
+    const platform::FileIdentity replaced = platform::IdentityOf(target_);
     // Untracked once it is gone or in the target's place: an interruption
     // in between removes a name that is no longer there.
     const auto untrack = [this] {
@@ -238,12 +308,53 @@ void FileWriter::Commit() {
         throw Fail(SystemErrorText(error));
     }
     untrack();
+    if (use_ == FileUse::Settings) FilesRead().Replace(replaced, written, use_);
 }
 
 void RemoveUnfinishedFilesOnInterrupt() { platform::RemoveTrackedOnInterrupt(); }
 
-void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes) {
-    FileWriter writer(file);
+namespace {
+
+// The line said when memory runs out, made at start-up: nothing may be
+// allocated once it has.
+char outOfMemoryLine[128];
+std::size_t outOfMemoryLength = 0;
+std::terminate_handler previousTerminate = nullptr;
+
+[[noreturn]] void EndUncaught() {
+    platform::RemoveTrackedNow();
+    bool memory = false;
+    if (const std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::bad_alloc&) {
+            memory = true;
+        } catch (...) {
+        }
+    }
+    if (memory) {
+        platform::WriteToStandardError(outOfMemoryLine, outOfMemoryLength);
+        platform::EndProcess(kOutOfMemoryStatus);
+    }
+    if (previousTerminate) previousTerminate();
+    std::abort();
+}
+
+}  // namespace
+
+void EndOnOutOfMemory(std::string_view program) {
+    constexpr std::string_view said = ": out of memory\n";
+    const std::size_t length = std::min(program.size(), sizeof outOfMemoryLine - said.size());
+    std::copy_n(program.data(), length, outOfMemoryLine);
+    std::copy(said.begin(), said.end(), outOfMemoryLine + length);
+    outOfMemoryLength = length + said.size();
+    platform::EndCrashesOnOutOfMemory(outOfMemoryLine, outOfMemoryLength, kOutOfMemoryStatus);
+    const std::terminate_handler previous = std::set_terminate(EndUncaught);
+    if (previous != EndUncaught) previousTerminate = previous;
+}
+
+void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes, FileUse use) {
+    FileWriter writer(file, use);
     writer.Write(bytes);
     writer.Commit();
 }

@@ -38,6 +38,39 @@ PathKind KindOf(const std::filesystem::path& path) {
     return {true, (info.st_mode & _S_IFMT) == _S_IFDIR, (info.st_mode & _S_IFMT) == _S_IFREG, 0};
 }
 
+namespace {
+
+FileIdentity IdentityOfHandle(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle, &information)) return {};
+    const auto wide = [](DWORD high, DWORD low) { return (static_cast<unsigned long long>(high) << 32) | low; };
+    return {information.dwVolumeSerialNumber, wide(information.nFileIndexHigh, information.nFileIndexLow),
+            wide(information.nFileSizeHigh, information.nFileSizeLow),
+            static_cast<long long>(
+                wide(information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime)),
+            true};
+}
+
+}  // namespace
+
+FileIdentity IdentityOf(int fd) { return IdentityOfHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))); }
+
+FileIdentity IdentityOf(const std::filesystem::path& path) {
+    // Opened for nothing but its attributes; a folder needs the backup flag.
+    const HANDLE handle = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    const FileIdentity identity = IdentityOfHandle(handle);
+    ::CloseHandle(handle);
+    return identity;
+}
+
+WriteTarget ResolveForWriting(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto resolved = std::filesystem::canonical(path, ec);
+    return {ec ? path : resolved, {}, {}};
+}
+
 int CreateForWriting(const std::filesystem::path& file) {
     // Shared for deleting: a console's Ctrl+C handler can remove the file
     // while the writer still holds it (see RemoveTrackedOnInterrupt). The
@@ -130,6 +163,27 @@ BOOL WINAPI RemoveTrackedOnControl(DWORD event) {
 
 }  // namespace
 
+void RemoveTrackedNow() {
+    // Shared for deleting: each goes when the process ends and closes it.
+    tracked.ForEachArmed([](const wchar_t* path) { ::DeleteFileW(path); });
+}
+
+void WriteToStandardError(const char* bytes, std::size_t size) {
+    // The console or the file standard error names; a window program may have none.
+    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
+    while (size > 0) {
+        DWORD put = 0;
+        if (!::WriteFile(error, bytes, static_cast<DWORD>(size), &put, nullptr) || put == 0) return;
+        bytes += put;
+        size -= put;
+    }
+}
+
+void EndProcess(int status) { ::_exit(status); }
+
+void EndCrashesOnOutOfMemory(const char*, std::size_t, int) {}
+
 int TrackTemporary(const std::filesystem::path& file) { return tracked.Track(file.native()); }
 
 void UntrackTemporary(int slot) { tracked.Untrack(slot); }
@@ -156,6 +210,25 @@ std::filesystem::path SettingsFolder() {
 }
 
 std::filesystem::path SettingsFileName() { return L"Velkorin.ini"; }
+
+// %APPDATA%, as for the settings: the history roams with the user.
+std::filesystem::path DataFolder() { return SettingsFolder(); }
+
+LocalDate LocalDateOf(long long ms) {
+    const __time64_t seconds = static_cast<__time64_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+    struct tm local {};
+    if (::_localtime64_s(&local, &seconds) != 0) return {};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+long long StartOfLocalDate(const LocalDate& date) {
+    struct tm local {};
+    local.tm_year = date.year - 1900;
+    local.tm_mon = date.month - 1;
+    local.tm_mday = date.day;
+    local.tm_isdst = -1;
+    return static_cast<long long>(::_mktime64(&local)) * 1000;
+}
 
 std::string LocaleCharset() {
     // The C runtime's own code page for LC_CTYPE (GetACP() is the system's,

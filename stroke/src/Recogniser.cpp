@@ -228,12 +228,16 @@ Recogniser Recogniser::Build(const std::vector<const StrokePictures*>& sets, con
     std::unordered_set<char32_t> seen;
     std::vector<Line> strokes;
     r.firstStroke_.push_back(0);
-    std::size_t most = 0;
-    for (const StrokePictures* set : sets) most += set ? set->Count() : 0;
+    // As much as the sets can give, and no more: growing would copy.
+    std::size_t most = 0, strokesMost = 0;
+    for (const StrokePictures* set : sets) {
+        most += set ? set->Count() : 0;
+        strokesMost += set ? set->StrokeCount() : 0;
+    }
     r.characters_.reserve(most);
     r.features_.reserve(most * kFeatures);
-    r.points_.reserve(most * 12 * 2 * kStrokePoints);  // about 12 strokes a character
-    r.lengths_.reserve(most * 12);
+    r.points_.reserve(strokesMost * 2 * kStrokePoints);
+    r.lengths_.reserve(strokesMost);
     for (const StrokePictures* set : sets) {
         if (!set) continue;
         for (const char32_t character : set->Characters()) {

@@ -561,6 +561,7 @@ StrokePractice::Outcome StrokePractice::Submit(std::span<const DrawnPoint> drawn
         return Outcome::Matched;
     }
     lastFault_ = fault == StrokeFault::None ? StrokeFault::WrongShape : fault;
+    misses_.push_back({current_, lastFault_});
     ++mistakes_;
     ++missesOnCurrent_;
     if (missesOnCurrent_ == kMissesBeforeHint) MarkHinted();
@@ -579,6 +580,7 @@ void StrokePractice::Restart() {
     rightFirstTime_ = 0;
     lastFault_ = StrokeFault::None;
     hinted_.clear();
+    misses_.clear();
 }
 
 }  // namespace stroke

@@ -95,7 +95,8 @@ public:
 };
 
 // Reads a stroke's median; into `median` when given, else only checks it.
-void ReadMedian(Reader& in, std::vector<PicturePoint>* median) {
+// Returns its points.
+std::uint32_t ReadMedian(Reader& in, std::vector<PicturePoint>* median) {
     // Every point takes at least two bytes.
     const std::uint32_t count = in.NonZeroCount("a stroke's median has no points", StrokePictures::kMaxMedianPoints, 2,
                                                 "points in a stroke's median");
@@ -105,10 +106,12 @@ void ReadMedian(Reader& in, std::vector<PicturePoint>* median) {
         pen = in.Point(pen);
         if (median) median->push_back(pen);
     }
+    return count;
 }
 
 // Reads one stroke; into `outline` when given, else only checks it.
-void ReadStroke(Reader& in, StrokeOutline* outline) {
+// Returns its elements.
+std::uint32_t ReadStroke(Reader& in, StrokeOutline* outline) {
     // Every element takes at least its kind's byte.
     const std::uint32_t count = in.NonZeroCount("a stroke has no outline", StrokePictures::kMaxElementsPerStroke, 1,
                                                 "path elements in a stroke");
@@ -134,6 +137,7 @@ void ReadStroke(Reader& in, StrokeOutline* outline) {
         }
         if (outline) outline->push_back(element);
     }
+    return count;
 }
 
 // Reads a record's stroke count, which the reader stands at.
@@ -174,9 +178,13 @@ public:
         : p_(reinterpret_cast<const unsigned char*>(bytes.data()) + pos),
           end_(reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size()) {}
 
+    // What the record holds, once Record has read it whole.
+    std::uint64_t strokes = 0, elements = 0, medianPoints = 0;
+
     std::size_t Record(std::string_view bytes, bool medians, bool radicals) {
         if (p_ == end_) return 0;
         const unsigned strokes = *p_++;
+        this->strokes = strokes;
         if (strokes == 0 || strokes > StrokePictures::kMaxStrokesPerCharacter || strokes * kMinStrokeBytes > Left()) {
             return 0;
         }
@@ -232,6 +240,7 @@ private:
     bool Stroke() {
         std::uint32_t count = 0;
         if (!Varint(count) || count == 0 || count > StrokePictures::kMaxElementsPerStroke || count > Left()) return false;
+        elements += count;
         int x = 0, y = 0;
         for (std::uint32_t i = 0; i < count; ++i) {
             const unsigned kind = *p_++;
@@ -257,6 +266,7 @@ private:
     bool Median() {
         std::uint32_t count = 0;
         if (!Varint(count) || count == 0 || count > StrokePictures::kMaxMedianPoints || count * 2 > Left()) return false;
+        medianPoints += count;
         return Points(count);
     }
 
@@ -304,6 +314,14 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
     StrokePictures pictures;
     pictures.packed_.reserve(characters);
     std::uint32_t previous = 0;
+    std::uint64_t allStrokes = 0, allElements = 0, allPoints = 0;
+    const auto total = [&reader](std::size_t at, std::uint64_t& sum, std::uint64_t count, std::uint64_t limit,
+                                 const char* what) {
+        sum += count;
+        if (sum > limit) {
+            reader.FailAt(at, "it holds more than the " + std::to_string(limit) + " " + what + " a file may have");
+        }
+    };
     for (std::uint32_t i = 0; i < characters; ++i) {
         const std::size_t start = reader.Position();
         const std::uint32_t code = reader.U32();
@@ -311,19 +329,32 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
         if (i > 0 && code <= previous) reader.FailAt(start, "the characters are out of order");
         previous = code;
         pictures.packed_.emplace(static_cast<char32_t>(code), start);
-        if (const std::size_t next = Skim(bytes, reader.Position()).Record(bytes, medians, radicals)) {
+        const std::size_t strokesAt = reader.Position();
+        Skim skim(bytes, strokesAt);
+        // A record that would take a total past its bound is read carefully,
+        // which names the place where it does.
+        if (const std::size_t next = skim.Record(bytes, medians, radicals);
+            next != 0 && allStrokes + skim.strokes <= kMaxStrokes && allElements + skim.elements <= kMaxElements &&
+            allPoints + skim.medianPoints <= kMaxAllMedianPoints) {
+            allStrokes += skim.strokes;
+            allElements += skim.elements;
+            allPoints += skim.medianPoints;
             reader.Seek(next);
             continue;
         }
         const std::uint8_t strokes = ReadStrokeCount(reader);
+        total(strokesAt, allStrokes, strokes, kMaxStrokes, "strokes");
         for (std::uint8_t s = 0; s < strokes; ++s) {
-            ReadStroke(reader, nullptr);
-            if (medians) ReadMedian(reader, nullptr);
+            const std::size_t strokeAt = reader.Position();
+            total(strokeAt, allElements, ReadStroke(reader, nullptr), kMaxElements, "path elements");
+            const std::size_t medianAt = reader.Position();
+            if (medians) total(medianAt, allPoints, ReadMedian(reader, nullptr), kMaxAllMedianPoints, "median points");
         }
         if (radicals) ReadRadical(reader, strokes, nullptr);
     }
     if (!reader.AtEnd()) reader.Fail("bytes follow the last character");
     pictures.fileSize_ = bytes.size();
+    pictures.strokeCount_ = static_cast<std::size_t>(allStrokes);
     pictures.medians_ = medians;
     pictures.radicals_ = radicals;
     pictures.file_ = std::make_shared<const std::string>(std::move(fileBytes));

@@ -8,6 +8,7 @@
 
 #include "stroke/CharacterFacts.h"
 #include "ByteReader.h"
+#include "stroke/CharacterFinder.h"
 #include "stroke/FileBytes.h"
 #include "stroke/SystemText.h"
 #include "stroke/Utf.h"
@@ -20,7 +21,9 @@
 //
 // WORD is 2 to 8 Chinese characters, PINYIN one syllable a character
 // separated by single spaces ("~" before a syllable: the word leaves that
-// character's reading open), GLOSS a short English meaning or nothing.
+// character's reading open), GLOSS a short English meaning or nothing; a
+// GLOSS of "=" marks a line or phrase of the schoolbooks (一行白鹭上青天,
+// 背起书包) that decides its characters' readings but is no word.
 
 namespace stroke {
 
@@ -30,6 +33,8 @@ constexpr std::string_view kHeader = "velkorin-words 1 ";
 // The shortest line: two characters of three bytes, a tab, "a a", a tab, LF.
 constexpr std::size_t kShortestLine = 12;
 constexpr std::size_t kMaxGlossBytes = 1000;
+// The longest syllable, zhuàng or shuǎng, takes 7 bytes, with "~" 8.
+constexpr std::size_t kMaxSyllableBytes = 12;
 
 bool IsHan(char32_t c) {
     return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -43,27 +48,177 @@ std::u32string CodePoints(std::u16string_view text) {
     return out;
 }
 
+bool OneOf(char32_t c, std::u32string_view set) { return c != 0 && set.find(c) != std::u32string_view::npos; }
+
+constexpr std::u32string_view kPronouns = U"我你您他她它们咱";
+constexpr std::u32string_view kNumbers = U"一二两三四五六七八九十百千几这那每哪0123456789";
+
+// Verbs and measure words read by their role, where no word decides them:
+// the reading of the character when the next character is one of `next`
+// (or, for `afterNumber`, when a number or 这 那 几 每 哪 stands before it).
+struct RoleReading {
+    char32_t character;
+    const char* reading;
+    std::u32string_view next;
+    bool afterNumber = false;
+};
+constexpr RoleReading kRoleReadings[] = {
+    {U'背', "bēi", U"着起书包孩弟妹娃人篓筐柴水米"},    // 背着弟弟, 背起书包
+    {U'教', "jiāo", U"我你您他她它大同学孩小弟妹人们"},  // 教我们, 教他写字
+    {U'数', "shǔ", U"星着了过钱羊人手到不清"},           // 数星星, 数不清
+    {U'倒', "dào", U"水茶酒油垃进入出满杯牛汤掉"},       // 倒水, 倒垃圾
+    {U'种', "zhǒng", U"", true},                          // 这种花, 一种花
+    {U'种', "zhòng", U"花树菜瓜豆地田草麦稻果玉下上了着满一"},  // 种花, 种下, 春种一粒粟
+    {U'盛', "chéng", U"饭汤水粥菜满"},                    // 盛饭
+    {U'削', "xiāo", U"铅苹皮果梨土"},                     // 削铅笔
+    {U'系', "jì", U"鞋红扣领带紧"},                       // 系鞋带
+    {U'缝', "féng", U"衣扣补上好被"},                     // 缝衣服
+    {U'铺', "pū", U"床路被好上满开"},                     // 铺床
+    {U'扇', "shān", U"扇风动了着"},                       // 扇扇子
+    {U'钻', "zuān", U"进出到过入洞来去"},                 // 钻进洞里
+    {U'转', "zhuàn", U"圈动来去着个"},                    // 转圈, 转来转去
+    {U'还', "huán", U"给书钱回"},                         // 还书, 还给他
+    {U'长', "zhǎng", U"大高出满胖"},                      // 长高了
+    {U'朝', "zhāo", U"辞发露晖"},                         // 朝辞白帝, 朝发
+    {U'朝', "cháo", U"着前南北东西上下外里向"},           // 朝前走
+    {U'少', "shào", U"小壮"},                             // 少小离家
+    {U'曲', "qū", U"项折线径"},                           // 曲项向天歌
+    {U'场', "cháng", U"雨雪病梦"},                        // 一场雨
+    {U'量', "liáng", U"体身尺"},                          // 量体温
+    {U'称', "chēng", U"体重"},                            // 称体重
+    {U'担', "dàn", U"", true},                            // 一担水
+    {U'行', "háng", U"", true},                           // 一行字
+    {U'只', "zhī", U"", true},                            // 一只猫, 两只手
+};
+
 // The reading of a character that no word decides but its neighbours do,
 // or null: 地 after a doubled word is the particle de (慢慢地, 高高兴兴地);
-// 得 between a word and what it says of it is de (跑得快, 写得好), but not
-// after a pronoun (他得第一, 你得去); 只 after a number or 这 那 几 每 哪
-// is the measure word zhī (一只猫, 两只手).
+// 得 before a verb of going or doing after a pronoun is děi (我们得回家了),
+// between a word and what it says of it de (跑得快, 写得好), but not after
+// a pronoun (他得第一); a verb or measure word of kRoleReadings by its
+// neighbour; the verb of 数一数, 量一量 and 称一称 as a verb.
 const char* ReadingByNeighbours(std::u32string_view text, std::size_t i) {
     const char32_t before = i > 0 ? text[i - 1] : 0;
     const char32_t after = i + 1 < text.size() ? text[i + 1] : 0;
-    switch (text[i]) {
+    const char32_t c = text[i];
+    const bool doubledAfter = i + 2 < text.size() && after == U'一' && text[i + 2] == c;  // 数一数
+    const bool doubledBefore = i >= 2 && before == U'一' && text[i - 2] == c;
+    if (doubledAfter || doubledBefore) {
+        switch (c) {
+            case U'数': return "shǔ";
+            case U'量': return "liáng";
+            case U'称': return "chēng";
+            case U'扇': return "shān";
+            default: break;
+        }
+    }
+    switch (c) {
         case U'地':
-            return i >= 2 && before == text[i - 2] && IsHan(before) ? "de" : nullptr;
+            if (i >= 2 && before == text[i - 2] && IsHan(before)) return "de";
+            // After a word that says how, before the verb: 小心地走, 高兴地说.
+            return IsHan(before) && OneOf(after, U"走说跑笑叫看想写读唱跳飞问喊哭望听做学玩吃点") ? "de" : nullptr;
+        case U'还':
+            // At the end of a phrase: given back (千里江陵一日还, 借了要还).
+            return IsHan(before) && !IsHan(after) ? "huán" : nullptr;
+        case U'都':
+            // At the end of a phrase: the capital (绝胜烟柳满皇都).
+            return IsHan(before) && !IsHan(after) ? "dū" : nullptr;
         case U'得':
-            return IsHan(before) && IsHan(after) && std::u32string_view(U"我你您他她它们咱").find(before) == std::u32string_view::npos
-                       ? "de"
-                       : nullptr;
-        case U'只':
-            return std::u32string_view(U"一二两三四五六七八九十百千几这那每哪0123456789").find(before) != std::u32string_view::npos
-                       ? "zhī"
-                       : nullptr;
+            if ((OneOf(before, kPronouns) || OneOf(before, U"就还也都总可又")) &&
+                OneOf(after, U"走去回来赶快早先马上出做写学吃睡听用好多")) {
+                return "děi";
+            }
+            return IsHan(before) && IsHan(after) && !OneOf(before, kPronouns) ? "de" : nullptr;
         default:
-            return nullptr;
+            break;
+    }
+    for (const RoleReading& role : kRoleReadings) {
+        if (role.character != c) continue;
+        if (role.afterNumber ? OneOf(before, kNumbers) : OneOf(after, role.next)) return role.reading;
+    }
+    return nullptr;
+}
+
+// The tone of a syllable with tone marks: 1 to 4, 0 for the neutral tone.
+int ToneOf(std::string_view syllable) {
+    static constexpr std::string_view kMarks[4] = {"āēīōūǖ", "áéíóúǘḿń", "ǎěǐǒǔǚň", "àèìòùǜǹ"};
+    for (int tone = 0; tone < 4; ++tone) {
+        const std::string_view marks = kMarks[tone];
+        for (std::size_t at = 0; at < marks.size();) {
+            const std::size_t length = (static_cast<unsigned char>(marks[at]) >= 0xE0) ? 3 : 2;
+            if (syllable.find(marks.substr(at, length)) != std::string_view::npos) return tone + 1;
+            at += length;
+        }
+    }
+    return 0;
+}
+
+// A text whose runs of Chinese characters (between punctuation and line
+// ends) are two or more, each of five or seven, is verse: the books print
+// no neutral tone in a poem (疑是地上霜 shàng, 葡萄美酒 táo): a neutral
+// reading takes the character's own reading of the same letters.
+void FullTonesOfVerse(std::u32string_view text, const FactsFile* facts, std::vector<std::string>& readings) {
+    if (!facts) return;
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!IsHan(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && IsHan(text[end])) ++end;
+        runs.emplace_back(i, end);
+        i = end;
+    }
+    if (runs.size() < 2) return;
+    for (const auto& [start, end] : runs) {
+        if (end - start != 5 && end - start != 7) return;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (readings[i].empty() || !IsHan(text[i])) continue;
+        const std::string& reading = readings[i];
+        if (ToneOf(reading) != 0) continue;
+        const CharacterFacts* f = facts->Find(text[i]);
+        if (!f) continue;
+        for (const std::string& own : f->pinyin) {
+            if (own != reading && TonelessPinyin(own) == TonelessPinyin(reading)) {
+                readings[i] = own;
+                break;
+            }
+        }
+    }
+}
+
+// 一 and 不 with the tone they take before the next syllable, as the
+// schoolbooks print running text: 一 yí before a fourth tone (一个, 一日),
+// yì before the others (一起, 一年), 不 bú before a fourth tone (不要);
+// each keeps its own tone at the end of a word or phrase (统一, 要不), in a
+// number or an order (十一, 第一, 一二三, 一月, 一年级) and between two
+// of the same verb (看一看, but 一片一片 yí piàn yí piàn). A neutral tone next counts as the character's
+// own (一个 yí gè). wordEnds: where the text's words end.
+void ChangeTones(std::u32string_view text, const std::vector<bool>& wordEnds, const FactsFile* facts,
+                 std::vector<std::string>& readings) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const bool one = text[i] == U'一' && readings[i] == "yī";
+        const bool no = text[i] == U'不' && readings[i] == "bù";
+        if (!one && !no) continue;
+        const char32_t before = i > 0 ? text[i - 1] : 0;
+        const char32_t after = text[i + 1];
+        if (!IsHan(after) || readings[i + 1].empty() || wordEnds[i]) continue;
+        int tone = ToneOf(readings[i + 1]);
+        if (tone == 0 && facts) {
+            if (const CharacterFacts* f = facts->Find(after); f && !f->pinyin.empty()) tone = ToneOf(f->pinyin.front());
+        }
+        if (tone == 0) continue;
+        if (no) {
+            if (tone == 4) readings[i] = "bú";
+            continue;
+        }
+        if (OneOf(before, U"第初十〇零一二三四五六七八九") || OneOf(after, U"〇零一二三四五六七八九月") ||
+            (before == after && (i < 2 || text[i - 2] != U'一')) || text.substr(i + 1, 2) == U"年级") {
+            continue;
+        }
+        readings[i] = tone == 4 ? "yí" : "yì";
     }
 }
 
@@ -75,11 +230,13 @@ public:
 
     [[noreturn]] void Fail(const std::string& reason, std::size_t at) const { FailAt(at, reason); }
 
-    // The next line without its LF.
+    // The next line without its LF, and without the CR before it (a CR LF
+    // line end, as an editor on Windows saves the file).
     std::string_view Line() {
         const std::size_t end = bytes_.find('\n', pos_);
         if (end == std::string_view::npos) Fail("the last line has no line end", pos_);
-        const std::string_view line = bytes_.substr(pos_, end - pos_);
+        std::string_view line = bytes_.substr(pos_, end - pos_);
+        if (line.ends_with('\r')) line.remove_suffix(1);
         pos_ = end + 1;
         return line;
     }
@@ -88,7 +245,9 @@ public:
 }  // namespace
 
 WordsFile WordsFile::Load(const std::filesystem::path& file) {
-    return FromBytes(ReadFileBytes(file, kMaxFileBytes), file);
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);  // messages name the whole path
+    return FromBytes(ReadFileBytes(file, kMaxFileBytes), ec ? file : absolute);
 }
 
 WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& file) {
@@ -145,6 +304,11 @@ WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& f
             const std::size_t end = std::min(pinyin.find(' ', at), pinyin.size());
             const std::string_view syllable = pinyin.substr(at, end - at);
             if (syllable.empty() || syllable == "~") in.Fail("an empty syllable", start + tab1 + 1 + at);
+            if (syllable.size() > kMaxSyllableBytes) {
+                in.Fail("a syllable of " + std::to_string(syllable.size()) + " bytes, more than the " +
+                            std::to_string(kMaxSyllableBytes) + " any pinyin takes",
+                        start + tab1 + 1 + at);
+            }
             ++syllables;
             at = end + 1;
         }
@@ -158,6 +322,7 @@ WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& f
         e.gloss = static_cast<std::uint32_t>(start + tab2 + 1);
         e.glossSize = static_cast<std::uint16_t>(gloss.size());
         e.length = static_cast<std::uint8_t>(characters.size());
+        e.phrase = gloss == "=";
         // A word's cost grows with the logarithm of its rank (Zipf's law).
         e.cost = static_cast<float>(std::log(static_cast<double>(i) + 2.0));
         words.entries_.push_back(e);
@@ -194,7 +359,7 @@ const std::unordered_map<char32_t, std::vector<std::uint32_t>>& WordsFile::Commo
         const std::u32string_view text(*text_);
         for (std::uint32_t i = 0; i < entries_.size(); ++i) {
             const Entry& e = entries_[i];
-            if (e.glossSize == 0) continue;
+            if (e.glossSize == 0 || e.phrase) continue;
             const std::u32string_view key = text.substr(e.text, e.length);
             for (std::size_t k = 0; k < key.size(); ++k) {
                 if (key.substr(0, k).find(key[k]) != std::u32string_view::npos) continue;  // 一模一样: once
@@ -206,7 +371,7 @@ const std::unordered_map<char32_t, std::vector<std::uint32_t>>& WordsFile::Commo
     return lazy_->common;
 }
 
-std::vector<std::uint32_t> WordsFile::BestCut(std::u32string_view text) const {
+std::vector<std::uint32_t> WordsFile::BestCut(std::u32string_view text, bool phrases) const {
     const std::size_t n = text.size();
     constexpr float kNone = std::numeric_limits<float>::infinity();
     // best[i]: the least cost of cutting text[0, i); from[i]: the word that
@@ -227,7 +392,7 @@ std::vector<std::uint32_t> WordsFile::BestCut(std::u32string_view text) const {
         const std::size_t upTo = std::min<std::size_t>(longest->second, n - i);
         for (std::size_t length = 2; length <= upTo; ++length) {
             const auto found = cuts.byWord.find(text.substr(i, length));
-            if (found == cuts.byWord.end()) continue;
+            if (found == cuts.byWord.end() || (!phrases && entries_[found->second].phrase)) continue;
             const float cost = best[i] + entries_[found->second].cost;
             if (cost < best[i + length]) {
                 best[i + length] = cost;
@@ -239,7 +404,7 @@ std::vector<std::uint32_t> WordsFile::BestCut(std::u32string_view text) const {
 }
 
 std::vector<std::size_t> WordsFile::WordCuts(std::u32string_view text) const {
-    const std::vector<std::uint32_t> from = BestCut(text);
+    const std::vector<std::uint32_t> from = BestCut(text, false);
     std::vector<std::size_t> cuts;
     for (std::size_t end = text.size(); end > 0;) {
         end -= from[end] == kOutside ? 1 : entries_[from[end]].length;
@@ -251,7 +416,7 @@ std::vector<std::size_t> WordsFile::WordCuts(std::u32string_view text) const {
 
 std::vector<std::string> WordsFile::WordReadings(std::u32string_view text) const {
     const std::size_t n = text.size();
-    const std::vector<std::uint32_t> from = BestCut(text);
+    const std::vector<std::uint32_t> from = BestCut(text, true);
     std::vector<std::string> readings(n);
     for (std::size_t end = n; end > 0;) {
         const std::uint32_t index = from[end];
@@ -298,9 +463,35 @@ std::vector<CommonWord> WordsFile::CommonWords(char32_t character) const {
     return out;
 }
 
-std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFile* words, const FactsFile* facts) {
+std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFile* words, const FactsFile* facts,
+                                        ToneSandhi sandhi) {
     std::vector<std::string> readings = words ? words->WordReadings(text) : std::vector<std::string>(text.size());
+    // Where the text's words begin and end (a piece of one character is neither).
+    std::vector<bool> wordStarts(text.size(), false);
+    std::vector<bool> wordEnds(text.size(), false);
+    if (words) {
+        std::size_t start = 0;
+        std::vector<std::size_t> cuts = words->WordCuts(text);
+        cuts.push_back(text.size());
+        for (const std::size_t cut : cuts) {
+            if (cut - start > 1) {
+                wordStarts[start] = true;
+                wordEnds[cut - 1] = true;
+            }
+            start = cut;
+        }
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // A measure word after a number, though a word begins with it: 一种花
+        // is 一 种 花, not 一 种花 zhòng huā.
+        if (wordStarts[i] && i > 0 && OneOf(text[i - 1], kNumbers)) {
+            for (const RoleReading& role : kRoleReadings) {
+                if (role.character == text[i] && role.afterNumber) {
+                    readings[i] = role.reading;
+                    break;
+                }
+            }
+        }
         if (!readings[i].empty()) continue;
         if (const char* particle = ReadingByNeighbours(text, i)) {
             readings[i] = particle;
@@ -309,11 +500,18 @@ std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFil
         if (!facts) continue;
         if (const CharacterFacts* f = facts->Find(text[i]); f && !f->pinyin.empty()) readings[i] = f->pinyin.front();
     }
+    FullTonesOfVerse(text, facts, readings);
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        // The measure word after a number, as the books print it: 一个 yí gè.
+        if (text[i] == U'个' && readings[i] == "ge" && OneOf(text[i - 1], kNumbers)) readings[i] = "gè";
+    }
+    if (sandhi == ToneSandhi::kOn) ChangeTones(text, wordEnds, facts, readings);
     return readings;
 }
 
-std::vector<std::string> ReadingsInText(std::u16string_view text, const WordsFile* words, const FactsFile* facts) {
-    return ReadingsInText(CodePoints(text), words, facts);
+std::vector<std::string> ReadingsInText(std::u16string_view text, const WordsFile* words, const FactsFile* facts,
+                                        ToneSandhi sandhi) {
+    return ReadingsInText(CodePoints(text), words, facts, sandhi);
 }
 
 }  // namespace stroke

@@ -79,4 +79,42 @@ TEST(DataSetShapes, WithoutShapesFileThePicturesStillLoad) {
     EXPECT_NE(data.ShapesError().find("shapes.dat"), std::string::npos) << data.ShapesError();
 }
 
+// A shapes.dat that cannot be read leaves the recogniser without the
+// characters it alone gives: the recogniser is refused with the file's
+// reason, as for the pictures, never built short in silence.
+TEST(DataSetShapes, DamagedShapesFileRefusesTheRecogniser) {
+    const std::string shapes = Bytes(kShippedData / "shapes.dat");
+    std::string wrongSum = shapes;
+    wrongSum[wrongSum.size() / 2] ^= 0x55;
+    const struct {
+        const char* name;
+        std::string bytes;  // written as shapes.dat
+        bool folder;
+        std::string reason;
+    } cases[] = {
+        {"missing", "", false, "Cannot open file"},
+        {"empty", "", false, "is empty"},
+        {"not a picture file", "shapes", false, "is not a picture file"},
+        {"cut short", shapes.substr(0, shapes.size() - 7), false, "its checksum does not match"},
+        {"a byte changed", wrongSum, false, "its checksum does not match"},
+        {"a folder", "", true, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::TempDir dir;
+        dir.Write("strokes.dat", Bytes(kShippedData / "strokes.dat"));
+        if (c.folder) {
+            std::filesystem::create_directory(dir.path() / "shapes.dat");
+        } else if (c.reason != "Cannot open file") {
+            dir.Write("shapes.dat", c.bytes);
+        }
+        stroke::DataSet data(dir.path());
+        EXPECT_NE(data.Pictures(), nullptr) << data.PicturesError();
+        EXPECT_EQ(data.Handwriting(), nullptr);
+        const std::string error = data.HandwritingError();
+        EXPECT_NE(error.find((dir.path() / "shapes.dat").string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
 }  // namespace

@@ -90,6 +90,108 @@ TEST(FileBytes, WritesKeepPermissionsAndFollowLinks) {
         EXPECT_EQ(e.reason(), "No file name given");
     }
 }
+// Nothing the program writes replaces a file it reads, whatever name leads
+// there: the file is told by its identity. The settings writer alone writes
+// its own file again.
+TEST(FileBytes, WritesNeverReplaceAFileTheProgramReads) {
+    const TempDir dir;
+    const fs::path table = dir.Write("BH.dat", "the table");
+    stroke::ReadFileBytes(table, 100);
+    fs::create_directory(dir.path() / "sub");
+    fs::create_hard_link(table, dir.path() / "sub" / "other-name.pdf");
+    fs::create_symlink(table, dir.path() / "link.pdf");
+    const fs::path kept = dir.Write("found.dat", "found, read later");
+    stroke::KeepFromWriting(kept);
+    const fs::path settings = dir.Write("Velkorin.conf", "[Sheet]\n");
+    stroke::ReadFileBytes(settings, 100, stroke::FileUse::Settings);
+    const struct {
+        fs::path path;
+        stroke::FileUse use;
+        const char* reason;  // empty: written
+    } cases[] = {
+        {table, stroke::FileUse::Output, "It is one of the data files the program reads: write to another file"},
+        {dir.path() / "sub" / ".." / "BH.dat", stroke::FileUse::Output, "It is one of the data files"},
+        {dir.path() / "sub" / "other-name.pdf", stroke::FileUse::Output, "It is one of the data files"},
+        {dir.path() / "link.pdf", stroke::FileUse::Output, "It is one of the data files"},
+        {kept, stroke::FileUse::Output, "It is one of the data files"},
+        {table, stroke::FileUse::Settings, "It is one of the data files"},
+        {settings, stroke::FileUse::Output, "It is the program's settings file: write to another file"},
+        {settings, stroke::FileUse::Settings, ""},
+        {settings, stroke::FileUse::Settings, ""},  // its new identity is its own too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const std::string before = Read(c.path);
+        try {
+            stroke::WriteFileBytes(c.path, "new", c.use);
+            EXPECT_STREQ(c.reason, "") << "written";
+            EXPECT_EQ(Read(c.path), "new");
+        } catch (const stroke::FileWriteError& e) {
+            EXPECT_NE(std::string(c.reason), "") << e.what();
+            EXPECT_TRUE(std::string(e.what()).starts_with("Cannot write file \"" + c.path.string() + "\". " + c.reason))
+                << e.what();
+            EXPECT_EQ(Read(c.path), before);
+        }
+    }
+    EXPECT_EQ(Read(dir.path() / "sub" / "other-name.pdf"), "the table");
+    // The settings' old identity is forgotten: a new output may have it now.
+    fs::remove(settings);
+    stroke::WriteFileBytes(dir.path() / "new.pdf", "an output");
+    stroke::WriteFileBytes(dir.path() / "new.pdf", "written again");
+    EXPECT_EQ(Read(dir.path() / "new.pdf"), "written again");
+}
+
+// A link that another user owns is not followed, in any folder and at any
+// place of the path; the user's own links and root's are. Making a link of
+// another user's needs root.
+TEST(FileBytes, WritesFollowNoLinkOfAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+    const TempDir dir;
+    const uid_t other = 65534;  // nobody
+    fs::create_directories(dir.path() / "shared");
+    fs::permissions(dir.path() / "shared", fs::perms::all);  // a folder anyone can write to, not sticky
+    const fs::path victim = dir.Write("victim.conf", "root's");
+    fs::create_directory(dir.path() / "elsewhere");
+    dir.Write("elsewhere/mine.pdf", "old");
+    const auto plant = [&](const fs::path& target, const std::string& name, uid_t owner) {
+        const fs::path link = dir.path() / "shared" / name;
+        fs::create_symlink(target, link);
+        EXPECT_EQ(::lchown(link.c_str(), owner, owner), 0);
+        return link;
+    };
+    const fs::path planted = plant(victim, "lesson.pdf", other);
+    const fs::path folder = plant(dir.path() / "elsewhere", "sheets", other);
+    const fs::path chained = plant(planted, "chained.pdf", 0);  // root's own link, to the planted one
+    const fs::path own = plant(dir.path() / "elsewhere" / "mine.pdf", "mine.pdf", 0);
+    const struct {
+        fs::path path;
+        fs::path link;  // the link refused; empty: written
+    } cases[] = {
+        {planted, planted},
+        {folder / "x.pdf", folder},
+        {chained, planted},
+        {own, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        try {
+            stroke::WriteFileBytes(c.path, "new");
+            EXPECT_TRUE(c.link.empty()) << "written";
+        } catch (const stroke::FileWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + c.path.string() + "\". It leads through the link \"" +
+                                                 c.link.string() +
+                                                 "\", which the user nobody owns: links are followed only when they "
+                                                 "are the user's own or the system's");
+        }
+    }
+    EXPECT_EQ(Read(victim), "root's");
+    EXPECT_FALSE(fs::exists(dir.path() / "elsewhere" / "x.pdf"));
+    EXPECT_EQ(Read(dir.path() / "elsewhere" / "mine.pdf"), "new");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path() / "shared")) ++entries;
+    EXPECT_EQ(entries, 4u);  // the links, and nothing left beside them
+}
+
 #endif
 
 }  // namespace

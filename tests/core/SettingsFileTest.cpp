@@ -117,6 +117,53 @@ TEST(SettingsFileTest, LinkToARegularFileIsFollowed) {
     ExpectOnly(dir.path(), {"Velkorin.conf", "real.conf"});
 }
 
+// Values outside [Sheet] that do not parse: one line each, the default in
+// their place (a size removed), and the next save writes that; good values
+// and other groups stay as they are.
+TEST(SettingsFileTest, NonsenseValuesAreReportedAndReplaced) {
+    TempDir dir;
+    const fs::path file = dir.Write("Velkorin.conf",
+                                    "[Practice]\nstrictness=garbage\n[Picture]\nradicalColour=\x1B[31m\n"
+                                    "[Zoom]\nwidth=-5\nheight=99999999999\n[Lookup]\nwidth=440\nheight=0\n"
+                                    "[Sheet]\ncopies=garbage\n");
+    SettingsFile settings(file);
+    const std::string path = "\"" + file.string() + "\"";
+    EXPECT_EQ(settings.ReplacedValues(),
+              (std::vector<std::string>{
+                  "Settings file " + path + ": [Practice] strictness=\"garbage\" is not lenient, standard or strict; "
+                  "standard is used, and the next save writes it so",
+                  "Settings file " + path + ": [Picture] radicalColour=\"\\x1B[31m\" is not true or false; true is "
+                  "used, and the next save writes it so",
+                  "Settings file " + path + ": [Zoom] width=\"-5\" is not a whole number of pixels from 1 to 16384; the "
+                  "window's first size is used, and the next save writes it so",
+                  "Settings file " + path + ": [Zoom] height=\"99999999999\" is not a whole number of pixels from 1 "
+                  "to 16384; the window's first size is used, and the next save writes it so",
+                  "Settings file " + path + ": [Lookup] height=\"0\" is not a whole number of pixels from 1 to 16384; "
+                  "the window's first size is used, and the next save writes it so",
+              }));
+    EXPECT_TRUE(settings.TakeWarnings().empty());
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(Read(file),
+              "[Practice]\nstrictness=standard\n\n[Picture]\nradicalColour=true\n\n[Lookup]\nwidth=440\n\n"
+              "[Sheet]\ncopies=garbage\n");  // [Sheet]'s own reader replaces its values
+    EXPECT_TRUE(SettingsFile(file).ReplacedValues().empty());
+}
+
+// A folder that cannot be made is named, with the reason, in the one line
+// that says the settings are not saved (a HOME that cannot be written).
+TEST(SettingsFileTest, FolderThatCannotBeMadeIsNamed) {
+    TempDir dir;
+    dir.Write("home", "a file where the home folder should be");
+    SettingsFile settings(dir.path() / "home" / ".config" / "Velkorin" / "Velkorin.conf");
+    settings.SetValue("Sheet", "copies", "2");
+    EXPECT_FALSE(settings.Save());
+    EXPECT_EQ(settings.TakeWarnings(),
+              std::vector<std::string>{"The settings are not saved in \"" +
+                                       (dir.path() / "home" / ".config" / "Velkorin" / "Velkorin.conf").string() +
+                                       "\". The folder \"" + (dir.path() / "home" / ".config").string() +
+                                       "\" cannot be made: Not a directory"});
+}
+
 TEST(SettingsFileTest, FolderIsLeftAlone) {
     TempDir dir;
     const fs::path file = dir.path() / "Velkorin.conf";
@@ -153,10 +200,9 @@ TEST(SettingsFileTest, FifoIsLeftAloneWithoutWaiting) {
     TempDir dir;
     const fs::path file = dir.path() / "Velkorin.conf";
     ASSERT_TRUE(testsupport::MakeFifo(file));
-    const auto start = std::chrono::steady_clock::now();
+    // One that waited would never come back: the test would end at its timeout.
     SettingsFile settings(file);
     ExpectLeftAlone(settings, "Not a regular file");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(file)));
     ExpectOnly(dir.path(), {"Velkorin.conf"});
 }

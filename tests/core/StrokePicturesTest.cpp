@@ -289,7 +289,7 @@ TEST(StrokePicturesTest, RefusesDamagedFiles) {
         {"number too long", File(longNumber, 1), "too long (at byte 25)"},
         // A count of 1.3 billion in a 66-byte file (once an allocation of 10 GB).
         {"characters past the end", File(one(sample[1].second), 0x50000000u),
-         "1342177280 characters, more than the 200000 allowed (at byte 12)"},
+         "1342177280 characters, more than the 40000 allowed (at byte 12)"},
         {"characters more than the bytes hold", File(one(sample[1].second), 5),
          "5 characters, more than the 15 bytes that follow can hold (at byte 12)"},
         {"strokes past the end", File(strokesPastEnd, 1), "40 strokes in a character, more than the 4 bytes that follow can hold (at byte 24)"},
@@ -306,6 +306,58 @@ TEST(StrokePicturesTest, RefusesDamagedFiles) {
             ADD_FAILURE() << "loaded";
         } catch (const PictureError& e) {
             EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+// What a file within the size limit may ask of memory is bounded by totals
+// over the whole file: files just beyond each are refused where the total is
+// passed (each would otherwise be read, and together such counts drove the
+// recogniser to 900 MB); files at the totals are read.
+TEST(StrokePicturesTest, RefusesFilesBeyondTheTotals) {
+    // `characters` records of `strokes` strokes, each of `elements` elements
+    // (a move, then closes) and, from version 2, a median of `points` points.
+    const auto file = [](std::uint32_t characters, int strokes, int elements, int points) {
+        std::string record;
+        record += static_cast<char>(strokes);
+        for (int s = 0; s < strokes; ++s) {
+            PutVarint(record, static_cast<std::uint32_t>(elements));
+            record += std::string{'\0', '\0', '\0'};
+            record += std::string(static_cast<std::size_t>(elements - 1), '\4');
+            if (points == 0) continue;
+            PutVarint(record, static_cast<std::uint32_t>(points));
+            record += std::string(2 * static_cast<std::size_t>(points), '\0');
+        }
+        std::string body;
+        for (std::uint32_t c = 0; c < characters; ++c) {
+            PutU32(body, 0x20000 + c);
+            body += record;
+        }
+        return File(body, characters, points == 0 ? 1 : 2);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;  // empty: read
+    } cases[] = {
+        {"characters", file(40'001, 1, 1, 0), "40001 characters, more than the 40000 allowed (at byte 12)"},
+        {"characters at the limit", file(40'000, 1, 1, 0), ""},
+        {"strokes", file(7'813, 64, 1, 0), "more than the 500000 strokes a file may have"},
+        {"strokes at the limit", file(7'812, 64, 1, 0), ""},
+        {"path elements", file(367, 64, 256, 0), "more than the 6000000 path elements a file may have"},
+        {"path elements at the limit", file(366, 64, 256, 0), ""},
+        {"median points", file(153, 64, 1, 256), "more than the 2500000 median points a file may have"},
+        {"median points at the limit", file(152, 64, 1, 256), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.bytes.size(), StrokePictures::kMaxFileBytes);
+        try {
+            const StrokePictures pictures = StrokePictures::FromBytes(c.bytes, "strokes.dat");
+            EXPECT_STREQ(c.reason, "") << "read";
+        } catch (const PictureError& e) {
+            EXPECT_NE(std::string(c.reason), "") << e.what();
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
     }

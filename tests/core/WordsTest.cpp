@@ -99,12 +99,60 @@ TEST(WordsFile, NeighboursDecideParticlesAndMeasureWords) {
     };
     const Case cases[] = {
         {u"慢慢地走", 2, "de"}, {u"高高兴兴地", 4, "de"}, {u"地", 0, ""}, {u"大地", 1, ""}, {u"aa地", 2, ""},
-        {u"跑得快", 1, "de"},   {u"他得去", 1, ""},       {u"得", 0, ""}, {u"跑得", 1, ""},  {u"跑得!", 1, ""},
+        {u"跑得快", 1, "de"},   {u"他得去", 1, "děi"},    {u"得", 0, ""}, {u"跑得", 1, ""},  {u"跑得!", 1, ""},
+        {u"他得第一", 1, ""},   {u"小心地走", 2, "de"},   {u"背书包", 0, "bēi"}, {u"背", 0, ""},
+        {u"教我们", 0, "jiāo"}, {u"数一数", 0, "shǔ"},    {u"数一数", 2, "shǔ"}, {u"倒水", 0, "dào"},
+        {u"这种花", 1, "zhǒng"}, {u"种花", 0, "zhòng"},   {u"借了要还", 3, "huán"}, {u"还在", 0, ""},
         {u"一只", 1, "zhī"},    {u"3只", 1, "zhī"},       {u"这只猫", 1, "zhī"}, {u"只有", 0, ""}, {u"他只", 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at);
         EXPECT_EQ(stroke::ReadingsInText(c.text, nullptr, nullptr).at(c.at), c.reading);
+    }
+}
+
+// 一 and 不 before each tone, at the end of a word, in numbers and orders;
+// the readings come from a small file, so that only the rule is tested.
+TEST(WordsFile, OneAndNotTakeTheToneOfRunningText) {
+    const std::string lines =
+        "统一\ttǒng yī\tto unify\n"
+        "一个\tyī ge\t\n"
+        "一起\tyī qǐ\ttogether\n"
+        "一样\tyī yàng\tthe same\n"
+        "不要\tbù yào\tdon't\n"
+        "不好\tbù hǎo\tnot good\n"
+        "第一\tdì yī\tfirst\n"
+        "十一\tshí yī\televen\n"
+        "一月\tyī yuè\tJanuary\n"
+        "对不起\tduì bu qǐ\tsorry\n"
+        "一年级\tyī nián jí\tfirst grade\n"
+        "看看\tkàn kan\t\n"
+        "一片\tyī piàn\ta piece\n";
+    const stroke::WordsFile words = stroke::WordsFile::FromBytes(File(lines, 13), "w");
+    struct Case {
+        const char16_t* text;
+        Strings on;  // with the change; off: the file's own readings
+    };
+    const Case cases[] = {
+        {u"一样", {"yí", "yàng"}},         {u"一起", {"yì", "qǐ"}},
+        {u"一个", {"yí", "gè"}},           // a neutral measure word counts as its own tone, and is printed so
+        {u"不要", {"bú", "yào"}},          {u"不好", {"bù", "hǎo"}},
+        {u"统一", {"tǒng", "yī"}},         {u"统一起", {"tǒng", "yī", ""}},  // the end of a word
+        {u"第一", {"dì", "yī"}},           {u"十一", {"shí", "yī"}},
+        {u"一月", {"yī", "yuè"}},          {u"一年级", {"yī", "nián", "jí"}},
+        {u"对不起", {"duì", "bu", "qǐ"}},
+        {u"片一片", {"", "yī", "piàn"}},   // between two of the same: its own tone
+        {u"一片一片", {"yí", "piàn", "yí", "piàn"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::u16string_view(c.text).size());
+        EXPECT_EQ(stroke::ReadingsInText(c.text, &words, nullptr), c.on);
+        Strings off = words.WordReadings(std::u32string(c.text, c.text + std::u16string_view(c.text).size()));
+        std::vector<std::string> got = stroke::ReadingsInText(c.text, &words, nullptr, stroke::ToneSandhi::kOff);
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            if (c.on[i] == "gè") continue;  // the measure word is printed with its tone either way
+            EXPECT_EQ(got[i], off[i]) << i;
+        }
     }
 }
 
@@ -133,6 +181,9 @@ TEST(WordsFile, RefusesDamageNamingFileAndPlace) {
         {"nine characters", File("一二三四五六七八九\ta a a a a a a a a\t\n", 1), "wrong length"},
         {"not Chinese", File("ab\tab ab\tletters\n", 1), "not Chinese"},
         {"not UTF-8", File("还有\thái y\xFFǒu\t\n", 1), "not UTF-8"},
+        {"a syllable of half a million bytes", File("还有\thái " + std::string(500000, 'y') + "\t\n", 1),
+         "a syllable of 500000 bytes, more than the 12 any pinyin takes (at byte 31)"},
+        {"a syllable one byte too long", File("还有\thái yyyyyyyyyyyyy\t\n", 1), "a syllable of 13 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,6 +199,27 @@ TEST(WordsFile, RefusesDamageNamingFileAndPlace) {
             }
         }
     }
+}
+
+// A file saved with CR LF line ends (an editor on Windows) reads as with LF:
+// no CR stays in a gloss or a reading.
+TEST(WordsFile, CrLfLinesReadAsLf) {
+    std::string crlf;
+    for (const char c : File()) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    const stroke::WordsFile words = stroke::WordsFile::FromBytes(crlf, "words.dat");
+    for (const char32_t character : {U'银', U'还', U'长'}) {
+        for (const stroke::CommonWord& word : words.CommonWords(character)) {
+            SCOPED_TRACE(word.word);
+            EXPECT_EQ(word.gloss.find('\r'), std::string::npos);
+            EXPECT_EQ(word.pinyin.find('\r'), std::string::npos);
+        }
+    }
+    const auto bank = words.CommonWords(U'银');
+    ASSERT_FALSE(bank.empty());
+    EXPECT_EQ(bank.front().gloss, "bank");
 }
 
 TEST(WordsFile, OnlyARegularFileOfBoundedSizeIsRead) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # velkorin-rows under a memory limit: a line far longer than the limit is
 # read in pieces and answered in full; a table that does not fit is reported
-# as out of memory, with status 1.
+# as out of memory, with status 2.
 set -euo pipefail
 rows=$1
 if [ -n "${VELKORIN_SANITIZED:-}" ]; then
@@ -44,7 +44,7 @@ set +e
 (ulimit -v $small_limit_kb; exec "$rows" --table big.dat 中) > out.txt 2> err.txt
 status=$?
 set -e
-[ "$status" -eq 1 ] || fail "big table: status $status, expected 1"
+[ "$status" -eq 2 ] || fail "big table: status $status, expected 2"
 [ "$(cat err.txt)" = "velkorin-rows: out of memory" ] || fail "big table: standard error is: $(head -c 500 err.txt)"
 [ ! -s out.txt ] || fail "big table: unexpected output"
 echo ok

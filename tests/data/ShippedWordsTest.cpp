@@ -31,8 +31,9 @@ TEST(ShippedWords, PolyphonesReadAsTheirWordsDecide) {
         std::vector<std::pair<std::size_t, const char*>> readings;  // character (from 0) and its reading
     };
     const Case cases[] = {
-        {"疑是地上霜", {{2, "dì"}, {3, "shang"}}},  // 地上 dìshang, as the dictionary writes it
-        {"床前明月光，疑是地上霜。", {{8, "dì"}, {9, "shang"}}},
+        {"疑是地上霜", {{2, "dì"}, {3, "shàng"}}},  // the poem's line, as the book prints it
+        {"床前明月光，疑是地上霜。", {{8, "dì"}, {9, "shàng"}}},
+        {"地上", {{1, "shàng"}}},                  // as the books print it, not the dictionary's shang
         {"妈妈", {{0, "mā"}, {1, "ma"}}},
         {"朋友", {{1, "you"}}},
         {"晚上", {{1, "shang"}}},
@@ -123,7 +124,7 @@ TEST(ShippedWords, PolyphonesReadAsTheirWordsDecide) {
         {"三角", {{1, "jiǎo"}}},
         {"曾经", {{0, "céng"}}},
         {"曾祖父", {{0, "zēng"}}},
-        {"一模一样", {{0, "yī"}, {1, "mú"}}},
+        {"一模一样", {{0, "yì"}, {1, "mú"}, {2, "yí"}}},
         {"模范", {{0, "mó"}}},
         {"着急", {{0, "zháo"}}},
         {"睡着", {{1, "zháo"}}},
@@ -167,9 +168,47 @@ TEST(ShippedWords, PolyphonesReadAsTheirWordsDecide) {
 TEST(ShippedWords, EveryCharacterOfASentenceHasAReading) {
     const auto readings = stroke::ReadingsInText(u"床前明月光，疑是地上霜。举头望明月，低头思故乡。", &Words(), &Facts());
     const std::vector<std::string> expected = {"chuáng", "qián", "míng", "yuè", "guāng", "", "yí", "shì", "dì",
-                                               "shang", "shuāng", "", "jǔ", "tóu", "wàng", "míng", "yuè", "",
+                                               "shàng", "shuāng", "", "jǔ", "tóu", "wàng", "míng", "yuè", "",
                                                "dī", "tóu", "sī", "gù", "xiāng", ""};
     EXPECT_EQ(readings, expected);
+}
+
+// As the schoolbooks print them: poem lines alone and inside a longer text,
+// verbs and measure words by their role, 一 and 不 with the tone of running
+// text, and their own tone where sandhi is off.
+TEST(ShippedWords, TextbookReadings) {
+    struct Case {
+        const char* text;
+        const char* pinyin;  // one syllable a character, "-" for a character without a reading
+        stroke::ToneSandhi sandhi = stroke::ToneSandhi::kOn;
+    };
+    const Case cases[] = {
+        {"明月何时照我还", "míng yuè hé shí zhào wǒ huán"},
+        {"朝辞白帝彩云间，千里江陵一日还。", "zhāo cí bái dì cǎi yún jiān - qiān lǐ jiāng líng yí rì huán -"},
+        {"老师说：少小离家老大回。", "lǎo shī shuō - shào xiǎo lí jiā lǎo dà huí -"},
+        {"浅草才能没马蹄", "qiǎn cǎo cái néng mò mǎ tí"},
+        {"我背书包", "wǒ bēi shū bāo"},
+        {"老师教我们", "lǎo shī jiāo wǒ men"},
+        {"数一数", "shǔ yī shǔ"},
+        {"我得走了", "wǒ děi zǒu le"},
+        {"倒水", "dào shuǐ"},
+        {"一个人不要怕", "yí gè rén bú yào pà"},
+        {"一个人不要怕", "yī gè rén bù yào pà", stroke::ToneSandhi::kOff},
+        {"一起", "yì qǐ"},
+        {"统一", "tǒng yī"},
+        {"第一", "dì yī"},
+        {"十一", "shí yī"},
+        {"不好", "bù hǎo"},
+        {"对不起", "duì bu qǐ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::string> readings =
+            stroke::ReadingsInText(stroke::FromUtf8(c.text), &Words(), &Facts(), c.sandhi);
+        std::string joined;
+        for (const std::string& r : readings) joined += (joined.empty() ? "" : " ") + (r.empty() ? "-" : r);
+        EXPECT_EQ(joined, c.pinyin);
+    }
 }
 
 TEST(ShippedWords, CommonWordsOfFirstCharacters) {

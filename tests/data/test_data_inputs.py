@@ -1,16 +1,18 @@
 """The data tools' shared handling of their inputs: a damaged, missing or
 unreadable stroke table given with --table or --ext-table ends each generator
 with one line naming the file and what is wrong, and status 1; a changed
-input file is refused by its SHA-256; install-inputs.sh says in one line
-which package it could not fetch from which registry."""
+input file is refused by its SHA-256; install-inputs.sh says what it fetches and why before fetching, and in one
+line which package it could not fetch from which registry."""
 
 import contextlib
+import http.server
 import io
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 from pathlib import Path
 
@@ -96,21 +98,56 @@ class DamagedTableTest(unittest.TestCase):
             data_inputs.read_input("cnchar", self.dir / "absent")
 
 
+class _NotFound(http.server.BaseHTTPRequestHandler):
+    """A registry that answers every request with 404 (as a mirror without npm's ping does)."""
+
+    def do_GET(self):  # noqa: N802 (the name http.server calls)
+        self.send_response(404)
+        self.send_header("Content-Type", "application/json")
+        self.end_headers()
+        self.wfile.write(b'{"error":"Not found"}')
+
+    def log_message(self, *args):
+        pass
+
+
 @unittest.skipUnless(shutil.which("npm"), "npm is not installed")
 class InstallInputsTest(unittest.TestCase):
-    def test_an_unreachable_registry_is_named_in_one_line(self):
+    def run_script(self, registry):
+        """install-inputs.sh, copied so that it finds no package installed beside it, with npm at registry."""
         with tempfile.TemporaryDirectory() as folder:
-            # A copy of the script, so that it finds no package installed beside it.
             (Path(folder) / "tools").mkdir()
             script = Path(folder) / "tools/install-inputs.sh"
             shutil.copy(TOOLS / "install-inputs.sh", script)
-            env = dict(os.environ, npm_config_registry="http://127.0.0.1:9/", npm_config_fetch_retries="0",
-                       npm_config_cache=str(Path(folder) / "cache"))
-            done = subprocess.run(["bash", str(script)], env=env, capture_output=True, text=True, timeout=300)
+            env = dict(os.environ, npm_config_registry=registry, npm_config_cache=str(Path(folder) / "cache"))
+            return subprocess.run(["bash", str(script)], env=env, capture_output=True, text=True, timeout=120)
+
+    def test_what_is_fetched_is_said_first_and_an_unreachable_registry_in_one_line(self):
+        # A closed port: npm's own retries are kept short by the script.
+        done = self.run_script("http://127.0.0.1:9/")
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("fetching with npm from the npm registry http://127.0.0.1:9/", done.stdout)
+        self.assertIn("  hanzi-writer-data@2.0.1: stroke outlines and medians (data/strokes.dat)", done.stdout)
+        self.assertEqual(len(done.stdout.splitlines()), 9, done.stdout)  # two lines, then one a package (seven)
+        lines = done.stderr.splitlines()
+        self.assertEqual(len(lines), 1, done.stderr)
+        self.assertIn("npm cannot reach the npm registry http://127.0.0.1:9/ to fetch cnchar-order@3.2.6: ", lines[0])
+        self.assertIn("ECONNREFUSED", lines[0])
+
+    def test_a_registry_that_answers_but_lacks_the_package_is_named_in_one_line(self):
+        server = http.server.HTTPServer(("127.0.0.1", 0), _NotFound)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        try:
+            registry = f"http://127.0.0.1:{server.server_port}/"
+            done = self.run_script(registry)
+        finally:
+            server.shutdown()
+            server.server_close()
         self.assertEqual(done.returncode, 1)
         lines = done.stderr.splitlines()
         self.assertEqual(len(lines), 1, done.stderr)
-        self.assertIn("cannot fetch cnchar-order@3.2.6 from the npm registry http://127.0.0.1:9/", lines[0])
+        self.assertIn(f"cannot fetch cnchar-order@3.2.6 from the npm registry {registry}: 404 Not Found", lines[0])
 
 
 if __name__ == "__main__":

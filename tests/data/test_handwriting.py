@@ -143,6 +143,37 @@ class HandwritingTest(unittest.TestCase):
             self.assertEqual(done.returncode, 2)
             self.assertIn(f'"{folder}"', done.stderr)
 
+    def test_damaged_shapes(self):
+        # A shapes.dat that cannot be read: said, status 2, nothing printed,
+        # never candidates without the characters it gives.
+        shapes = (samples.ROOT / "data" / "shapes.dat").read_bytes()
+        changed = bytearray(shapes)
+        changed[len(changed) // 2] ^= 0x55
+        cases = [
+            (b"", "is empty"),
+            (b"shapes", "is not a picture file"),
+            (shapes[:-7], "is damaged: its checksum does not match"),
+            (bytes(changed), "is damaged: its checksum does not match"),
+            (None, "Is a directory"),
+        ]
+        for data, reason in cases:
+            with self.subTest(reason=reason), tempfile.TemporaryDirectory() as folder:
+                os.symlink(samples.ROOT / "data" / "strokes.dat", Path(folder) / "strokes.dat")
+                target = Path(folder) / "shapes.dat"
+                if data is None:
+                    target.mkdir()
+                else:
+                    target.write_bytes(data)
+                ink = Path(folder) / "ink.json"
+                ink.write_text("[[[100, 500], [900, 500]]]", encoding="utf-8")
+                done = run("--handwriting", str(ink), cwd=folder)
+                self.assertEqual(done.returncode, 2, done.stdout)
+                self.assertEqual(done.stdout, "")
+                self.assertTrue(done.stderr.startswith("velkorin-rows: "), done.stderr)
+                self.assertIn(f'"{target}"', done.stderr)
+                self.assertIn(reason, done.stderr)
+                self.assertEqual(done.stderr.count("\n"), 1, done.stderr)
+
     def test_without_pictures(self):
         # No strokes.dat where the program looks: it says so, and prints nothing.
         with tempfile.TemporaryDirectory() as folder:

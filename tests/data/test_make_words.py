@@ -63,6 +63,50 @@ class GlossTest(unittest.TestCase):
                 self.assertEqual(make_words.short_gloss(glosses), expected)
 
 
+class FitForAChildTest(unittest.TestCase):
+    """Which words may be a child's common words, and with which gloss."""
+
+    def entry(self, reading, glosses, proper=False):
+        return (reading.split(), glosses, proper)
+
+    def test_unfit_by_the_word_or_by_a_sense(self):
+        denied = make_words.denied_words()
+        cases = [("强奸犯", ["rapist"], "sexual"),                     # holds a denied word
+                 ("安全套", ["condom"], "sexual"),
+                 ("狗屎", ["dog feces"], "vulgar"),
+                 ("某词", ["to gamble away"], "gloss"),               # a sense says so
+                 ("某词", ["(slang) idiot", "fool"], "gloss"),
+                 ("碉堡", ["pillbox", "humorous way of writing 屌爆"], "gloss"),
+                 ("一起", ["together", "a case of (murder, accident etc)"], None),  # examples are no sense
+                 ("小鸟", ["bird", "(slang) penis"], None),           # a primary-school word
+                 ("松树", ["pine"], None)]
+        for word, glosses, why in cases:
+            with self.subTest(word=word, glosses=glosses):
+                got = make_words.unfit(word, [self.entry("a " * len(word), glosses)], denied)
+                if why is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertIsNotNone(got)
+                    self.assertIn(why, got)
+
+    def test_names_are_left_out_but_for_the_allowed(self):
+        cedict = {"丰田": [self.entry("fēng tián", ["Toyota"], True)],
+                  "中国": [self.entry("zhōng guó", ["China"], True)],
+                  "火星": [self.entry("huǒ xīng", ["Mars"], True), self.entry("huǒ xīng", ["spark"])]}
+        self.assertIsNone(make_words.entries_shown("丰田", cedict))
+        self.assertEqual(make_words.entries_shown("中国", cedict), cedict["中国"])
+        self.assertEqual(make_words.entries_shown("火星", cedict), cedict["火星"][1:])
+
+    def test_the_gloss_is_the_tables_or_the_first_a_child_may_read(self):
+        cases = [("质量", [self.entry("zhì liàng", ["(physics) mass", "quality"])], "quality", "table"),
+                 ("这里", [self.entry("zhè li", ["variant of 這裡|这里"]), self.entry("zhè lǐ", ["here"])],
+                  "here", "rule"),
+                 ("名词", [self.entry("míng cí", ["(linguistics) noun", "term"])], "(linguistics) noun", "first")]
+        for word, entries, gloss, how in cases:
+            with self.subTest(word=word):
+                self.assertEqual(make_words.common_sense(word, entries), (gloss, how))
+
+
 class InputsTest(unittest.TestCase):
     def test_a_changed_or_missing_input_ends_in_one_line(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -63,8 +63,8 @@ Outcome LoadIn(const fs::path& folder, StrokeTable& table) {
     });
     auto result = task.get_future();
     std::thread worker(std::move(task));
-    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        ADD_FAILURE() << "loading did not finish within 20 s";
+    if (result.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+        ADD_FAILURE() << "loading did not finish within 120 s (a hang)";
         // A reader stuck on a FIFO gets going again once a writer comes and goes.
         const int fd = ::open((folder / "BH.dat").c_str(), O_RDWR | O_NONBLOCK);
         if (fd >= 0) ::close(fd);

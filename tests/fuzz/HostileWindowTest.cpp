@@ -179,6 +179,7 @@ TEST_F(HostileWindow, BadQueriesGiveRowsByTheRules) {
 
 TEST_F(HostileWindow, StaysResponsiveDuringALongQuery) {
     Load(*form);
+    form->SetSliceRows(1000);  // 75 slices, one a turn of the event loop
     QString statusWhenClicked;
     form->SetUrlOpener([&](const QUrl&) { statusWhenClicked = form->StatusText(); });
     int turns = 0;
@@ -186,8 +187,8 @@ TEST_F(HostileWindow, StaysResponsiveDuringALongQuery) {
         if (++turns == 3) QTest::mouseClick(form->Button2, Qt::LeftButton);
         return true;
     });
-    // The window makes rows in slices of a few milliseconds and handles its
-    // events between them: a long query gives the event loop many turns.
+    // The window makes rows in slices and handles its events between them: a
+    // long query gives the event loop many turns.
     const QString text = QStringLiteral("中国不x").repeated(25'000);
     Query(*form, text);
     // The click was handled while the query ran, on one of many turns of the event loop.
@@ -219,11 +220,15 @@ private:
 TEST_F(HostileWindow, QueryPressedAgainAndAgain) {
     Load(*form);
     form->show();
+    // 60,000 rows in slices of 500: 120 turns of the event loop, of which the
+    // first twelve press the button, on any machine.
+    form->SetSliceRows(500);
     const QString text = QStringLiteral("中国").repeated(30'000);
     RowsSoFar rows(text);
-    int presses = 0;
+    int presses = 0, pressesDuringQuery = 0;
     WhileQueryRuns(1, [&] {
         rows.Check(*form);
+        pressesDuringQuery += form->Querying();
         // Every way to press a button, over and over.
         switch (presses++ % 4) {
             case 0: QTest::mouseClick(form->Button_Search, Qt::LeftButton); break;
@@ -235,9 +240,10 @@ TEST_F(HostileWindow, QueryPressedAgainAndAgain) {
     });
     form->ComboBox1->setEditText(text);
     QTest::mouseClick(form->Button_Search, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Finished(*form); }, 60'000));
-    QTest::qWait(200);  // long enough for animated clicks to come due
+    // Until an animated click has come due too (it would start a query now).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Button_Search->isDown() && Finished(*form); }, 60'000));
     EXPECT_EQ(presses, 12);
+    EXPECT_EQ(pressesDuringQuery, 12);
     EXPECT_EQ(rows.bad(), "") << "rows shown during the query do not begin its rows";
     EXPECT_TRUE(Shown(*form) == AsShown(text)) << FirstDifference(Shown(*form), AsShown(text));
     EXPECT_TRUE(Finished(*form));

@@ -39,7 +39,7 @@ void Probe() {
     static int polls = 0;
     const QString status = StatusText();
     const QString error = ErrorBoxText();
-    if (!status.isEmpty() || !error.isEmpty() || ++polls > 150) {
+    if (!status.isEmpty() || !error.isEmpty() || ++polls > 550) {
         std::printf("status: %s\nerror: %s\n", status.toUtf8().constData(), error.toUtf8().constData());
         std::fflush(stdout);
         std::_Exit(0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -125,6 +126,81 @@ TEST_F(VelkorinRunTest, OptionsAnswerWithoutADisplay) {
     }
 }
 
+// A hand-written history imported, then the characters due on a later day
+// in the schedule's order, the same CSV exported, and a 错字本 of it.
+TEST_F(VelkorinRunTest, HistoryImportDueExportAndMistakes) {
+    const std::string csv =
+        "time,character,mode,strictness,strokes,hints,clean,mistakes\n"
+        "2026-01-01T08:00:00Z,我,默写,标准,7,0,0,2:reversed;5:missing-hook\n"
+        "2026-01-01T08:01:00Z,山,默写,标准,3,0,1,\n"
+        "2026-01-01T08:02:00Z,人,描红,宽松,2,1,0,1:too-short;1:too-short;1:too-short\n"
+        "2026-01-02T08:00:00Z,山,默写,标准,3,0,1,\n"
+        "2026-01-03T08:00:00Z,我,默写,标准,7,0,1,\n";
+    std::ofstream(dir.path() / "in.csv") << csv;
+    RunResult run = Velkorin("--progress p.db --learner 小明 --history-import in.csv", "TZ=UTC LC_ALL=C.UTF-8");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "5 practices imported for 小明\n");
+    // 人 needed a hint (Again), 我 came back clean from a mistake, 山 twice clean.
+    run = Velkorin("--progress p.db --learner 小明 --due 2026-03-01", "TZ=UTC LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "人\t2026-01-01\n我\t2026-01-03\n山\t2026-01-09\n");
+    run = Velkorin("--progress p.db --learner 小明 --due 2026-01-02", "TZ=UTC LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.out, "人\t2026-01-01\n");
+    run = Velkorin("--progress p.db --learner 小明 --history-export out.csv", "TZ=UTC LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadAll(dir.path() / "out.csv"), csv);
+
+    run = Velkorin("--sheet m.pdf --progress p.db --learner 小明 --mistakes", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadAll(dir.path() / "m.pdf").substr(0, 5), "%PDF-");
+    run = Velkorin("--sheet m2.pdf --progress p.db --learner 小红 --mistakes", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("no learner \"小红\""), std::string::npos) << run.err;
+
+    // A bad line: its number, and nothing imported (no learner made either).
+    std::ofstream(dir.path() / "bad.csv") << csv << "2026-01-04T08:00:00Z,山,默写,标准,3,0,1\n";
+    run = Velkorin("--progress p.db --learner 小红 --history-import bad.csv", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("\"bad.csv\" line 7: 8 fields expected, 7 found; nothing imported"), std::string::npos) << run.err;
+    run = Velkorin("--progress p.db --learner 小红 --due", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("no learner"), std::string::npos) << run.err;
+}
+
+// A damaged history file: one line naming it, and the file left as it was.
+TEST_F(VelkorinRunTest, DamagedHistoryIsNamedAndLeftAlone) {
+    std::ofstream(dir.path() / "p.db", std::ios::binary) << std::string("SQLite format 3\0", 16) << std::string(3000, 'x');
+    const std::string before = ReadAll(dir.path() / "p.db");
+    const RunResult run = Velkorin("--progress p.db --learner 小明 --due", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("p.db\" cannot be used"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadAll(dir.path() / "p.db"), before);
+    EXPECT_EQ(Written(), std::vector<std::string>{"p.db"});
+}
+
+// Without a display the window says so in one line, and that --sheet needs
+// none, instead of Qt's abort; it writes nothing.
+TEST_F(VelkorinRunTest, WindowWithoutADisplaySaysSo) {
+    const std::string missing = "velkorin: the window needs a display, and ";
+    const std::string sheet = " ('velkorin --sheet OUT.pdf TEXT' works without one)\n";
+    const struct {
+        std::string env, err;
+    } cases[] = {
+        {"", missing + "neither DISPLAY nor WAYLAND_DISPLAY is set" + sheet},
+        {"DISPLAY= WAYLAND_DISPLAY= LC_ALL=C.UTF-8", missing + "neither DISPLAY nor WAYLAND_DISPLAY is set" + sheet},
+        {"QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY=wayland-9", missing + "DISPLAY is not set" + sheet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        const RunResult run = Velkorin("", c.env);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Written(), std::vector<std::string>{}) << "wrote a file";
+    }
+}
+
 // The sheet is drawn offscreen whatever platform is named, and nothing is
 // written but the sheet: no runtime folder under TMPDIR, nothing in HOME.
 TEST_F(VelkorinRunTest, SheetNeedsNoDisplayAndWritesOnlyTheSheet) {
@@ -149,6 +225,94 @@ TEST_F(VelkorinRunTest, FileSizeLimitIsAnOrdinaryFailure) {
         << run.err;
     EXPECT_EQ(ReadAll(dir.path() / "out.pdf"), "last week's sheet");
     EXPECT_EQ(Written(), std::vector<std::string>{"out.pdf"});
+}
+
+// A sheet never takes the place of a file the program reads, by whatever
+// name or link it is given: the table, the pictures, a data file found but
+// not read for this sheet, the settings file.
+TEST_F(VelkorinRunTest, SheetNeverReplacesAFileItReads) {
+    fs::remove(dir.path() / "strokes.dat");  // a copy: the shipped file must survive a failure
+    fs::copy_file(VELKORIN_SHIPPED_PICTURES, dir.path() / "strokes.dat");
+    dir.Write("words.dat", "velkorin-words 1 0\n");
+    fs::create_hard_link(dir.path() / "BH.dat", dir.path() / "table.pdf");
+    fs::create_symlink("strokes.dat", dir.path() / "pictures.pdf");
+    fs::create_directories(dir.path() / "home" / ".config" / "Velkorin");
+    dir.Write("home/.config/Velkorin/Velkorin.conf", "[Sheet]\ncopies=2\n");
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"BH.dat", "It is one of the data files the program reads: write to another file"},
+        {"./tmp/../BH.dat", "It is one of the data files the program reads: write to another file"},
+        {"strokes.dat", "It is one of the data files the program reads: write to another file"},
+        {"words.dat", "It is one of the data files the program reads: write to another file"},
+        {"table.pdf", "It is one of the data files the program reads: write to another file"},
+        {"pictures.pdf", "It is one of the data files the program reads: write to another file"},
+        {"home/.config/Velkorin/Velkorin.conf", "It is the program's settings file: write to another file"},
+    };
+    const std::vector<std::string> files = Written();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string before = ReadAll(dir.path() / c.path);
+        const RunResult run = Velkorin(std::string("--sheet '") + c.path + "' 中");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "velkorin: Cannot write file \"" + (dir.path() / c.path).string() + "\". " + c.reason + "\n");
+        EXPECT_EQ(ReadAll(dir.path() / c.path), before);
+        EXPECT_EQ(Written(), files);
+    }
+}
+
+// A link another user planted in a folder anyone may write to is not
+// followed: the file it leads to stays as it was. Needs root to plant it.
+TEST_F(VelkorinRunTest, SheetFollowsNoLinkOfAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+    fs::create_directory(dir.path() / "shared");
+    fs::permissions(dir.path() / "shared", fs::perms::all);
+    dir.Write("victim.conf", "root's own");
+    const fs::path link = dir.path() / "shared" / "lesson.pdf";
+    fs::create_symlink(dir.path() / "victim.conf", link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    const RunResult run = Velkorin("--sheet shared/lesson.pdf 中");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "velkorin: Cannot write file \"" + link.string() + "\". It leads through the link \"" +
+                           link.string() +
+                           "\", which the user nobody owns: links are followed only when they are the user's own or "
+                           "the system's\n");
+    EXPECT_EQ(ReadAll(dir.path() / "victim.conf"), "root's own");
+    EXPECT_EQ(Written(), (std::vector<std::string>{"shared", "shared/lesson.pdf", "victim.conf"}));
+}
+
+// Out of memory, wherever it happens while a sheet is drawn and written:
+// one line and status 2, never an abort, and no unfinished file left. The
+// limits reach from memory running out early to none at all; at least one
+// must run out.
+TEST_F(VelkorinRunTest, OutOfMemoryIsAMessageAndLeavesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-sanitized program cannot run under ulimit -v";
+#endif
+    std::string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 3000; ++c) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    int ranOut = 0;
+    for (const int kilobytes : {90'000, 110'000, 130'000, 150'000, 180'000, 220'000, 300'000, 500'000}) {
+        SCOPED_TRACE(kilobytes);
+        const RunResult run = Velkorin("--sheet out.pdf " + text, "", "ulimit -v " + std::to_string(kilobytes) + " &&");
+        if (run.status == 127 && run.err.find("error while loading shared libraries") != std::string::npos) continue;
+        if (run.status == 0) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(Written(), std::vector<std::string>{"out.pdf"});
+        } else {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, "velkorin: out of memory\n");
+            EXPECT_EQ(Written(), std::vector<std::string>{}) << "an unfinished sheet stayed";
+            ++ranOut;
+        }
+        fs::remove(dir.path() / "out.pdf");
+    }
+    EXPECT_GT(ranOut, 0) << "memory never ran out: no case of the fault";
 }
 
 // Under a GBK locale, a GBK file name and GBK text work; bytes that GBK

@@ -127,8 +127,14 @@ TEST(CommandLine, EverySheetOptionSetsItsField) {
             }
             break;
         case SheetOptionSpec::Kind::Switch:
-            EXPECT_EQ(option.get(sheet({})), option.switchTo ? 0 : 1) << "the default is the other way";
-            EXPECT_EQ(option.get(sheet({name})), option.switchTo ? 1 : 0);
+            if (option.argument.empty()) {
+                EXPECT_EQ(option.get(sheet({})), option.switchTo ? 0 : 1) << "the default is the other way";
+                EXPECT_EQ(option.get(sheet({name})), option.switchTo ? 1 : 0);
+            } else {  // on|off
+                EXPECT_EQ(option.get(sheet({name, "off"})), 0);
+                EXPECT_EQ(option.get(sheet({name + "=on"})), 1);
+                EXPECT_THROW(sheet({name, "yes"}), CommandLineError);
+            }
             break;
         case SheetOptionSpec::Kind::Text:
             EXPECT_EQ(sheet({name, "第一课"}).title, QStringLiteral("第一课"));
@@ -143,6 +149,58 @@ TEST(CommandLine, EverySheetOptionSetsItsField) {
         }
         // A sheet's option without --sheet is refused.
         EXPECT_THROW(Parse({name, option.argument.empty() ? "" : "x"}), CommandLineError);
+    }
+}
+
+TEST(CommandLine, ReadsTheHistoryOptions) {
+    std::setlocale(LC_ALL, "C");
+    const struct {
+        std::vector<std::string> args;
+        Action action;
+        int mistakes;
+        std::string dueDate;
+    } cases[] = {
+        {{"--learner", "小明", "--due"}, Action::History, -1, ""},
+        {{"--learner", "小明", "--due", "2026-01-05"}, Action::History, -1, "2026-01-05"},
+        {{"--due=2026-01-05", "--learner=小明", "--progress", "p.db"}, Action::History, -1, "2026-01-05"},
+        {{"--learner", "小明", "--history-export", "out.csv"}, Action::History, -1, ""},
+        {{"--sheet", "m.pdf", "--learner", "小明", "--mistakes"}, Action::Sheet, 20, ""},
+        {{"--sheet", "m.pdf", "--learner", "小明", "--mistakes", "5"}, Action::Sheet, 5, ""},
+        {{"--sheet", "--learner", "小明", "--mistakes=7", "m.pdf"}, Action::Sheet, 7, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CommandLine command = Parse(c.args);
+        EXPECT_EQ(command.action, c.action);
+        EXPECT_EQ(command.learner, "小明");
+        EXPECT_EQ(command.mistakes, c.mistakes);
+        EXPECT_EQ(command.dueDate, c.dueDate);
+    }
+    EXPECT_EQ(Parse({"--sheet", "m.pdf", "--learner", "小明", "--mistakes"}).sheetFile, fs::path("m.pdf"));
+    EXPECT_EQ(Parse({"--due", "--learner", "小明", "--progress", "p.db"}).progressFile, fs::path("p.db"));
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } wrong[] = {
+        {{"--due"}, "the history options need --learner NAME"},
+        {{"--learner", "小明"}, "--learner goes with"},
+        {{"--learner", "小明", "--due", "2026-13-01"}, "--due takes a date as 2026-01-05, not \"2026-13-01\""},
+        {{"--learner", "小明", "--due", "--history-export", "a.csv"}, "one at a time"},
+        {{"--learner", "小明", "--mistakes"}, "the option --mistakes needs --sheet"},
+        {{"--sheet", "m.pdf", "--mistakes"}, "--mistakes needs --learner NAME"},
+        {{"--sheet", "m.pdf", "--learner", "小明", "--mistakes=0"}, "--mistakes takes a number from 1 to 200"},
+        {{"--sheet", "m.pdf", "中", "--learner", "小明", "--mistakes"}, "needs OUT.pdf and no TEXT"},
+        {{"--learner", "", "--due"}, "--learner needs a name"},
+    };
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        try {
+            Parse(c.args);
+            ADD_FAILURE() << "accepted";
+        } catch (const CommandLineError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -166,6 +224,16 @@ TEST(CommandLine, QuoteShortKeepsMessagesShort) {
         {std::string(1000000, 'a'), "\"" + std::string(24, 'a') + "…\" (1000000 characters)"},
         {std::string(30, 'x') + "𠂉", "\"" + std::string(24, 'x') + "…\" (31 characters)"},
         {std::string(23, 'x') + "𠂉𠂉", "\"" + std::string(23, 'x') + "𠂉…\" (25 characters)"},  // pairs stay whole
+        // What a terminal would act on is shown, not sent: ESC, the other
+        // controls, DEL, C1 controls, the marks that turn text around.
+        {"地=\x1B[2J\x1B]0;owned\x07", "\"地=\\x1B[2J\\x1B]0;owned\\x07\""},
+        {"a\tb\r\nc\x7F", "\"a\\x09b\\x0D\\x0Ac\\x7F\""},
+        {"\xC2\x9B" "31m\u202Eabc", "\"\\u009B31m\\u202Eabc\""},
+        {std::string(30, '\x1B'), [] {
+             std::string s = "\"";
+             for (int i = 0; i < 24; ++i) s += "\\x1B";
+             return s + "…\" (30 characters)";
+         }()},
     };
     for (const auto& c : cases) EXPECT_EQ(QuoteShort(c.text), c.quoted);
 }

@@ -262,10 +262,18 @@ TEST_F(CommandsTest, InputCursorStandsStillDuringQueriesAndLongTexts) {
     QStyleHints* hints = QGuiApplication::styleHints();
     const int flashTime = hints->cursorFlashTime();
     hints->setCursorFlashTime(200);
+    // The box's paints, and the ticks of its text control's blink timer (this
+    // filter sees them before the window's pause holds them back).
+    QObject* control = nullptr;
+    for (QObject* child : form->ComboBox1->lineEdit()->children()) {
+        if (child->inherits("QWidgetLineControl")) control = child;
+    }
+    ASSERT_NE(control, nullptr);
     struct PaintCounter : QObject {
-        int paints = 0;
+        int paints = 0, ticks = 0;
         bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::Paint) ++paints;
+            if (event->type() == QEvent::Timer) ++ticks;
             return false;
         }
     };
@@ -275,14 +283,20 @@ TEST_F(CommandsTest, InputCursorStandsStillDuringQueriesAndLongTexts) {
     EXPECT_EQ(flashDuringQuery, 200);
 
     Focus(form->ComboBox1);
+    PaintCounter pasted;
+    form->ComboBox1->lineEdit()->installEventFilter(&pasted);
     form->ComboBox1->setEditText(QString(20'000, QChar(u'中')));
-    QTest::qWait(50);  // the pasted text is painted
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pasted.paints > 0; }, 60'000));  // the pasted text is painted
+    form->ComboBox1->lineEdit()->removeEventFilter(&pasted);
     PaintCounter still;
     form->ComboBox1->lineEdit()->installEventFilter(&still);
+    control->installEventFilter(&still);
     form->Button_SearchClick();
     FinishQuery(form.get());
-    QTest::qWait(500);  // more than two blinks
+    // Three blinks come due, during the query and after it; none paints.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return still.ticks >= 3; }, 60'000));
     form->ComboBox1->lineEdit()->removeEventFilter(&still);
+    control->removeEventFilter(&still);
     EXPECT_EQ(still.paints, 0);
     EXPECT_EQ(Rows().size(), 20'000);
     EXPECT_EQ(hints->cursorFlashTime(), 200);
@@ -290,7 +304,7 @@ TEST_F(CommandsTest, InputCursorStandsStillDuringQueriesAndLongTexts) {
     form->ComboBox1->setEditText("中国");  // a short text blinks again
     PaintCounter blinking;
     form->ComboBox1->lineEdit()->installEventFilter(&blinking);
-    QTest::qWait(500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return blinking.paints > 0; }, 60'000));
     form->ComboBox1->lineEdit()->removeEventFilter(&blinking);
     EXPECT_GT(blinking.paints, 0);
     hints->setCursorFlashTime(flashTime);

@@ -53,14 +53,19 @@ TEST_F(WindowTest, RealScreenShowsRowsThroughALongQuery) {
     };
     ASSERT_EQ(InkPixels(shoot()), 0) << "rows before the query";
 
+    // One screenshot on every turn of the event loop while the query runs.
+    // The query makes 1,000 rows a slice, one slice a turn: 100 turns on any
+    // machine, each with a chance to paint the rows made so far.
+    form->SetSliceRows(1000);
     QList<int> ink;
     QTimer camera;
-    camera.setInterval(25);
+    camera.setInterval(0);
     // VELKORIN_SHOT=file.png keeps one picture of the whole window mid-query.
     const QString keep = qEnvironmentVariable("VELKORIN_SHOT");
     QObject::connect(&camera, &QTimer::timeout, [&] {
+        if (!form->Querying()) return;
         ink << InkPixels(shoot());
-        if (ink.size() == 6 && !keep.isEmpty()) {
+        if (ink.size() == 50 && !keep.isEmpty()) {
             const QRect frame = form->frameGeometry();
             screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(keep);
         }
@@ -71,7 +76,7 @@ TEST_F(WindowTest, RealScreenShowsRowsThroughALongQuery) {
     camera.stop();
 
     ASSERT_EQ(form->Memo_Info->blockCount(), 100000);
-    ASSERT_GE(ink.size(), 8) << "too few screenshots during the query";
+    ASSERT_GE(ink.size(), 50) << "too few turns of the event loop during the query";
     const auto withRows = std::count_if(ink.begin(), ink.end(), [](int n) { return n > 200; });
     std::printf("%d of %d screenshots during the query show rows\n", static_cast<int>(withRows),
                 static_cast<int>(ink.size()));

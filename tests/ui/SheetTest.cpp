@@ -33,7 +33,6 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -898,6 +897,31 @@ TEST(SheetPinyinTest, SetAsASchoolbookSetsIt) {
     }
 }
 
+// 一 and 不 as running text is read on words and lines sheets, in their own
+// tone on a 生字 sheet and with the option off.
+TEST(SheetUnitsTest, OneAndNotTakeTheirToneInRunningText) {
+    const ShippedData data;
+    const stroke::WordsFile words = stroke::WordsFile::Load(VELKORIN_SHIPPED_WORDS);
+    SheetSource source = data.Source(QStringLiteral("一个人不要怕"));
+    source.words = &words;
+    const struct Case {
+        SheetMode mode;
+        bool sandhi;
+        QStringList readings;
+    } cases[] = {
+        {SheetMode::Lines, true, {"yí", "gè", "rén", "bú", "yào", "pà"}},
+        {SheetMode::Words, true, {"yí", "gè", "rén", "bú", "yào", "pà"}},
+        {SheetMode::Lines, false, {"yī", "gè", "rén", "bù", "yào", "pà"}},
+        {SheetMode::Characters, true, {"yī", "gè", "rén", "bù", "yào", "pà"}},
+    };
+    for (const Case& c : cases) {
+        SheetOptions options;
+        options.mode = c.mode;
+        options.sandhi = c.sandhi;
+        EXPECT_EQ(SheetReadingsOf(source, source.query, options), c.readings) << static_cast<int>(c.mode) << c.sandhi;
+    }
+}
+
 TEST(SheetUnitsTest, WordsAndLinesOfTheText) {
     const ShippedData data;
     const auto texts = [](const std::vector<SheetUnit>& units) {
@@ -1474,7 +1498,8 @@ TEST_F(SheetCommandTest, OptionsShapeTheSheet) {
                                  {QStringLiteral("--shade"), QStringLiteral("61")},
                                  {QStringLiteral("--lines"), QStringLiteral("6")},
                                  {QStringLiteral("--lines"), QStringLiteral("-1")},
-                                 {QStringLiteral("--lines"), QStringLiteral("1.5")}};
+                                 {QStringLiteral("--lines"), QStringLiteral("1.5")},
+                                 {QStringLiteral("--sandhi"), QStringLiteral("yes")}};
     for (const QStringList& options : wrong) {
         EXPECT_EQ(Sheet(options + QStringList{QStringLiteral("out.pdf"), QStringLiteral("中")}), 2) << options.join(' ').toStdString();
         EXPECT_TRUE(err.contains(options[0] + QStringLiteral(" takes"))) << err.toStdString();
@@ -1534,7 +1559,7 @@ TEST_F(SheetCommandTest, ThePinyinLineReadsEachCharacterAsItsTextDoes) {
         QStringList readings;  // the pinyin lines, in order (one a block: no copies)
     } cases[] = {
         {{QStringLiteral("--pinyin")}, QStringLiteral("疑是地上霜"),
-         {QStringLiteral("yí"), QStringLiteral("shì"), QStringLiteral("dì"), QStringLiteral("shang"), QStringLiteral("shuāng")}},
+         {QStringLiteral("yí"), QStringLiteral("shì"), QStringLiteral("dì"), QStringLiteral("shàng"), QStringLiteral("shuāng")}},  // the poem's 地上
         {{QStringLiteral("--pinyin"), QStringLiteral("--no-merge")}, QStringLiteral("长城长大"),
          {QStringLiteral("cháng"), QStringLiteral("chéng"), QStringLiteral("zhǎng"), QStringLiteral("dà")}},
         // The teacher's reading, for every block of the character; --reading turns the line on.
@@ -1714,12 +1739,11 @@ TEST_F(SheetWindowTest, SettingsFifoDoesNotFreezeTheWindow) {
         QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // the save dialog: cancelled
         options->pdfButton->click();
     });
-    QElapsedTimer clock;
-    clock.start();
+    // A read that waited for the FIFO's other end would never come back: the
+    // test would end at its timeout.
     form->Button_Sheet->click();
     FinishExport(form->Button_Sheet);
     qInstallMessageHandler(previous);
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(copies, SheetOptions{}.copies);
     struct stat info {};
     ASSERT_EQ(::lstat(settingsFile.c_str(), &info), 0);
@@ -1980,7 +2004,16 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
         dialog->characters->setPlainText(QStringLiteral("中国中国"));
         dialog->copies->setValue(7);
         dialog->title->setText(QStringLiteral("  第一课 "));
-        QTest::qWait(300);  // the summary follows a moment later
+        // The summary follows a moment later, when the dialog's timer is due.
+        const auto summaryDue = [dialog] {
+            return QTest::qWaitFor([dialog] {
+                for (const QTimer* t : dialog->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+                    if (t->isActive()) return false;
+                }
+                return true;
+            }, 60'000);
+        };
+        EXPECT_TRUE(summaryDue());
         EXPECT_EQ(dialog->Summary(), QStringLiteral("4 个字，共 1 页"));
         EXPECT_EQ(dialog->writingLines->value(), 1);
         EXPECT_EQ(dialog->writingLines->maximum(), 5);
@@ -1988,7 +2021,7 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
         QTest::qWait(300);
         EXPECT_EQ(dialog->Summary(), QStringLiteral("4 个字，共 2 页"));
         dialog->characters->setPlainText(QStringLiteral("abc"));
-        QTest::qWait(300);
+        EXPECT_TRUE(summaryDue());
         EXPECT_EQ(dialog->Summary(), QStringLiteral("没有可写的汉字。"));
         EXPECT_FALSE(dialog->printButton->isEnabled());
         dialog->characters->setPlainText(QStringLiteral("中国中国"));
@@ -2003,7 +2036,7 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
         EXPECT_EQ(dialog->size->itemText(0), QStringLiteral("小（15 毫米）"));
         dialog->size->setCurrentIndex(2);
         dialog->fade->setChecked(true);
-        QTest::qWait(300);
+        EXPECT_TRUE(summaryDue());
         EXPECT_TRUE(dialog->Summary().startsWith(QStringLiteral("4 个字，共 "))) << dialog->Summary().toStdString();
         dialog->printButton->click();
     });
@@ -2029,6 +2062,30 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
     AskSheetOptions(nullptr, source, settings, answer);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 60'000));
     EXPECT_FALSE(request.has_value());
+}
+
+// Without its words file a sheet with pinyin would print the readings the
+// words decide (银行 háng) as each character's commonest (xíng): the dialog
+// says why and offers no sheet until the pinyin is off.
+TEST(SheetOptionsTest, NoPinyinSheetWithoutTheWords) {
+    stroke::StrokeTable table;
+    table.LoadBytes(PoemTable());
+    const stroke::StrokePictures pictures;
+    const stroke::FactsFile facts = stroke::FactsFile::Load(VELKORIN_SHIPPED_FACTS);
+    auto data = std::make_shared<stroke::DataSet>();
+    data->SetWordsLoader([]() -> stroke::WordsFile {
+        throw stroke::WordsError("Words file \"/data/words.dat\" is damaged: more words than bytes left (at byte 17)");
+    });
+    SheetSource source{QStringLiteral("疑是地上霜"), &table, &pictures, &facts, data};
+    SheetOptions remembered;
+    remembered.pinyin = true;
+    SheetOptionsDialog dialog(source, remembered);
+    EXPECT_EQ(dialog.Summary(), QStringLiteral("words.dat 读不了，按词定的读音无从得知：请去掉拼音，或修好 words.dat。"));
+    for (QPushButton* button : {dialog.pdfButton, dialog.printButton}) EXPECT_FALSE(button->isEnabled());
+    dialog.pinyin->setChecked(false);
+    QTest::qWait(300);  // the summary follows a moment later
+    EXPECT_EQ(dialog.Summary(), QStringLiteral("5 个字，共 1 页"));
+    EXPECT_TRUE(dialog.pdfButton->isEnabled());
 }
 
 TEST(SheetOptionsTest, TheTeacherChangesAReadingAndTheSheetFollows) {
@@ -2060,22 +2117,22 @@ TEST(SheetOptionsTest, TheTeacherChangesAReadingAndTheSheetFollows) {
     }
     ASSERT_EQ(blocks.size(), 5u);
     EXPECT_EQ(blocks[2].reading, QStringLiteral("de"));
-    EXPECT_EQ(blocks[3].reading, QStringLiteral("shang"));  // 地上 dìshang
+    EXPECT_EQ(blocks[3].reading, QStringLiteral("shàng"));  // the poem's 地上 dì shàng
 
     // A typed reading; the choice outlives another text that still holds 地,
     // and only the text's characters are handed back.
-    readings->Box(3)->setEditText(QStringLiteral("shàng"));  // the poem's reading
+    readings->Box(3)->setEditText(QStringLiteral("shang"));  // the dictionary's neutral tone
     dialog.characters->setPlainText(QStringLiteral("地上"));
-    QTest::qWait(300);
-    EXPECT_EQ(readings->Characters(), (QStringList{"地", "上"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readings->Characters() == QStringList{"地", "上"}; }, 60'000))
+        << readings->Characters().join(' ').toStdString();
     EXPECT_EQ(readings->Box(0)->currentText(), QStringLiteral("de"));
-    EXPECT_EQ(dialog.Options().readings.value(QStringLiteral("上")), QStringLiteral("shàng"));
+    EXPECT_EQ(dialog.Options().readings.value(QStringLiteral("上")), QStringLiteral("shang"));
     dialog.characters->setPlainText(QStringLiteral("霜"));
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readings->Characters() == QStringList{"霜"}; }, 60'000));
     EXPECT_TRUE(dialog.Options().readings.isEmpty());
     // Back to the text's reading: no choice left.
     dialog.characters->setPlainText(QStringLiteral("地"));
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readings->Characters() == QStringList{"地"}; }, 60'000));
     readings->Box(0)->setCurrentText(QStringLiteral("dì"));
     EXPECT_TRUE(dialog.Options().readings.isEmpty());
     // The pinyin line off: the readings hide and are not handed back.

@@ -313,6 +313,47 @@ TEST_F(StartupTest, SecondTableThatCannotBeReadIsReportedAndBhDatAnswers) {
     }
 }
 
+// A words.dat or shapes.dat that is there but cannot be read: one box,
+// after the table, names each file, its fault and what is missing without
+// it; the table answers all the same.
+TEST_F(StartupTest, DamagedDataFilesAreSaidOnceWithWhatIsMissing) {
+    const QString words = QStringLiteral("按词定的读音（如“银行”的“行”读 háng）和组词都没有了，字帖不能加拼音");
+    const QString shapes = QStringLiteral("手写查字不可用");
+    const struct {
+        const char* name;
+        std::string words, shapes;  // "/": a folder; empty: none
+        QStringList said;
+    } cases[] = {
+        {"words counting past its bytes", "velkorin-words 1 5\n", "", {"words.dat", "more words than bytes left", words}},
+        {"words a folder", "/", "", {"words.dat", "Is a directory", words}},
+        {"shapes not a picture file", "", "shapes", {"shapes.dat", "is not a picture file", shapes}},
+        {"both", "velkorin-words 1 5\n", "/", {"more words than bytes left", words, "Is a directory", shapes}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        for (const auto& [name, bytes] : {std::pair{"words.dat", c.words}, std::pair{"shapes.dat", c.shapes}}) {
+            if (bytes == "/") {
+                std::filesystem::create_directory(folder.path() / name);
+            } else if (!bytes.empty()) {
+                folder.Write(name, bytes);
+            }
+        }
+        folder.Write("BH.dat", SmallTable());
+        form = std::make_unique<TForm1>();
+        errors.clear();
+        form->SetErrorReporter([this](const QString& message) { errors << message; });
+        {
+            CurrentDir cd(folder.path());
+            form->Timer1Timer();
+        }
+        ASSERT_EQ(errors.size(), 1);
+        for (const QString& part : c.said) EXPECT_TRUE(errors[0].contains(part)) << errors[0].toStdString();
+        EXPECT_EQ(form->StatusText(), "当前数据库版本:1.0.20160119." + QString::number(kSmallTableLines));
+        EXPECT_TRUE(form->Button_Search->isEnabled());
+    }
+}
+
 TEST_F(StartupTest, FirstTickReportsVersionAndLineCount) {
     struct Case {
         const char* name;

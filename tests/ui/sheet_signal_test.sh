@@ -63,16 +63,25 @@ for signal in INT TERM HUP; do
     echo "SIG$signal: status $status, no temporary file left, ended ${took} ms after the signal"
 done
 
-# nohup's SIGHUP stays ignored: the sheet goes on until SIGTERM.
+# nohup's SIGHUP stays ignored: the sheet goes on until SIGTERM ends it, or,
+# on a machine fast enough, until it is written. Either way it is not SIGHUP
+# that ends it (status 129).
 trap '' HUP
 start
 kill -s HUP "$pid"
-sleep 0.5
-kill -0 "$pid" 2> /dev/null || fail "an ignored SIGHUP ended the sheet"
-kill -s TERM "$pid"
+sleep 0.5  # a SIGHUP that was not ignored would end it meanwhile
+kill -s TERM "$pid" 2> /dev/null || true
 status=0
 wait "$pid" || status=$?
-[[ $status == 143 ]] || fail "SIGTERM after an ignored SIGHUP: status $status"
-check_clean "ignored SIGHUP"
-echo "ignored SIGHUP: still running; SIGTERM then: status 143, nothing left"
+case $status in
+    143)
+        check_clean "ignored SIGHUP"
+        echo "ignored SIGHUP: still running; SIGTERM then: status 143, nothing left" ;;
+    0)
+        left=$(find . -mindepth 1 -maxdepth 1 -name '.c.pdf.velkorin-*')
+        [[ -z $left ]] || fail "ignored SIGHUP: left behind: $left"
+        [[ $(head -c 5 c.pdf) == %PDF- ]] || fail "ignored SIGHUP: the sheet written is no PDF"
+        echo "ignored SIGHUP: the sheet was written before SIGTERM came, status 0" ;;
+    *) fail "SIGTERM after an ignored SIGHUP: status $status, expected 143 ($(cat err.txt))" ;;
+esac
 echo "PASS"

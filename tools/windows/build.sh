@@ -84,6 +84,7 @@ packages=(
   xclip
   locales
   fonts-arphic-ukai
+  tcl
 )
 
 install_packages() {
@@ -99,11 +100,11 @@ install_packages() {
 }
 
 # --- Debian's source packages, through a private deb-src list ----------------
-# The system's own apt sources stay untouched.
-fetch_sources() {
-  [ -e "$stamps/sources" ] && return
-  local apt_dir=$work/apt
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d" "$stamps"
+# The system's own apt sources stay untouched: apt-get with the lists in the
+# folder $1 (made on first use) and the other arguments.
+private_apt() {
+  local apt_dir=$1; shift
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d"
   cat > "$apt_dir/sources.list.d/debian-src.sources" << 'EOF'
 Types: deb-src
 URIs: http://deb.debian.org/debian
@@ -117,12 +118,16 @@ Suites: bookworm-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
-  local apt_opts=(-o Dir::Etc::SourceList=/dev/null
-                  -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
-                  -o Dir::State::Lists="$apt_dir/lists")
+  apt-get -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" \
+    -o Dir::State::Lists="$apt_dir/lists" "$@"
+}
+
+fetch_sources() {
+  [ -e "$stamps/sources" ] && return
+  mkdir -p "$stamps"
   say "fetching icu $ICU_VERSION and qt6-base $QT_VERSION"
-  apt-get "${apt_opts[@]}" update
-  (cd "$work" && apt-get "${apt_opts[@]}" source --download-only \
+  private_apt "$work/apt" update
+  (cd "$work" && private_apt "$work/apt" source --download-only \
     "icu=$ICU_VERSION" "qt6-base=$QT_VERSION")
   rm -rf "$work/icu-src" "$work/qtbase-src"
   dpkg-source -x "$work/icu_${ICU_VERSION}.dsc" "$work/icu-src"
@@ -191,6 +196,29 @@ build_gtest() {
   cmake --build "$work/googletest-build" -j "$jobs"
   cmake --install "$work/googletest-build" > /dev/null
   touch "$stamps/googletest"
+}
+
+# --- SQLite, the learners' history, from Debian's sqlite3 sources -----------
+# In a cache folder of its own beside the toolchain's, whose name stays as it
+# is: the amalgamation made on this machine (it takes tclsh), compiled with
+# the cross compiler into a static library.
+SQLITE_VERSION=3.40.1-2+deb12u2
+sqlite_prefix=$cache/sqlite-$SQLITE_VERSION
+build_sqlite() {
+  [ -e "$sqlite_prefix/stamp" ] && return
+  local sw=$sqlite_prefix/work
+  rm -rf "$sqlite_prefix"
+  mkdir -p "$sw" "$sqlite_prefix/include" "$sqlite_prefix/lib"
+  say "SQLite: fetching sqlite3 $SQLITE_VERSION"
+  private_apt "$sw/apt" update
+  (cd "$sw" && private_apt "$sw/apt" source --download-only "sqlite3=$SQLITE_VERSION")
+  dpkg-source -x "$sw/sqlite3_${SQLITE_VERSION}.dsc" "$sw/src"
+  say "SQLite: amalgamation and cross build"
+  (cd "$sw/src" && ./configure --disable-tcl > "$sw/configure.log" && make sqlite3.c sqlite3.h > "$sw/make.log")
+  $triple-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -c -o "$sw/sqlite3.o" "$sw/src/sqlite3.c"
+  $triple-gcc-ar-posix rcs "$sqlite_prefix/lib/libsqlite3.a" "$sw/sqlite3.o"
+  cp "$sw/src/sqlite3.h" "$sqlite_prefix/include/"
+  touch "$sqlite_prefix/stamp"
 }
 
 # --- qtbase: Core, Gui, Widgets, PrintSupport, Test, the windows plugin -------
@@ -296,6 +324,7 @@ build_programs() {
     -DICU_ROOT="$icu_prefix" -DICU_INCLUDE_DIR="$icu_prefix/include" \
     -DICU_UC_LIBRARY_RELEASE="$icu_prefix/lib/libsicuuc.a" \
     -DICU_DATA_LIBRARY_RELEASE="$icu_prefix/lib/libsicudt.a" \
+    -DSQLite3_INCLUDE_DIR="$sqlite_prefix/include" -DSQLite3_LIBRARY="$sqlite_prefix/lib/libsqlite3.a" \
     -DVELKORIN_BUILD_WINDOW=$window -DVELKORIN_BUILD_BENCH=OFF > "$build-configure.log" \
     || { cat "$build-configure.log" >&2; exit 1; }
   cmake --build "$build" -j "$jobs"
@@ -377,6 +406,7 @@ fi
 install_packages
 if [ "$mode" = core ]; then build_toolchain core; else build_toolchain; fi
 [ "$mode" = toolchain ] && exit 0
+build_sqlite
 find_runtime
 build_programs
 stage_files

@@ -379,6 +379,8 @@ void PracticeMode::ShowProgress() {
         }
     }
     status_->setText(text);
+    if (practice->Done() && !finishReported_) emit Finished(character_);
+    finishReported_ = practice->Done();
 }
 
 void PracticeMode::keyPressEvent(QKeyEvent* event) {

@@ -121,6 +121,8 @@ public:
 signals:
     // The learner leaves the mode ("返回", Escape).
     void Closed();
+    // The last stroke of an attempt at `character` is written (Pad()->Practice() holds it).
+    void Finished(const QString& character);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -140,6 +142,7 @@ private:
     QString character_;
     QStringList names_;
     Level level_ = Level::Trace;
+    bool finishReported_ = false;  // Finished is sent once an attempt
 };
 
 }  // namespace practice

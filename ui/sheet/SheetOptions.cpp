@@ -238,6 +238,8 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     // Both need the facts file.
     pinyin->setVisible(source.facts != nullptr);
     strokeNames->setVisible(source.facts != nullptr);
+    sandhi = SwitchBox("sandhi", options, this);
+    sandhi->setVisible(source.facts != nullptr);
     nameLine = SwitchBox("nameLine", options, this);
     paper = ChoiceBox("paper", options, this);
     orientation = new QComboBox(this);
@@ -264,7 +266,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     ink->addStretch();
     form->addRow(RowLabel("traceShade"), ink);
     auto* checks = new QVBoxLayout;
-    for (QCheckBox* box : {steps, merge, pinyin, strokeNames, nameLine}) checks->addWidget(box);
+    for (QCheckBox* box : {steps, merge, pinyin, sandhi, strokeNames, nameLine}) checks->addWidget(box);
     form->addRow(QStringLiteral("内容："), checks);
     readings = new SheetReadingsEditor(source, this);
     readings->setVisible(!pinyin->isHidden() && pinyin->isChecked());
@@ -304,7 +306,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     connect(summaryTimer_, &QTimer::timeout, this, &SheetOptionsDialog::UpdateSummary);
     const auto later = [this] { summaryTimer_->start(); };
     connect(characters, &QPlainTextEdit::textChanged, this, later);
-    for (QCheckBox* box : {steps, merge, pinyin, strokeNames, nameLine, fade}) {
+    for (QCheckBox* box : {steps, merge, pinyin, sandhi, strokeNames, nameLine, fade}) {
         connect(box, &QCheckBox::toggled, this, later);
     }
     // Steps, their names and merged repeats belong to a block per character.
@@ -312,6 +314,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
         const bool characters = mode->currentData().toInt() == static_cast<int>(SheetMode::Characters);
         for (QCheckBox* box : {steps, strokeNames, merge}) box->setEnabled(characters);
         writingLines->setEnabled(characters);
+        sandhi->setEnabled(!characters);
     };
     connect(mode, &QComboBox::currentIndexChanged, this, byCharacter);
     byCharacter();
@@ -330,6 +333,7 @@ SheetOptions SheetOptionsDialog::Options() const {
     options.gridColor = static_cast<SheetColor>(gridColor->currentData().toInt());
     options.size = static_cast<SheetSize>(size->currentData().toInt());
     options.fade = fade->isChecked();
+    options.sandhi = sandhi->isChecked();
     options.pinyin = !pinyin->isHidden() && pinyin->isChecked();
     options.strokeNames = !strokeNames->isHidden() && strokeNames->isChecked();
     options.copies = copies->value();
@@ -364,6 +368,11 @@ void SheetOptionsDialog::UpdateSummary() {
         const std::size_t all = MakeSheetRows(*source_.table, text).size();
         if (all == 0) {
             said = QStringLiteral("没有可写的汉字。");
+            fits = false;
+        } else if (options.pinyin && !source_.words && source_.data && !source_.data->Words()) {
+            // Without the words a reading they decide (银行 háng) would be the
+            // character's commonest one (xíng): no sheet that teaches it wrong.
+            said = QStringLiteral("words.dat 读不了，按词定的读音无从得知：请去掉拼音，或修好 words.dat。");
             fits = false;
         } else {
             try {

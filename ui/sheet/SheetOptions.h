@@ -75,6 +75,7 @@ public:
     QComboBox* gridColor = nullptr;  // 红, 绿, 黑, 灰
     QComboBox* size = nullptr;       // 小, 中, 大, with their millimetres
     QCheckBox* fade = nullptr;       // 描红渐淡
+    QCheckBox* sandhi = nullptr;     // 一、不变调 on words and lines sheets
     QSpinBox* copies = nullptr;
     QSpinBox* writingLines = nullptr;  // 书写行: rows of empty squares after each character's copies
     QSpinBox* shade = nullptr;

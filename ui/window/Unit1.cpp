@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@
 
 #include "CharacterFinders.h"
 #include "FactsPanel.h"
+#include "HistoryPanel.h"
 #include "LookupWindow.h"
 #include "PinyinPopup.h"
 #include "RowView.h"
@@ -37,6 +39,7 @@
 #include "StrokePictureView.h"
 #include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
+#include "stroke/SettingsFile.h"
 
 #ifndef VELKORIN_WEB_HOST
 #define VELKORIN_WEB_HOST "www.example.com"
@@ -139,6 +142,10 @@ TForm1::TForm1(QWidget* parent)
         box->open();
     };
     openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+
+    // Settings that do not parse, said once; each part that reads one takes its default.
+    const stroke::SettingsFile settings(lookupSettings_);
+    for (const std::string& line : settings.ReplacedValues()) qWarning("velkorin: %s", line.c_str());
 
     CreateControls();
     // Typing goes to the input box from the start (and Enter does not reach 退出).
@@ -347,6 +354,55 @@ void TForm1::SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move
 
 void TForm1::SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
 
+void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QString& error) {
+    if (HistoryPanel) return;
+    history::HistoryHooks hooks;
+    hooks.review = [this](const QString& characters) {
+        if (querying_) return;
+        reviewPending_ = true;
+        ComboBox1->setEditText(characters);
+        Button_SearchClick();
+    };
+    hooks.mistakesSheet = [this](const QString& characters) {
+        if (querying_) return;
+        mistakesPending_ = true;
+        ComboBox1->setEditText(characters);
+        Button_SearchClick();
+    };
+    hooks.next = [this] {
+        TabSheet3->NextCharacter();
+        if (TabSheet3->CanPractise()) TabSheet3->StartPractice(practice::Level::Recall);
+    };
+    HistoryPanel = new history::HistoryPanel(std::move(store), error, std::move(hooks), TabSheet3);
+    // A line of its own over the tab's buttons, which fill theirs.
+    if (auto* lines = qobject_cast<QBoxLayout*>(TabSheet3->layout())) {
+        const int bottom = lines->indexOf(TabSheet3->BottomBar()->parentWidget());
+        lines->insertWidget(bottom >= 0 ? bottom : lines->count(), HistoryPanel);
+    }
+    connect(TabSheet3->PracticePage(), &practice::PracticeMode::Finished, HistoryPanel, [this](const QString& character) {
+        const practice::PracticeMode* page = TabSheet3->PracticePage();
+        if (const stroke::StrokePractice* practice = page->Pad()->Practice()) {
+            HistoryPanel->Record(character, *practice, page->CurrentLevel() == practice::Level::Recall,
+                                 page->CurrentStrictness());
+        }
+    });
+    connect(this, &TForm1::QueryFinished, HistoryPanel, [this] {
+        if (mistakesPending_) {
+            mistakesPending_ = false;
+            Button_Sheet->click();  // the sheet's dialog, for the characters now queried
+            return;
+        }
+        if (!reviewPending_) return;
+        reviewPending_ = false;
+        Memo_Info->moveCursor(QTextCursor::Start);
+        PageControl1->setCurrentWidget(TabSheet3);
+        // Once the tab has followed the first row.
+        QTimer::singleShot(0, this, [this] {
+            if (TabSheet3->CanPractise()) TabSheet3->StartPractice(practice::Level::Recall);
+        });
+    });
+}
+
 QString TForm1::StatusText() const { return statusPanel_->text(); }
 
 void TForm1::SetStatusText(const QString& text) { statusPanel_->setText(text); }
@@ -405,9 +461,31 @@ void TForm1::Timer1Timer() {
             ready(e.FirstTableLines());
             ReportError(QString::fromUtf8(e.what()));
         }
+        ReportDamagedDataFiles();
     } catch (...) {
         ReportCurrentException();
     }
+}
+
+void TForm1::ReportDamagedDataFiles() {
+    // Files that are there but cannot be read (damaged, a folder, ...); a
+    // file that is missing altogether is said where it is needed. Each is
+    // read now once and kept for whoever asks next.
+    const auto there = [this](std::string_view name) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(data_->Find(name), ec));
+    };
+    QStringList said;
+    if (there("words.dat") && !data_->Words()) {
+        said << QStringLiteral("词语文件 words.dat 读不了。没有它，按词定的读音（如“银行”的“行”读 háng）和组词都没有了，"
+                               "字帖不能加拼音（拼音会读错）。\n") +
+                    QString::fromUtf8(data_->WordsError());
+    }
+    if (there("shapes.dat") && !data_->Shapes()) {
+        said << QStringLiteral("手写字形文件 shapes.dat 读不了。没有它，手写会认不出它所给的字，所以手写查字不可用。\n") +
+                    QString::fromUtf8(data_->ShapesError());
+    }
+    if (!said.isEmpty()) ReportError(said.join(QStringLiteral("\n\n")));
 }
 
 void TForm1::Button_SearchClick() {
@@ -427,7 +505,7 @@ void TForm1::Button_SearchClick() {
         query_ = std::make_unique<stroke::RowStream>(
             data_->Table(),
             std::u16string(reinterpret_cast<const char16_t*>(input.utf16()), static_cast<std::size_t>(input.size())));
-        sliceSize_ = 256;
+        sliceSize_ = fixedSliceRows_ > 0 ? fixedSliceRows_ : 256;
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));
         // The rows are made in slices from the event loop, the first once the
         // cleared box and the status text are painted.
@@ -456,7 +534,7 @@ void TForm1::QuerySlice() {
             });
         }
         if (!slice.isEmpty()) AppendRows(Memo_Info, slice);
-        sliceSize_ = NextSliceSize(sliceSize_, made, clock.nsecsElapsed());
+        if (fixedSliceRows_ <= 0) sliceSize_ = NextSliceSize(sliceSize_, made, clock.nsecsElapsed());
         // Until the next slice, the rows are painted and the window answers.
     } catch (...) {
         EndQuery();

@@ -35,6 +35,12 @@ class CharacterFinders;
 class LookupWindow;
 class PinyinPopup;
 }  // namespace lookup
+namespace history {
+class HistoryPanel;
+}  // namespace history
+namespace stroke {
+class HistoryStore;
+}  // namespace stroke
 
 // The product key sent in the update address.
 inline const QString SoftKey = QStringLiteral("Tavrinok");
@@ -72,10 +78,20 @@ public:
     // Where the 查字 window keeps its size (the program's settings file; empty: nowhere).
     void SetLookupSettingsPath(std::filesystem::path path) { lookupSettings_ = std::move(path); }
 
+    // The learners' history, opened at start-up and handed down (null when it
+    // could not be opened: `error` says why, in one line). The 笔顺图 tab
+    // gets the learner chooser, 复习 and 进度 (history::HistoryPanel), and
+    // each practice that ends there is kept. Once.
+    void SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QString& error);
+
     // The text of the status bar's only panel.
     QString StatusText() const;
     // Whether a query is making its rows (from 查询 until QueryFinished).
     bool Querying() const { return querying_; }
+    // Every slice of a query makes `rows` rows, instead of as many as fit the
+    // slice's time (0, the default): a test then knows how many turns of the
+    // event loop a query gives, whatever the machine's speed.
+    void SetSliceRows(qsizetype rows) { fixedSliceRows_ = rows; }
     const stroke::StrokeTable& Table() const { return data_->Table(); }
     // The data files the window and its tabs show.
     const std::shared_ptr<stroke::DataSet>& Data() const { return data_; }
@@ -116,6 +132,7 @@ public:
     QPointer<lookup::LookupWindow> LookupWindow;   // while it is open
     lookup::PinyinPopup* PinyinPopup = nullptr;    // the characters for pinyin typed in the input box
     QStatusBar* StatusBar1 = nullptr;
+    history::HistoryPanel* HistoryPanel = nullptr;  // on TabSheet3, once SetHistory is called
     QTimer* Timer1 = nullptr;
 
 signals:
@@ -131,6 +148,9 @@ private:
     void SetStatusText(const QString& text);
     void ReportError(const QString& message);
     void ReportCurrentException();
+    // Once, after the table: the data files besides it that are there but
+    // cannot be read, each with what is missing without it, in one box.
+    void ReportDamagedDataFiles();
     // Makes the rows of the next slice of a running query.
     void QuerySlice();
     bool EnterClicksSearch(QObject* watched) const;
@@ -147,10 +167,13 @@ private:
     bool firstTickDone_ = false;
     bool searchIsDefault_ = false;  // set by the first key press in the input box
     bool querying_ = false;
+    bool reviewPending_ = false;  // a 复习's query: its first character is written in 默写 when it ends
+    bool mistakesPending_ = false;  // a 错字本's query: the sheet's dialog opens when it ends
     std::unique_ptr<stroke::RowStream> query_;  // the running query's rows
     // The records of its rows shown so far; the 笔顺图 tab reads them too.
     std::shared_ptr<stroke::RowRecords> records_ = std::make_shared<stroke::RowRecords>();
     qsizetype sliceSize_ = 256;
+    qsizetype fixedSliceRows_ = 0;
     QTimer* querySlices_ = nullptr;
     std::unique_ptr<CursorBlinkPause> cursorStill_;
     lookup::CharacterFinders* finders_ = nullptr;

@@ -87,8 +87,8 @@ public:
     std::string ShapesError() const;
 
     // The handwriting recogniser, built the first time it is asked for from
-    // the pictures' medians and the shapes; null when there are no pictures
-    // to build it from, and then the reason (UTF-8, naming the file).
+    // the pictures' medians and the shapes; null when the pictures or the
+    // shapes cannot be read, and then the reason (UTF-8, naming the file).
     const Recogniser* Handwriting() const;
     std::string HandwritingError() const;
 

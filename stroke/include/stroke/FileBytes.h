@@ -25,11 +25,24 @@ private:
     std::string reason_;
 };
 
+// What a file is to the program: a data file it reads, its settings file
+// (read and written back), or an output (a sheet the user exports).
+enum class FileUse { Data, Settings, Output };
+
 // The bytes of a whole file, resolved against the current folder. Only a
 // regular file is read (a folder, a FIFO or a device is refused, and opening
 // never waits for a writer), and only up to maxBytes: a longer file is refused
 // before anything is read. Throws FileReadError.
-std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes);
+//
+// The file read is remembered (by its identity, not its name: device and
+// inode, whatever name or link led to it) for as long as the process runs, and
+// the writer never replaces it (FileWriter), but the settings writer its own file.
+std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes, FileUse use = FileUse::Data);
+
+// Remembers a file the program reads though it has not read it yet (a data
+// file found but read on first use), as ReadFileBytes does; nothing when
+// there is no file there.
+void KeepFromWriting(const std::filesystem::path& file, FileUse use = FileUse::Data);
 
 // A file that could not be written. what() names the absolute path (as given,
 // not where a link leads) and the reason:
@@ -51,12 +64,16 @@ private:
 // its old content or the new one and never a part. A link is followed (the
 // file it leads to is replaced, the link stays); an existing file keeps its
 // permissions, a new one gets the usual ones (0666 less the umask). A folder,
-// a device or a FIFO in the way is refused, not replaced. On failure nothing
+// a device or a FIFO in the way is refused, not replaced, and so is a file the
+// program reads (ReadFileBytes) but the settings file by the settings writer
+// (use FileUse::Settings). A link that another user owns (but root) is not
+// followed, in whatever folder it lies (a planted link would otherwise
+// redirect the file elsewhere). On failure nothing
 // is left behind, and on an interruption neither (see
 // RemoveUnfinishedFilesOnInterrupt); new files of this pattern (or the
 // earlier ".NAME.PID-N-T") for the same NAME that a crashed writer left (its
 // process gone, untouched for ten minutes, the user's own) are removed. Throws FileWriteError.
-void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
+void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes, FileUse use = FileUse::Output);
 
 // The same, written piece by piece: the new file beside the target takes
 // each Write; Commit puts it in the target's place. Dropped without Commit
@@ -67,7 +84,7 @@ void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
 // sheets (window and command line) and the settings file.
 class FileWriter {
 public:
-    explicit FileWriter(const std::filesystem::path& file);
+    explicit FileWriter(const std::filesystem::path& file, FileUse use = FileUse::Output);
     ~FileWriter();
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
@@ -82,6 +99,7 @@ private:
     std::filesystem::path file_;
     std::filesystem::path target_;
     std::filesystem::path temporary_;
+    FileUse use_;
     int fd_ = -1;
     int tracked_ = -1;  // the slot that removes the new file on an interruption
 };
@@ -91,5 +109,18 @@ private:
 // Linux (a signal the process ignores stays ignored), Ctrl+C, Ctrl+Break and
 // the console closing on Windows. Process-wide: called once, at start-up.
 void RemoveUnfinishedFilesOnInterrupt();
+
+// Makes running out of memory where nothing catches it (on any thread, in
+// code that cannot pass an exception on, through a library's frames) end the
+// process with the one line "PROGRAM: out of memory" on standard error and
+// status 2, after removing the new files of the writers at work; any other
+// exception that nothing catches still removes them before the process ends
+// as it would have. Callers that catch std::bad_alloc themselves should say
+// the same (kOutOfMemoryStatus). Process-wide: once, at start-up; `program`
+// is copied.
+void EndOnOutOfMemory(std::string_view program);
+
+// The status a program ends with when memory runs out.
+inline constexpr int kOutOfMemoryStatus = 2;
 
 }  // namespace stroke

@@ -61,6 +61,16 @@ public:
     // The bytes Save writes.
     std::string Text() const;
 
+    // The largest window side a [Zoom] or [Lookup] size may have.
+    static constexpr int kMaxSide = 16384;
+
+    // The values outside [Sheet] that did not parse when the file was read
+    // ([Practice] strictness, [Picture] radicalColour, the [Zoom] and
+    // [Lookup] sizes), one line each: each was replaced by its default (a
+    // size removed), so that the next save writes the default. The window
+    // says them once, at start-up.
+    const std::vector<std::string>& ReplacedValues() const { return replaced_; }
+
 private:
     struct Entry {
         std::string group;
@@ -68,10 +78,12 @@ private:
         std::string value;
     };
     void Parse(std::string_view text);
+    void ReplaceNonsense();
 
     std::filesystem::path path_;
     std::vector<Entry> entries_;
     std::vector<std::string> warnings_;
+    std::vector<std::string> replaced_;
     std::string refusal_;  // why the file is left alone
     bool usable_ = true;
 };

@@ -66,13 +66,20 @@ using PictureError = DamagedFileError;
 // assignment and destruction may not run beside anything else.
 class StrokePictures {
 public:
-    // Limits of the file's form (data/README.md), far above anything shipped:
-    // a file beyond them is refused before anything is allocated for it.
+    // Limits of the file's form (data/README.md), four times what the shipped
+    // strokes.dat holds and more: a file beyond them is refused before
+    // anything is allocated for it. The totals bound what a file within the
+    // size may ask of memory once read (its outlines unpacked, the
+    // handwriting recogniser's shapes built from it), whatever its bytes say:
+    // the worst file within them takes less than 200 MB (bench/worst_pictures.py).
     static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;  // 32 MiB
-    static constexpr std::uint32_t kMaxCharacters = 200'000;
+    static constexpr std::uint32_t kMaxCharacters = 40'000;
     static constexpr std::uint32_t kMaxStrokesPerCharacter = 64;
     static constexpr std::uint32_t kMaxElementsPerStroke = 256;
     static constexpr std::uint32_t kMaxMedianPoints = 256;
+    static constexpr std::uint64_t kMaxStrokes = 500'000;         // in the whole file
+    static constexpr std::uint64_t kMaxElements = 6'000'000;      // in the whole file
+    static constexpr std::uint64_t kMaxAllMedianPoints = 2'500'000;  // in the whole file
 
     // Reads a whole picture file (a regular file of at most kMaxFileBytes);
     // throws FileReadError when it cannot be read and PictureError when it is
@@ -106,6 +113,9 @@ public:
 
     std::size_t Count() const;
 
+    // The strokes of every picture the file holds (those added later not counted).
+    std::size_t StrokeCount() const { return strokeCount_; }
+
     // The characters the set has a picture of, ascending.
     std::vector<char32_t> Characters() const;
 
@@ -115,6 +125,7 @@ public:
 private:
     std::shared_ptr<const std::string> file_;               // the picture file's bytes (shared by copies)
     std::size_t fileSize_ = 0;
+    std::size_t strokeCount_ = 0;
     std::unordered_map<char32_t, std::size_t> packed_;      // where each character's record starts
     mutable std::unordered_map<char32_t, CharacterPicture> byChar_;  // added or unpacked pictures
     // Guards byChar_ (unpacking adds to it); copies share it, which is harmless.

@@ -55,9 +55,11 @@ public:
     // more than any word).
     std::vector<std::string> WordReadings(std::u32string_view text) const;
 
-    // Where that cut of text into words ends a word, or a character outside
+    // Where the cut of text into words ends a word, or a character outside
     // the words: the offsets (in code points) between pieces, ascending,
-    // neither 0 nor text.size(). 举头望明月 gives {2, 3}: 举头 望 明月.
+    // neither 0 nor text.size(). 举头望明月 gives {2, 3}: 举头 望 明月. The
+    // lines and phrases of the schoolbooks that decide readings are no
+    // words here.
     std::vector<std::size_t> WordCuts(std::u32string_view text) const;
 
     // Up to kCommonWordsShown common words holding the character, most
@@ -69,8 +71,9 @@ public:
 private:
     static constexpr std::uint32_t kOutside = 0xFFFFFFFF;  // no word ends here
     // For each end i of text[0, i), the word of the cheapest cut that ends
-    // there (its index), or kOutside.
-    std::vector<std::uint32_t> BestCut(std::u32string_view text) const;
+    // there (its index), or kOutside; with phrases, a line or phrase of the
+    // schoolbooks is taken as one piece too.
+    std::vector<std::uint32_t> BestCut(std::u32string_view text, bool phrases) const;
     struct Entry {
         std::uint32_t text;        // the word's characters in text_
         std::uint32_t pinyin;      // its syllables in bytes_ (space-separated, "~" marks an open one)
@@ -78,6 +81,7 @@ private:
         std::uint16_t pinyinSize;
         std::uint16_t glossSize;
         std::uint8_t length;       // characters
+        bool phrase;               // a line or phrase of the schoolbooks (gloss "="), not a word
         float cost;                // of taking it as a word of a text
     };
     std::string_view Pinyin(const Entry& e) const { return std::string_view(bytes_).substr(e.pinyin, e.pinyinSize); }
@@ -107,12 +111,21 @@ private:
     float outsideCost_ = 0;
 };
 
+// Whether 一 and 不 take the tone they have before the next syllable in a
+// text (一个 yí gè, 不要 bú yào), as the schoolbooks print running text, or
+// keep their own (yī, bù), as a character alone is read.
+enum class ToneSandhi { kOff, kOn };
+
 // The reading of each character (code point) of text in that text: the one
 // a word decides (words may be null), else the one its neighbours decide
-// (the particles 地 and 得 read de in 慢慢地 and 跑得快, the measure word 只
-// zhī in 一只猫), else the character's commonest reading in facts (may be
-// null), else "" (not a Chinese character the data knows).
-std::vector<std::string> ReadingsInText(std::u16string_view text, const WordsFile* words, const FactsFile* facts);
-std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFile* words, const FactsFile* facts);
+// (the particles 地 and 得 read de in 慢慢地 and 跑得快, 得 děi in 我得走了,
+// the measure word 只 zhī in 一只猫, the verbs of 背书包 bēi and 教我们
+// jiāo), else the character's commonest reading in facts (may be null),
+// else "" (not a Chinese character the data knows); then, with sandhi on,
+// 一 and 不 with the tone of running text.
+std::vector<std::string> ReadingsInText(std::u16string_view text, const WordsFile* words, const FactsFile* facts,
+                                        ToneSandhi sandhi = ToneSandhi::kOn);
+std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFile* words, const FactsFile* facts,
+                                        ToneSandhi sandhi = ToneSandhi::kOn);
 
 }  // namespace stroke

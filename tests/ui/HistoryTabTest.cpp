@@ -1,0 +1,266 @@
+// The learners' history on the 笔顺图 tab: a practice that ends in the
+// writing pad is kept for the learner chosen, 复习 takes the due characters
+// one by one in 默写, learners are added and deleted after a question, the
+// progress window counts, and without a history file the tab works on.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <array>
+#include <chrono>
+#include <limits>
+
+#include "HistoryPanel.h"
+#include "PracticeMode.h"
+#include "ProgressWindow.h"
+#include "StrokePictureView.h"
+#include "WindowFixture.h"
+#include "stroke/History.h"
+
+namespace uitest {
+namespace {
+
+using practice::Level;
+using stroke::CharacterPicture;
+using stroke::PathElement;
+using stroke::PicturePoint;
+
+// 十's two strokes (the outline data's medians, a box round each).
+CharacterPicture Cross() {
+    CharacterPicture picture;
+    picture.medians = {{{109, 458}, {177, 478}, {373, 444}, {819, 395}, {869, 401}, {932, 424}},
+                       {{456, 89}, {484, 97}, {522, 133}, {512, 307}, {507, 933}}};
+    const auto at = [](int x, int y) { return PicturePoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; };
+    for (const auto& [x0, y0, x1, y1] : {std::array{100, 400, 940, 470}, std::array{470, 80, 540, 940}}) {
+        picture.strokes.push_back({PathElement{PathElement::Kind::Move, {at(x0, y0)}},
+                                   PathElement{PathElement::Kind::Line, {at(x1, y0)}},
+                                   PathElement{PathElement::Kind::Line, {at(x1, y1)}},
+                                   PathElement{PathElement::Kind::Line, {at(x0, y1)}},
+                                   PathElement{PathElement::Kind::Close, {}}});
+    }
+    return picture;
+}
+
+void Draw(QWidget* pad, const std::vector<PicturePoint>& median) {
+    const double scale = pad->width() / 1024.0;
+    std::vector<QPointF> points;
+    for (std::size_t i = 1; i < median.size(); ++i) {
+        for (int k = 0; k < 8; ++k) {
+            const double t = k / 8.0;
+            points.push_back({(median[i - 1].x + (median[i].x - median[i - 1].x) * t) * scale,
+                              (median[i - 1].y + (median[i].y - median[i - 1].y) * t) * scale});
+        }
+    }
+    points.push_back({median.back().x * scale, median.back().y * scale});
+    const auto send = [pad](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, pad->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(pad, &event);
+    };
+    send(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton);
+    for (const QPointF& p : points) send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
+}
+
+std::vector<PicturePoint> Reversed(std::vector<PicturePoint> median) {
+    std::reverse(median.begin(), median.end());
+    return median;
+}
+
+class HistoryTabTest : public WindowTest {
+protected:
+    void SetUp() override {
+        LoadSmallTable();
+        view = form->TabSheet3;
+        view->SetSettingsPath({});
+        view->SetPictureLoader([] {
+            stroke::StrokePictures pictures;
+            CharacterPicture zhong = Cross();  // four strokes with medians
+            zhong.strokes.push_back(zhong.strokes[0]);
+            zhong.strokes.push_back(zhong.strokes[1]);
+            zhong.medians.push_back(zhong.medians[0]);
+            zhong.medians.push_back(zhong.medians[1]);
+            pictures.Add(U'中', zhong);
+            CharacterPicture yi = Cross();  // one stroke
+            yi.strokes.resize(1);
+            yi.medians.resize(1);
+            pictures.Add(U'一', yi);
+            return pictures;
+        });
+        store = stroke::HistoryStore::Open(dir.path() / "history.db");
+        learner = store->AddLearner("小明").id;
+        form->SetHistory(store, QString());
+        panel = form->HistoryPanel;
+        form->show();
+        Query("中一");
+    }
+    void Query(const QString& text) {
+        form->ComboBox1->setEditText(text);
+        form->Button_SearchClick();
+        FinishQuery(form.get());
+        form->PageControl1->setCurrentWidget(view);
+        QCoreApplication::processEvents();
+    }
+    QWidget* Pad() { return view->PracticePage()->Pad(); }
+    // 中 with two mistakes (its second stroke first, then its first stroke
+    // backwards), then right; 一 clean.
+    void WriteBoth() {
+        view->StartPractice(Level::Recall);
+        const auto& m = Cross().medians;
+        Draw(Pad(), m[1]);
+        Draw(Pad(), Reversed(m[0]));
+        for (const auto& median : {m[0], m[1], m[0], m[1]}) Draw(Pad(), median);
+        ASSERT_TRUE(view->PracticePage()->Pad()->Practice()->Done());
+        QTest::keyClick(view->PracticePage(), Qt::Key_PageDown);  // on to 一, still in 默写
+        Draw(Pad(), m[0]);
+        ASSERT_TRUE(view->PracticePage()->Pad()->Practice()->Done());
+    }
+    QString ExpectedDueText() const {
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        return QStringLiteral("今天复习 %1 个字").arg(store->Due(learner, stroke::EndOfLocalDay(now) - 1).size());
+    }
+
+    StrokePictureView* view = nullptr;
+    std::shared_ptr<stroke::HistoryStore> store;
+    std::int64_t learner = 0;
+    history::HistoryPanel* panel = nullptr;
+};
+
+TEST_F(HistoryTabTest, EachEndedPracticeIsKeptForTheLearnerChosen) {
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_TRUE(panel->CurrentLearner());
+    EXPECT_EQ(panel->CurrentLearner()->name, "小明");
+    WriteBoth();
+    const auto practices = store->Practices(learner);
+    ASSERT_EQ(practices.size(), 2u);
+    EXPECT_EQ(practices[0].character, "中");
+    EXPECT_EQ(practices[0].level, stroke::PracticeLevel::Recall);
+    EXPECT_EQ(practices[0].strokes, 4);
+    ASSERT_EQ(practices[0].misses.size(), 2u);
+    EXPECT_EQ(practices[0].misses[0], (stroke::Miss{0, stroke::StrokeFault::TooEarly}));
+    EXPECT_EQ(practices[0].misses[1].stroke, 0);
+    EXPECT_FALSE(practices[0].clean);
+    EXPECT_EQ(practices[1].character, "一");
+    EXPECT_TRUE(practices[1].clean);
+    // 中 (mistakes: Hard) is due before 一 (clean: Good).
+    const auto due = store->Due(learner, std::numeric_limits<std::int64_t>::max());
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(due[0].character, "中");
+    EXPECT_EQ(panel->DueText(), ExpectedDueText());
+
+    // The attempt already kept is not kept twice (a later stroke event, the same attempt).
+    QTest::keyClick(view->PracticePage(), Qt::Key_R);  // 再写一遍: a new attempt, not yet ended
+    EXPECT_EQ(store->Practices(learner).size(), 2u);
+
+    panel->ShowProgress();
+    ASSERT_NE(panel->Progress(), nullptr);
+    EXPECT_TRUE(panel->Progress()->SummaryText().startsWith("练过 2 个字")) << panel->Progress()->SummaryText().toStdString();
+    EXPECT_TRUE(panel->Progress()->SummaryText().contains("应该后写 1 次")) << panel->Progress()->SummaryText().toStdString();
+    EXPECT_EQ(panel->Progress()->Chart()->Counts().size(), 30u);
+    EXPECT_EQ(panel->Progress()->Chart()->Counts().back(), 2);
+    EXPECT_FALSE(panel->Progress()->geometry().intersects(form->geometry()));  // beside the window
+}
+
+TEST_F(HistoryTabTest, ReviewTakesTheDueCharactersOneByOneInRecall) {
+    // Both due now: 一 first (it was practised first and is due first).
+    stroke::PracticeRecord old;
+    old.time = 1'767'254'400'000;  // 2026-01-01
+    old.character = "一";
+    old.strokes = 1;
+    old.misses = {{0, stroke::StrokeFault::TooShort}};
+    store->Record(learner, old);
+    old.time += 60'000;
+    old.character = "中";
+    old.misses.clear();
+    old.clean = true;
+    store->Record(learner, old);
+    Query("国");
+    panel->ChooseLearner("小明");
+    form->HistoryPanel->ReviewClicked();  // as 复习's click
+    FinishQuery(form.get());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->ComboBox1->currentText(), "一中");
+    EXPECT_EQ(form->PageControl1->currentWidget(), view);
+    ASSERT_TRUE(view->Practising());
+    EXPECT_EQ(view->PracticePage()->CurrentLevel(), Level::Recall);
+    EXPECT_TRUE(view->RowText().startsWith("一")) << view->RowText().toStdString();
+    EXPECT_EQ(panel->ReviewButtonText(), "下一个（1）");
+    Draw(Pad(), Cross().medians[0]);
+    panel->ReviewClicked();
+    EXPECT_TRUE(view->RowText().startsWith("中")) << view->RowText().toStdString();
+    EXPECT_TRUE(view->Practising());
+    EXPECT_EQ(view->PracticePage()->CurrentLevel(), Level::Recall);
+    EXPECT_EQ(panel->ReviewButtonText(), "复习");
+    EXPECT_EQ(store->Practices(learner).size(), 3u);
+}
+
+// 错字本…: the most missed characters queried, and the sheet's dialog opened for them.
+TEST_F(HistoryTabTest, MistakesSheetOpensTheSheetDialogForTheMostMissed) {
+    WriteBoth();
+    QString dialogTitle;
+    QTimer closer;  // the sheet's options dialog, whichever way it is shown, is closed once seen
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->inherits("QDialog")) {
+                dialogTitle = top->windowTitle();
+                top->close();
+            }
+        }
+    });
+    closer.start(20);
+    panel->MistakesSheet();
+    FinishQuery(form.get());
+    const QDeadlineTimer deadline(10'000);
+    while (dialogTitle.isEmpty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(form->ComboBox1->currentText(), "中");  // 一 was clean
+    EXPECT_EQ(dialogTitle, "导出字帖");
+}
+
+TEST_F(HistoryTabTest, LearnersAreAddedAndDeletedAfterAQuestion) {
+    panel->AskAddLearner();
+    auto* ask = panel->findChild<QInputDialog*>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(ask->isVisible());
+    ask->setTextValue(" 小红 ");
+    ask->accept();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->LearnerNames(), (QStringList{"小明", "小红"}));
+    EXPECT_EQ(panel->CurrentLearner()->name, "小红");
+
+    panel->AskDeleteLearner();
+    auto* question = panel->findChild<QMessageBox*>();
+    ASSERT_NE(question, nullptr);
+    question->button(QMessageBox::No)->click();  // asked, and kept
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->LearnerNames().size(), 2);
+    panel->AskDeleteLearner();
+    question = panel->findChild<QMessageBox*>();
+    ASSERT_NE(question, nullptr);
+    question->button(QMessageBox::Yes)->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->LearnerNames(), QStringList{"小明"});
+    EXPECT_EQ(store->Learners().size(), 1u);
+}
+
+// A history file that cannot be used: the panel says so, the tab works on.
+TEST(HistoryPanelTest, WithoutAStoreThePanelSaysWhy) {
+    history::HistoryPanel panel(nullptr, "History file \"/x/history.db\" cannot be used: it is damaged", {});
+    EXPECT_EQ(panel.DueText(), "没有学习记录");
+    EXPECT_FALSE(panel.CurrentLearner());
+    EXPECT_EQ(panel.findChild<QLabel*>("DueToday")->toolTip(), "History file \"/x/history.db\" cannot be used: it is damaged");
+    EXPECT_FALSE(panel.findChild<QPushButton*>("Review")->isEnabled());
+}
+
+}  // namespace
+}  // namespace uitest

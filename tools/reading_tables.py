@@ -1,0 +1,780 @@
+"""Hand tables of readings as the primary-school textbooks print them: the
+classic poems, line by line, and phrases whose verbs and measure words are
+read by their role. Each line is the text, "|", and one syllable a
+character with the tone the book marks: full tones where a dictionary
+writes a neutral one (地上 dì shàng), 一 and 不 with the tone they take
+before the next syllable (一日 yí rì, 不住 bú zhù), as the books print them.
+
+make_words.py writes every line into words.dat (with 一 and 不 in their own
+tone; the reader changes them back in running text), so that a line of a
+poem is read as the book reads it, typed alone or in a longer text.
+"""
+
+# (title, lines): each poem as the textbook prints it.
+POEMS = [
+    ("静夜思", """
+        床前明月光|chuáng qián míng yuè guāng
+        疑是地上霜|yí shì dì shàng shuāng
+        举头望明月|jǔ tóu wàng míng yuè
+        低头思故乡|dī tóu sī gù xiāng"""),
+    ("春晓", """
+        春眠不觉晓|chūn mián bù jué xiǎo
+        处处闻啼鸟|chù chù wén tí niǎo
+        夜来风雨声|yè lái fēng yǔ shēng
+        花落知多少|huā luò zhī duō shǎo"""),
+    ("登鹳雀楼", """
+        白日依山尽|bái rì yī shān jìn
+        黄河入海流|huáng hé rù hǎi liú
+        欲穷千里目|yù qióng qiān lǐ mù
+        更上一层楼|gèng shàng yì céng lóu"""),
+    ("咏鹅", """
+        曲项向天歌|qū xiàng xiàng tiān gē
+        白毛浮绿水|bái máo fú lǜ shuǐ
+        红掌拨清波|hóng zhǎng bō qīng bō"""),
+    ("早发白帝城", """
+        朝辞白帝彩云间|zhāo cí bái dì cǎi yún jiān
+        千里江陵一日还|qiān lǐ jiāng líng yí rì huán
+        两岸猿声啼不住|liǎng àn yuán shēng tí bú zhù
+        轻舟已过万重山|qīng zhōu yǐ guò wàn chóng shān"""),
+    ("回乡偶书", """
+        少小离家老大回|shào xiǎo lí jiā lǎo dà huí
+        乡音无改鬓毛衰|xiāng yīn wú gǎi bìn máo cuī
+        儿童相见不相识|ér tóng xiāng jiàn bù xiāng shí
+        笑问客从何处来|xiào wèn kè cóng hé chù lái"""),
+    ("所见", """
+        牧童骑黄牛|mù tóng qí huáng niú
+        歌声振林樾|gē shēng zhèn lín yuè
+        意欲捕鸣蝉|yì yù bǔ míng chán
+        忽然闭口立|hū rán bì kǒu lì"""),
+    ("村居", """
+        草长莺飞二月天|cǎo zhǎng yīng fēi èr yuè tiān
+        拂堤杨柳醉春烟|fú dī yáng liǔ zuì chūn yān
+        儿童散学归来早|ér tóng sàn xué guī lái zǎo
+        忙趁东风放纸鸢|máng chèn dōng fēng fàng zhǐ yuān"""),
+    ("悯农（其一）", """
+        春种一粒粟|chūn zhòng yí lì sù
+        秋收万颗子|qiū shōu wàn kē zǐ
+        四海无闲田|sì hǎi wú xián tián
+        农夫犹饿死|nóng fū yóu è sǐ"""),
+    ("悯农（其二）", """
+        锄禾日当午|chú hé rì dāng wǔ
+        汗滴禾下土|hàn dī hé xià tǔ
+        谁知盘中餐|shuí zhī pán zhōng cān
+        粒粒皆辛苦|lì lì jiē xīn kǔ"""),
+    ("江南", """
+        江南可采莲|jiāng nán kě cǎi lián
+        莲叶何田田|lián yè hé tián tián
+        鱼戏莲叶间|yú xì lián yè jiān
+        鱼戏莲叶东|yú xì lián yè dōng
+        鱼戏莲叶西|yú xì lián yè xī"""),
+    ("画", """
+        远看山有色|yuǎn kàn shān yǒu sè
+        近听水无声|jìn tīng shuǐ wú shēng
+        春去花还在|chūn qù huā hái zài
+        人来鸟不惊|rén lái niǎo bù jīng"""),
+    ("古朗月行", """
+        小时不识月|xiǎo shí bù shí yuè
+        呼作白玉盘|hū zuò bái yù pán
+        又疑瑶台镜|yòu yí yáo tái jìng
+        飞在青云端|fēi zài qīng yún duān"""),
+    ("风", """
+        解落三秋叶|jiě luò sān qiū yè
+        能开二月花|néng kāi èr yuè huā
+        过江千尺浪|guò jiāng qiān chǐ làng
+        入竹万竿斜|rù zhú wàn gān xié"""),
+    ("池上", """
+        小娃撑小艇|xiǎo wá chēng xiǎo tǐng
+        偷采白莲回|tōu cǎi bái lián huí
+        不解藏踪迹|bù jiě cáng zōng jì
+        浮萍一道开|fú píng yí dào kāi"""),
+    ("小池", """
+        泉眼无声惜细流|quán yǎn wú shēng xī xì liú
+        树阴照水爱晴柔|shù yīn zhào shuǐ ài qíng róu
+        小荷才露尖尖角|xiǎo hé cái lù jiān jiān jiǎo
+        早有蜻蜓立上头|zǎo yǒu qīng tíng lì shàng tóu"""),
+    ("画鸡", """
+        头上红冠不用裁|tóu shàng hóng guān bú yòng cái
+        满身雪白走将来|mǎn shēn xuě bái zǒu jiāng lái
+        平生不敢轻言语|píng shēng bù gǎn qīng yán yǔ
+        一叫千门万户开|yí jiào qiān mén wàn hù kāi"""),
+    ("梅花", """
+        墙角数枝梅|qiáng jiǎo shù zhī méi
+        凌寒独自开|líng hán dú zì kāi
+        遥知不是雪|yáo zhī bú shì xuě
+        为有暗香来|wèi yǒu àn xiāng lái"""),
+    ("寻隐者不遇", """
+        松下问童子|sōng xià wèn tóng zǐ
+        言师采药去|yán shī cǎi yào qù
+        只在此山中|zhǐ zài cǐ shān zhōng
+        云深不知处|yún shēn bù zhī chù"""),
+    ("赠汪伦", """
+        李白乘舟将欲行|lǐ bái chéng zhōu jiāng yù xíng
+        忽闻岸上踏歌声|hū wén àn shàng tà gē shēng
+        桃花潭水深千尺|táo huā tán shuǐ shēn qiān chǐ
+        不及汪伦送我情|bù jí wāng lún sòng wǒ qíng"""),
+    ("望庐山瀑布", """
+        日照香炉生紫烟|rì zhào xiāng lú shēng zǐ yān
+        遥看瀑布挂前川|yáo kàn pù bù guà qián chuān
+        飞流直下三千尺|fēi liú zhí xià sān qiān chǐ
+        疑是银河落九天|yí shì yín hé luò jiǔ tiān"""),
+    ("绝句", """
+        两个黄鹂鸣翠柳|liǎng gè huáng lí míng cuì liǔ
+        一行白鹭上青天|yì háng bái lù shàng qīng tiān
+        窗含西岭千秋雪|chuāng hán xī lǐng qiān qiū xuě
+        门泊东吴万里船|mén bó dōng wú wàn lǐ chuán"""),
+    ("晓出净慈寺送林子方", """
+        毕竟西湖六月中|bì jìng xī hú liù yuè zhōng
+        风光不与四时同|fēng guāng bù yǔ sì shí tóng
+        接天莲叶无穷碧|jiē tiān lián yè wú qióng bì
+        映日荷花别样红|yìng rì hé huā bié yàng hóng"""),
+    ("山行", """
+        远上寒山石径斜|yuǎn shàng hán shān shí jìng xié
+        白云生处有人家|bái yún shēng chù yǒu rén jiā
+        停车坐爱枫林晚|tíng chē zuò ài fēng lín wǎn
+        霜叶红于二月花|shuāng yè hóng yú èr yuè huā"""),
+    ("赠刘景文", """
+        荷尽已无擎雨盖|hé jìn yǐ wú qíng yǔ gài
+        菊残犹有傲霜枝|jú cán yóu yǒu ào shuāng zhī
+        一年好景君须记|yì nián hǎo jǐng jūn xū jì
+        最是橙黄橘绿时|zuì shì chéng huáng jú lǜ shí"""),
+    ("夜宿山寺", """
+        危楼高百尺|wēi lóu gāo bǎi chǐ
+        手可摘星辰|shǒu kě zhāi xīng chén
+        不敢高声语|bù gǎn gāo shēng yǔ
+        恐惊天上人|kǒng jīng tiān shàng rén"""),
+    ("敕勒歌", """
+        敕勒川|chì lè chuān
+        阴山下|yīn shān xià
+        天似穹庐|tiān sì qióng lú
+        笼盖四野|lǒng gài sì yě
+        天苍苍|tiān cāng cāng
+        野茫茫|yě máng máng
+        风吹草低见牛羊|fēng chuī cǎo dī xiàn niú yáng"""),
+    ("咏柳", """
+        碧玉妆成一树高|bì yù zhuāng chéng yí shù gāo
+        万条垂下绿丝绦|wàn tiáo chuí xià lǜ sī tāo
+        不知细叶谁裁出|bù zhī xì yè shuí cái chū
+        二月春风似剪刀|èr yuè chūn fēng sì jiǎn dāo"""),
+    ("春日", """
+        胜日寻芳泗水滨|shèng rì xún fāng sì shuǐ bīn
+        无边光景一时新|wú biān guāng jǐng yì shí xīn
+        等闲识得东风面|děng xián shí dé dōng fēng miàn
+        万紫千红总是春|wàn zǐ qiān hóng zǒng shì chūn"""),
+    ("望天门山", """
+        天门中断楚江开|tiān mén zhōng duàn chǔ jiāng kāi
+        碧水东流至此回|bì shuǐ dōng liú zhì cǐ huí
+        两岸青山相对出|liǎng àn qīng shān xiāng duì chū
+        孤帆一片日边来|gū fān yí piàn rì biān lái"""),
+    ("饮湖上初晴后雨", """
+        水光潋滟晴方好|shuǐ guāng liàn yàn qíng fāng hǎo
+        山色空蒙雨亦奇|shān sè kōng méng yǔ yì qí
+        欲把西湖比西子|yù bǎ xī hú bǐ xī zǐ
+        淡妆浓抹总相宜|dàn zhuāng nóng mǒ zǒng xiāng yí"""),
+    ("望洞庭", """
+        湖光秋月两相和|hú guāng qiū yuè liǎng xiāng hé
+        潭面无风镜未磨|tán miàn wú fēng jìng wèi mó
+        遥望洞庭山水翠|yáo wàng dòng tíng shān shuǐ cuì
+        白银盘里一青螺|bái yín pán lǐ yì qīng luó"""),
+    ("夜书所见", """
+        萧萧梧叶送寒声|xiāo xiāo wú yè sòng hán shēng
+        江上秋风动客情|jiāng shàng qiū fēng dòng kè qíng
+        知有儿童挑促织|zhī yǒu ér tóng tiǎo cù zhī
+        夜深篱落一灯明|yè shēn lí luò yì dēng míng"""),
+    ("九月九日忆山东兄弟", """
+        独在异乡为异客|dú zài yì xiāng wéi yì kè
+        每逢佳节倍思亲|měi féng jiā jié bèi sī qīn
+        遥知兄弟登高处|yáo zhī xiōng dì dēng gāo chù
+        遍插茱萸少一人|biàn chā zhū yú shǎo yì rén"""),
+    ("元日", """
+        爆竹声中一岁除|bào zhú shēng zhōng yí suì chú
+        春风送暖入屠苏|chūn fēng sòng nuǎn rù tú sū
+        千门万户曈曈日|qiān mén wàn hù tóng tóng rì
+        总把新桃换旧符|zǒng bǎ xīn táo huàn jiù fú"""),
+    ("清明", """
+        清明时节雨纷纷|qīng míng shí jié yǔ fēn fēn
+        路上行人欲断魂|lù shàng xíng rén yù duàn hún
+        借问酒家何处有|jiè wèn jiǔ jiā hé chù yǒu
+        牧童遥指杏花村|mù tóng yáo zhǐ xìng huā cūn"""),
+    ("出塞", """
+        秦时明月汉时关|qín shí míng yuè hàn shí guān
+        万里长征人未还|wàn lǐ cháng zhēng rén wèi huán
+        但使龙城飞将在|dàn shǐ lóng chéng fēi jiàng zài
+        不教胡马度阴山|bú jiào hú mǎ dù yīn shān"""),
+    ("凉州词", """
+        葡萄美酒夜光杯|pú táo měi jiǔ yè guāng bēi
+        欲饮琵琶马上催|yù yǐn pí pá mǎ shàng cuī
+        醉卧沙场君莫笑|zuì wò shā chǎng jūn mò xiào
+        古来征战几人回|gǔ lái zhēng zhàn jǐ rén huí"""),
+    ("芙蓉楼送辛渐", """
+        寒雨连江夜入吴|hán yǔ lián jiāng yè rù wú
+        平明送客楚山孤|píng míng sòng kè chǔ shān gū
+        洛阳亲友如相问|luò yáng qīn yǒu rú xiāng wèn
+        一片冰心在玉壶|yí piàn bīng xīn zài yù hú"""),
+    ("塞下曲", """
+        月黑雁飞高|yuè hēi yàn fēi gāo
+        单于夜遁逃|chán yú yè dùn táo
+        欲将轻骑逐|yù jiāng qīng qí zhú
+        大雪满弓刀|dà xuě mǎn gōng dāo"""),
+    ("游子吟", """
+        慈母手中线|cí mǔ shǒu zhōng xiàn
+        游子身上衣|yóu zǐ shēn shàng yī
+        临行密密缝|lín xíng mì mì féng
+        意恐迟迟归|yì kǒng chí chí guī
+        谁言寸草心|shuí yán cùn cǎo xīn
+        报得三春晖|bào dé sān chūn huī"""),
+    ("鹿柴", """
+        空山不见人|kōng shān bú jiàn rén
+        但闻人语响|dàn wén rén yǔ xiǎng
+        返景入深林|fǎn yǐng rù shēn lín
+        复照青苔上|fù zhào qīng tái shàng"""),
+    ("江雪", """
+        千山鸟飞绝|qiān shān niǎo fēi jué
+        万径人踪灭|wàn jìng rén zōng miè
+        孤舟蓑笠翁|gū zhōu suō lì wēng
+        独钓寒江雪|dú diào hán jiāng xuě"""),
+    ("枫桥夜泊", """
+        月落乌啼霜满天|yuè luò wū tí shuāng mǎn tiān
+        江枫渔火对愁眠|jiāng fēng yú huǒ duì chóu mián
+        姑苏城外寒山寺|gū sū chéng wài hán shān sì
+        夜半钟声到客船|yè bàn zhōng shēng dào kè chuán"""),
+    ("泊船瓜洲", """
+        京口瓜洲一水间|jīng kǒu guā zhōu yì shuǐ jiān
+        钟山只隔数重山|zhōng shān zhǐ gé shù chóng shān
+        春风又绿江南岸|chūn fēng yòu lǜ jiāng nán àn
+        明月何时照我还|míng yuè hé shí zhào wǒ huán"""),
+    ("送元二使安西", """
+        渭城朝雨浥轻尘|wèi chéng zhāo yǔ yì qīng chén
+        客舍青青柳色新|kè shè qīng qīng liǔ sè xīn
+        劝君更尽一杯酒|quàn jūn gèng jìn yì bēi jiǔ
+        西出阳关无故人|xī chū yáng guān wú gù rén"""),
+    ("黄鹤楼送孟浩然之广陵", """
+        故人西辞黄鹤楼|gù rén xī cí huáng hè lóu
+        烟花三月下扬州|yān huā sān yuè xià yáng zhōu
+        孤帆远影碧空尽|gū fān yuǎn yǐng bì kōng jìn
+        唯见长江天际流|wéi jiàn cháng jiāng tiān jì liú"""),
+    ("春夜喜雨", """
+        好雨知时节|hǎo yǔ zhī shí jié
+        当春乃发生|dāng chūn nǎi fā shēng
+        随风潜入夜|suí fēng qián rù yè
+        润物细无声|rùn wù xì wú shēng
+        野径云俱黑|yě jìng yún jù hēi
+        江船火独明|jiāng chuán huǒ dú míng
+        晓看红湿处|xiǎo kàn hóng shī chù
+        花重锦官城|huā zhòng jǐn guān chéng"""),
+    ("示儿", """
+        死去元知万事空|sǐ qù yuán zhī wàn shì kōng
+        但悲不见九州同|dàn bēi bú jiàn jiǔ zhōu tóng
+        王师北定中原日|wáng shī běi dìng zhōng yuán rì
+        家祭无忘告乃翁|jiā jì wú wàng gào nǎi wēng"""),
+    ("题西林壁", """
+        横看成岭侧成峰|héng kàn chéng lǐng cè chéng fēng
+        远近高低各不同|yuǎn jìn gāo dī gè bù tóng
+        不识庐山真面目|bù shí lú shān zhēn miàn mù
+        只缘身在此山中|zhǐ yuán shēn zài cǐ shān zhōng"""),
+    ("竹石", """
+        咬定青山不放松|yǎo dìng qīng shān bú fàng sōng
+        立根原在破岩中|lì gēn yuán zài pò yán zhōng
+        千磨万击还坚劲|qiān mó wàn jī hái jiān jìng
+        任尔东西南北风|rèn ěr dōng xī nán běi fēng"""),
+    ("石灰吟", """
+        千锤万凿出深山|qiān chuí wàn záo chū shēn shān
+        烈火焚烧若等闲|liè huǒ fén shāo ruò děng xián
+        粉骨碎身浑不怕|fěn gǔ suì shēn hún bú pà
+        要留清白在人间|yào liú qīng bái zài rén jiān"""),
+    ("宿新市徐公店", """
+        篱落疏疏一径深|lí luò shū shū yí jìng shēn
+        树头新绿未成阴|shù tóu xīn lǜ wèi chéng yīn
+        儿童急走追黄蝶|ér tóng jí zǒu zhuī huáng dié
+        飞入菜花无处寻|fēi rù cài huā wú chù xún"""),
+    ("四时田园杂兴", """
+        昼出耘田夜绩麻|zhòu chū yún tián yè jì má
+        村庄儿女各当家|cūn zhuāng ér nǚ gè dāng jiā
+        童孙未解供耕织|tóng sūn wèi jiě gōng gēng zhī
+        也傍桑阴学种瓜|yě bàng sāng yīn xué zhòng guā"""),
+    ("乞巧", """
+        七夕今宵看碧霄|qī xī jīn xiāo kàn bì xiāo
+        牵牛织女渡河桥|qiān niú zhī nǚ dù hé qiáo
+        家家乞巧望秋月|jiā jiā qǐ qiǎo wàng qiū yuè
+        穿尽红丝几万条|chuān jìn hóng sī jǐ wàn tiáo"""),
+    ("嫦娥", """
+        云母屏风烛影深|yún mǔ píng fēng zhú yǐng shēn
+        长河渐落晓星沉|cháng hé jiàn luò xiǎo xīng chén
+        嫦娥应悔偷灵药|cháng é yīng huǐ tōu líng yào
+        碧海青天夜夜心|bì hǎi qīng tiān yè yè xīn"""),
+    ("独坐敬亭山", """
+        众鸟高飞尽|zhòng niǎo gāo fēi jìn
+        孤云独去闲|gū yún dú qù xián
+        相看两不厌|xiāng kàn liǎng bú yàn
+        只有敬亭山|zhǐ yǒu jìng tíng shān"""),
+    ("大林寺桃花", """
+        人间四月芳菲尽|rén jiān sì yuè fāng fēi jìn
+        山寺桃花始盛开|shān sì táo huā shǐ shèng kāi
+        长恨春归无觅处|cháng hèn chūn guī wú mì chù
+        不知转入此中来|bù zhī zhuǎn rù cǐ zhōng lái"""),
+    ("忆江南", """
+        江南好|jiāng nán hǎo
+        风景旧曾谙|fēng jǐng jiù céng ān
+        日出江花红胜火|rì chū jiāng huā hóng shèng huǒ
+        春来江水绿如蓝|chūn lái jiāng shuǐ lǜ rú lán
+        能不忆江南|néng bú yì jiāng nán"""),
+    ("长歌行", """
+        青青园中葵|qīng qīng yuán zhōng kuí
+        朝露待日晞|zhāo lù dài rì xī
+        阳春布德泽|yáng chūn bù dé zé
+        万物生光辉|wàn wù shēng guāng huī
+        常恐秋节至|cháng kǒng qiū jié zhì
+        焜黄华叶衰|kūn huáng huā yè shuāi
+        百川东到海|bǎi chuān dōng dào hǎi
+        何时复西归|hé shí fù xī guī
+        少壮不努力|shào zhuàng bù nǔ lì
+        老大徒伤悲|lǎo dà tú shāng bēi"""),
+    ("别董大", """
+        千里黄云白日曛|qiān lǐ huáng yún bái rì xūn
+        北风吹雁雪纷纷|běi fēng chuī yàn xuě fēn fēn
+        莫愁前路无知己|mò chóu qián lù wú zhī jǐ
+        天下谁人不识君|tiān xià shuí rén bù shí jūn"""),
+    ("马诗", """
+        大漠沙如雪|dà mò shā rú xuě
+        燕山月似钩|yān shān yuè sì gōu
+        何当金络脑|hé dāng jīn luò nǎo
+        快走踏清秋|kuài zǒu tà qīng qiū"""),
+    ("小儿垂钓", """
+        蓬头稚子学垂纶|péng tóu zhì zǐ xué chuí lún
+        侧坐莓苔草映身|cè zuò méi tái cǎo yìng shēn
+        路人借问遥招手|lù rén jiè wèn yáo zhāo shǒu
+        怕得鱼惊不应人|pà dé yú jīng bú yìng rén"""),
+    ("滁州西涧", """
+        独怜幽草涧边生|dú lián yōu cǎo jiàn biān shēng
+        上有黄鹂深树鸣|shàng yǒu huáng lí shēn shù míng
+        春潮带雨晚来急|chūn cháo dài yǔ wǎn lái jí
+        野渡无人舟自横|yě dù wú rén zhōu zì héng"""),
+    ("题临安邸", """
+        山外青山楼外楼|shān wài qīng shān lóu wài lóu
+        西湖歌舞几时休|xī hú gē wǔ jǐ shí xiū
+        暖风熏得游人醉|nuǎn fēng xūn de yóu rén zuì
+        直把杭州作汴州|zhí bǎ háng zhōu zuò biàn zhōu"""),
+    ("墨梅", """
+        我家洗砚池头树|wǒ jiā xǐ yàn chí tóu shù
+        朵朵花开淡墨痕|duǒ duǒ huā kāi dàn mò hén
+        不要人夸好颜色|bú yào rén kuā hǎo yán sè
+        只留清气满乾坤|zhǐ liú qīng qì mǎn qián kūn"""),
+    ("从军行", """
+        青海长云暗雪山|qīng hǎi cháng yún àn xuě shān
+        孤城遥望玉门关|gū chéng yáo wàng yù mén guān
+        黄沙百战穿金甲|huáng shā bǎi zhàn chuān jīn jiǎ
+        不破楼兰终不还|bú pò lóu lán zhōng bù huán"""),
+    ("七步诗", """
+        煮豆燃豆萁|zhǔ dòu rán dòu qí
+        萁在釜下燃|qí zài fǔ xià rán
+        豆在釜中泣|dòu zài fǔ zhōng qì
+        本是同根生|běn shì tóng gēn shēng
+        相煎何太急|xiāng jiān hé tài jí"""),
+    ("蝉", """
+        流响出疏桐|liú xiǎng chū shū tóng
+        居高声自远|jū gāo shēng zì yuǎn
+        非是藉秋风|fēi shì jiè qiū fēng"""),
+    ("乡村四月", """
+        绿遍山原白满川|lǜ biàn shān yuán bái mǎn chuān
+        子规声里雨如烟|zǐ guī shēng lǐ yǔ rú yān
+        乡村四月闲人少|xiāng cūn sì yuè xián rén shǎo
+        才了蚕桑又插田|cái liǎo cán sāng yòu chā tián"""),
+    ("鸟鸣涧", """
+        人闲桂花落|rén xián guì huā luò
+        夜静春山空|yè jìng chūn shān kōng
+        月出惊山鸟|yuè chū jīng shān niǎo
+        时鸣春涧中|shí míng chūn jiàn zhōng"""),
+    ("钱塘湖春行", """
+        孤山寺北贾亭西|gū shān sì běi jiǎ tíng xī
+        水面初平云脚低|shuǐ miàn chū píng yún jiǎo dī
+        几处早莺争暖树|jǐ chù zǎo yīng zhēng nuǎn shù
+        谁家新燕啄春泥|shuí jiā xīn yàn zhuó chūn ní
+        乱花渐欲迷人眼|luàn huā jiàn yù mí rén yǎn
+        浅草才能没马蹄|qiǎn cǎo cái néng mò mǎ tí
+        最爱湖东行不足|zuì ài hú dōng xíng bù zú
+        绿杨阴里白沙堤|lǜ yáng yīn lǐ bái shā dī"""),
+    ("秋夜将晓出篱门迎凉有感", """
+        三万里河东入海|sān wàn lǐ hé dōng rù hǎi
+        五千仞岳上摩天|wǔ qiān rèn yuè shàng mó tiān
+        遗民泪尽胡尘里|yí mín lèi jìn hú chén lǐ
+        南望王师又一年|nán wàng wáng shī yòu yì nián"""),
+    ("寒食", """
+        春城无处不飞花|chūn chéng wú chù bù fēi huā
+        寒食东风御柳斜|hán shí dōng fēng yù liǔ xié
+        日暮汉宫传蜡烛|rì mù hàn gōng chuán là zhú
+        轻烟散入五侯家|qīng yān sàn rù wǔ hóu jiā"""),
+    ("迢迢牵牛星", """
+        迢迢牵牛星|tiáo tiáo qiān niú xīng
+        皎皎河汉女|jiǎo jiǎo hé hàn nǚ
+        纤纤擢素手|xiān xiān zhuó sù shǒu
+        札札弄机杼|zhá zhá nòng jī zhù
+        终日不成章|zhōng rì bù chéng zhāng
+        泣涕零如雨|qì tì líng rú yǔ
+        河汉清且浅|hé hàn qīng qiě qiǎn
+        相去复几许|xiāng qù fù jǐ xǔ
+        盈盈一水间|yíng yíng yì shuǐ jiān
+        脉脉不得语|mò mò bù dé yǔ"""),
+    ("十五夜望月", """
+        中庭地白树栖鸦|zhōng tíng dì bái shù qī yā
+        冷露无声湿桂花|lěng lù wú shēng shī guì huā
+        今夜月明人尽望|jīn yè yuè míng rén jìn wàng
+        不知秋思落谁家|bù zhī qiū sī luò shuí jiā"""),
+    ("蜂", """
+        不论平地与山尖|bú lùn píng dì yǔ shān jiān
+        无限风光尽被占|wú xiàn fēng guāng jìn bèi zhàn
+        采得百花成蜜后|cǎi dé bǎi huā chéng mì hòu
+        为谁辛苦为谁甜|wèi shuí xīn kǔ wèi shuí tián"""),
+    ("早春呈水部张十八员外", """
+        天街小雨润如酥|tiān jiē xiǎo yǔ rùn rú sū
+        草色遥看近却无|cǎo sè yáo kàn jìn què wú
+        最是一年春好处|zuì shì yì nián chūn hǎo chù
+        绝胜烟柳满皇都|jué shèng yān liǔ mǎn huáng dū"""),
+    ("江畔独步寻花", """
+        黄四娘家花满蹊|huáng sì niáng jiā huā mǎn xī
+        千朵万朵压枝低|qiān duǒ wàn duǒ yā zhī dī
+        留连戏蝶时时舞|liú lián xì dié shí shí wǔ
+        自在娇莺恰恰啼|zì zài jiāo yīng qià qià tí"""),
+    ("暮江吟", """
+        一道残阳铺水中|yí dào cán yáng pū shuǐ zhōng
+        半江瑟瑟半江红|bàn jiāng sè sè bàn jiāng hóng
+        可怜九月初三夜|kě lián jiǔ yuè chū sān yè
+        露似真珠月似弓|lù sì zhēn zhū yuè sì gōng"""),
+    ("雪梅", """
+        梅雪争春未肯降|méi xuě zhēng chūn wèi kěn xiáng
+        骚人阁笔费评章|sāo rén gé bǐ fèi píng zhāng
+        梅须逊雪三分白|méi xū xùn xuě sān fēn bái
+        雪却输梅一段香|xuě què shū méi yí duàn xiāng"""),
+    ("山居秋暝", """
+        空山新雨后|kōng shān xīn yǔ hòu
+        天气晚来秋|tiān qì wǎn lái qiū
+        明月松间照|míng yuè sōng jiān zhào
+        清泉石上流|qīng quán shí shàng liú
+        竹喧归浣女|zhú xuān guī huàn nǚ
+        莲动下渔舟|lián dòng xià yú zhōu
+        随意春芳歇|suí yì chūn fāng xiē
+        王孙自可留|wáng sūn zì kě liú"""),
+    ("长相思", """
+        山一程|shān yì chéng
+        水一程|shuǐ yì chéng
+        身向榆关那畔行|shēn xiàng yú guān nà pàn xíng
+        夜深千帐灯|yè shēn qiān zhàng dēng
+        风一更|fēng yì gēng
+        雪一更|xuě yì gēng
+        聒碎乡心梦不成|guō suì xiāng xīn mèng bù chéng
+        故园无此声|gù yuán wú cǐ shēng"""),
+    ("清平乐·村居", """
+        茅檐低小|máo yán dī xiǎo
+        溪上青青草|xī shàng qīng qīng cǎo
+        醉里吴音相媚好|zuì lǐ wú yīn xiāng mèi hǎo
+        白发谁家翁媪|bái fà shuí jiā wēng ǎo
+        大儿锄豆溪东|dà ér chú dòu xī dōng
+        中儿正织鸡笼|zhōng ér zhèng zhī jī lóng
+        最喜小儿亡赖|zuì xǐ xiǎo ér wú lài
+        溪头卧剥莲蓬|xī tóu wò bāo lián péng"""),
+    ("西江月·夜行黄沙道中", """
+        明月别枝惊鹊|míng yuè bié zhī jīng què
+        清风半夜鸣蝉|qīng fēng bàn yè míng chán
+        稻花香里说丰年|dào huā xiāng lǐ shuō fēng nián
+        听取蛙声一片|tīng qǔ wā shēng yí piàn
+        七八个星天外|qī bā gè xīng tiān wài
+        两三点雨山前|liǎng sān diǎn yǔ shān qián
+        旧时茅店社林边|jiù shí máo diàn shè lín biān
+        路转溪桥忽见|lù zhuǎn xī qiáo hū xiàn"""),
+    ("山村咏怀", """
+        一去二三里|yí qù èr sān lǐ
+        烟村四五家|yān cūn sì wǔ jiā
+        亭台六七座|tíng tái liù qī zuò
+        八九十枝花|bā jiǔ shí zhī huā"""),
+    ("三衢道中", """
+        梅子黄时日日晴|méi zǐ huáng shí rì rì qíng
+        小溪泛尽却山行|xiǎo xī fàn jìn què shān xíng
+        绿阴不减来时路|lǜ yīn bù jiǎn lái shí lù
+        添得黄鹂四五声|tiān dé huáng lí sì wǔ shēng"""),
+    ("采薇", """
+        昔我往矣|xī wǒ wǎng yǐ
+        杨柳依依|yáng liǔ yī yī
+        今我来思|jīn wǒ lái sī
+        雨雪霏霏|yù xuě fēi fēi"""),
+    ("卜算子·送鲍浩然之浙东", """
+        水是眼波横|shuǐ shì yǎn bō héng
+        山是眉峰聚|shān shì méi fēng jù
+        欲问行人去那边|yù wèn xíng rén qù nǎ biān
+        眉眼盈盈处|méi yǎn yíng yíng chù
+        才始送春归|cái shǐ sòng chūn guī
+        又送君归去|yòu sòng jūn guī qù
+        若到江南赶上春|ruò dào jiāng nán gǎn shàng chūn
+        千万和春住|qiān wàn hé chūn zhù"""),
+    ("游园不值", """
+        应怜屐齿印苍苔|yīng lián jī chǐ yìn cāng tái
+        小扣柴扉久不开|xiǎo kòu chái fēi jiǔ bù kāi
+        春色满园关不住|chūn sè mǎn yuán guān bú zhù
+        一枝红杏出墙来|yì zhī hóng xìng chū qiáng lái"""),
+    ("过故人庄", """
+        故人具鸡黍|gù rén jù jī shǔ
+        邀我至田家|yāo wǒ zhì tián jiā
+        绿树村边合|lǜ shù cūn biān hé
+        青山郭外斜|qīng shān guō wài xié
+        开轩面场圃|kāi xuān miàn cháng pǔ
+        把酒话桑麻|bǎ jiǔ huà sāng má"""),
+    ("己亥杂诗", """
+        九州生气恃风雷|jiǔ zhōu shēng qì shì fēng léi
+        万马齐喑究可哀|wàn mǎ qí yīn jiū kě āi
+        我劝天公重抖擞|wǒ quàn tiān gōng chóng dǒu sǒu
+        不拘一格降人才|bù jū yì gé jiàng rén cái"""),
+    ("浪淘沙", """
+        九曲黄河万里沙|jiǔ qū huáng hé wàn lǐ shā
+        浪淘风簸自天涯|làng táo fēng bǒ zì tiān yá
+        如今直上银河去|rú jīn zhí shàng yín hé qù
+        同到牵牛织女家|tóng dào qiān niú zhī nǚ jiā"""),
+    ("江上渔者", """
+        江上往来人|jiāng shàng wǎng lái rén
+        但爱鲈鱼美|dàn ài lú yú měi
+        君看一叶舟|jūn kàn yí yè zhōu
+        出没风波里|chū mò fēng bō lǐ"""),
+    ("四时田园杂兴（其二十五）", """
+        梅子金黄杏子肥|méi zǐ jīn huáng xìng zǐ féi
+        麦花雪白菜花稀|mài huā xuě bái cài huā xī
+        日长篱落无人过|rì cháng lí luò wú rén guò
+        惟有蜻蜓蛱蝶飞|wéi yǒu qīng tíng jiá dié fēi"""),
+]
+
+# Phrases of the textbooks whose verbs and measure words are read by their
+# role, with the reading the book prints.
+PHRASES = """
+    背着弟弟|bēi zhe dì di
+    背起书包|bēi qǐ shū bāo
+    背着小书包|bēi zhe xiǎo shū bāo
+    背课文|bèi kè wén
+    背古诗|bèi gǔ shī
+    妈妈教我|mā ma jiāo wǒ
+    教他写字|jiāo tā xiě zì
+    教你画画|jiāo nǐ huà huà
+    老师在教室|lǎo shī zài jiào shì
+    请教老师|qǐng jiào lǎo shī
+    数星星|shǔ xīng xing
+    数学课|shù xué kè
+    我们得回家了|wǒ men děi huí jiā le
+    你得快点走|nǐ děi kuài diǎn zǒu
+    他得去学校|tā děi qù xué xiào
+    跑得快|pǎo de kuài
+    写得好|xiě de hǎo
+    得了第一名|dé le dì yī míng
+    倒茶|dào chá
+    倒垃圾|dào lā jī
+    摔倒了|shuāi dǎo le
+    跌倒|diē dǎo
+    还书|huán shū
+    还给他|huán gěi tā
+    还要|hái yào
+    还没有|hái méi yǒu
+    长大了|zhǎng dà le
+    长高了|zhǎng gāo le
+    很长的路|hěn cháng de lù
+    好学|hào xué
+    爱好|ài hào
+    好奇|hào qí
+    放假了|fàng jià le
+    暑假|shǔ jià
+    种花|zhòng huā
+    种菜|zhòng cài
+    种树|zhòng shù
+    种子|zhǒng zi
+    这种花|zhè zhǒng huā
+    一种花|yì zhǒng huā
+    头发|tóu fa
+    理发|lǐ fà
+    睡觉|shuì jiào
+    午觉|wǔ jiào
+    觉得|jué de
+    重新|chóng xīn
+    很重|hěn zhòng
+    音乐|yīn yuè
+    快乐|kuài lè
+    一行字|yì háng zì
+    不行|bù xíng
+    朝霞|zhāo xiá
+    朝着前方|cháo zhe qián fāng
+    为什么|wèi shén me
+    成为|chéng wéi
+    要求|yāo qiú
+    一只鸟|yì zhī niǎo
+    两只小鸟|liǎng zhī xiǎo niǎo
+    这只小猫|zhè zhī xiǎo māo
+    只有一个|zhǐ yǒu yí gè
+    一把伞|yì bǎ sǎn
+    一担水|yí dàn shuǐ
+    担心|dān xīn
+    到处|dào chù
+    首都|shǒu dū
+    我们都来了|wǒ men dōu lái le
+    少年|shào nián
+    很少|hěn shǎo
+    看门|kān mén
+    有空|yǒu kòng
+    天空|tiān kōng
+    薄薄的|báo báo de
+    削铅笔|xiāo qiān bǐ
+    削苹果|xiāo píng guǒ
+    钻进|zuān jìn
+    弹琴|tán qín
+    子弹|zǐ dàn
+    挣钱|zhèng qián
+    扇扇子|shān shàn zi
+    盛饭|chéng fàn
+    盛开|shèng kāi
+    团结|tuán jié
+    量体温|liáng tǐ wēn
+    数量|shù liàng
+    转圈|zhuàn quān
+    转身|zhuǎn shēn
+    试卷|shì juàn
+    卷起|juǎn qǐ
+    难过|nán guò
+    传说|chuán shuō
+    便宜|pián yi
+    方便|fāng biàn
+    应该|yīng gāi
+    答应|dā ying
+    打中|dǎ zhòng
+    差不多|chà bu duō
+    出差|chū chāi
+    哄孩子|hǒng hái zi
+    高兴|gāo xìng
+    兴奋|xīng fèn
+    尽管|jǐn guǎn
+    更好|gèng hǎo
+    大夫|dài fu
+    茶几|chá jī
+    几个人|jǐ gè rén
+    露水|lù shuǐ
+    正月|zhēng yuè
+    淹没|yān mò
+    没有|méi yǒu
+    湖泊|hú pō
+    散步|sàn bù
+    漂亮|piào liang
+    缝衣服|féng yī fu
+    门缝|mén fèng
+    磨刀|mó dāo
+    铺床|pū chuáng
+    歌曲|gē qǔ
+    弯曲|wān qū
+    系鞋带|jì xié dài
+    折纸|zhé zhǐ
+    着火了|zháo huǒ le
+    睡着了|shuì zháo le
+    看着我|kàn zhe wǒ
+    了不起|liǎo bu qǐ
+    暖和|nuǎn huo
+    和面|huó miàn
+    一场雨|yì cháng yǔ
+    操场|cāo chǎng
+    人参|rén shēn
+    参加|cān jiā
+    一个人|yí gè rén
+    一起玩|yì qǐ wán
+    一天|yì tiān
+    一年级|yī nián jí
+    第一课|dì yī kè
+    十一月|shí yī yuè
+    一二三|yī èr sān
+    不要怕|bú yào pà
+    不去|bú qù
+    不好|bù hǎo
+    不来|bù lái
+    对不起|duì bu qǐ
+    一模一样|yì mú yí yàng
+    一本书|yì běn shū
+    一件衣服|yí jiàn yī fu
+    一条鱼|yì tiáo yú
+    一朵花|yì duǒ huā
+    一片叶子|yí piàn yè zi
+    一棵树|yì kē shù
+    一双手|yì shuāng shǒu
+    一头牛|yì tóu niú
+    一匹马|yì pǐ mǎ
+    一座山|yí zuò shān
+    一架飞机|yí jià fēi jī
+    一辆汽车|yí liàng qì chē
+    一块石头|yí kuài shí tou
+    一张纸|yì zhāng zhǐ
+    一支笔|yì zhī bǐ
+    一颗星|yì kē xīng
+    一群羊|yì qún yáng
+    一阵风|yí zhèn fēng
+    一口井|yì kǒu jǐng
+    一面红旗|yí miàn hóng qí
+    地上|dì shàng
+    地面|dì miàn
+    天上|tiān shàng
+    晚上|wǎn shang
+    早上|zǎo shang
+    小心地走|xiǎo xīn de zǒu
+    高兴地说|gāo xìng de shuō
+    大地|dà dì
+    我的家|wǒ de jiā
+    目的|mù dì
+    教书|jiāo shū
+    教育|jiào yù
+    奶奶|nǎi nai
+    妹妹|mèi mei
+    喜欢|xǐ huan
+    东西|dōng xi
+    东西南北|dōng xī nán běi
+    衣服|yī fu
+    故事|gù shi
+    学生|xué sheng
+    朋友|péng you
+    豆腐|dòu fu
+    耳朵|ěr duo
+    眼睛|yǎn jing
+    尾巴|wěi ba
+    骨头|gǔ tou
+    石头|shí tou
+    木头|mù tou
+    时候|shí hou
+    明白|míng bai
+    清楚|qīng chu
+    干净|gān jìng
+    热闹|rè nao
+    先生|xiān sheng
+    月亮|yuè liang
+    葡萄|pú tao
+    萝卜|luó bo
+    休息|xiū xi
+    漂流|piāo liú
+    空白|kòng bái
+    降落|jiàng luò
+    投降|tóu xiáng
+    血液|xuè yè
+    大树|dà shù
+    长江|cháng jiāng
+    行走|xíng zǒu
+    银行|yín háng
+    调皮|tiáo pí
+    调查|diào chá
+    """
+
+
+# Words whose reading in a child's text is another than the dictionaries'
+# first (hand decisions; not part of the measured tables): 地方 "place" is
+# dìfang, 一行 "a row" yì háng (一行白鹭, 一行字).
+WORD_READINGS = {"地方": ["dì", "fang"], "一行": ["yī", "háng"]}
+
+
+def poem_lines():
+    """[(poem, line, [syllable])] of the poems."""
+    out = []
+    for title, block in POEMS:
+        for line in block.strip().splitlines():
+            text, _, pinyin = line.strip().partition("|")
+            out.append((title, text, pinyin.split()))
+    return out
+
+
+def phrases():
+    """[(phrase, [syllable])] of the phrase table."""
+    out = []
+    for line in PHRASES.strip().splitlines():
+        text, _, pinyin = line.strip().partition("|")
+        out.append((text, pinyin.split()))
+    return out
