@@ -41,6 +41,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
@@ -1376,6 +1377,7 @@ TEST_F(SheetButtonTest, PrintsAndPreviewsTheSameLayout) {
     int previewPages = -1;
     QTimer::singleShot(0, [&] {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        EXPECT_EQ(QThread::currentThread()->loopLevel(), 0);  // opened, not run in an event loop of its own
         ASSERT_NE(preview, nullptr);
         auto* widget = preview->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(widget, nullptr);
@@ -1670,12 +1672,14 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
     QString shownText, shownSummary, suggested;
     QTimer::singleShot(0, [&] {
         auto* options = qobject_cast<SheetOptionsDialog*>(QApplication::activeModalWidget());
+        EXPECT_EQ(QThread::currentThread()->loopLevel(), 0);  // opened, not run in an event loop of its own
         ASSERT_NE(options, nullptr);
         shownText = options->Text();
         shownSummary = options->Summary();
         options->grid->setCurrentIndex(1);
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            EXPECT_EQ(QThread::currentThread()->loopLevel(), 0);  // opened, not run in an event loop of its own
             ASSERT_NE(dialog, nullptr);
             suggested = dialog->selectedFiles().value(0);
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
