@@ -449,10 +449,24 @@ void StrokePictureView::ScheduleFollow() {
 void StrokePictureView::Follow() {
     followPending_ = false;
     if (!rows_) return;
-    const QTextBlock block = firstRowFirst_ ? rows_->document()->firstBlock() : rows_->textCursor().block();
+    const QTextBlock block = firstRowFirst_ ? FirstShownBlock() : rows_->textCursor().block();
     shownBlock_ = block.blockNumber();
     if (isVisible()) MarkShownRow();
     ShowLine(block.text(), RecordOf(block));
+}
+
+QTextBlock StrokePictureView::FirstShownBlock() const {
+    const QTextBlock first = rows_->document()->firstBlock();
+    if (preferred_.isEmpty()) return first;
+    // Among the first rows only: a picked character stands near the start of
+    // what is typed, and a long text is not searched on every change.
+    constexpr int kSearched = 256;
+    int n = 0;
+    for (QTextBlock block = first; block.isValid() && n < kSearched; block = block.next(), ++n) {
+        const stroke::StrokeRow* record = RecordOf(block);
+        if (record && QString::fromStdU16String(record->character) == preferred_) return block;
+    }
+    return first;
 }
 
 void StrokePictureView::MarkShownRow() {

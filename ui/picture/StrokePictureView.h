@@ -77,6 +77,12 @@ public:
     // of the rows in `rows`: a line is a row only when it has a record.
     void FollowRows(QPlainTextEdit* rows, QTabWidget* tabs, std::shared_ptr<const stroke::RowRecords> records);
 
+    // The character a query's rows are shown from (the one just picked in
+    // 查字): its first row, where one of the query's first rows is its; empty:
+    // the first row, as ever.
+    void PreferCharacter(const QString& character) { preferred_ = character; }
+    QString PreferredCharacter() const { return preferred_; }
+
     // Shows the character of a row as the query made it.
     void ShowRow(const stroke::StrokeRow& row);
 
@@ -177,6 +183,9 @@ private:
     void ShowLine(const QString& line, const stroke::StrokeRow* record);
     const stroke::StrokeRow* RecordOf(const QTextBlock& block) const;
 
+    QTextBlock FirstShownBlock() const;
+
+    QString preferred_;
     QString row_;
     std::optional<stroke::StrokeRow> record_;
     QString shownRow_;

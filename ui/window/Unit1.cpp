@@ -30,6 +30,7 @@
 
 #include "CharacterFinders.h"
 #include "FactsPanel.h"
+#include "KeptSize.h"
 #include "LookupWindow.h"
 #include "PinyinPopup.h"
 #include "RowView.h"
@@ -298,6 +299,8 @@ void TForm1::CreateControls() {
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button_Lookup, &QPushButton::clicked, this, &TForm1::Button_LookupClick);
     PinyinPopup = new lookup::PinyinPopup(ComboBox1->lineEdit(), finders_, this);
+    // Typing in the box: its query is shown from its first character again.
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this] { TabSheet3->PreferCharacter({}); });
     ComboBox1->installEventFilter(this);
     ComboBox1->lineEdit()->installEventFilter(this);
     PageControl1->tabBar()->installEventFilter(this);
@@ -312,19 +315,7 @@ void TForm1::Button_LookupClick() {
         connect(LookupWindow, &lookup::LookupWindow::Chosen, this, [this] {
             if (!querying_ && Button_Search->isEnabled()) Button_SearchClick();
         });
-        // Beside the main window: at its right where the screen has room, else
-        // at its left, else as near as the screen allows.
-        const QRect frame = frameGeometry();
-        const int width = LookupWindow->width();
-        QPoint at(frame.right() + 8, frame.top());
-        if (const QScreen* screen = this->screen()) {
-            const QRect room = screen->availableGeometry();
-            if (at.x() + width > room.right()) {
-                at.setX(frame.left() - width - 8 >= room.left() ? frame.left() - width - 8 : room.right() - width);
-            }
-            at.setX(std::max(at.x(), room.left()));
-        }
-        LookupWindow->move(at);
+        PlaceBeside(*LookupWindow, *this);  // beside the main window, within the screen
     }
     LookupWindow->show();
     LookupWindow->raise();
@@ -333,7 +324,8 @@ void TForm1::Button_LookupClick() {
 
 void TForm1::InsertFound(const QString& character) {
     if (querying_) return;
-    ComboBox1->lineEdit()->insert(character);
+    ComboBox1->lineEdit()->insert(character);  // the box's edit signal clears what was preferred
+    TabSheet3->PreferCharacter(character);     // the picked character is the one the tab shows
 }
 
 void TForm1::SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
