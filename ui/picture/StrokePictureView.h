@@ -93,6 +93,10 @@ public:
     QString MessageText() const;
     const stroke::CharacterPicture* Picture() const { return picture_; }
     int StepCount() const;
+    // The side of the small grids: as large as lets every one show whole.
+    int StepSide() const;
+    // Whether every small grid shows whole without scrolling.
+    bool StepsInView() const;
     // The names under the small grids (empty when the names are unknown).
     QStringList StepNames() const;
     // The numbered names shown in their place for a character without a picture.
