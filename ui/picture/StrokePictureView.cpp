@@ -696,8 +696,9 @@ void StrokePictureView::UpdateControls() {
 }
 
 QString StrokePictureView::KeyList() {
-    return QStringLiteral("空格　播放 / 暂停\n← →　上一笔 / 下一笔\nHome　从第一笔重写\n1 2 3　慢 / 中 / 快\n"
-                          "Page Up / Page Down　上一字 / 下一字\nR　部首着色\nZ　放大\n") +
+    return QStringLiteral("看笔顺时：\n空格　播放 / 暂停\n← →　上一笔 / 下一笔\nHome　从第一笔重写\n1 2 3　慢 / 中 / 快\n"
+                          "R　部首着色\nD / M　描红 / 默写\nZ　放大\n"
+                          "Page Up / Page Down　上一字 / 下一字（写字时也一样）\n\n") +
            practice::PracticeMode::KeyList();
 }
 

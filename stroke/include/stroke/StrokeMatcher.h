@@ -107,6 +107,12 @@ public:
     void MarkHinted();
     // Strokes matched at the first try, so far.
     int RightFirstTime() const { return rightFirstTime_; }
+    // Every miss so far, in order: the stroke expected (from 0) and what was wrong.
+    struct Miss {
+        int stroke = 0;
+        StrokeFault fault = StrokeFault::None;
+    };
+    const std::vector<Miss>& Misses() const { return misses_; }
 
     // Starts the character again.
     void Restart();
@@ -124,6 +130,7 @@ private:
     int mistakes_ = 0;
     int missesOnCurrent_ = 0;
     std::vector<int> hinted_;
+    std::vector<Miss> misses_;
 };
 
 }  // namespace stroke
