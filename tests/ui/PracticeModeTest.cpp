@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QtGui/qtgui-config.h>
 #if QT_CONFIG(tabletevent)
@@ -395,6 +396,40 @@ TEST_F(PracticeOnTabTest, OfferedWhereThePictureAllowsAndLeftByBackOrAnotherChar
     EXPECT_FALSE(view->CanPractise());
     EXPECT_FALSE(Button("StartTraceButton")->isVisible());
     EXPECT_FALSE(Button("StartRecallButton")->isVisible());
+}
+
+// 放大 moves through the query's characters with Page Up / Page Down and its
+// list, opens within the screen and shows the steps' names.
+TEST_F(PracticeOnTabTest, ZoomMovesThroughTheQuerysCharacters) {
+    form->ComboBox1->setEditText("中国中");
+    form->Button_SearchClick();
+    FinishQuery(form.get());
+    QCoreApplication::processEvents();
+    view->OpenZoom();
+    ZoomWindow* zoom = view->Zoom();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->Characters(), (QStringList{"中", "国", "中"}));
+    auto* list = zoom->findChild<QComboBox*>("ZoomCharacters");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentIndex(), 0);
+    if (const QScreen* screen = zoom->screen()) {
+        EXPECT_TRUE(screen->availableGeometry().contains(zoom->geometry()));
+    }
+    // Page Down: 国 cannot be written (no medians), the next 中 can.
+    QTest::keyClick(zoom->Page(), Qt::Key_PageDown);
+    QTest::keyClick(zoom->Page(), Qt::Key_PageDown);
+    EXPECT_EQ(list->currentIndex(), 2);
+    EXPECT_EQ(zoom->windowTitle(), "放大 — 中");
+    QTest::keyClick(zoom->Page(), Qt::Key_PageUp);  // to 国: the tab goes, 放大 stays on 中
+    EXPECT_TRUE(view->RowText().startsWith("国"));
+    list->activated(0);
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_TRUE(view->RowText().startsWith("中"));
+    // The keys are listed once, by mode.
+    const QString keys = ZoomWindow::KeyList();
+    for (const char* key : {"Page Up", "Home", "Esc", "H　"}) EXPECT_EQ(keys.count(QString::fromUtf8(key)), 1) << key;
+    const QString tabKeys = StrokePictureView::KeyList();
+    for (const char* key : {"Page Up", "R　", "Home", "Esc"}) EXPECT_EQ(tabKeys.count(QString::fromUtf8(key)), 1) << key;
 }
 
 // 放大: the pad fills a window that grows with the screen, while the main

@@ -16,7 +16,12 @@ class QWidget;
 // never larger than the screen, never smaller than the window's layout needs.
 QSize KeptSize(const QWidget& window, const std::filesystem::path& settings, std::string_view group, QSize first);
 
-// Keeps the window's size under `group` (not while it is maximised or full
+// Where to open `window` at its kept size: at the place kept under `group`
+// (its frame's top left), moved as little as needed to lie within the
+// screen; none kept: centred on the screen.
+QRect KeptGeometry(const QWidget& window, const std::filesystem::path& settings, std::string_view group, QSize first);
+
+// Keeps the window's size (and its place, for KeptGeometry) under `group` (not while it is maximised or full
 // screen, and nowhere when the path is empty); warnings go to the log.
 void KeepSize(const QWidget& window, const std::filesystem::path& settings, std::string_view group);
 

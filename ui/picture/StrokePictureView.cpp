@@ -696,21 +696,70 @@ void StrokePictureView::UpdateControls() {
 }
 
 QString StrokePictureView::KeyList() {
-    return QStringLiteral("看笔顺时：\n空格　播放 / 暂停\n← →　上一笔 / 下一笔\nHome　从第一笔重写\n1 2 3　慢 / 中 / 快\n"
-                          "R　部首着色\nD / M　描红 / 默写\nZ　放大\n"
-                          "Page Up / Page Down　上一字 / 下一字（写字时也一样）\n\n") +
-           practice::PracticeMode::KeyList();
+    // Each key once; where writing gives it another meaning, said beside it.
+    return QStringLiteral("空格　播放 / 暂停\n← →　上一笔 / 下一笔\nHome　从第一笔重写（写字时：再写一遍）\n"
+                          "1 2 3　慢 / 中 / 快\nR　部首着色\nD / M　描红 / 默写\nZ　放大\n"
+                          "Page Up / Page Down　上一字 / 下一字（写字时也一样）\n"
+                          "写字时：H　提示，Esc　返回笔顺图");
 }
 
 void StrokePictureView::OpenZoom() {
     if (!CanPractise()) return;
-    if (!zoom_) zoom_ = std::make_unique<ZoomWindow>(settingsPath_);
+    if (!zoom_) {
+        zoom_ = std::make_unique<ZoomWindow>(settingsPath_);
+        zoom_->Facts()->SetDataSet(data_);
+        if (rows_) zoom_->Facts()->FollowRows(rows_, records_);
+        // Moving through the query in 放大 moves the tab, which 放大 then shows.
+        connect(zoom_.get(), &ZoomWindow::MoveRequested, this, [this](int direction) {
+            MoveToRow(direction);
+            OpenZoom();
+        });
+        connect(zoom_.get(), &ZoomWindow::CharacterChosen, this, [this](int index) {
+            const std::vector<int> blocks = RowBlocks();
+            if (index >= 0 && index < static_cast<int>(blocks.size())) MoveToBlock(blocks[static_cast<std::size_t>(index)]);
+            OpenZoom();
+        });
+    }
     const int strokes = static_cast<int>(picture_->strokes.size());
+    zoom_->Facts()->SetContext(facts_->Context());
+    zoom_->Facts()->ShowCharacter(character_, strokes);
+    QStringList characters;
+    int current = 0;
+    if (rows_) {
+        for (const int block : RowBlocks()) {
+            if (block == shownBlock_) current = static_cast<int>(characters.size());
+            if (const stroke::StrokeRow* record = RecordOf(rows_->document()->findBlockByNumber(block))) {
+                characters << QString::fromStdU16String(record->character);
+            }
+        }
+    }
+    zoom_->SetCharacters(characters, current);
     zoom_->Start(picture_, QString::fromUcs4(&character_, 1), namer_ ? namer_(character_, strokes) : QStringList(),
                  practising_ ? practice_->CurrentLevel() : practice::Level::Trace);
     zoom_->show();
     zoom_->raise();
     zoom_->activateWindow();
+}
+
+std::vector<int> StrokePictureView::RowBlocks() const {
+    std::vector<int> blocks;
+    if (!rows_) return blocks;
+    constexpr std::size_t kListed = 500;  // a long text's first rows
+    for (QTextBlock block = rows_->document()->firstBlock(); block.isValid() && blocks.size() < kListed;
+         block = block.next()) {
+        if (RecordOf(block)) blocks.push_back(block.blockNumber());
+    }
+    return blocks;
+}
+
+void StrokePictureView::MoveToBlock(int number) {
+    if (!rows_) return;
+    const QTextBlock block = rows_->document()->findBlockByNumber(number);
+    if (!RecordOf(block)) return;
+    firstRowFirst_ = false;
+    rows_->setTextCursor(QTextCursor(block));
+    rows_->ensureCursorVisible();
+    Follow();
 }
 
 bool StrokePictureView::CanPractise() const { return practice::PracticeMode::CanPractise(picture_); }

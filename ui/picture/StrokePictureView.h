@@ -178,6 +178,10 @@ private:
     void UpdateControls();
     void MarkShownRow();
     void MoveToRow(int direction);
+    void MoveToBlock(int block);
+    // The result box's rows (their line numbers, at most a few hundred) and
+    // their characters: the list 放大 moves through.
+    std::vector<int> RowBlocks() const;
     QToolButton* AddControl(QHBoxLayout* line, const QString& name, const QString& text, const QString& tip);
 
     std::shared_ptr<stroke::DataSet> data_;
