@@ -11,6 +11,23 @@ namespace stroke {
 
 namespace {
 
+// Forms that stand for a part of a character, not for a character of the
+// 通用规范汉字表: radicals' side forms (亻 氵 扌 讠 …), frames (囗 冂 匚 …),
+// tops and bottoms (⺈ 宀 冖 艹 灬 …) and single strokes. Their fit is charged
+// kComponentCharge times: a character that fits within that share comes first.
+constexpr char32_t kComponentForms[] = {
+    U'丨', U'丶', U'丷', U'丿', U'亅', U'亠', U'亻', U'冂', U'冖', U'冫', U'凵', U'刂', U'勹', U'匚', U'匸',
+    U'卩', U'厶', U'廴', U'讠', U'阝', U'囗', U'夂', U'夊', U'宀', U'屮', U'巛', U'廾', U'彐', U'彡', U'忄',
+    U'扌', U'氵', U'犭', U'纟', U'艹', U'辶', U'饣', U'攴', U'攵', U'灬', U'爫', U'牜', U'礻', U'禸', U'耂',
+    U'疒', U'癶', U'罒', U'衤', U'钅', U'⺈', U'⺊', U'⺌', U'⺮', U'覀', U'𧾷',
+};
+constexpr float kComponentCharge = 1.35f;
+
+bool IsComponentForm(char32_t c) {
+    return std::find(std::begin(kComponentForms), std::end(kComponentForms), c) != std::end(kComponentForms);
+}
+
+
 // Points a stroke is resampled to for the pairing of strokes.
 constexpr std::size_t kStrokePoints = 10;
 // The direction map: a kGrid × kGrid grid of the square, four directions a cell.
@@ -335,7 +352,11 @@ std::vector<Recogniser::Candidate> Recogniser::Rank(const std::vector<InkStroke>
         float total = LeastPairing(cost, size, rowOfColumn);
         if (n < m) total -= JoinedGain(c, n, points.data(), cost, rowOfColumn);
         const float distance = first[k].first - kCountCharge * std::abs(float(m) - float(n));
-        ranked.push_back({characters_[c], total + kMapWeight * distance});
+        float fit = total + kMapWeight * distance;
+        // A radical's side form or a component is seldom what is looked up:
+        // a character of about the same fit comes first (口 before 囗 彐).
+        if (IsComponentForm(characters_[c])) fit *= kComponentCharge;
+        ranked.push_back({characters_[c], fit});
     }
     const std::size_t shown = std::min(count, ranked.size());
     std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(shown), ranked.end(),

@@ -80,6 +80,10 @@ class HandwritingTest(unittest.TestCase):
             (moved("巳", 0.8, 0, 0), "巳", 1),
             (moved("川", 0.5, 200, 0), "川", 1),
             (moved("三", 0.5, 0, 200), "三", 1),
+            # a square 口 as a hand writes it: the character before the frame 囗 and 彐
+            ([[[250, 250], [250, 780]], [[250, 250], [770, 250], [770, 780]], [[250, 760], [770, 760]]], "口", 1),
+            (moved("囗", 0.8, 0, 0), "囗", 1),                 # a form written as itself still comes first
+            ([[[512, 150], [512, 400], [300, 850]], [[512, 400], [780, 850]]], "人", 1),  # before 亻 ⺈
         ]
         lines = samples.recognise(ROWS, [ink for ink, _, _ in cases])
         for (_, character, within), line in zip(cases, lines):
