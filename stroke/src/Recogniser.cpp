@@ -43,7 +43,7 @@ constexpr float kCountCharge = 0.5f;
 constexpr float kUnpairedBase = 0.25f;
 constexpr float kUnpairedPerLength = 0.35f;
 // The charge for two strokes written as one.
-constexpr float kJoinCharge = 0.15f;
+constexpr float kJoinCharge = 0.08f;
 // How much of the first pass's distance the final cost keeps.
 constexpr float kMapWeight = 0.02f;
 // The smallest box side (in the square's units) the ink is scaled up from:
@@ -223,16 +223,6 @@ float LeastPairing(const std::vector<float>& cost, std::size_t n, std::vector<st
 
 float UnpairedCharge(float length) { return kUnpairedBase + kUnpairedPerLength * length; }
 
-// Two resampled strokes drawn as one, the pen dragged from the end of the
-// first to the start of the second: resampled again.
-void Joined(const float* first, const float* second, float* out) {
-    Line line;
-    for (const float* stroke : {first, second}) {
-        for (std::size_t k = 0; k < kStrokePoints; ++k) line.push_back(Point{stroke[2 * k], stroke[2 * k + 1]});
-    }
-    Resample(line, out);
-}
-
 }  // namespace
 
 Recogniser Recogniser::Build(const std::vector<const StrokePictures*>& sets) {
@@ -367,40 +357,66 @@ std::vector<Recogniser::Candidate> Recogniser::Rank(const std::vector<InkStroke>
     return ranked;
 }
 
-// Two or three strokes written as one (连笔): a written stroke paired with a
-// stroke of the character may fit that stroke joined to a neighbour (in
-// writing order) better, when the neighbour has no partner. Returns what the
-// cost falls by when each such stroke takes its best join.
+// Strokes written as one (连笔): a written stroke paired with a stroke of the
+// character may fit a run of that stroke and its neighbours (in writing
+// order) joined better, where the neighbours have no partner. The runs grow
+// one neighbour at a time, the join that gains most first, for as long as a
+// join gains: two, three or more strokes as one. Returns what the cost falls
+// by.
 float Recogniser::JoinedGain(std::uint32_t c, std::size_t n, const float* ink, const std::vector<float>& cost,
                              std::vector<std::size_t>& rowOfColumn) const {
     const std::size_t m = strokeCounts_[c], size = std::max(n, m);
     const float* strokes = points_.data() + std::size_t{firstStroke_[c]} * 2 * kStrokePoints;
-    const auto at = [strokes](std::size_t j) { return strokes + j * 2 * kStrokePoints; };
-    float gain = 0;
-    float joined[2 * kStrokePoints];
+    // Each written stroke's run of the character's strokes and what it costs now.
+    struct Run {
+        std::size_t lo = 0, hi = 0;
+        float cost = 0;
+        bool paired = false;
+    };
+    std::vector<Run> runs(n);
     for (std::size_t j = 0; j < m; ++j) {
         const std::size_t i = rowOfColumn[j];
-        if (i >= n) continue;
-        const float* written = ink + i * 2 * kStrokePoints;
-        const float alone = cost[i * size + j];
-        // The neighbours after and before, each while it has no partner.
+        if (i < n) runs[i] = Run{j, j, cost[i * size + j], true};
+    }
+    const auto joinedCost = [&](std::size_t i, std::size_t lo, std::size_t hi) {
+        Line line;
+        line.reserve((hi - lo + 1) * kStrokePoints);
+        for (std::size_t j = lo; j <= hi; ++j) {
+            const float* stroke = strokes + j * 2 * kStrokePoints;
+            for (std::size_t k = 0; k < kStrokePoints; ++k) line.push_back(Point{stroke[2 * k], stroke[2 * k + 1]});
+        }
+        float joined[2 * kStrokePoints];
+        Resample(line, joined);
+        return StrokeDistance(ink + i * 2 * kStrokePoints, joined);
+    };
+    float gain = 0;
+    for (std::size_t left = m - n; left > 0; --left) {
         float best = 0;
-        std::size_t taken = m;
-        for (const std::size_t other : {j + 1, j - 1}) {
-            if (other >= m || rowOfColumn[other] < n) continue;
-            const std::size_t lo = std::min(j, other), hi = std::max(j, other);
-            Joined(at(lo), at(hi), joined);
-            const float unpaired = cost[rowOfColumn[other] * size + other];
-            const float g = alone + unpaired - StrokeDistance(written, joined) - kJoinCharge;
-            if (g > best) {
-                best = g;
-                taken = other;
+        std::size_t bestRun = n, bestOther = m;
+        float bestCost = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Run& run = runs[i];
+            if (!run.paired) continue;
+            for (const std::size_t other : {run.hi + 1, run.lo - 1}) {
+                if (other >= m || rowOfColumn[other] < n) continue;  // beyond the character, or paired
+                const float joined = joinedCost(i, std::min(run.lo, other), std::max(run.hi, other));
+                const float unpaired = cost[rowOfColumn[other] * size + other];
+                const float g = run.cost + unpaired - joined - kJoinCharge;
+                if (g > best) {
+                    best = g;
+                    bestRun = i;
+                    bestOther = other;
+                    bestCost = joined;
+                }
             }
         }
-        if (taken < m) {
-            gain += best;
-            rowOfColumn[taken] = i;  // paired now, through the join
-        }
+        if (bestRun >= n) break;
+        Run& run = runs[bestRun];
+        run.lo = std::min(run.lo, bestOther);
+        run.hi = std::max(run.hi, bestOther);
+        run.cost = bestCost;
+        rowOfColumn[bestOther] = bestRun;  // paired now, through the join
+        gain += best;
     }
     return gain;
 }
