@@ -1544,7 +1544,19 @@ TEST_F(SheetWindowTest, SaveDialogWritesNoSettings) {
         for (const QString& key : settings.allKeys()) values.insert(key, settings.value(key));
         return values;
     };
-    const QMap<QString, QVariant> keys = qtSettings();
+#ifdef _WIN32
+    // No key is made either (tests/windows/wine_test.sh starts without one).
+    // Reading QtProject's settings would make its key: its parent is asked.
+    const auto qtKeyThere = [] {
+        return QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat)
+            .childGroups()
+            .contains(QStringLiteral("QtProject"), Qt::CaseInsensitive);
+    };
+    const bool keyBefore = qtKeyThere();
+#else
+    const bool keyBefore = true;
+#endif
+    const QMap<QString, QVariant> keys = keyBefore ? qtSettings() : QMap<QString, QVariant>();
     const QFileInfo before(conf);
     const QDateTime changed = before.exists() ? before.lastModified() : QDateTime();
     for (const bool accept : {false, true}) {
@@ -1561,7 +1573,12 @@ TEST_F(SheetWindowTest, SaveDialogWritesNoSettings) {
     if (after.exists()) {
         EXPECT_EQ(after.lastModified(), changed) << conf.toStdString();
     }
-    EXPECT_TRUE(qtSettings() == keys);
+#ifdef _WIN32
+    EXPECT_EQ(qtKeyThere(), keyBefore);
+#endif
+    if (keyBefore) {
+        EXPECT_TRUE(qtSettings() == keys);
+    }
     // Other settings still go where they belong.
     EXPECT_EQ(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName(), conf);
 }

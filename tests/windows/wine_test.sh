@@ -36,13 +36,32 @@ wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /
 
 # A display for everything that draws: Windows always has one. The window
 # tests and velkorin.exe --sheet use Windows' own platform (Qt's offscreen one
-# there sees no system fonts), which under Wine needs an X server.
-display=:$(( 60 + RANDOM % 20 ))
-Xvfb "$display" -screen 0 1280x900x24 > /dev/null 2>&1 &
+# there sees no system fonts), which under Wine needs an X server. The X
+# server picks a free display itself and names it once it listens
+# (-displayfd): no other user's windows can be clicked by mistake.
+exec {display_fd}> "$work/xvfb.display"
+Xvfb -displayfd "$display_fd" -nolisten tcp -screen 0 1280x900x24 > "$work/xvfb.log" 2>&1 &
 xvfb=$!
+exec {display_fd}>&-
 trap 'kill "$xvfb" 2> /dev/null' EXIT
+for _ in $(seq 100); do
+  grep -q '^[0-9][0-9]*$' "$work/xvfb.display" 2> /dev/null && break
+  kill -0 "$xvfb" 2> /dev/null || break
+  sleep 0.1
+done
+if ! grep -q '^[0-9][0-9]*$' "$work/xvfb.display" 2> /dev/null || ! kill -0 "$xvfb" 2> /dev/null; then
+  echo "wine_test.sh: Xvfb did not start (package xvfb); its output:" >&2
+  cat "$work/xvfb.log" >&2
+  fail "an X server of the tests' own (Xvfb -displayfd)"
+  exit 1
+fi
+display=:$(head -1 "$work/xvfb.display")
 export DISPLAY=$display
-sleep 2
+echo "X display $display (Xvfb, pid $xvfb)"
+
+# The save dialog of the window tests may leave nothing of Qt's in the
+# registry: the tests start without Software\QtProject.
+wine reg delete 'HKCU\Software\QtProject' /f > /dev/null 2>&1
 
 # --- The test programs (GoogleTest) under Wine, through CTest ---------------
 # The shell and Python tests belong to the Linux build.
@@ -54,6 +73,7 @@ sleep 2
 status=$?
 tail -3 "$work/ctest.log"
 if [ $status -eq 0 ]; then pass "test programs under Wine"; else grep -E "Failed|\*\*\*" "$work/ctest.log" | head -20; fail "test programs under Wine"; fi
+check "the save dialog left no HKCU\\Software\\QtProject" bash -c '! wine reg query "HKCU\Software\QtProject" > /dev/null 2>&1'
 
 # --- velkorin-rows.exe against the Linux build ----------------------------
 linux=$build/linux-rows
@@ -148,6 +168,16 @@ fi
 
 # --- The installer ---------------------------------------------------------
 setup=$build/velkorin-setup.exe
+# An older Windows than 10 is refused before anything is written.
+wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win7 /f > /dev/null 2>&1
+wine "$setup" /S
+status=$?
+wineserver -w
+wine reg delete 'HKCU\Software\Wine' /v Version /f > /dev/null 2>&1
+check "velkorin-setup.exe refuses Windows 7 (status $status), installs nothing" bash -c '
+  [ "$1" != 0 ] && [ -z "$(find "$2/drive_c/users" -path "*/AppData/Local/Programs/Velkorin" 2> /dev/null)" ] \
+  && ! wine reg query "HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkorin" > /dev/null 2>&1' _ "$status" "$WINEPREFIX"
+
 wine "$setup" /S
 wineserver -w
 installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Velkorin' -type d | head -1)
@@ -160,6 +190,12 @@ check "the folder holds the programs, data, licences and Qt runtime" bash -c '
   done' _ "$installed"
 shortcut=$(find "$WINEPREFIX/drive_c/users" -name 'Velkorin 汉字笔顺.lnk' | head -1)
 check "a Start-menu entry" test -n "$shortcut"
+desktop_shortcut=$(find "$WINEPREFIX/drive_c/users" -path '*/Desktop/Velkorin 汉字笔顺.lnk' | head -1)
+check "a desktop shortcut (on by default)" test -n "$desktop_shortcut"
+desktop_shortcut=${desktop_shortcut:-$work/no-desktop-shortcut}
+# The programs' manifest and version, as Windows and Explorer read them.
+check "velkorin.exe and velkorin-rows.exe carry their manifest and version" \
+  python3 "$root/tests/windows/check_resources.py" "$installed/velkorin.exe" "$installed/velkorin-rows.exe"
 check "an uninstaller entry" bash -c 'wine reg query "HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkorin" /v UninstallString 2> /dev/null | grep -q uninstall.exe'
 
 # The installed velkorin-rows.exe, started elsewhere, finds the installed table.
@@ -186,6 +222,96 @@ if localedef -i zh_CN -f UTF-8 "$work/locales/zh_CN.UTF-8" > /dev/null 2>&1; the
 else
   fail "a Chinese locale for the font name check (localedef, package locales)"
 fi
+
+# --- The sheet's PDF checks, on sheets the Windows program made --------------
+# The test programs skip their poppler checks under Wine (no pdftotext
+# there): the same checks from this side, on PDFs of the installed
+# velkorin.exe --sheet with its shipped data.
+sheet() {  # name, arguments after --sheet FILE...: writes $artefacts/NAME.pdf
+  local name=$1; shift
+  rm -f "$artefacts/$name.pdf"
+  (cd "$work" && wine "$installed/velkorin.exe" --sheet "$(win_path "$artefacts/$name.pdf")" "$@" > "$work/$name.out" 2>&1) \
+    && pdftotext "$artefacts/$name.pdf" "$work/$name.txt" && pdfinfo "$artefacts/$name.pdf" > "$work/$name.info" \
+    && pdffonts "$artefacts/$name.pdf" > "$work/$name.fonts"
+}
+# name | arguments | text | times in the text | in pdfinfo's answer
+while IFS='|' read -r name args text times info; do
+  read -ra argv <<< "$args"
+  if sheet "$name" "${argv[@]}"; then
+    check "sheet $name (${args:-defaults}): \"$text\" $times times, \"${info}\"" bash -c '
+      [ "$(grep -o -- "$1" "$3" | wc -l)" = "$2" ] && grep -qF -- "$4" "$5"' _ "$text" "$times" "$work/$name.txt" "$info" "$work/$name.info"
+  else
+    fail "sheet $name ($args): $(head -c 300 "$work/$name.out")"
+  fi
+done << 'EOF'
+mi|--grid mi --copies 2 中国中|丨乛一丨|1|Pages:           1
+no-merge|--no-merge 中国中|丨乛一丨|2|595 x 842 pts (A4)
+letter|--title 第一课 --paper letter --landscape --name-line 中国中|第一课|1|792 x 612 pts (letter)
+pinyin|--pinyin --copies=0 中国中|zhonɡ|1|Pages:           1
+lines|--mode lines --grid-color=green --size large --fade --shade 10 中国中|丨乛一丨|0|Pages:           1
+names|--stroke-names --no-steps 中国中|竖、横折、横、竖|1|Pages:
+title|中国 -- -style|中国 -style|1|Pages:           1
+EOF
+check "sheet title: 第 1 页，共 1 页" grep -qF "第 1 页，共 1 页" "$work/title.txt"
+check "every font of the sheets is embedded" bash -c '
+  for f in "$@"; do
+    tail -n +3 "$f" | grep -q . || exit 1
+    tail -n +3 "$f" | grep -Ev "\syes\s+(yes|no)\s+(yes|no)\s+[0-9]+\s+[0-9]+$" && exit 1
+  done; exit 0' _ "$work"/*.fonts
+# The pinyin line reads each character as its text does (the PDF holds the
+# letters as a schoolbook sets them: ɑ ɡ, ı under a tone).
+pinyin_line() {
+  python3 -c 'import re, sys
+print(" ".join(w for line in open(sys.argv[1], encoding="utf-8") for w in line.split() if re.fullmatch("[a-zɑɡıü]+", w)))' "$1"
+}
+while IFS='|' read -r name args want; do
+  read -ra argv <<< "$args"
+  if sheet "$name" "${argv[@]}"; then
+    check "sheet $name ($args): the pinyin line reads $want" bash -c '[ "$1" = "$2" ]' _ "$(pinyin_line "$work/$name.txt")" "$want"
+    [ "$(pinyin_line "$work/$name.txt")" = "$want" ] || pinyin_line "$work/$name.txt"
+  else
+    fail "sheet $name ($args): $(head -c 300 "$work/$name.out")"
+  fi
+done << 'EOF'
+poem|--pinyin --copies=0 疑是地上霜|yı shı dı shɑnɡ shuɑnɡ
+changcheng|--pinyin --no-merge --copies=0 长城长大|chɑnɡ chenɡ zhɑnɡ dɑ
+reading|--reading 地=de --reading=上=shàng --copies=0 疑是地上霜|yı shı de shɑnɡ shuɑnɡ
+words|--mode=words --pinyin --copies=0 长城 长大|chɑnɡ chenɡ zhɑnɡ dɑ
+EOF
+
+# --- The shipped 楷体, with the host's fonts hidden ---------------------------
+# Wine finds the host's fonts through fontconfig: a prefix of its own, made
+# and run with a fontconfig that names no folder, sees only Wine's own fonts
+# (none of them Chinese). The sheet's models can then come only from
+# fonts\ukai.ttc beside the program; a copy of the program without it
+# shows that nothing else gives them.
+nofonts=$build/wine-nofonts
+mkdir -p "$work/fontconfig"
+cat > "$work/fontconfig/fonts.conf" << EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><cachedir>$work/fontconfig/cache</cachedir></fontconfig>
+EOF
+without_shipped=$work/without-ukai
+rm -rf "$without_shipped"; cp -r "$installed" "$without_shipped"; rm "$without_shipped/fonts/ukai.ttc"
+model_fonts() {  # program folder, name: the sheet's fonts, by name
+  (cd "$work" && FONTCONFIG_FILE="$work/fontconfig/fonts.conf" WINEPREFIX=$nofonts \
+    wine "$1/velkorin.exe" --sheet "$(win_path "$artefacts/$2.pdf")" 中国 > "$work/$2.out" 2>&1)
+  pdffonts "$artefacts/$2.pdf" 2>&1 | tee "$work/$2.fonts"
+}
+if [ ! -e "$nofonts/system.reg" ]; then
+  echo "making the Wine prefix $nofonts, without the host's fonts"
+  FONTCONFIG_FILE="$work/fontconfig/fonts.conf" WINEPREFIX=$nofonts wineboot -i > /dev/null 2>&1
+  WINEPREFIX=$nofonts wineserver -w
+fi
+model_fonts "$installed" sheet-shipped-font
+model_fonts "$without_shipped" sheet-no-font
+check "with the host's fonts hidden, the models are the shipped AR PL UKai, embedded" \
+  grep -qiE 'ukai.* yes ' "$work/sheet-shipped-font.fonts"
+check "with the host's fonts hidden and no fonts\\ukai.ttc, no 楷体 is found" \
+  bash -c 'test -s "$1" && ! grep -q UKai "$1"' _ "$work/sheet-no-font.fonts"
+WINEPREFIX=$nofonts wineserver -k 2> /dev/null
+rm -rf "$without_shipped"
 
 # --- The window on Xvfb ------------------------------------------------------
 (cd "$installed" && DISPLAY=$display WINEPATH= wine "$installed/velkorin.exe" > "$work/window.log" 2>&1 &)
@@ -220,25 +346,51 @@ if [ -n "$window" ]; then
 fi
 wine taskkill /IM velkorin.exe /F > /dev/null 2>&1
 wineserver -k 2> /dev/null
+check "the window and its sheets left nothing in the registry (Software\\Velkorin, Software\\QtProject)" bash -c '
+  ! wine reg query "HKCU\Software\Velkorin" > /dev/null 2>&1 && ! wine reg query "HKCU\Software\QtProject" > /dev/null 2>&1'
 
 # --- Uninstalling removes what was installed and nothing else ---------------
-echo "mine" > "$installed/notes.txt"
-# The program's settings: the registry key and the settings file.
-wine reg add 'HKCU\Software\Velkorin\Velkorin\sheet' /v grid /t REG_SZ /d mi /f > /dev/null 2>&1
 appdata=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming' -type d | head -1)
 appdata=${appdata:-$work/no-appdata}
-mkdir -p "$appdata/Velkorin" && printf '[sheet]\ngrid=mi\n' > "$appdata/Velkorin/Velkorin.ini"
-wine "$installed/uninstall.exe" /S
-wineserver -w
-sleep 2
-wineserver -w
+# What the program and an earlier version leave: its settings (the file, and
+# the registry key of earlier versions), the learners' history, and the state
+# of Qt's file dialog; beside them another Qt program's key.
+plant_user_files() {
+  wine reg add 'HKCU\Software\Velkorin\Velkorin\sheet' /v grid /t REG_SZ /d mi /f > /dev/null 2>&1
+  wine reg add 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' /v qtVersion /t REG_SZ /d "$1" /f > /dev/null 2>&1
+  mkdir -p "$appdata/Velkorin" && printf '[Sheet]\ngrid=mi\n' > "$appdata/Velkorin/Velkorin.ini"
+  echo "history" > "$appdata/Velkorin/history.db"
+}
+uninstall() {
+  wine "$installed/uninstall.exe" /S "$@"
+  wineserver -w
+  sleep 2
+  wineserver -w
+}
+echo "mine" > "$installed/notes.txt"
+plant_user_files 5.15.2  # another Qt's file dialog, not this program's
+uninstall
 check "uninstall /S removes every installed file, keeps the user's" \
   bash -c '[ "$(cd "$1" && find . -mindepth 1 | sort)" = "./notes.txt" ]' _ "$installed"
-check "uninstall removes the Start-menu entry" test ! -e "$shortcut"
-check "uninstall removes the program's settings (registry and file)" bash -c '
-  ! wine reg query "HKCU\Software\Velkorin" > /dev/null 2>&1 && [ ! -e "$1/Velkorin" ]' _ "$appdata"
+check "uninstall removes the Start-menu entry and the desktop shortcut" test ! -e "$shortcut" -a ! -e "$desktop_shortcut"
+check "uninstall removes the program's settings (registry and file), keeps the learners' history" bash -c '
+  ! wine reg query "HKCU\Software\Velkorin" > /dev/null 2>&1 && [ ! -e "$1/Velkorin/Velkorin.ini" ] \
+  && [ "$(ls "$1/Velkorin")" = history.db ]' _ "$appdata"
+check "uninstall keeps the file dialog state of another Qt" \
+  bash -c 'wine reg query "HKCU\Software\QtProject\OrganizationDefaults\FileDialog" /v qtVersion 2> /dev/null | grep -q 5.15.2'
 check "uninstall removes the uninstaller entry" bash -c '! wine reg query "HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkorin" > /dev/null 2>&1'
 rm -f "$installed/notes.txt"; rmdir "$installed" 2> /dev/null
+
+# Once more, without the desktop shortcut; uninstalled with the history.
+wine reg delete 'HKCU\Software\QtProject' /f > /dev/null 2>&1
+wine "$setup" /S /NoDesktopShortcut
+wineserver -w
+check "velkorin-setup.exe /NoDesktopShortcut: no desktop shortcut" \
+  bash -c 'test -e "$1/velkorin.exe" && test ! -e "$2"' _ "$installed" "$desktop_shortcut"
+plant_user_files 6.4.2
+uninstall /RemoveHistory
+check "uninstall /RemoveHistory removes %APPDATA%\\Velkorin and the whole Software\\QtProject it alone had" bash -c '
+  [ ! -e "$1/Velkorin" ] && [ ! -e "$2" ] && ! wine reg query "HKCU\Software\QtProject" > /dev/null 2>&1' _ "$appdata" "$installed"
 
 echo "artefacts: $artefacts"
 echo "$failures failed"
