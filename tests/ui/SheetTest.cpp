@@ -1209,9 +1209,11 @@ protected:
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     }
+    // VELKORIN_SHEET_PROGRAM stands in another program: tests/windows/wine_test.sh
+    // runs these tests against velkorin.exe under Wine, whose PDFs are checked here.
     int Sheet(const QStringList& args) {
-        return RunTool(QStringLiteral(VELKORIN_PROGRAM), QStringList{QStringLiteral("--sheet")} + args, &out, &err, env,
-                   Q(dir.path()));
+        const QString program = qEnvironmentVariable("VELKORIN_SHEET_PROGRAM", QStringLiteral(VELKORIN_PROGRAM));
+        return RunTool(program, QStringList{QStringLiteral("--sheet")} + args, &out, &err, env, Q(dir.path()));
     }
     TempDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -76,10 +76,15 @@ if [ $status -eq 0 ]; then pass "test programs under Wine"; else grep -E "Failed
 check "the save dialog left no HKCU\\Software\\QtProject" bash -c '! wine reg query "HKCU\Software\QtProject" > /dev/null 2>&1'
 
 # --- velkorin-rows.exe against the Linux build ----------------------------
+# (With the window, its sheet tests too: they check the Windows program's
+# sheets further down.)
 linux=$build/linux-rows
-cmake -S "$root" -B "$linux" -G Ninja -DVELKORIN_BUILD_WINDOW=OFF -DVELKORIN_BUILD_TESTS=OFF \
-  -DVELKORIN_BUILD_BENCH=OFF > /dev/null && cmake --build "$linux" --target velkorin-rows > /dev/null \
-  || { fail "Linux velkorin-rows for comparison"; exit 1; }
+linux_window=OFF linux_targets=(velkorin-rows)
+[ "$mode" = core ] || linux_window=ON linux_targets+=(sheet_tests)
+cmake -S "$root" -B "$linux" -G Ninja -DVELKORIN_BUILD_WINDOW=$linux_window -DVELKORIN_BUILD_TESTS=$linux_window \
+  -DVELKORIN_BUILD_BENCH=OFF > /dev/null \
+  && cmake --build "$linux" -j "${VELKORIN_WINDOWS_JOBS:-$(nproc)}" --target "${linux_targets[@]}" > "$work/linux-build.log" \
+  || { tail -20 "$work/linux-build.log"; fail "the Linux build for comparison"; exit 1; }
 rows_linux=$linux/app/velkorin-rows
 rows_exe=$build/app/velkorin-rows.exe
 table=$root/data/BH.dat
@@ -225,59 +230,37 @@ fi
 
 # --- The sheet's PDF checks, on sheets the Windows program made --------------
 # The test programs skip their poppler checks under Wine (no pdftotext
-# there): the same checks from this side, on PDFs of the installed
-# velkorin.exe --sheet with its shipped data.
-sheet() {  # name, arguments after --sheet FILE...: writes $artefacts/NAME.pdf
-  local name=$1; shift
-  rm -f "$artefacts/$name.pdf"
-  (cd "$work" && wine "$installed/velkorin.exe" --sheet "$(win_path "$artefacts/$name.pdf")" "$@" > "$work/$name.out" 2>&1) \
-    && pdftotext "$artefacts/$name.pdf" "$work/$name.txt" && pdfinfo "$artefacts/$name.pdf" > "$work/$name.info" \
-    && pdffonts "$artefacts/$name.pdf" > "$work/$name.fonts"
-}
-# name | arguments | text | times in the text | in pdfinfo's answer
-while IFS='|' read -r name args text times info; do
-  read -ra argv <<< "$args"
-  if sheet "$name" "${argv[@]}"; then
-    check "sheet $name (${args:-defaults}): \"$text\" $times times, \"${info}\"" bash -c '
-      [ "$(grep -o -- "$1" "$3" | wc -l)" = "$2" ] && grep -qF -- "$4" "$5"' _ "$text" "$times" "$work/$name.txt" "$info" "$work/$name.info"
-  else
-    fail "sheet $name ($args): $(head -c 300 "$work/$name.out")"
-  fi
-done << 'EOF'
-mi|--grid mi --copies 2 中国中|丨乛一丨|1|Pages:           1
-no-merge|--no-merge 中国中|丨乛一丨|2|595 x 842 pts (A4)
-letter|--title 第一课 --paper letter --landscape --name-line 中国中|第一课|1|792 x 612 pts (letter)
-pinyin|--pinyin --copies=0 中国中|zhonɡ|1|Pages:           1
-lines|--mode lines --grid-color=green --size large --fade --shade 10 中国中|丨乛一丨|0|Pages:           1
-names|--stroke-names --no-steps 中国中|竖、横折、横、竖|1|Pages:
-title|中国 -- -style|中国 -style|1|Pages:           1
-EOF
-check "sheet title: 第 1 页，共 1 页" grep -qF "第 1 页，共 1 页" "$work/title.txt"
+# there): they are made here, on this side, on sheets of the installed
+# velkorin.exe.
+pdffonts "$artefacts/字帖.pdf" > "$work/sheet.fonts" 2>&1
 check "every font of the sheets is embedded" bash -c '
   for f in "$@"; do
     tail -n +3 "$f" | grep -q . || exit 1
     tail -n +3 "$f" | grep -Ev "\syes\s+(yes|no)\s+(yes|no)\s+[0-9]+\s+[0-9]+$" && exit 1
-  done; exit 0' _ "$work"/*.fonts
-# The pinyin line reads each character as its text does (the PDF holds the
-# letters as a schoolbook sets them: ɑ ɡ, ı under a tone).
-pinyin_line() {
-  python3 -c 'import re, sys
-print(" ".join(w for line in open(sys.argv[1], encoding="utf-8") for w in line.split() if re.fullmatch("[a-zɑɡıü]+", w)))' "$1"
-}
-while IFS='|' read -r name args want; do
-  read -ra argv <<< "$args"
-  if sheet "$name" "${argv[@]}"; then
-    check "sheet $name ($args): the pinyin line reads $want" bash -c '[ "$1" = "$2" ]' _ "$(pinyin_line "$work/$name.txt")" "$want"
-    [ "$(pinyin_line "$work/$name.txt")" = "$want" ] || pinyin_line "$work/$name.txt"
-  else
-    fail "sheet $name ($args): $(head -c 300 "$work/$name.out")"
-  fi
-done << 'EOF'
-poem|--pinyin --copies=0 疑是地上霜|yı shı dı shɑnɡ shuɑnɡ
-changcheng|--pinyin --no-merge --copies=0 长城长大|chɑnɡ chenɡ zhɑnɡ dɑ
-reading|--reading 地=de --reading=上=shàng --copies=0 疑是地上霜|yı shı de shɑnɡ shuɑnɡ
-words|--mode=words --pinyin --copies=0 长城 长大|chɑnɡ chenɡ zhɑnɡ dɑ
+  done; exit 0' _ "$work/sheet.fonts" "$work/sheet-zh.fonts"
+
+# The Linux build's tests of the sheet command, run against the installed
+# velkorin.exe: each reading inside its square, the options' pages and paper,
+# the pinyin line, the title, the failures. The tests give the program its
+# data in its current folder, as on Linux: the copy they run has none beside it.
+program=$work/program
+rm -rf "$program"; cp -r "$installed" "$program"; rm "$program"/*.dat
+cat > "$work/velkorin-exe" << EOF
+#!/bin/sh
+# The tests take the display away: Wine's Windows platform needs one.
+DISPLAY=$display exec wine "$program/velkorin.exe" "\$@"
 EOF
+chmod +x "$work/velkorin-exe"
+(cd "$work" && VELKORIN_SHEET_PROGRAM="$work/velkorin-exe" timeout 900 "$linux/tests/ui/sheet_tests" \
+   --gtest_filter='SheetCommandTest.*' > "$work/linux-sheet-tests.log" 2>&1)
+status=$?
+tail -3 "$work/linux-sheet-tests.log"
+if [ $status -eq 0 ] && grep -q "PASSED" "$work/linux-sheet-tests.log" && ! grep -q SKIPPED "$work/linux-sheet-tests.log"; then
+  pass "the Linux sheet command tests on velkorin.exe's PDFs ($(grep -o '[0-9]* tests\?\.' "$work/linux-sheet-tests.log" | tail -1))"
+else
+  grep -E "Failure|Expected|Which is|FAILED|SKIPPED" "$work/linux-sheet-tests.log" | head -20
+  fail "the Linux sheet tests on velkorin.exe's PDFs (log: $work/linux-sheet-tests.log)"
+fi
 
 # --- The shipped 楷体, with the host's fonts hidden ---------------------------
 # Wine finds the host's fonts through fontconfig: a prefix of its own, made
@@ -311,7 +294,7 @@ check "with the host's fonts hidden, the models are the shipped AR PL UKai, embe
 check "with the host's fonts hidden and no fonts\\ukai.ttc, no 楷体 is found" \
   bash -c 'test -s "$1" && ! grep -q UKai "$1"' _ "$work/sheet-no-font.fonts"
 WINEPREFIX=$nofonts wineserver -k 2> /dev/null
-rm -rf "$without_shipped"
+rm -rf "$without_shipped" "$program"
 
 # --- The window on Xvfb ------------------------------------------------------
 (cd "$installed" && DISPLAY=$display WINEPATH= wine "$installed/velkorin.exe" > "$work/window.log" 2>&1 &)
