@@ -24,21 +24,14 @@ win_path() { local p; p=$(realpath -m "$1"); printf 'Z:%s' "${p//\//\\}"; }
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEPATH="$(win_path "$qt_prefix/bin");$(win_path "$runtime_dir");$(win_path "$winpthread_dir")"
-# Qt finds its plugins beside its DLLs (Wine passes no QT_ variable on).
-if [ ! -e "$WINEPREFIX/system.reg" ]; then
-  echo "making the Wine prefix $WINEPREFIX"
-  wineboot -i > /dev/null 2>&1
-  wineserver -w
-fi
-# A crash prints its backtrace and ends the program; Wine's crash dialog
-# would wait for a click that never comes.
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f > /dev/null 2>&1
-
 # A display for everything that draws: Windows always has one. The window
 # tests and velkorin.exe --sheet use Windows' own platform (Qt's offscreen one
 # there sees no system fonts), which under Wine needs an X server. The X
 # server picks a free display itself and names it once it listens
-# (-displayfd): no other user's windows can be clicked by mistake.
+# (-displayfd): no other user's windows can be clicked by mistake. It comes
+# before anything of Wine: the desktop process that the first Wine program
+# starts lives as long as the prefix is in use, with the display it was
+# started with (an earlier run's is ended first).
 exec {display_fd}> "$work/xvfb.display"
 Xvfb -displayfd "$display_fd" -nolisten tcp -screen 0 1280x900x24 > "$work/xvfb.log" 2>&1 &
 xvfb=$!
@@ -58,6 +51,31 @@ fi
 display=:$(head -1 "$work/xvfb.display")
 export DISPLAY=$display
 echo "X display $display (Xvfb, pid $xvfb)"
+wineserver -k 2> /dev/null
+
+# Qt finds its plugins beside its DLLs (Wine passes no QT_ variable on).
+# Wine links the user's Desktop, Documents and the like to the home folder:
+# in the tests' prefixes they are folders of their own, so that the desktop
+# shortcut and the dialogs' files stay inside.
+own_folders() {
+  local link
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    [ -L "$link" ] && rm "$link" && mkdir "$link"
+  done
+  return 0
+}
+if [ ! -e "$WINEPREFIX/system.reg" ]; then
+  echo "making the Wine prefix $WINEPREFIX"
+  wineboot -i > /dev/null 2>&1
+  wineserver -w
+  own_folders
+fi
+# A crash prints its backtrace and ends the program; Wine's crash dialog
+# would wait for a click that never comes.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f > /dev/null 2>&1
+# Windows 10, which Qt 6 and the installer ask for (Debian's Wine 8 makes its
+# prefixes Windows 7).
+wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f > /dev/null 2>&1
 
 # The save dialog of the window tests may leave nothing of Qt's in the
 # registry: the tests start without Software\QtProject.
@@ -174,12 +192,12 @@ fi
 # --- The installer ---------------------------------------------------------
 setup=$build/velkorin-setup.exe
 # An older Windows than 10 is refused before anything is written.
-wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win7 /f > /dev/null 2>&1
+wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win81 /f > /dev/null 2>&1
 wine "$setup" /S
 status=$?
 wineserver -w
-wine reg delete 'HKCU\Software\Wine' /v Version /f > /dev/null 2>&1
-check "velkorin-setup.exe refuses Windows 7 (status $status), installs nothing" bash -c '
+wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f > /dev/null 2>&1
+check "velkorin-setup.exe refuses Windows 8.1 (status $status), installs nothing" bash -c '
   [ "$1" != 0 ] && [ -z "$(find "$2/drive_c/users" -path "*/AppData/Local/Programs/Velkorin" 2> /dev/null)" ] \
   && ! wine reg query "HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkorin" > /dev/null 2>&1' _ "$status" "$WINEPREFIX"
 
@@ -265,7 +283,8 @@ fi
 # --- The shipped 楷体, with the host's fonts hidden ---------------------------
 # Wine finds the host's fonts through fontconfig: a prefix of its own, made
 # and run with a fontconfig that names no folder, sees only Wine's own fonts
-# (none of them Chinese). The sheet's models can then come only from
+# (none of them Chinese). The models of a words sheet, written in a 楷体
+# (a characters sheet draws them from strokes.dat), can then come only from
 # fonts\ukai.ttc beside the program; a copy of the program without it
 # shows that nothing else gives them.
 nofonts=$build/wine-nofonts
@@ -279,17 +298,18 @@ without_shipped=$work/without-ukai
 rm -rf "$without_shipped"; cp -r "$installed" "$without_shipped"; rm "$without_shipped/fonts/ukai.ttc"
 model_fonts() {  # program folder, name: the sheet's fonts, by name
   (cd "$work" && FONTCONFIG_FILE="$work/fontconfig/fonts.conf" WINEPREFIX=$nofonts \
-    wine "$1/velkorin.exe" --sheet "$(win_path "$artefacts/$2.pdf")" 中国 > "$work/$2.out" 2>&1)
+    wine "$1/velkorin.exe" --sheet "$(win_path "$artefacts/$2.pdf")" --mode words 中国 永 > "$work/$2.out" 2>&1)
   pdffonts "$artefacts/$2.pdf" 2>&1 | tee "$work/$2.fonts"
 }
 if [ ! -e "$nofonts/system.reg" ]; then
   echo "making the Wine prefix $nofonts, without the host's fonts"
   FONTCONFIG_FILE="$work/fontconfig/fonts.conf" WINEPREFIX=$nofonts wineboot -i > /dev/null 2>&1
   WINEPREFIX=$nofonts wineserver -w
+  WINEPREFIX=$nofonts own_folders
 fi
 model_fonts "$installed" sheet-shipped-font
 model_fonts "$without_shipped" sheet-no-font
-check "with the host's fonts hidden, the models are the shipped AR PL UKai, embedded" \
+check "with the host's fonts hidden, a words sheet's models are the shipped AR PL UKai, embedded" \
   grep -qiE 'ukai.* yes ' "$work/sheet-shipped-font.fonts"
 check "with the host's fonts hidden and no fonts\\ukai.ttc, no 楷体 is found" \
   bash -c 'test -s "$1" && ! grep -q UKai "$1"' _ "$work/sheet-no-font.fonts"
@@ -375,6 +395,7 @@ uninstall /RemoveHistory
 check "uninstall /RemoveHistory removes %APPDATA%\\Velkorin and the whole Software\\QtProject it alone had" bash -c '
   [ ! -e "$1/Velkorin" ] && [ ! -e "$2" ] && ! wine reg query "HKCU\Software\QtProject" > /dev/null 2>&1' _ "$appdata" "$installed"
 
+wineserver -k 2> /dev/null
 echo "artefacts: $artefacts"
 echo "$failures failed"
 exit $((failures > 0))

@@ -65,12 +65,18 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 !insertmacro MUI_LANGUAGE "English"
 
-LangString PROGRAM_SECTION ${LANG_SIMPCHINESE} "Velkorin 程序和数据"
-LangString PROGRAM_SECTION ${LANG_ENGLISH} "Velkorin program and data"
+LangString PROGRAM_SECTION ${LANG_SIMPCHINESE} "程序和数据"
+LangString PROGRAM_SECTION ${LANG_ENGLISH} "Program and data"
+LangString PROGRAM_TEXT ${LANG_SIMPCHINESE} "Velkorin、笔顺数据、楷体字体和开始菜单项。"
+LangString PROGRAM_TEXT ${LANG_ENGLISH} "Velkorin, its stroke data, the 楷体 font and the Start menu entry."
 LangString DESKTOP_SECTION ${LANG_SIMPCHINESE} "桌面快捷方式"
 LangString DESKTOP_SECTION ${LANG_ENGLISH} "Desktop shortcut"
+LangString DESKTOP_TEXT ${LANG_SIMPCHINESE} "在桌面上放一个 Velkorin 快捷方式。"
+LangString DESKTOP_TEXT ${LANG_ENGLISH} "A shortcut to Velkorin on the desktop."
 LangString HISTORY_SECTION ${LANG_SIMPCHINESE} "同时删除学习记录"
 LangString HISTORY_SECTION ${LANG_ENGLISH} "Also remove the learners' history"
+LangString HISTORY_TEXT ${LANG_SIMPCHINESE} "删除本用户在 %APPDATA%\Velkorin 中的学习记录。不勾选时保留，以后重新安装可以继续使用。"
+LangString HISTORY_TEXT ${LANG_ENGLISH} "Removes this user's learning history in %APPDATA%\Velkorin. Left unticked, it stays for a later installation."
 
 Var AllUsers
 
@@ -175,6 +181,14 @@ Section /o "un.$(HISTORY_SECTION)" un.HistorySection
 SectionEnd
 
 ; After the sections, whose numbers they use.
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${ProgramSection} $(PROGRAM_TEXT)
+  !insertmacro MUI_DESCRIPTION_TEXT ${DesktopSection} $(DESKTOP_TEXT)
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${un.HistorySection} $(HISTORY_TEXT)
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_END
+
 Function .onInit
   ${IfNot} ${RunningX64}
     MessageBox MB_ICONSTOP "Velkorin 需要 64 位 Windows。$\r$\nVelkorin needs 64-bit Windows." /SD IDOK
