@@ -107,7 +107,6 @@ FunctionEnd
 !insertmacro ChooseContext ""
 !insertmacro ChooseContext "un."
 
-
 Section "!$(PROGRAM_SECTION)" ProgramSection
   SectionIn RO
   SetOutPath "$INSTDIR"
