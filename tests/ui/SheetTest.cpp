@@ -1003,7 +1003,7 @@ TEST(SheetLayoutTest, WordsSheetWritesTheTextInOrder) {
     // An opening mark has a square of its own; the closing ones go with the
     // character before them.
     const QString said = QStringLiteral("他说：“好。”");
-    const SheetBlock& quoted = LayOutSheet(data.Source(said), said, options).pages.at(0).blocks.at(1);
+    const SheetBlock quoted = LayOutSheet(data.Source(said), said, options).pages.at(0).blocks.at(1);
     ASSERT_GE(quoted.squares.size(), 2u);
     EXPECT_EQ(quoted.squares[0].character, QStringLiteral("“"));
     EXPECT_EQ(quoted.squares[1].character, QStringLiteral("好"));
