@@ -11,6 +11,23 @@ namespace stroke {
 
 namespace {
 
+// Forms that stand for a part of a character, not for a character of the
+// 通用规范汉字表: radicals' side forms (亻 氵 扌 讠 …), frames (囗 冂 匚 …),
+// tops and bottoms (⺈ 宀 冖 艹 灬 …) and single strokes. Their fit is charged
+// kComponentCharge times: a character that fits within that share comes first.
+constexpr char32_t kComponentForms[] = {
+    U'丨', U'丶', U'丷', U'丿', U'亅', U'亠', U'亻', U'冂', U'冖', U'冫', U'凵', U'刂', U'勹', U'匚', U'匸',
+    U'卩', U'厶', U'廴', U'讠', U'阝', U'囗', U'夂', U'夊', U'宀', U'屮', U'巛', U'廾', U'彐', U'彡', U'忄',
+    U'扌', U'氵', U'犭', U'纟', U'艹', U'辶', U'饣', U'攴', U'攵', U'灬', U'爫', U'牜', U'礻', U'禸', U'耂',
+    U'疒', U'癶', U'罒', U'衤', U'钅', U'⺈', U'⺊', U'⺌', U'⺮', U'覀', U'𧾷',
+};
+constexpr float kComponentCharge = 1.35f;
+
+bool IsComponentForm(char32_t c) {
+    return std::find(std::begin(kComponentForms), std::end(kComponentForms), c) != std::end(kComponentForms);
+}
+
+
 // Points a stroke is resampled to for the pairing of strokes.
 constexpr std::size_t kStrokePoints = 10;
 // The direction map: a kGrid × kGrid grid of the square, four directions a cell.
@@ -26,7 +43,7 @@ constexpr float kCountCharge = 0.5f;
 constexpr float kUnpairedBase = 0.25f;
 constexpr float kUnpairedPerLength = 0.35f;
 // The charge for two strokes written as one.
-constexpr float kJoinCharge = 0.15f;
+constexpr float kJoinCharge = 0.08f;
 // How much of the first pass's distance the final cost keeps.
 constexpr float kMapWeight = 0.02f;
 // The smallest box side (in the square's units) the ink is scaled up from:
@@ -206,16 +223,6 @@ float LeastPairing(const std::vector<float>& cost, std::size_t n, std::vector<st
 
 float UnpairedCharge(float length) { return kUnpairedBase + kUnpairedPerLength * length; }
 
-// Two resampled strokes drawn as one, the pen dragged from the end of the
-// first to the start of the second: resampled again.
-void Joined(const float* first, const float* second, float* out) {
-    Line line;
-    for (const float* stroke : {first, second}) {
-        for (std::size_t k = 0; k < kStrokePoints; ++k) line.push_back(Point{stroke[2 * k], stroke[2 * k + 1]});
-    }
-    Resample(line, out);
-}
-
 }  // namespace
 
 Recogniser Recogniser::Build(const std::vector<const StrokePictures*>& sets) {
@@ -339,7 +346,11 @@ std::vector<Recogniser::Candidate> Recogniser::Rank(const std::vector<InkStroke>
         float total = LeastPairing(cost, size, rowOfColumn);
         if (n < m) total -= JoinedGain(c, n, points.data(), cost, rowOfColumn);
         const float distance = first[k].first - kCountCharge * std::abs(float(m) - float(n));
-        ranked.push_back({characters_[c], total + kMapWeight * distance});
+        float fit = total + kMapWeight * distance;
+        // A radical's side form or a component is seldom what is looked up:
+        // a character of about the same fit comes first (口 before 囗 彐).
+        if (IsComponentForm(characters_[c])) fit *= kComponentCharge;
+        ranked.push_back({characters_[c], fit});
     }
     const std::size_t shown = std::min(count, ranked.size());
     std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(shown), ranked.end(),
@@ -350,40 +361,66 @@ std::vector<Recogniser::Candidate> Recogniser::Rank(const std::vector<InkStroke>
     return ranked;
 }
 
-// Two or three strokes written as one (连笔): a written stroke paired with a
-// stroke of the character may fit that stroke joined to a neighbour (in
-// writing order) better, when the neighbour has no partner. Returns what the
-// cost falls by when each such stroke takes its best join.
+// Strokes written as one (连笔): a written stroke paired with a stroke of the
+// character may fit a run of that stroke and its neighbours (in writing
+// order) joined better, where the neighbours have no partner. The runs grow
+// one neighbour at a time, the join that gains most first, for as long as a
+// join gains: two, three or more strokes as one. Returns what the cost falls
+// by.
 float Recogniser::JoinedGain(std::uint32_t c, std::size_t n, const float* ink, const std::vector<float>& cost,
                              std::vector<std::size_t>& rowOfColumn) const {
     const std::size_t m = strokeCounts_[c], size = std::max(n, m);
     const float* strokes = points_.data() + std::size_t{firstStroke_[c]} * 2 * kStrokePoints;
-    const auto at = [strokes](std::size_t j) { return strokes + j * 2 * kStrokePoints; };
-    float gain = 0;
-    float joined[2 * kStrokePoints];
+    // Each written stroke's run of the character's strokes and what it costs now.
+    struct Run {
+        std::size_t lo = 0, hi = 0;
+        float cost = 0;
+        bool paired = false;
+    };
+    std::vector<Run> runs(n);
     for (std::size_t j = 0; j < m; ++j) {
         const std::size_t i = rowOfColumn[j];
-        if (i >= n) continue;
-        const float* written = ink + i * 2 * kStrokePoints;
-        const float alone = cost[i * size + j];
-        // The neighbours after and before, each while it has no partner.
+        if (i < n) runs[i] = Run{j, j, cost[i * size + j], true};
+    }
+    const auto joinedCost = [&](std::size_t i, std::size_t lo, std::size_t hi) {
+        Line line;
+        line.reserve((hi - lo + 1) * kStrokePoints);
+        for (std::size_t j = lo; j <= hi; ++j) {
+            const float* stroke = strokes + j * 2 * kStrokePoints;
+            for (std::size_t k = 0; k < kStrokePoints; ++k) line.push_back(Point{stroke[2 * k], stroke[2 * k + 1]});
+        }
+        float joined[2 * kStrokePoints];
+        Resample(line, joined);
+        return StrokeDistance(ink + i * 2 * kStrokePoints, joined);
+    };
+    float gain = 0;
+    for (std::size_t left = m - n; left > 0; --left) {
         float best = 0;
-        std::size_t taken = m;
-        for (const std::size_t other : {j + 1, j - 1}) {
-            if (other >= m || rowOfColumn[other] < n) continue;
-            const std::size_t lo = std::min(j, other), hi = std::max(j, other);
-            Joined(at(lo), at(hi), joined);
-            const float unpaired = cost[rowOfColumn[other] * size + other];
-            const float g = alone + unpaired - StrokeDistance(written, joined) - kJoinCharge;
-            if (g > best) {
-                best = g;
-                taken = other;
+        std::size_t bestRun = n, bestOther = m;
+        float bestCost = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Run& run = runs[i];
+            if (!run.paired) continue;
+            for (const std::size_t other : {run.hi + 1, run.lo - 1}) {
+                if (other >= m || rowOfColumn[other] < n) continue;  // beyond the character, or paired
+                const float joined = joinedCost(i, std::min(run.lo, other), std::max(run.hi, other));
+                const float unpaired = cost[rowOfColumn[other] * size + other];
+                const float g = run.cost + unpaired - joined - kJoinCharge;
+                if (g > best) {
+                    best = g;
+                    bestRun = i;
+                    bestOther = other;
+                    bestCost = joined;
+                }
             }
         }
-        if (taken < m) {
-            gain += best;
-            rowOfColumn[taken] = i;  // paired now, through the join
-        }
+        if (bestRun >= n) break;
+        Run& run = runs[bestRun];
+        run.lo = std::min(run.lo, bestOther);
+        run.hi = std::max(run.hi, bestOther);
+        run.cost = bestCost;
+        rowOfColumn[bestOther] = bestRun;  // paired now, through the join
+        gain += best;
     }
     return gain;
 }

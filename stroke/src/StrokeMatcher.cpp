@@ -48,7 +48,7 @@ struct Tolerances {
 
 constexpr Tolerances kTolerances[] = {
     {190, 0.18, 240, 0.5, 0.22, 0.5, 1.8, false, 180},  // 宽松
-    {170, 0.14, 220, 0.55, 0.21, 0.55, 1.7, true, 75},  // 标准
+    {170, 0.16, 220, 0.55, 0.21, 0.55, 1.7, true, 75},  // 标准 (Hanzi Writer 3.7.3 at its default leniency: data/README.md)
     {130, 0.10, 170, 0.65, 0.17, 0.65, 1.45, true, 60}, // 严格
 };
 

@@ -120,6 +120,18 @@ TEST(RecogniserTest, NeitherOrderNorDirectionNorSizeNorPlaceMatter) {
 
 // Two strokes written as one, the pen dragged from the end of one to the
 // start of the next, are the two strokes joined.
+// Three strokes as one, and runs of two and three in one character.
+TEST(RecogniserTest, ThreeOrMoreStrokesWrittenAsOne) {
+    const StrokePictures set = Shapes();
+    const Recogniser recogniser = Recogniser::Build({&set});
+    // 三 in one stroke, the pen dragged back from each end to the next start.
+    EXPECT_EQ(recogniser.Recognise({{{220, 200}, {800, 200}, {280, 480}, {740, 480}, {120, 800}, {900, 800}}}).front(),
+              U'三');
+    // 干 as 横 + 横 joined, then its 竖.
+    EXPECT_EQ(recogniser.Recognise({{{200, 250}, {820, 250}, {100, 550}, {920, 550}}, {{512, 250}, {512, 950}}}).front(),
+              U'干');
+}
+
 TEST(RecogniserTest, TwoStrokesWrittenAsOne) {
     const StrokePictures set = Shapes();
     const Recogniser recogniser = Recogniser::Build({&set});

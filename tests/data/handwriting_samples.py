@@ -112,6 +112,20 @@ def write(medians, rng, disorder=True):
     return [strokes[i][::-1] if reversed_[i] else strokes[i] for i in order]
 
 
+def joined(strokes, rng, chance=0.7, reach=0.25 * 1024):
+    """The strokes of a fast hand: each stroke whose start lies within `reach`
+    of the last one's end is joined to it (the pen dragged between them) with
+    probability `chance`, so that two, three or more strokes become one."""
+    out = [list(strokes[0])]
+    for line in strokes[1:]:
+        a, b = out[-1][-1], line[0]
+        if math.hypot(a[0] - b[0], a[1] - b[1]) < reach and rng.random() < chance:
+            out[-1] = out[-1] + [list(p) for p in line]
+        else:
+            out.append(list(line))
+    return out
+
+
 def samples(characters, medians, seed, disorder=True):
     rng = random.Random(seed)
     return [(c, write(medians[c], rng, disorder)) for c in characters]

@@ -38,6 +38,24 @@ class HandwritingTest(unittest.TestCase):
         self.assertGreaterEqual(top1, 0.90)
         self.assertGreaterEqual(top10, 0.98)
 
+    def test_joined_strokes_of_a_fast_hand(self):
+        """The first 1,000 of level 1 in order, written stroke by stroke and
+        with a fast hand's joins (连笔): 2 to 6 strokes as one."""
+        characters = samples.level_characters(1, self.medians)[:1000]
+        rng = samples.random.Random(41)
+        clean, fast = [], []
+        for c in characters:
+            clean.append((c, samples.write(self.medians[c], rng, disorder=False)))
+            fast.append((c, samples.joined(clean[-1][1], rng)))
+        self.assertGreater(sum(len(s) for _, s in clean), sum(len(s) for _, s in fast) * 1.3)
+        top1, top10, _, _ = samples.figures(ROWS, clean)
+        joined1, joined10, _, _ = samples.figures(ROWS, fast)
+        print(f"\nlevel 1, first 1,000: stroke by stroke top 1 {top1:.2%}, top 10 {top10:.2%}; "
+              f"joined top 1 {joined1:.2%}, top 10 {joined10:.2%}")
+        self.assertGreaterEqual(top1, 0.97)
+        self.assertGreaterEqual(joined1, 0.90)
+        self.assertGreaterEqual(joined10, 0.98)
+
     def test_cases_that_matter(self):
         m = self.medians
 
@@ -80,6 +98,10 @@ class HandwritingTest(unittest.TestCase):
             (moved("巳", 0.8, 0, 0), "巳", 1),
             (moved("川", 0.5, 200, 0), "川", 1),
             (moved("三", 0.5, 0, 200), "三", 1),
+            # a square 口 as a hand writes it: the character before the frame 囗 and 彐
+            ([[[250, 250], [250, 780]], [[250, 250], [770, 250], [770, 780]], [[250, 760], [770, 760]]], "口", 1),
+            (moved("囗", 0.8, 0, 0), "囗", 1),                 # a form written as itself still comes first
+            ([[[512, 150], [512, 400], [300, 850]], [[512, 400], [780, 850]]], "人", 1),  # before 亻 ⺈
         ]
         lines = samples.recognise(ROWS, [ink for ink, _, _ in cases])
         for (_, character, within), line in zip(cases, lines):

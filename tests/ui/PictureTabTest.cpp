@@ -365,9 +365,10 @@ TEST_F(PictureTabTest, ALineThatIsNoRowGetsAHintAndNoPicture) {
 }
 
 TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
-    // 22 strokes (囊), 48 (the shipped table's longest row) and the longest
-    // a table file may hold, on a tab of the window's size.
-    for (const int strokes : {22, 48, static_cast<int>(stroke::kMaxStrokeCode)}) {
+    // 9 strokes (是), 22 (囊) and 30 show whole without scrolling, in squares
+    // still readable; 48 (the shipped table's longest row) and the longest a
+    // table file may hold scroll, on a tab of the window's size.
+    for (const int strokes : {9, 22, 30, 48, static_cast<int>(stroke::kMaxStrokeCode)}) {
         SCOPED_TRACE(strokes);
         StrokePictureView tab;
         tab.SetPictureLoader([strokes] {
@@ -387,7 +388,12 @@ TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
             bottom = std::max(bottom, square->geometry().bottom());
         }
         EXPECT_LT(bottom, panel->height());  // the last line of squares is inside the panel
-        EXPECT_GT(panel->height(), scroll->viewport()->height());
+        EXPECT_GE(tab.StepSide(), 28);
+        EXPECT_EQ(tab.StepsInView(), strokes <= 30);
+        EXPECT_EQ(panel->height() > scroll->viewport()->height(), strokes > 30);
+        if (strokes <= 9) {
+            EXPECT_EQ(tab.StepSide(), 52);  // room to spare: full size
+        }
         // The row's stroke glyphs wrap and show whole.
         const auto* row = tab.findChild<QLabel*>("PictureRow");
         EXPECT_GE(row->height(), row->heightForWidth(row->width()));
@@ -398,7 +404,7 @@ TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
         } else {
             EXPECT_EQ(row->text(), QString(strokes, QChar(u'一')));
         }
-        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), panel->height() - scroll->viewport()->height());
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), std::max(0, panel->height() - scroll->viewport()->height()));
     }
 }
 

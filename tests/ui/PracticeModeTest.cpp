@@ -8,12 +8,14 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QtGui/qtgui-config.h>
 #if QT_CONFIG(tabletevent)
 #include <QTabletEvent>
 #endif
 #include <QTest>
+#include <QTextLayout>
 #include <algorithm>
 #include <filesystem>
 
@@ -115,12 +117,109 @@ protected:
 
 TEST_F(PracticeModeTest, WrittenInOrderWithMouseEndsWithoutMistakes) {
     EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔）。照着灰色的字，按笔顺一笔一笔写。");
+    std::vector<practice::PracticeResult> finished;
+    QObject::connect(&page, &PracticeMode::Finished, [&](const practice::PracticeResult& r) { finished.push_back(r); });
     MouseDrag(Pad(), Along(Pad(), picture.medians[0]));
     EXPECT_EQ(Practice().Current(), 1);
     EXPECT_FALSE(page.Pad()->Flashing());
+    EXPECT_EQ(page.StatusText(), "对了！写第 2 笔（共 2 笔）。");  // a right stroke is praised
+    EXPECT_TRUE(finished.empty());
     MouseDrag(Pad(), Along(Pad(), picture.medians[1]));
     EXPECT_TRUE(Practice().Done());
     EXPECT_EQ(page.StatusText(), "全部写对！十：共 2 笔，每一笔都一次写对。");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].character, "十");
+    EXPECT_EQ(finished[0].strokes, 2);
+    EXPECT_EQ(finished[0].mistakes, 0);
+    EXPECT_EQ(finished[0].level, Level::Trace);
+    EXPECT_EQ(finished[0].strictness, stroke::Strictness::Standard);
+}
+
+TEST_F(PracticeModeTest, TheEndOfAPracticeTellsItsMistakesByStrokeAndKind) {
+    std::vector<practice::PracticeResult> finished;
+    QObject::connect(&page, &PracticeMode::Finished, [&](const practice::PracticeResult& r) { finished.push_back(r); });
+    page.SetLevel(Level::Recall);
+    MouseDrag(Pad(), Along(Pad(), picture.medians[1]));  // 竖 first
+    MouseDrag(Pad(), Along(Pad(), picture.medians[0]));
+    std::vector<PicturePoint> up = picture.medians[1];
+    std::reverse(up.begin(), up.end());
+    MouseDrag(Pad(), Along(Pad(), up));  // 竖 upwards
+    QTest::mouseClick(page.findChild<QPushButton*>("HintButton"), Qt::LeftButton);
+    MouseDrag(Pad(), Along(Pad(), picture.medians[1]));
+    ASSERT_EQ(finished.size(), 1u);
+    const practice::PracticeResult& r = finished[0];
+    EXPECT_EQ(r.level, Level::Recall);
+    EXPECT_EQ(r.mistakes, 2);
+    ASSERT_EQ(r.misses.size(), 2u);
+    EXPECT_EQ(r.misses[0].stroke, 0);
+    EXPECT_EQ(r.misses[0].fault, stroke::StrokeFault::TooEarly);
+    EXPECT_EQ(r.misses[1].stroke, 1);
+    EXPECT_EQ(r.misses[1].fault, stroke::StrokeFault::Reversed);
+    EXPECT_EQ(r.hinted, std::vector<int>{1});
+    // Once an attempt; the next attempt ends with its own.
+    page.Restart();
+    MouseDrag(Pad(), Along(Pad(), picture.medians[0]));
+    MouseDrag(Pad(), Along(Pad(), picture.medians[1]));
+    ASSERT_EQ(finished.size(), 2u);
+    EXPECT_TRUE(finished[1].misses.empty());
+}
+
+// 宽松 takes a 竖钩 without its hook and says it filled the hook in; 标准 refuses it.
+TEST(PracticeLeniencyTest, LenientSaysWhatItFilledIn) {
+    CharacterPicture gou;
+    const auto at = [](int x, int y) { return PicturePoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; };
+    gou.medians.push_back({at(520, 120), at(520, 500), at(520, 840), at(440, 770)});
+    gou.strokes.push_back({stroke::PathElement{stroke::PathElement::Kind::Move, {at(500, 100)}},
+                           stroke::PathElement{stroke::PathElement::Kind::Line, {at(540, 100)}},
+                           stroke::PathElement{stroke::PathElement::Kind::Line, {at(540, 860)}},
+                           stroke::PathElement{stroke::PathElement::Kind::Line, {at(430, 790)}},
+                           stroke::PathElement{stroke::PathElement::Kind::Close, {}}});
+    PracticeMode page;
+    page.SetSettingsPath({});
+    page.resize(400, 380);
+    page.show();
+    const std::vector<PicturePoint> straight{at(520, 120), at(520, 500), at(520, 840)};
+    for (const auto& [strictness, says] : {std::pair{stroke::Strictness::Lenient, "对了！少了钩，已经补上。"},
+                                          std::pair{stroke::Strictness::Standard, "少了钩。"}}) {
+        page.SetStrictness(strictness);
+        page.Start(&gou, "亅", {"竖钩"}, Level::Trace);
+        MouseDrag(page.Pad(), Along(page.Pad(), straight));
+        EXPECT_TRUE(page.StatusText().startsWith(QString::fromUtf8(says)) || page.StatusText().endsWith(QString::fromUtf8(says)))
+            << page.StatusText().toStdString();
+        EXPECT_EQ(page.Pad()->Practice()->Done(), strictness == stroke::Strictness::Lenient);
+    }
+}
+
+// No line of the texts under the pad holds a single character of a sentence's end.
+TEST_F(PracticeModeTest, TextsNeverLeaveOneCharacterOnALine) {
+    auto* status = page.findChild<QLabel*>("PracticeStatus");
+    ASSERT_NE(status, nullptr);
+    const auto check = [&] {
+        for (int width = 120; width <= 420; ++width) {
+            QTextLayout layout(status->text(), status->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(width);
+            layout.endLayout();
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QString text = status->text().mid(layout.lineAt(i).textStart(), layout.lineAt(i).textLength());
+                ASSERT_GE(QString(text).remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), u' ').trimmed().size(), 3)
+                    << width << ": [" << text.toStdString() << "] " << page.StatusText().toStdString();
+            }
+        }
+    };
+    // Each text under the pad: the first, a fault and a hint, praise, the summary.
+    page.SetLevel(Level::Recall);
+    check();
+    for (int i = 0; i < 3; ++i) MouseDrag(Pad(), Along(Pad(), picture.medians[1]));
+    check();
+    MouseDrag(Pad(), Along(Pad(), picture.medians[0]));
+    check();
+    MouseDrag(Pad(), Along(Pad(), picture.medians[1]));
+    ASSERT_TRUE(Practice().Done());
+    check();
 }
 
 TEST_F(PracticeModeTest, PenAndFingerWriteAsTheMouseDoes) {
@@ -144,13 +243,13 @@ TEST_F(PracticeModeTest, AWrongStrokeFlashesThenVanishesAndThreeMissesHintTheStr
     MouseDrag(Pad(), vertical);
     EXPECT_EQ(Practice().Current(), 0);
     EXPECT_TRUE(page.Pad()->Flashing());
-    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 1 次。这一笔应该后写。");
+    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 1 次。这一笔要后写。先写第 1 笔「横」。");
     QTRY_VERIFY_WITH_TIMEOUT(!page.Pad()->Flashing(), 2000);
     MouseDrag(Pad(), vertical);
     EXPECT_FALSE(page.Pad()->Hinting());
     MouseDrag(Pad(), vertical);
     EXPECT_TRUE(page.Pad()->Hinting());
-    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 3 次。这一笔应该后写。提示：这一笔是「横」，看绿色的笔画怎么写。");
+    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 3 次。这一笔要后写。先写第 1 笔「横」。提示：这一笔是「横」，看绿色的笔画怎么写。");
     // The hinted stroke grows along its path: the pad looks different from one moment to the next.
     const QImage first = Pad()->grab().toImage();
     QTRY_VERIFY_WITH_TIMEOUT(Pad()->grab().toImage() != first, 2000);
@@ -163,7 +262,7 @@ TEST_F(PracticeModeTest, AWrongStrokeFlashesThenVanishesAndThreeMissesHintTheStr
     // 再写一遍 starts again; without names the hint points at the outline only.
     page.Start(&picture, "十", {}, Level::Trace);
     for (int i = 0; i < 3; ++i) MouseDrag(Pad(), vertical);
-    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 3 次。这一笔应该后写。提示：看绿色的笔画怎么写。");
+    EXPECT_EQ(page.StatusText(), "写第 1 笔（共 2 笔），错误 3 次。这一笔要后写。先写第 1 笔。提示：看绿色的笔画怎么写。");
     QTest::mouseClick(page.findChild<QPushButton*>("AgainButton"), Qt::LeftButton);
     EXPECT_EQ(Practice().Mistakes(), 0);
     EXPECT_FALSE(page.Pad()->Hinting());
@@ -199,7 +298,7 @@ TEST_F(PracticeModeTest, AMissedStrokeSaysWhatWasWrong) {
     };
     const std::vector<Case> cases{
         {"竖 written upwards", 1, reversed(picture.medians[1]), "方向反了。"},
-        {"竖 before 横", 0, picture.medians[1], "这一笔应该后写。"},
+        {"竖 before 横", 0, picture.medians[1], "这一笔要后写。先写第 1 笔「横」。"},
         {"横 17% of the square too high", 0, shifted(picture.medians[0], -174), "位置偏了。"},
     };
     for (const Case& c : cases) {
@@ -297,6 +396,40 @@ TEST_F(PracticeOnTabTest, OfferedWhereThePictureAllowsAndLeftByBackOrAnotherChar
     EXPECT_FALSE(view->CanPractise());
     EXPECT_FALSE(Button("StartTraceButton")->isVisible());
     EXPECT_FALSE(Button("StartRecallButton")->isVisible());
+}
+
+// 放大 moves through the query's characters with Page Up / Page Down and its
+// list, opens within the screen and shows the steps' names.
+TEST_F(PracticeOnTabTest, ZoomMovesThroughTheQuerysCharacters) {
+    form->ComboBox1->setEditText("中国中");
+    form->Button_SearchClick();
+    FinishQuery(form.get());
+    QCoreApplication::processEvents();
+    view->OpenZoom();
+    ZoomWindow* zoom = view->Zoom();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->Characters(), (QStringList{"中", "国", "中"}));
+    auto* list = zoom->findChild<QComboBox*>("ZoomCharacters");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentIndex(), 0);
+    if (const QScreen* screen = zoom->screen()) {
+        EXPECT_TRUE(screen->availableGeometry().contains(zoom->geometry()));
+    }
+    // Page Down: 国 cannot be written (no medians), the next 中 can.
+    QTest::keyClick(zoom->Page(), Qt::Key_PageDown);
+    QTest::keyClick(zoom->Page(), Qt::Key_PageDown);
+    EXPECT_EQ(list->currentIndex(), 2);
+    EXPECT_EQ(zoom->windowTitle(), "放大 — 中");
+    QTest::keyClick(zoom->Page(), Qt::Key_PageUp);  // to 国: the tab goes, 放大 stays on 中
+    EXPECT_TRUE(view->RowText().startsWith("国"));
+    list->activated(0);
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_TRUE(view->RowText().startsWith("中"));
+    // The keys are listed once, by mode.
+    const QString keys = ZoomWindow::KeyList();
+    for (const char* key : {"Page Up", "Home", "Esc", "H　"}) EXPECT_EQ(keys.count(QString::fromUtf8(key)), 1) << key;
+    const QString tabKeys = StrokePictureView::KeyList();
+    for (const char* key : {"Page Up", "R　", "Home", "Esc"}) EXPECT_EQ(tabKeys.count(QString::fromUtf8(key)), 1) << key;
 }
 
 // 放大: the pad fills a window that grows with the screen, while the main

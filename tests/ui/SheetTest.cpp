@@ -1006,7 +1006,7 @@ TEST(SheetLayoutTest, WordsSheetWritesTheTextInOrder) {
     // An opening mark has a square of its own; the closing ones go with the
     // character before them.
     const QString said = QStringLiteral("他说：“好。”");
-    const SheetBlock& quoted = LayOutSheet(data.Source(said), said, options).pages.at(0).blocks.at(1);
+    const SheetBlock quoted = LayOutSheet(data.Source(said), said, options).pages.at(0).blocks.at(1);
     ASSERT_GE(quoted.squares.size(), 2u);
     EXPECT_EQ(quoted.squares[0].character, QStringLiteral("“"));
     EXPECT_EQ(quoted.squares[1].character, QStringLiteral("好"));
@@ -1426,9 +1426,11 @@ protected:
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     }
+    // VELKORIN_SHEET_PROGRAM stands in another program: tests/windows/wine_test.sh
+    // runs these tests against velkorin.exe under Wine, whose PDFs are checked here.
     int Sheet(const QStringList& args) {
-        return RunTool(QStringLiteral(VELKORIN_PROGRAM), QStringList{QStringLiteral("--sheet")} + args, &out, &err, env,
-                   Q(dir.path()));
+        const QString program = qEnvironmentVariable("VELKORIN_SHEET_PROGRAM", QStringLiteral(VELKORIN_PROGRAM));
+        return RunTool(program, QStringList{QStringLiteral("--sheet")} + args, &out, &err, env, Q(dir.path()));
     }
     TempDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -1775,7 +1777,19 @@ TEST_F(SheetWindowTest, SaveDialogWritesNoSettings) {
         for (const QString& key : settings.allKeys()) values.insert(key, settings.value(key));
         return values;
     };
-    const QMap<QString, QVariant> keys = qtSettings();
+#ifdef _WIN32
+    // No key is made either (tests/windows/wine_test.sh starts without one).
+    // Reading QtProject's settings would make its key: its parent is asked.
+    const auto qtKeyThere = [] {
+        return QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat)
+            .childGroups()
+            .contains(QStringLiteral("QtProject"), Qt::CaseInsensitive);
+    };
+    const bool keyBefore = qtKeyThere();
+#else
+    const bool keyBefore = true;
+#endif
+    const QMap<QString, QVariant> keys = keyBefore ? qtSettings() : QMap<QString, QVariant>();
     const QFileInfo before(conf);
     const QDateTime changed = before.exists() ? before.lastModified() : QDateTime();
     for (const bool accept : {false, true}) {
@@ -1793,7 +1807,12 @@ TEST_F(SheetWindowTest, SaveDialogWritesNoSettings) {
     if (after.exists()) {
         EXPECT_EQ(after.lastModified(), changed) << conf.toStdString();
     }
-    EXPECT_TRUE(qtSettings() == keys);
+#ifdef _WIN32
+    EXPECT_EQ(qtKeyThere(), keyBefore);
+#endif
+    if (keyBefore) {
+        EXPECT_TRUE(qtSettings() == keys);
+    }
     // Other settings still go where they belong.
     EXPECT_EQ(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName(), conf);
 }

@@ -24,25 +24,62 @@ win_path() { local p; p=$(realpath -m "$1"); printf 'Z:%s' "${p//\//\\}"; }
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEPATH="$(win_path "$qt_prefix/bin");$(win_path "$runtime_dir");$(win_path "$winpthread_dir")"
+# A display for everything that draws: Windows always has one. The window
+# tests and velkorin.exe --sheet use Windows' own platform (Qt's offscreen one
+# there sees no system fonts), which under Wine needs an X server. The X
+# server picks a free display itself and names it once it listens
+# (-displayfd): no other user's windows can be clicked by mistake. It comes
+# before anything of Wine: the desktop process that the first Wine program
+# starts lives as long as the prefix is in use, with the display it was
+# started with (an earlier run's is ended first).
+exec {display_fd}> "$work/xvfb.display"
+Xvfb -displayfd "$display_fd" -nolisten tcp -screen 0 1280x900x24 > "$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec {display_fd}>&-
+trap 'kill "$xvfb" 2> /dev/null' EXIT
+for _ in $(seq 100); do
+  grep -q '^[0-9][0-9]*$' "$work/xvfb.display" 2> /dev/null && break
+  kill -0 "$xvfb" 2> /dev/null || break
+  sleep 0.1
+done
+if ! grep -q '^[0-9][0-9]*$' "$work/xvfb.display" 2> /dev/null || ! kill -0 "$xvfb" 2> /dev/null; then
+  echo "wine_test.sh: Xvfb did not start (package xvfb); its output:" >&2
+  cat "$work/xvfb.log" >&2
+  fail "an X server of the tests' own (Xvfb -displayfd)"
+  exit 1
+fi
+display=:$(head -1 "$work/xvfb.display")
+export DISPLAY=$display
+echo "X display $display (Xvfb, pid $xvfb)"
+wineserver -k 2> /dev/null
+
 # Qt finds its plugins beside its DLLs (Wine passes no QT_ variable on).
+# Wine links the user's Desktop, Documents and the like to the home folder:
+# in the tests' prefixes they are folders of their own, so that the desktop
+# shortcut and the dialogs' files stay inside.
+own_folders() {
+  local link
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    [ -L "$link" ] && rm "$link" && mkdir "$link"
+  done
+  return 0
+}
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
   echo "making the Wine prefix $WINEPREFIX"
   wineboot -i > /dev/null 2>&1
   wineserver -w
+  own_folders
 fi
 # A crash prints its backtrace and ends the program; Wine's crash dialog
 # would wait for a click that never comes.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f > /dev/null 2>&1
+# Windows 10, which Qt 6 and the installer ask for (Debian's Wine 8 makes its
+# prefixes Windows 7).
+wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f > /dev/null 2>&1
 
-# A display for everything that draws: Windows always has one. The window
-# tests and velkorin.exe --sheet use Windows' own platform (Qt's offscreen one
-# there sees no system fonts), which under Wine needs an X server.
-display=:$(( 60 + RANDOM % 20 ))
-Xvfb "$display" -screen 0 1280x900x24 > /dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2> /dev/null' EXIT
-export DISPLAY=$display
-sleep 2
+# The save dialog of the window tests may leave nothing of Qt's in the
+# registry: the tests start without Software\QtProject.
+wine reg delete 'HKCU\Software\QtProject' /f > /dev/null 2>&1
 
 # --- The test programs (GoogleTest) under Wine, through CTest ---------------
 # The shell and Python tests belong to the Linux build.
@@ -54,12 +91,18 @@ sleep 2
 status=$?
 tail -3 "$work/ctest.log"
 if [ $status -eq 0 ]; then pass "test programs under Wine"; else grep -E "Failed|\*\*\*" "$work/ctest.log" | head -20; fail "test programs under Wine"; fi
+check "the save dialog left no HKCU\\Software\\QtProject" bash -c '! wine reg query "HKCU\Software\QtProject" > /dev/null 2>&1'
 
 # --- velkorin-rows.exe against the Linux build ----------------------------
+# (With the window, its sheet tests too: they check the Windows program's
+# sheets further down.)
 linux=$build/linux-rows
-cmake -S "$root" -B "$linux" -G Ninja -DVELKORIN_BUILD_WINDOW=OFF -DVELKORIN_BUILD_TESTS=OFF \
-  -DVELKORIN_BUILD_BENCH=OFF > /dev/null && cmake --build "$linux" --target velkorin-rows > /dev/null \
-  || { fail "Linux velkorin-rows for comparison"; exit 1; }
+linux_window=OFF linux_targets=(velkorin-rows)
+[ "$mode" = core ] || linux_window=ON linux_targets+=(sheet_tests)
+cmake -S "$root" -B "$linux" -G Ninja -DVELKORIN_BUILD_WINDOW=$linux_window -DVELKORIN_BUILD_TESTS=$linux_window \
+  -DVELKORIN_BUILD_BENCH=OFF > /dev/null \
+  && cmake --build "$linux" -j "${VELKORIN_WINDOWS_JOBS:-$(nproc)}" --target "${linux_targets[@]}" > "$work/linux-build.log" \
+  || { tail -20 "$work/linux-build.log"; fail "the Linux build for comparison"; exit 1; }
 rows_linux=$linux/app/velkorin-rows
 rows_exe=$build/app/velkorin-rows.exe
 table=$root/data/BH.dat
@@ -148,6 +191,16 @@ fi
 
 # --- The installer ---------------------------------------------------------
 setup=$build/velkorin-setup.exe
+# An older Windows than 10 is refused before anything is written.
+wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win81 /f > /dev/null 2>&1
+wine "$setup" /S
+status=$?
+wineserver -w
+wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f > /dev/null 2>&1
+check "velkorin-setup.exe refuses Windows 8.1 (status $status), installs nothing" bash -c '
+  [ "$1" != 0 ] && [ -z "$(find "$2/drive_c/users" -path "*/AppData/Local/Programs/Velkorin" 2> /dev/null)" ] \
+  && ! wine reg query "HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkorin" > /dev/null 2>&1' _ "$status" "$WINEPREFIX"
+
 wine "$setup" /S
 wineserver -w
 installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Velkorin' -type d | head -1)
@@ -160,6 +213,12 @@ check "the folder holds the programs, data, licences and Qt runtime" bash -c '
   done' _ "$installed"
 shortcut=$(find "$WINEPREFIX/drive_c/users" -name 'Velkorin 汉字笔顺.lnk' | head -1)
 check "a Start-menu entry" test -n "$shortcut"
+desktop_shortcut=$(find "$WINEPREFIX/drive_c/users" -path '*/Desktop/Velkorin 汉字笔顺.lnk' | head -1)
+check "a desktop shortcut (on by default)" test -n "$desktop_shortcut"
+desktop_shortcut=${desktop_shortcut:-$work/no-desktop-shortcut}
+# The programs' manifest and version, as Windows and Explorer read them.
+check "velkorin.exe and velkorin-rows.exe carry their manifest and version" \
+  python3 "$root/tests/windows/check_resources.py" "$installed/velkorin.exe" "$installed/velkorin-rows.exe"
 check "an uninstaller entry" bash -c 'wine reg query "HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkorin" /v UninstallString 2> /dev/null | grep -q uninstall.exe'
 
 # The installed velkorin-rows.exe, started elsewhere, finds the installed table.
@@ -186,6 +245,76 @@ if localedef -i zh_CN -f UTF-8 "$work/locales/zh_CN.UTF-8" > /dev/null 2>&1; the
 else
   fail "a Chinese locale for the font name check (localedef, package locales)"
 fi
+
+# --- The sheet's PDF checks, on sheets the Windows program made --------------
+# The test programs skip their poppler checks under Wine (no pdftotext
+# there): they are made here, on this side, on sheets of the installed
+# velkorin.exe.
+pdffonts "$artefacts/字帖.pdf" > "$work/sheet.fonts" 2>&1
+check "every font of the sheets is embedded" bash -c '
+  for f in "$@"; do
+    tail -n +3 "$f" | grep -q . || exit 1
+    tail -n +3 "$f" | grep -Ev "\syes\s+(yes|no)\s+(yes|no)\s+[0-9]+\s+[0-9]+$" && exit 1
+  done; exit 0' _ "$work/sheet.fonts" "$work/sheet-zh.fonts"
+
+# The Linux build's tests of the sheet command, run against the installed
+# velkorin.exe: each reading inside its square, the options' pages and paper,
+# the pinyin line, the title, the failures. The tests give the program its
+# data in its current folder, as on Linux: the copy they run has none beside it.
+program=$work/program
+rm -rf "$program"; cp -r "$installed" "$program"; rm "$program"/*.dat
+cat > "$work/velkorin-exe" << EOF
+#!/bin/sh
+# The tests take the display away: Wine's Windows platform needs one.
+DISPLAY=$display exec wine "$program/velkorin.exe" "\$@"
+EOF
+chmod +x "$work/velkorin-exe"
+(cd "$work" && VELKORIN_SHEET_PROGRAM="$work/velkorin-exe" timeout 900 "$linux/tests/ui/sheet_tests" \
+   --gtest_filter='SheetCommandTest.*' > "$work/linux-sheet-tests.log" 2>&1)
+status=$?
+tail -3 "$work/linux-sheet-tests.log"
+if [ $status -eq 0 ] && grep -q "PASSED" "$work/linux-sheet-tests.log" && ! grep -q SKIPPED "$work/linux-sheet-tests.log"; then
+  pass "the Linux sheet command tests on velkorin.exe's PDFs ($(grep -o '[0-9]* tests\?\.' "$work/linux-sheet-tests.log" | tail -1))"
+else
+  grep -E "Failure|Expected|Which is|FAILED|SKIPPED" "$work/linux-sheet-tests.log" | head -20
+  fail "the Linux sheet tests on velkorin.exe's PDFs (log: $work/linux-sheet-tests.log)"
+fi
+
+# --- The shipped 楷体, with the host's fonts hidden ---------------------------
+# Wine finds the host's fonts through fontconfig: a prefix of its own, made
+# and run with a fontconfig that names no folder, sees only Wine's own fonts
+# (none of them Chinese). The models of a words sheet, written in a 楷体
+# (a characters sheet draws them from strokes.dat), can then come only from
+# fonts\ukai.ttc beside the program; a copy of the program without it
+# shows that nothing else gives them.
+nofonts=$build/wine-nofonts
+mkdir -p "$work/fontconfig"
+cat > "$work/fontconfig/fonts.conf" << EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><cachedir>$work/fontconfig/cache</cachedir></fontconfig>
+EOF
+without_shipped=$work/without-ukai
+rm -rf "$without_shipped"; cp -r "$installed" "$without_shipped"; rm "$without_shipped/fonts/ukai.ttc"
+model_fonts() {  # program folder, name: the sheet's fonts, by name
+  (cd "$work" && FONTCONFIG_FILE="$work/fontconfig/fonts.conf" WINEPREFIX=$nofonts \
+    wine "$1/velkorin.exe" --sheet "$(win_path "$artefacts/$2.pdf")" --mode words 中国 永 > "$work/$2.out" 2>&1)
+  pdffonts "$artefacts/$2.pdf" 2>&1 | tee "$work/$2.fonts"
+}
+if [ ! -e "$nofonts/system.reg" ]; then
+  echo "making the Wine prefix $nofonts, without the host's fonts"
+  FONTCONFIG_FILE="$work/fontconfig/fonts.conf" WINEPREFIX=$nofonts wineboot -i > /dev/null 2>&1
+  WINEPREFIX=$nofonts wineserver -w
+  WINEPREFIX=$nofonts own_folders
+fi
+model_fonts "$installed" sheet-shipped-font
+model_fonts "$without_shipped" sheet-no-font
+check "with the host's fonts hidden, a words sheet's models are the shipped AR PL UKai, embedded" \
+  grep -qiE 'ukai.* yes ' "$work/sheet-shipped-font.fonts"
+check "with the host's fonts hidden and no fonts\\ukai.ttc, no 楷体 is found" \
+  bash -c 'test -s "$1" && ! grep -q UKai "$1"' _ "$work/sheet-no-font.fonts"
+WINEPREFIX=$nofonts wineserver -k 2> /dev/null
+rm -rf "$without_shipped" "$program"
 
 # --- The window on Xvfb ------------------------------------------------------
 (cd "$installed" && DISPLAY=$display WINEPATH= wine "$installed/velkorin.exe" > "$work/window.log" 2>&1 &)
@@ -220,26 +349,53 @@ if [ -n "$window" ]; then
 fi
 wine taskkill /IM velkorin.exe /F > /dev/null 2>&1
 wineserver -k 2> /dev/null
+check "the window and its sheets left nothing in the registry (Software\\Velkorin, Software\\QtProject)" bash -c '
+  ! wine reg query "HKCU\Software\Velkorin" > /dev/null 2>&1 && ! wine reg query "HKCU\Software\QtProject" > /dev/null 2>&1'
 
 # --- Uninstalling removes what was installed and nothing else ---------------
-echo "mine" > "$installed/notes.txt"
-# The program's settings: the registry key and the settings file.
-wine reg add 'HKCU\Software\Velkorin\Velkorin\sheet' /v grid /t REG_SZ /d mi /f > /dev/null 2>&1
 appdata=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming' -type d | head -1)
 appdata=${appdata:-$work/no-appdata}
-mkdir -p "$appdata/Velkorin" && printf '[sheet]\ngrid=mi\n' > "$appdata/Velkorin/Velkorin.ini"
-wine "$installed/uninstall.exe" /S
-wineserver -w
-sleep 2
-wineserver -w
+# What the program and an earlier version leave: its settings (the file, and
+# the registry key of earlier versions), the learners' history, and the state
+# of Qt's file dialog; beside them another Qt program's key.
+plant_user_files() {
+  wine reg add 'HKCU\Software\Velkorin\Velkorin\sheet' /v grid /t REG_SZ /d mi /f > /dev/null 2>&1
+  wine reg add 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' /v qtVersion /t REG_SZ /d "$1" /f > /dev/null 2>&1
+  mkdir -p "$appdata/Velkorin" && printf '[Sheet]\ngrid=mi\n' > "$appdata/Velkorin/Velkorin.ini"
+  echo "history" > "$appdata/Velkorin/history.db"
+}
+uninstall() {
+  wine "$installed/uninstall.exe" /S "$@"
+  wineserver -w
+  sleep 2
+  wineserver -w
+}
+echo "mine" > "$installed/notes.txt"
+plant_user_files 5.15.2  # another Qt's file dialog, not this program's
+uninstall
 check "uninstall /S removes every installed file, keeps the user's" \
   bash -c '[ "$(cd "$1" && find . -mindepth 1 | sort)" = "./notes.txt" ]' _ "$installed"
-check "uninstall removes the Start-menu entry" test ! -e "$shortcut"
-check "uninstall removes the program's settings (registry and file)" bash -c '
-  ! wine reg query "HKCU\Software\Velkorin" > /dev/null 2>&1 && [ ! -e "$1/Velkorin" ]' _ "$appdata"
+check "uninstall removes the Start-menu entry and the desktop shortcut" test ! -e "$shortcut" -a ! -e "$desktop_shortcut"
+check "uninstall removes the program's settings (registry and file), keeps the learners' history" bash -c '
+  ! wine reg query "HKCU\Software\Velkorin" > /dev/null 2>&1 && [ ! -e "$1/Velkorin/Velkorin.ini" ] \
+  && [ "$(ls "$1/Velkorin")" = history.db ]' _ "$appdata"
+check "uninstall keeps the file dialog state of another Qt" \
+  bash -c 'wine reg query "HKCU\Software\QtProject\OrganizationDefaults\FileDialog" /v qtVersion 2> /dev/null | grep -q 5.15.2'
 check "uninstall removes the uninstaller entry" bash -c '! wine reg query "HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkorin" > /dev/null 2>&1'
 rm -f "$installed/notes.txt"; rmdir "$installed" 2> /dev/null
 
+# Once more, without the desktop shortcut; uninstalled with the history.
+wine reg delete 'HKCU\Software\QtProject' /f > /dev/null 2>&1
+wine "$setup" /S /NoDesktopShortcut
+wineserver -w
+check "velkorin-setup.exe /NoDesktopShortcut: no desktop shortcut" \
+  bash -c 'test -e "$1/velkorin.exe" && test ! -e "$2"' _ "$installed" "$desktop_shortcut"
+plant_user_files 6.4.2
+uninstall /RemoveHistory
+check "uninstall /RemoveHistory removes %APPDATA%\\Velkorin and the whole Software\\QtProject it alone had" bash -c '
+  [ ! -e "$1/Velkorin" ] && [ ! -e "$2" ] && ! wine reg query "HKCU\Software\QtProject" > /dev/null 2>&1' _ "$appdata" "$installed"
+
+wineserver -k 2> /dev/null
 echo "artefacts: $artefacts"
 echo "$failures failed"
 exit $((failures > 0))

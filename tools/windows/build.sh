@@ -61,8 +61,13 @@ as_root() {
 }
 
 # --- The cross tools, from Debian ------------------------------------------
+# ICU's cross build configures a native build first (g++, make); icoutils
+# reads the programs' resources in the tests.
 packages=(
   g++-mingw-w64-x86-64-posix
+  g++
+  make
+  icu-devtools
   wine
   wine64
   nsis
@@ -85,6 +90,7 @@ packages=(
   locales
   fonts-arphic-ukai
   tcl
+  icoutils
 )
 
 install_packages() {
@@ -389,6 +395,7 @@ make_installer() {
   say "installer: makensis"
   makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$build/app/window/velkorin.ico" \
     -DFILES="$nsh/install.nsh" -DUNFILES="$nsh/uninstall.nsh" -DOUTFILE="$build/velkorin-setup.exe" \
+    -DQT_VERSION="${QT_VERSION%%+*}" \
     "$root/tools/windows/velkorin.nsi"
   say "installer: $build/velkorin-setup.exe ($(du -k "$build/velkorin-setup.exe" | cut -f1) KB)"
 }

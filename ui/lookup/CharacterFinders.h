@@ -4,8 +4,10 @@
 // facts: the window never waits for them.
 
 #include <QObject>
+#include <QString>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "stroke/CharacterFinder.h"
 #include "stroke/DataSet.h"
@@ -24,6 +26,22 @@ public:
     // Null until Ready().
     const stroke::RadicalIndex* Radicals() const { return built_ ? &built_->radicals : nullptr; }
     const stroke::PinyinIndex* Pinyin() const { return built_ ? &built_->pinyin : nullptr; }
+
+    // The characters read as the first syllable of `typed`, as Pinyin()
+    // finds them, with its tone where one is typed: as a mark (xué) or as a
+    // digit 1–5 after the syllable (xue2, lv4, nü3; 5 is the neutral tone).
+    // Empty before Ready() and for text that is no pinyin.
+    std::vector<char32_t> FindPinyin(const QString& typed) const;
+
+    // Typed pinyin without its tones: the letters, and the tone (1–5) of its
+    // first syllable, 0 where none is typed; `valid` is false where a digit
+    // stands elsewhere than after a syllable's letters, or is no tone.
+    struct Toneless {
+        QString letters;
+        int tone = 0;
+        bool valid = true;
+    };
+    Toneless WithoutTones(const QString& typed) const;
 
 signals:
     void Ready();

@@ -1,6 +1,7 @@
 #include "LookupWindow.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include "CharacterFinders.h"
 #include "KeptSize.h"
 #include "PictureDrawing.h"
+#include "stroke/CharacterFacts.h"
 #include "stroke/Utf.h"
 
 namespace lookup {
@@ -26,7 +28,7 @@ namespace {
 
 constexpr std::string_view kGroup = "Lookup";
 constexpr int kCharacterPixels = 30;
-constexpr int kCandidatePixels = 36;
+constexpr int kCandidatePixels = 32;  // ten candidates in two columns at the window's first size
 constexpr std::size_t kPinyinShown = 120;  // the rest are rare characters
 const QColor kInk{0x22, 0x22, 0x22};
 constexpr int kCharacterRole = Qt::UserRole;
@@ -46,6 +48,42 @@ QString StrokesHeading(int strokes) {
                  (strokes % 10 ? QString(digits[strokes % 10]) : QString());
     }
     return number + QStringLiteral("画");
+}
+
+// What teachers call a radical, where the name is settled (口字旁, 国字框).
+QString RadicalName(const QString& radical) {
+    static const QHash<QString, QString> names = {
+        {"亠", "京字头"}, {"亻", "单人旁"}, {"儿", "儿字底"}, {"八", "八字头"}, {"入", "入字头"},
+        {"冂", "同字框"}, {"冖", "秃宝盖"}, {"冫", "两点水"}, {"凵", "凶字框"}, {"刀", "刀字旁"},
+        {"刂", "立刀旁"}, {"力", "力字旁"}, {"勹", "包字头"}, {"匚", "区字框"}, {"卩", "单耳刀"},
+        {"厂", "厂字旁"}, {"厶", "私字儿"}, {"廴", "建字底"}, {"讠", "言字旁"}, {"阝", "左耳刀 / 右耳刀"},
+        {"口", "口字旁"}, {"囗", "国字框"}, {"土", "土字旁"}, {"士", "士字旁"}, {"夂", "折文"},
+        {"夕", "夕字旁"}, {"宀", "宝盖头"}, {"尸", "尸字头"}, {"巾", "巾字旁"}, {"广", "广字旁"},
+        {"廾", "弄字底"}, {"彡", "三撇"}, {"彳", "双人旁"}, {"忄", "竖心旁"}, {"扌", "提手旁"},
+        {"氵", "三点水"}, {"犭", "反犬旁"}, {"纟", "绞丝旁"}, {"艹", "草字头"}, {"辶", "走之底"},
+        {"门", "门字框"}, {"饣", "食字旁"}, {"马", "马字旁"}, {"攵", "反文旁"}, {"日", "日字旁"},
+        {"月", "月字旁"}, {"灬", "四点底"}, {"爫", "爪字头"}, {"牜", "牛字旁"}, {"王", "王字旁"},
+        {"礻", "示字旁"}, {"耂", "老字头"}, {"疒", "病字旁"}, {"癶", "登字头"}, {"目", "目字旁"},
+        {"石", "石字旁"}, {"禾", "禾木旁"}, {"穴", "穴宝盖"}, {"罒", "四字头"}, {"衤", "衣字旁"},
+        {"钅", "金字旁"}, {"⺮", "竹字头"}, {"覀", "西字头"}, {"虍", "虎字头"}, {"𧾷", "足字旁"},
+    };
+    return names.value(radical);
+}
+
+// Radicals easily taken for one another in the index.
+QStringList LookAlikes(const QString& radical) {
+    static const QList<QStringList> groups = {
+        {"口", "囗"}, {"土", "士"}, {"夂", "夊"}, {"日", "曰"}, {"冖", "宀"}, {"礻", "衤"}, {"攵", "攴"},
+        {"人", "入", "八"}, {"刀", "力"}, {"匚", "匸"}, {"户", "戶"}, {"爪", "爫"}, {"西", "覀"},
+    };
+    for (const QStringList& group : groups) {
+        if (group.contains(radical)) {
+            QStringList others = group;
+            others.removeAll(radical);
+            return others;
+        }
+    }
+    return {};
 }
 
 QFont SizedFont(const QFont& base, int pixelSize) {
@@ -238,9 +276,11 @@ QWidget* LookupWindow::MakeHandwritingTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("HandwritingTab"));
     pad_ = new HandwritingPad(page);
-    padNote_ = new QLabel(QStringLiteral("在方格里用鼠标写字，笔顺不限。\n每写一笔，右边就列出可能的字。"), page);
+    padNote_ = new QLabel(QStringLiteral("在方格里用鼠标写字，笔顺不限。每写一笔，右边就列出可能的字。"), page);
     padNote_->setObjectName(QStringLiteral("HandwritingNote"));
     padNote_->setWordWrap(true);
+    padNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    padNote_->setMinimumHeight(padNote_->fontMetrics().lineSpacing() * 2 + 4);  // the pad stays put as it changes
     auto* undo = new QPushButton(QStringLiteral("退一笔"), page);
     undo->setObjectName(QStringLiteral("UndoStroke"));
     undo->setToolTip(QStringLiteral("擦掉最后写的一笔（Backspace）"));
@@ -250,16 +290,19 @@ QWidget* LookupWindow::MakeHandwritingTab() {
     candidates_ = new CharacterGrid(kCandidatePixels, page);
     candidates_->setObjectName(QStringLiteral("HandwritingCandidates"));
 
+    // The buttons stay where they are whatever the note under the pad says.
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(undo);
     buttons->addWidget(clear);
     buttons->addStretch(1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(pad_, 1);
+    left->addWidget(padNote_);
     auto* right = new QVBoxLayout;
-    right->addWidget(padNote_);
     right->addLayout(buttons);
     right->addWidget(candidates_, 1);
     auto* layout = new QHBoxLayout(page);
-    layout->addWidget(pad_, 3);
+    layout->addLayout(left, 3);
     layout->addLayout(right, 2);
 
     connect(undo, &QPushButton::clicked, pad_, &HandwritingPad::UndoStroke);
@@ -291,7 +334,9 @@ QWidget* LookupWindow::MakeRadicalTab() {
 QWidget* LookupWindow::MakePinyinTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PinyinTab"));
-    auto* note = new QLabel(QStringLiteral("输入拼音，不用标声调（ü 写作 v，如 lv）。数字键 1–9 选字。"), page);
+    auto* note = new QLabel(QStringLiteral("输入拼音，声调可标可不标：xue、xué 或 xue2（ü 写作 v，如 lv4）。"
+                                           "标了声调，再按数字键 1–9 选字。"),
+                            page);
     note->setWordWrap(true);
     pinyinField_ = new QLineEdit(page);
     pinyinField_->setObjectName(QStringLiteral("PinyinField"));
@@ -301,9 +346,14 @@ QWidget* LookupWindow::MakePinyinTab() {
     pinyinField_->installEventFilter(this);
     pinyinCharacters_ = new CharacterGrid(kCharacterPixels, page);
     pinyinCharacters_->setObjectName(QStringLiteral("PinyinCharacters"));
+    pinyinNote_ = new QLabel(page);
+    pinyinNote_->setObjectName(QStringLiteral("PinyinNote"));
+    pinyinNote_->setWordWrap(true);
+    pinyinNote_->hide();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(note);
     layout->addWidget(pinyinField_);
+    layout->addWidget(pinyinNote_);
     layout->addWidget(pinyinCharacters_, 1);
     connect(pinyinField_, &QLineEdit::textChanged, this, &LookupWindow::FillPinyin);
     page->setProperty("firstFocus", QVariant::fromValue<QWidget*>(pinyinField_));
@@ -319,8 +369,32 @@ void LookupWindow::FillRadicals() {
             strokes = entry.strokes;
             radicals_->AddHeading(StrokesHeading(strokes));
         }
-        radicals_->AddCharacter(QString::fromStdString(entry.radical));
+        const QString radical = QString::fromStdString(entry.radical);
+        radicals_->AddCharacter(radical);
+        radicals_->item(radicals_->count() - 1)->setToolTip(RadicalTip(radical));
     }
+}
+
+QString LookupWindow::RadicalTip(const QString& radical) const {
+    // Its name, else its reading; and which look-alike it is not.
+    const auto nameOf = [this](const QString& r) {
+        QString name = RadicalName(r);
+        if (name.isEmpty() && data_ && data_->Facts()) {
+            const QList<uint> codes = r.toUcs4();
+            const stroke::CharacterFacts* f = codes.size() == 1 ? data_->Facts()->Find(codes.front()) : nullptr;
+            if (f && !f->pinyin.empty()) name = QString::fromStdString(f->pinyin.front());
+        }
+        return name;
+    };
+    const QString name = nameOf(radical);
+    QString tip = name.isEmpty() ? radical : radical + QStringLiteral("　") + name;
+    QStringList others;
+    for (const QString& other : LookAlikes(radical)) {
+        const QString otherName = nameOf(other);
+        others << (otherName.isEmpty() ? other : other + QStringLiteral("（") + otherName + QStringLiteral("）"));
+    }
+    if (!others.isEmpty()) tip += QStringLiteral("\n不是 ") + others.join(QStringLiteral("、"));
+    return tip;
 }
 
 void LookupWindow::ShowRadical(const QString& radical) {
@@ -341,13 +415,19 @@ void LookupWindow::ShowRadical(const QString& radical) {
 
 void LookupWindow::FillPinyin() {
     pinyinCharacters_->clear();
-    const stroke::PinyinIndex* index = finders_ ? finders_->Pinyin() : nullptr;
-    if (!index) return;
-    const std::vector<char32_t> found = index->Find(pinyinField_->text().toStdString());
+    pinyinNote_->hide();
+    if (!finders_ || !finders_->Pinyin()) return;
+    const QString typed = pinyinField_->text();
+    const std::vector<char32_t> found = finders_->FindPinyin(typed);
     for (std::size_t i = 0; i < found.size() && i < kPinyinShown; ++i) {
         const QString c = Character(found[i]);
         pinyinCharacters_->AddCharacter(c, i < 9 ? QStringLiteral("%1 %2").arg(i + 1).arg(c) : QString());
     }
+    if (!found.empty() || typed.trimmed().isEmpty()) return;
+    pinyinNote_->setText(finders_->WithoutTones(typed).valid
+                             ? QStringLiteral("没有读作“%1”的字。").arg(typed.trimmed())
+                             : QStringLiteral("声调写在音节后面，用 1–5（5 是轻声），如 xue2。"));
+    pinyinNote_->show();
 }
 
 void LookupWindow::Recognise() {
@@ -386,7 +466,7 @@ void LookupWindow::ShowCandidates(unsigned generation, const std::vector<char32_
     candidates_->clear();
     for (const char32_t c : found) candidates_->AddCharacter(Character(c));
     if (pad_->Ink().empty()) {
-        padNote_->setText(QStringLiteral("在方格里用鼠标写字，笔顺不限。\n每写一笔，右边就列出可能的字。"));
+        padNote_->setText(QStringLiteral("在方格里用鼠标写字，笔顺不限。每写一笔，右边就列出可能的字。"));
     } else if (found.empty()) {
         padNote_->setText(QStringLiteral("还没有找到，再写几笔试试。"));
     } else {
@@ -410,9 +490,14 @@ bool LookupWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == pinyinField_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QStringList shown = pinyinCharacters_->Characters();
-        if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9 && !(key->modifiers() & Qt::ControlModifier)) {
+        if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9 && !(key->modifiers() & Qt::ControlModifier)) {
+            // A digit after a syllable is its tone (xue2); once the tone is
+            // there (xue2, xué), a digit picks from the list.
+            const QString text = pinyinField_->text();
+            const bool toned = finders_ && finders_->WithoutTones(text).tone != 0;
+            if (!toned && !text.isEmpty()) return key->key() > Qt::Key_5;  // 1–5 typed in as a tone
             const int i = key->key() - Qt::Key_1;
-            if (i < shown.size()) {
+            if (i >= 0 && i < shown.size()) {
                 pinyinCharacters_->setCurrentRow(i);
                 emit Picked(shown[i]);
             }

@@ -2,7 +2,7 @@
 // 查字: finding a character one cannot type, in a window of its own beside
 // the main one. Three tabs: 手写 (write it on a pad: candidates after each
 // stroke, in any stroke order), 部首 (its radical, then the strokes left) and
-// 拼音 (its reading without tones). A click on a character puts it into the
+// 拼音 (its reading, with or without its tone). A click on a character puts it into the
 // main window's input box; a second click, or Enter, looks it up.
 
 #include <QListWidget>
@@ -109,6 +109,8 @@ private:
     QWidget* MakeRadicalTab();
     QWidget* MakePinyinTab();
     void FillRadicals();
+    // A radical's tooltip: its name (口字旁) or reading, and the look-alikes it is not.
+    QString RadicalTip(const QString& radical) const;
     void FillPinyin();
     void Recognise();
     void ShowCandidates(unsigned generation, const std::vector<char32_t>& found);
@@ -123,6 +125,7 @@ private:
     CharacterGrid* radicals_ = nullptr;
     CharacterGrid* radicalCharacters_ = nullptr;
     QLineEdit* pinyinField_ = nullptr;
+    QLabel* pinyinNote_ = nullptr;
     CharacterGrid* pinyinCharacters_ = nullptr;
     std::unique_ptr<QThreadPool> recogniser_;  // one thread: one recognition at a time
     unsigned generation_ = 0;                  // of the ink; older answers are dropped

@@ -13,8 +13,14 @@ namespace lookup {
 namespace {
 
 bool IsPinyinLetter(QChar c) {
+    static const QString marked = QStringLiteral("āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜ");
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'ü' || c == u'Ü' || c == u':' ||
-           c == u'\'' || c == u' ';
+           c == u'\'' || c == u' ' || marked.contains(c.toLower());
+}
+
+// A tone typed after a syllable's letters (xue2).
+bool IsToneDigit(const QString& text, qsizetype i) {
+    return i > 0 && text[i] >= u'1' && text[i] <= u'5' && IsPinyinLetter(text[i - 1]) && text[i - 1] != u' ';
 }
 
 }  // namespace
@@ -51,7 +57,7 @@ int PinyinPopup::PinyinStart() const {
     if (text.size() > kMaxText) return -1;
     int start = edit_->cursorPosition();
     const int end = start;
-    while (start > 0 && IsPinyinLetter(text[start - 1])) --start;
+    while (start > 0 && (IsPinyinLetter(text[start - 1]) || IsToneDigit(text, start - 1))) --start;
     while (start < end && text[start] == u' ') ++start;  // spaces before the letters part them from what was there
     return start < end ? start : -1;
 }
@@ -67,7 +73,7 @@ void PinyinPopup::Offer() {
         return;
     }
     const QString typed = edit_->text().mid(start, edit_->cursorPosition() - start);
-    const std::vector<char32_t> found = index->Find(typed.toStdString());
+    const std::vector<char32_t> found = finders_->FindPinyin(typed);
     for (std::size_t i = 0; i < found.size() && i < static_cast<std::size_t>(kMaxOffered); ++i) {
         const QString c = QString::fromUcs4(&found[i], 1);
         offered_ << c;
@@ -99,7 +105,10 @@ void PinyinPopup::Pick(int i) {
     // syllables after it stay, offered next (chifan: 吃, then fan).
     const int end = edit_->cursorPosition();
     const QByteArray typed = edit_->text().mid(start, end - start).toUtf8();
-    const std::size_t bytes = index->FirstSyllableBytes(std::string_view(typed.constData(), typed.size()));
+    // With tones typed (xue2) the whole run gives way to the character.
+    const std::size_t bytes = finders_->WithoutTones(QString::fromUtf8(typed)).letters != QString::fromUtf8(typed)
+                                  ? 0
+                                  : index->FirstSyllableBytes(std::string_view(typed.constData(), typed.size()));
     const int length = bytes == 0 ? end - start : static_cast<int>(QString::fromUtf8(typed.left(static_cast<qsizetype>(bytes))).size());
     const int after = end - start - length;  // the letters left
     edit_->setSelection(start, length);
@@ -113,8 +122,13 @@ bool PinyinPopup::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9 && !(key->modifiers() & Qt::ControlModifier)) {
+                // A digit right after the letters is their tone (xue2), typed
+                // into the box; after the tone a digit picks.
+                const int start = PinyinStart();
+                const QString typed = start >= 0 ? edit_->text().mid(start, edit_->cursorPosition() - start) : QString();
+                const bool toned = finders_ && finders_->WithoutTones(typed).tone != 0;
                 const int i = key->key() - Qt::Key_1;
-                if (i < offered_.size()) {
+                if (toned && i < offered_.size()) {
                     Pick(i);
                     return true;
                 }

@@ -49,6 +49,7 @@ public:
     // text is shown (行 in 银行行走: háng, then xíng); `records` tell which
     // of its lines are rows.
     void SetContext(const QString& text);
+    QString Context() const { return context_; }
     void FollowRows(QPlainTextEdit* rows, std::shared_ptr<const stroke::RowRecords> records);
     // The reading of the character shown in the text, "" when there is none.
     QString ContextReading() const { return contextReading_; }

@@ -40,7 +40,7 @@ QString FaultText(stroke::StrokeFault fault, const QString& name) {
     using F = stroke::StrokeFault;
     switch (fault) {
         case F::Reversed: return QStringLiteral("方向反了。");
-        case F::TooEarly: return QStringLiteral("这一笔应该后写。");
+        case F::TooEarly: return QStringLiteral("这一笔要后写。");
         case F::Misplaced: return QStringLiteral("位置偏了。");
         case F::MissingHook: return name.endsWith(QStringLiteral("提")) ? QStringLiteral("少了提。") : QStringLiteral("少了钩。");
         case F::ExtraHook: return QStringLiteral("多了钩。");
@@ -52,6 +52,26 @@ QString FaultText(stroke::StrokeFault fault, const QString& name) {
         case F::WrongShape: break;
     }
     return QStringLiteral("这一笔不对，再写一次。");
+}
+
+// Qt may wrap Chinese after any character: a word joiner between the last
+// characters of each sentence keeps one from standing on a line alone.
+constexpr QChar kJoiner(0x2060);
+
+QString KeepEndsTogether(const QString& text) {
+    constexpr int kKept = 3;  // the characters a sentence's last line holds at least
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // Near a sentence's end this character is joined to the next (a
+        // space there does not break either).
+        qsizetype end = i + 1;
+        while (end < text.size() && !QStringLiteral("。！；：").contains(text[end])) ++end;
+        const bool joined = i + 1 < text.size() && end - i <= kKept;
+        out += joined && text[i] == u' ' ? QChar(QChar::Nbsp) : text[i];
+        if (joined) out += kJoiner;
+    }
+    return out;
 }
 
 QString StrokeList(const std::vector<int>& strokes) {
@@ -123,6 +143,8 @@ void WritingPad::SetLevel(Level level) {
 
 void WritingPad::Restart() {
     if (practice_) practice_->Restart();
+    justMatched_ = false;
+    filledIn_ = stroke::StrokeFault::None;
     CancelDrawing();
     missed_.clear();
     flash_->stop();
@@ -152,7 +174,9 @@ void WritingPad::SetFlexible() {
 }
 
 void WritingPad::StrokeBegun() {
-    // A new stroke ends the flash of the last one.
+    // A new stroke ends the flash of the last one, and its praise.
+    justMatched_ = false;
+    filledIn_ = stroke::StrokeFault::None;
     missed_.clear();
     flash_->stop();
 }
@@ -164,6 +188,8 @@ void WritingPad::StrokeFinished(std::vector<QPointF> points) {
         const QPointF inBox = ToBox(p);
         drawn.push_back({inBox.x(), inBox.y()});
     }
+    justMatched_ = false;
+    filledIn_ = stroke::StrokeFault::None;
     switch (practice_->Submit(drawn)) {
         case stroke::StrokePractice::Outcome::Missed:
             missed_ = std::move(points);
@@ -174,7 +200,17 @@ void WritingPad::StrokeFinished(std::vector<QPointF> points) {
                 return;
             }
             break;
-        case stroke::StrokePractice::Outcome::Matched: StopHint(); break;
+        case stroke::StrokePractice::Outcome::Matched: {
+            StopHint();
+            justMatched_ = true;
+            if (strictness_ == stroke::Strictness::Lenient) {
+                // 宽松 takes a stroke without its hook or turn: say what it filled in.
+                const auto& median = picture_->medians[static_cast<std::size_t>(practice_->Current() - 1)];
+                const stroke::StrokeFault fault = stroke::FitStroke(drawn, median, stroke::Strictness::Standard).fault;
+                if (fault == stroke::StrokeFault::MissingHook || fault == stroke::StrokeFault::MissingTurn) filledIn_ = fault;
+            }
+            break;
+        }
         case stroke::StrokePractice::Outcome::Ignored: break;
     }
     update();
@@ -219,7 +255,7 @@ PracticeMode::PracticeMode(QWidget* parent) : QWidget(parent) {
     }
     again_ = new QPushButton(QStringLiteral("再写一遍"), this);
     again_->setObjectName(QStringLiteral("AgainButton"));
-    again_->setToolTip(QStringLiteral("从第一笔重新写（R）"));
+    again_->setToolTip(QStringLiteral("从第一笔重新写（Home）"));
     again_->setFocusPolicy(Qt::NoFocus);
     hintButton_ = new QPushButton(QStringLiteral("提示"), this);
     hintButton_->setObjectName(QStringLiteral("HintButton"));
@@ -319,7 +355,7 @@ void PracticeMode::SetStrictness(stroke::Strictness strictness) {
 }
 
 QString PracticeMode::KeyList() {
-    return QStringLiteral("D　描红\nM　默写\nH　提示\nR　再写一遍\nPage Up / Page Down　上一字 / 下一字\nEsc　返回笔顺图");
+    return QStringLiteral("写字时（描红、默写）：\nD / M　换成描红 / 默写\nH　提示\nHome　再写一遍\nEsc　返回笔顺图");
 }
 
 void PracticeMode::Start(const stroke::CharacterPicture* picture, const QString& character,
@@ -340,7 +376,9 @@ void PracticeMode::SetLevel(Level level) {
 
 void PracticeMode::Restart() { pad_->Restart(); }
 
-QString PracticeMode::StatusText() const { return status_->text(); }
+QString PracticeMode::StatusText() const {
+    return QString(status_->text()).remove(kJoiner).replace(QChar(QChar::Nbsp), u' ');
+}
 
 void PracticeMode::ShowProgress() {
     const stroke::StrokePractice* practice = pad_->Practice();
@@ -349,38 +387,61 @@ void PracticeMode::ShowProgress() {
         return;
     }
     const int count = practice->StrokeCount();
+    const int current = practice->Current();
+    // Praise for the stroke just written, and what 宽松 filled in of it.
     QString text;
+    if (pad_->JustMatched()) {
+        const QString written = current - 1 < names_.size() ? names_[current - 1] : QString();
+        if (pad_->FilledIn() == stroke::StrokeFault::MissingHook) {
+            text = written.endsWith(QStringLiteral("提")) ? QStringLiteral("对了！少了提，已经补上。")
+                                                          : QStringLiteral("对了！少了钩，已经补上。");
+        } else if (pad_->FilledIn() == stroke::StrokeFault::MissingTurn) {
+            text = QStringLiteral("对了！少了折，已经补上。");
+        } else if (!practice->Done()) {
+            text = QStringLiteral("对了！");
+        }
+    }
     if (practice->Done()) {
         if (practice->Mistakes() == 0 && practice->HintedStrokes().empty()) {
-            text = QStringLiteral("全部写对！%1：共 %2 笔，每一笔都一次写对。").arg(character_).arg(count);
+            text += QStringLiteral("全部写对！%1：共 %2 笔，每一笔都一次写对。").arg(character_).arg(count);
         } else {
-            text = QStringLiteral("写完了！%1：共 %2 笔，一次写对 %3 笔，错误 %4 次；")
-                       .arg(character_)
-                       .arg(count)
-                       .arg(practice->RightFirstTime())
-                       .arg(practice->Mistakes());
+            text += QStringLiteral("写完了！%1：共 %2 笔，一次写对 %3 笔，错误 %4 次；")
+                        .arg(character_)
+                        .arg(count)
+                        .arg(practice->RightFirstTime())
+                        .arg(practice->Mistakes());
             text += practice->HintedStrokes().empty()
                         ? QStringLiteral("没有用提示。")
                         : QStringLiteral("用了提示的笔画：第 %1 笔。").arg(StrokeList(practice->HintedStrokes()));
         }
+        if (!finished_) {
+            finished_ = true;
+            emit Finished(PracticeResult{character_, level_, strictness_, count, practice->Mistakes(),
+                                         practice->Misses(), practice->HintedStrokes()});
+        }
     } else {
-        const int current = practice->Current();
+        finished_ = false;
         const QString name = current < names_.size() ? names_[current] : QString();
-        text = QStringLiteral("写第 %1 笔（共 %2 笔）").arg(current + 1).arg(count);
+        text += QStringLiteral("写第 %1 笔（共 %2 笔）").arg(current + 1).arg(count);
         if (practice->Mistakes() > 0) text += QStringLiteral("，错误 %1 次").arg(practice->Mistakes());
         text += QStringLiteral("。");
-        if (pad_->Flashing()) text += FaultText(practice->LastFault(), name);
+        if (pad_->Flashing()) {
+            text += FaultText(practice->LastFault(), name);
+            // Written before its turn: which stroke comes now.
+            if (practice->LastFault() == stroke::StrokeFault::TooEarly) {
+                text += name.isEmpty() ? QStringLiteral("先写第 %1 笔。").arg(current + 1)
+                                       : QStringLiteral("先写第 %1 笔「%2」。").arg(current + 1).arg(name);
+            }
+        }
         if (pad_->Hinting()) {
             text += !name.isEmpty() ? QStringLiteral("提示：这一笔是「%1」，看绿色的笔画怎么写。").arg(name)
                                     : QStringLiteral("提示：看绿色的笔画怎么写。");
-        } else if (!pad_->Flashing() && current == 0) {
+        } else if (!pad_->Flashing() && !pad_->JustMatched() && current == 0) {
             text += level_ == Level::Trace ? QStringLiteral("照着灰色的字，按笔顺一笔一笔写。")
                                            : QStringLiteral("凭记忆按笔顺一笔一笔写。");
         }
     }
-    status_->setText(text);
-    if (practice->Done() && !finishReported_) emit Finished(character_);
-    finishReported_ = practice->Done();
+    status_->setText(KeepEndsTogether(text));
 }
 
 void PracticeMode::keyPressEvent(QKeyEvent* event) {
@@ -388,7 +449,7 @@ void PracticeMode::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Escape: emit Closed(); break;
         case Qt::Key_D: SetLevel(Level::Trace); break;
         case Qt::Key_M: SetLevel(Level::Recall); break;
-        case Qt::Key_R: Restart(); break;
+        case Qt::Key_Home: Restart(); break;
         case Qt::Key_H: pad_->ShowHint(); break;
         default: QWidget::keyPressEvent(event); return;  // Page Up / Down: the tab's
     }

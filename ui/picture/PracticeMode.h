@@ -9,7 +9,9 @@
 // without; three strictnesses (宽松 / 标准 / 严格), kept in the program's
 // settings. At the end: the strokes, the mistakes and the strokes that
 // needed a hint (全部写对 when every stroke was right the first time), and
-// "再写一遍".
+// "再写一遍". A right stroke is praised (对了！), one written before its turn
+// is told which stroke comes now, and 宽松 says when it fills in a hook or
+// turn the learner left out.
 
 #include <QPointF>
 #include <QString>
@@ -33,6 +35,17 @@ namespace practice {
 enum class Level {
     Trace,   // 描红: the character's outline shown
     Recall,  // 默写: an empty square
+};
+
+// A practice of a character that has ended: what the learner's history keeps.
+struct PracticeResult {
+    QString character;
+    Level level = Level::Trace;
+    stroke::Strictness strictness = stroke::Strictness::Standard;
+    int strokes = 0;
+    int mistakes = 0;
+    std::vector<stroke::StrokePractice::Miss> misses;  // each miss: the stroke and what was wrong
+    std::vector<int> hinted;                           // the strokes (from 0) that needed a hint
 };
 
 // The square the learner writes in.
@@ -60,6 +73,11 @@ public:
     void ShowHint();
     // How far the hinted stroke is drawn (0 to 1).
     double HintProgress() const { return hintProgress_; }
+    // The last stroke drawn was the expected one.
+    bool JustMatched() const { return justMatched_; }
+    // What 宽松 filled in of the stroke just matched: MissingHook or
+    // MissingTurn where the learner left it out, else None.
+    stroke::StrokeFault FilledIn() const { return filledIn_; }
 
 signals:
     // After each drawn stroke is judged (and when the character starts again).
@@ -84,6 +102,8 @@ private:
     bool hinting_ = false;
     double hintProgress_ = 0;
     int hintElapsed_ = 0;
+    bool justMatched_ = false;
+    stroke::StrokeFault filledIn_ = stroke::StrokeFault::None;
     stroke::Strictness strictness_ = stroke::Strictness::Standard;
 };
 
@@ -121,8 +141,8 @@ public:
 signals:
     // The learner leaves the mode ("返回", Escape).
     void Closed();
-    // The last stroke of an attempt at `character` is written (Pad()->Practice() holds it).
-    void Finished(const QString& character);
+    // The character has been written to its last stroke (once an attempt).
+    void Finished(const practice::PracticeResult& result);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -142,7 +162,7 @@ private:
     QString character_;
     QStringList names_;
     Level level_ = Level::Trace;
-    bool finishReported_ = false;  // Finished is sent once an attempt
+    bool finished_ = false;  // Finished() was emitted for this attempt
 };
 
 }  // namespace practice

@@ -92,9 +92,9 @@ private:
 // without a picture has its strokes' names on numbered lines of text instead.
 class StepsPanel : public QWidget {
 public:
-    static constexpr int kSide = 52;
+    static constexpr int kSide = 52;     // a square's side where there is room
+    static constexpr int kMinSide = 28;  // the smallest still readable; below it the panel scrolls
     static constexpr int kGap = 5;
-    static constexpr int kNameHeight = 18;
 
     explicit StepsPanel(QWidget* parent) : QWidget(parent) {
         list_ = new QLabel(this);
@@ -131,7 +131,7 @@ public:
         const int count = picture ? static_cast<int>(picture->strokes.size()) : 0;
         const bool named = names.size() == count;
         for (int i = 0; i < count; ++i) {
-            auto* grid = new PictureGrid(kSide, this);
+            auto* grid = new PictureGrid(side_, this);
             grid->Set(picture, StrokesLook{.written = i, .current = i, .radical = radical}, i + 1);
             grid->OnClick([this, i] {
                 if (clicked_) clicked_(i);
@@ -140,9 +140,14 @@ public:
             grids_.push_back(grid);
             if (!named) continue;
             grid->setToolTip(QStringLiteral("第 %1 笔 %2").arg(i + 1).arg(names[i]));
-            names_.push_back(NameLabel(names[i]));
+            auto* label = new QLabel(names[i], this);
+            label->setObjectName(QStringLiteral("StepName"));
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            label->show();
+            names_.push_back(label);
         }
-        Place();
+        Fit();
     }
     int Count() const { return static_cast<int>(grids_.size()); }
     // The name under each square (empty when the names are unknown).
@@ -151,37 +156,53 @@ public:
         for (const QLabel* label : names_) out << label->text();
         return out;
     }
+    // The side of the squares now.
+    int Side() const { return side_; }
 
     // The names of a character without a picture, numbered; empty otherwise.
     QString NameList() const { return list_->isVisible() ? list_->text() : QString(); }
 
+    // The room the panel is shown in (its scroll area's viewport): the
+    // squares are made as large as lets every one show whole in it, from
+    // kSide down to kMinSide; below that they scroll.
+    void SetRoom(QSize room) {
+        room_ = room;
+        Fit();
+    }
+
     // The squares wrap at the panel's width; the panel is as tall as its
     // lines of squares (the view sizes it so), and its scroll area reaches the last.
-    int heightForWidth(int width) const override {
-        if (!list_->isHidden()) return 2 * kGap + list_->heightForWidth(std::max(1, width - 2 * kGap));
-        const int lines = (Count() + Columns(width) - 1) / Columns(width);
-        return kGap + lines * (LineHeight() + kGap);
-    }
+    int heightForWidth(int width) const override { return HeightAt(width, side_); }
 
 protected:
     void resizeEvent(QResizeEvent*) override { Place(); }
 
 private:
-    static int Columns(int width) { return std::max(1, (width - kGap) / (kSide + kGap)); }
-    int LineHeight() const { return names_.empty() ? kSide : kSide + kNameHeight; }
+    static int Columns(int width, int side) { return std::max(1, (width - kGap) / (side + kGap)); }
+    // The panel's height with squares of `side` at `width`.
+    int HeightAt(int width, int side) const;
+    // A name's line under its square, in type that shrinks with the square.
+    static int NameHeight(int side) { return std::max(13, side * 18 / kSide); }
+    int LineHeight(int side) const { return names_.empty() ? side : side + NameHeight(side); }
 
-    // A name as wide as a square and its gap: a long one (横折折折钩) in smaller type.
-    QLabel* NameLabel(const QString& name) {
-        auto* label = new QLabel(name, this);
-        label->setObjectName(QStringLiteral("StepName"));
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        QFont font = label->font();
-        font.setPixelSize(std::clamp((kSide + kGap - 2) / std::max<int>(1, static_cast<int>(name.size())), 10, 14));
-        label->setFont(font);
-        label->setFixedSize(kSide + kGap - 1, kNameHeight);
-        label->show();
-        return label;
+    void Fit() {
+        int side = kSide;
+        if (room_.isValid() && Count() > 0) {
+            while (side > kMinSide && HeightAt(room_.width(), side) > room_.height()) --side;
+        }
+        if (side != side_) {
+            side_ = side;
+            for (PictureGrid* grid : grids_) grid->setFixedSize(side, side);
+        }
+        // A long name (横折折折钩) in smaller type, as wide as a square and its gap.
+        for (QLabel* label : names_) {
+            QFont font = label->font();
+            const int length = std::max<int>(1, static_cast<int>(label->text().size()));
+            font.setPixelSize(std::clamp((side_ + kGap - 2) / length, 9, std::min(14, NameHeight(side_) - 3)));
+            label->setFont(font);
+            label->setFixedSize(side_ + kGap - 1, NameHeight(side_));
+        }
+        Place();
     }
 
     void Place() {
@@ -189,25 +210,35 @@ private:
             const int inner = std::max(1, width() - 2 * kGap);
             list_->setGeometry(kGap, kGap, inner, list_->heightForWidth(inner));
         }
-        const int columns = Columns(width());
+        const int columns = Columns(width(), side_);
         for (int i = 0; i < Count(); ++i) {
-            const int x = kGap + (i % columns) * (kSide + kGap), y = kGap + (i / columns) * (LineHeight() + kGap);
+            const int x = kGap + (i % columns) * (side_ + kGap), y = kGap + (i / columns) * (LineHeight(side_) + kGap);
             grids_[static_cast<std::size_t>(i)]->move(x, y);
-            if (!names_.empty()) names_[static_cast<std::size_t>(i)]->move(x - kGap / 2, y + kSide + 1);
+            if (!names_.empty()) names_[static_cast<std::size_t>(i)]->move(x - kGap / 2, y + side_ + 1);
         }
     }
 
+    int side_ = kSide;
+    QSize room_;
+    friend class ::StrokePictureView;
     std::vector<PictureGrid*> grids_;
     std::vector<QLabel*> names_;
     QLabel* list_ = nullptr;
     std::function<void(int)> clicked_;
 };
 
+int StepsPanel::HeightAt(int width, int side) const {
+    if (!list_->isHidden()) return 2 * kGap + list_->heightForWidth(std::max(1, width - 2 * kGap));
+    const int lines = (Count() + Columns(width, side) - 1) / Columns(width, side);
+    return kGap + lines * (LineHeight(side) + kGap);
+}
+
 }  // namespace picture
 
 namespace {
 
 constexpr int kBigSide = 180;
+constexpr int kSmallestBigSide = 120;  // the big grid yields this much room to a long character's steps
 // The result box's mark on the row the tab shows.
 const QColor kShownRow{0xd4, 0xe9, 0xfa};
 
@@ -421,6 +452,8 @@ void StrokePictureView::FollowRows(QPlainTextEdit* rows, QTabWidget* tabs,
 QString StrokePictureView::MessageText() const { return hint_->isVisible() ? hint_->text() : message_->text(); }
 
 int StrokePictureView::StepCount() const { return steps_->Count(); }
+int StrokePictureView::StepSide() const { return steps_->Side(); }
+bool StrokePictureView::StepsInView() const { return steps_->height() <= scroll_->viewport()->height(); }
 
 QStringList StrokePictureView::StepNames() const { return steps_->Names(); }
 QString StrokePictureView::StepNameList() const { return steps_->NameList(); }
@@ -449,10 +482,24 @@ void StrokePictureView::ScheduleFollow() {
 void StrokePictureView::Follow() {
     followPending_ = false;
     if (!rows_) return;
-    const QTextBlock block = firstRowFirst_ ? rows_->document()->firstBlock() : rows_->textCursor().block();
+    const QTextBlock block = firstRowFirst_ ? FirstShownBlock() : rows_->textCursor().block();
     shownBlock_ = block.blockNumber();
     if (isVisible()) MarkShownRow();
     ShowLine(block.text(), RecordOf(block));
+}
+
+QTextBlock StrokePictureView::FirstShownBlock() const {
+    const QTextBlock first = rows_->document()->firstBlock();
+    if (preferred_.isEmpty()) return first;
+    // Among the first rows only: a picked character stands near the start of
+    // what is typed, and a long text is not searched on every change.
+    constexpr int kSearched = 256;
+    int n = 0;
+    for (QTextBlock block = first; block.isValid() && n < kSearched; block = block.next(), ++n) {
+        const stroke::StrokeRow* record = RecordOf(block);
+        if (record && QString::fromStdU16String(record->character) == preferred_) return block;
+    }
+    return first;
 }
 
 void StrokePictureView::MarkShownRow() {
@@ -649,20 +696,70 @@ void StrokePictureView::UpdateControls() {
 }
 
 QString StrokePictureView::KeyList() {
-    return QStringLiteral("空格　播放 / 暂停\n← →　上一笔 / 下一笔\nHome　从第一笔重写\n1 2 3　慢 / 中 / 快\n"
-                          "Page Up / Page Down　上一字 / 下一字\nR　部首着色\nZ　放大\n") +
-           practice::PracticeMode::KeyList();
+    // Each key once; where writing gives it another meaning, said beside it.
+    return QStringLiteral("空格　播放 / 暂停\n← →　上一笔 / 下一笔\nHome　从第一笔重写（写字时：再写一遍）\n"
+                          "1 2 3　慢 / 中 / 快\nR　部首着色\nD / M　描红 / 默写\nZ　放大\n"
+                          "Page Up / Page Down　上一字 / 下一字（写字时也一样）\n"
+                          "写字时：H　提示，Esc　返回笔顺图");
 }
 
 void StrokePictureView::OpenZoom() {
     if (!CanPractise()) return;
-    if (!zoom_) zoom_ = std::make_unique<ZoomWindow>(settingsPath_);
+    if (!zoom_) {
+        zoom_ = std::make_unique<ZoomWindow>(settingsPath_);
+        zoom_->Facts()->SetDataSet(data_);
+        if (rows_) zoom_->Facts()->FollowRows(rows_, records_);
+        // Moving through the query in 放大 moves the tab, which 放大 then shows.
+        connect(zoom_.get(), &ZoomWindow::MoveRequested, this, [this](int direction) {
+            MoveToRow(direction);
+            OpenZoom();
+        });
+        connect(zoom_.get(), &ZoomWindow::CharacterChosen, this, [this](int index) {
+            const std::vector<int> blocks = RowBlocks();
+            if (index >= 0 && index < static_cast<int>(blocks.size())) MoveToBlock(blocks[static_cast<std::size_t>(index)]);
+            OpenZoom();
+        });
+    }
     const int strokes = static_cast<int>(picture_->strokes.size());
+    zoom_->Facts()->SetContext(facts_->Context());
+    zoom_->Facts()->ShowCharacter(character_, strokes);
+    QStringList characters;
+    int current = 0;
+    if (rows_) {
+        for (const int block : RowBlocks()) {
+            if (block == shownBlock_) current = static_cast<int>(characters.size());
+            if (const stroke::StrokeRow* record = RecordOf(rows_->document()->findBlockByNumber(block))) {
+                characters << QString::fromStdU16String(record->character);
+            }
+        }
+    }
+    zoom_->SetCharacters(characters, current);
     zoom_->Start(picture_, QString::fromUcs4(&character_, 1), namer_ ? namer_(character_, strokes) : QStringList(),
                  practising_ ? practice_->CurrentLevel() : practice::Level::Trace);
     zoom_->show();
     zoom_->raise();
     zoom_->activateWindow();
+}
+
+std::vector<int> StrokePictureView::RowBlocks() const {
+    std::vector<int> blocks;
+    if (!rows_) return blocks;
+    constexpr std::size_t kListed = 500;  // a long text's first rows
+    for (QTextBlock block = rows_->document()->firstBlock(); block.isValid() && blocks.size() < kListed;
+         block = block.next()) {
+        if (RecordOf(block)) blocks.push_back(block.blockNumber());
+    }
+    return blocks;
+}
+
+void StrokePictureView::MoveToBlock(int number) {
+    if (!rows_) return;
+    const QTextBlock block = rows_->document()->findBlockByNumber(number);
+    if (!RecordOf(block)) return;
+    firstRowFirst_ = false;
+    rows_->setTextCursor(QTextCursor(block));
+    rows_->ensureCursorVisible();
+    Follow();
 }
 
 bool StrokePictureView::CanPractise() const { return practice::PracticeMode::CanPractise(picture_); }
@@ -742,6 +839,18 @@ void StrokePictureView::hideEvent(QHideEvent* event) {
 }
 
 void StrokePictureView::FitSteps() {
+    // The room is the scroll area's, less a scroll bar's width: the squares
+    // made to fit need none, and those that do not keep room for it.
+    QSize room = scroll_->size();
+    room.rwidth() -= scroll_->verticalScrollBar()->sizeHint().width();
+    // Steps that do not fit at the smallest readable squares take room from
+    // the big grid (and give it back when they need less).
+    if (scroll_->isVisible() && room.height() > 1) {
+        const int short_ = steps_->HeightAt(room.width(), picture::StepsPanel::kMinSide) - room.height();
+        const int side = std::clamp(big_->width() - short_, kSmallestBigSide, kBigSide);
+        if (side != big_->width()) big_->setFixedSize(side, side);  // the layout sizes the steps again
+    }
+    steps_->SetRoom(room);
     const int width = scroll_->viewport()->width();
     steps_->resize(width, steps_->heightForWidth(width));
 }

@@ -77,6 +77,12 @@ public:
     // of the rows in `rows`: a line is a row only when it has a record.
     void FollowRows(QPlainTextEdit* rows, QTabWidget* tabs, std::shared_ptr<const stroke::RowRecords> records);
 
+    // The character a query's rows are shown from (the one just picked in
+    // 查字): its first row, where one of the query's first rows is its; empty:
+    // the first row, as ever.
+    void PreferCharacter(const QString& character) { preferred_ = character; }
+    QString PreferredCharacter() const { return preferred_; }
+
     // Shows the character of a row as the query made it.
     void ShowRow(const stroke::StrokeRow& row);
 
@@ -87,6 +93,10 @@ public:
     QString MessageText() const;
     const stroke::CharacterPicture* Picture() const { return picture_; }
     int StepCount() const;
+    // The side of the small grids: as large as lets every one show whole.
+    int StepSide() const;
+    // Whether every small grid shows whole without scrolling.
+    bool StepsInView() const;
     // The names under the small grids (empty when the names are unknown).
     QStringList StepNames() const;
     // The numbered names shown in their place for a character without a picture.
@@ -168,6 +178,10 @@ private:
     void UpdateControls();
     void MarkShownRow();
     void MoveToRow(int direction);
+    void MoveToBlock(int block);
+    // The result box's rows (their line numbers, at most a few hundred) and
+    // their characters: the list 放大 moves through.
+    std::vector<int> RowBlocks() const;
     QToolButton* AddControl(QHBoxLayout* line, const QString& name, const QString& text, const QString& tip);
 
     std::shared_ptr<stroke::DataSet> data_;
@@ -177,6 +191,9 @@ private:
     void ShowLine(const QString& line, const stroke::StrokeRow* record);
     const stroke::StrokeRow* RecordOf(const QTextBlock& block) const;
 
+    QTextBlock FirstShownBlock() const;
+
+    QString preferred_;
     QString row_;
     std::optional<stroke::StrokeRow> record_;
     QString shownRow_;

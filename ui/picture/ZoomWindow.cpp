@@ -1,7 +1,12 @@
 #include "ZoomWindow.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolTip>
 #include <QPainter>
 #include <QStyle>
 #include <QToolButton>
@@ -9,8 +14,10 @@
 #include <algorithm>
 #include <string>
 
+#include "FactsPanel.h"
 #include "KeptSize.h"
 #include "PictureDrawing.h"
+#include "WordList.h"
 
 namespace {
 
@@ -94,16 +101,56 @@ ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
     connect(animation_, &A::Changed, this, [this] {
         play_->setIcon(style()->standardIcon(animation_->Playing() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     });
+    // The query's characters: one back, one on, or any from the list.
+    auto* walk = new QHBoxLayout;
+    auto* previous = new QPushButton(QStringLiteral("上一字"), this);
+    previous->setObjectName(QStringLiteral("ZoomPreviousButton"));
+    previous->setToolTip(QStringLiteral("查询中的上一个字（Page Up）"));
+    auto* next = new QPushButton(QStringLiteral("下一字"), this);
+    next->setObjectName(QStringLiteral("ZoomNextButton"));
+    next->setToolTip(QStringLiteral("查询中的下一个字（Page Down）"));
+    characters_ = new QComboBox(this);
+    characters_->setObjectName(QStringLiteral("ZoomCharacters"));
+    characters_->setToolTip(QStringLiteral("查询中的字"));
+    characters_->setMinimumContentsLength(4);
+    auto* keys = new QToolButton(this);
+    keys->setObjectName(QStringLiteral("ZoomKeysButton"));
+    keys->setText(QStringLiteral("按键"));
+    keys->setToolTip(KeyList());
+    for (QWidget* w : std::initializer_list<QWidget*>{previous, next, characters_, keys}) w->setFocusPolicy(Qt::NoFocus);
+    walk->addWidget(previous);
+    walk->addWidget(next);
+    walk->addWidget(characters_);
+    walk->addStretch(1);
+    walk->addWidget(keys);
+    connect(previous, &QPushButton::clicked, this, [this] { emit MoveRequested(-1); });
+    connect(next, &QPushButton::clicked, this, [this] { emit MoveRequested(1); });
+    connect(characters_, &QComboBox::activated, this, &ZoomWindow::CharacterChosen);
+    connect(keys, &QToolButton::clicked, this,
+            [keys] { QToolTip::showText(keys->mapToGlobal(QPoint(0, keys->height())), KeyList(), keys); });
+
+    // What a learner reads of the character, and every step with its name.
+    facts_ = new FactsPanel(this);
+    steps_ = new QLabel(this);
+    steps_->setObjectName(QStringLiteral("ZoomSteps"));
+    steps_->setWordWrap(true);
+    steps_->setTextFormat(Qt::PlainText);
+    steps_->setStyleSheet(QStringLiteral("font-size: 15px;"));
+
     auto* left = new QVBoxLayout;
+    left->addLayout(walk);
     left->addWidget(picture_);
     left->addLayout(controls);
+    left->addWidget(facts_);
+    left->addWidget(facts_->Words());
+    left->addWidget(steps_);
     left->addStretch(1);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(12);
-    // The pad is what the window is for: it takes three quarters of the width.
+    // The pad is what the window is for: it takes two thirds of the width.
     layout->addLayout(left, 1);
-    layout->addWidget(page_, 3);
+    layout->addWidget(page_, 2);
     connect(page_, &practice::PracticeMode::Closed, this, &QWidget::close);
 
     resize(KeptSize(*this, settingsPath_, kGroup, QSize(kFirstSide * 2, kFirstSide + 80)));
@@ -116,6 +163,45 @@ void ZoomWindow::Start(const stroke::CharacterPicture* picture, const QString& c
     animation_->SetPicture(picture);
     animation_->SetRunning(true);
     page_->Start(picture, character, strokeNames, level);
+    QStringList numbered;
+    for (qsizetype i = 0; i < strokeNames.size(); ++i) {
+        numbered << QString::number(i + 1) + QChar(QChar::Nbsp) + strokeNames[i];
+    }
+    steps_->setText(numbered.join(QStringLiteral("　")));
+    steps_->setVisible(!numbered.isEmpty());
+    if (!placed_) {
+        // The first time: where it was left, within the screen.
+        placed_ = true;
+        setGeometry(KeptGeometry(*this, settingsPath_, kGroup, size()));
+    }
+}
+
+void ZoomWindow::SetCharacters(const QStringList& characters, int current) {
+    characters_->clear();
+    characters_->addItems(characters);
+    characters_->setCurrentIndex(current);
+    characters_->setVisible(characters.size() > 1);
+}
+
+QStringList ZoomWindow::Characters() const {
+    QStringList out;
+    for (int i = 0; i < characters_->count(); ++i) out << characters_->itemText(i);
+    return out;
+}
+
+QString ZoomWindow::StepNames() const { return steps_->isVisible() ? steps_->text() : QString(); }
+
+QString ZoomWindow::KeyList() {
+    return QStringLiteral("Page Up / Page Down　上一字 / 下一字\n\n") + practice::PracticeMode::KeyList();
+}
+
+void ZoomWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        emit MoveRequested(event->key() == Qt::Key_PageUp ? -1 : 1);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ZoomWindow::closeEvent(QCloseEvent* event) {

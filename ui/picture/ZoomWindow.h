@@ -1,16 +1,23 @@
 #pragma once
-// 放大: the character in a window of its own, as large as the user makes
-// it: its stroke-order picture with the animation's controls beside the
-// practice page, whose writing pad fills the room the window gives it. The
-// window can be resized and maximised and keeps its size in the program's
-// settings. The main window keeps its own size.
+// 放大: the place to learn a character, in a window of its own, as large as
+// the user makes it: its stroke-order picture with the animation's controls,
+// its reading in the text and its other readings, its radical, strokes and
+// words, every step with its name, beside the practice page (描红 / 默写),
+// whose writing pad fills the room the window gives it. Page Up / Page Down,
+// 上一字 / 下一字 and a list move through the query's characters. The window
+// can be resized and maximised and keeps its size and place (within the
+// screen) in the program's settings. The main window keeps its own size.
 
+#include <QStringList>
 #include <QWidget>
 #include <filesystem>
 
 #include "PracticeMode.h"
 #include "StrokeAnimation.h"
 
+class FactsPanel;
+class QComboBox;
+class QLabel;
 class QToolButton;
 
 class ZoomWindow : public QWidget {
@@ -26,15 +33,35 @@ public:
                practice::Level level);
     practice::PracticeMode* Page() const { return page_; }
     picture::StrokeAnimation* Animation() const { return animation_; }
+    // The character's facts (readings, radical, words), as the tab's.
+    FactsPanel* Facts() const { return facts_; }
+    // The query's characters, for the list; `current` is the one shown.
+    void SetCharacters(const QStringList& characters, int current);
+    QStringList Characters() const;
+    // The numbered names of the steps shown ("1 撇　2 横 …").
+    QString StepNames() const;
+    // The window's keys, by mode, each once.
+    static QString KeyList();
+
+signals:
+    // Page Up / Page Down or 上一字 / 下一字: the character before (-1) or after (1).
+    void MoveRequested(int direction);
+    // The list: the query's character `index` (from 0).
+    void CharacterChosen(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     practice::PracticeMode* page_ = nullptr;
     picture::StrokeAnimation* animation_ = nullptr;
     QWidget* picture_ = nullptr;
     QToolButton* play_ = nullptr;
+    FactsPanel* facts_ = nullptr;
+    QLabel* steps_ = nullptr;
+    QComboBox* characters_ = nullptr;
     std::filesystem::path settingsPath_;
+    bool placed_ = false;
 };

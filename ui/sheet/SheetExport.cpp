@@ -37,15 +37,36 @@ QFileDialog* AskSheetFileName(QWidget* parent, const QString& suggested, std::fu
     // when it goes, even when cancelled. Their files go nowhere for the
     // whole process (KeepQtSettingsAway, at start-up). Windows keeps them in
     // the registry, which no path moves: there what the dialog wrote is put
-    // back as it was once the dialog is gone.
+    // back as it was, and a key it made (Software\QtProject, or its
+    // OrganizationDefaults) goes again. Reading QSettings(UserScope, ...)
+    // makes its key, so whether it is there is asked of its parent. Put
+    // back once the dialog is gone: it writes them as it goes.
 #ifdef Q_OS_WIN
     struct NoDialogSettings {
-        QMap<QString, QVariant> before = QtSettings();
+        QString made = FirstMissingKey();
+        QMap<QString, QVariant> before = made.isEmpty() ? QtSettings() : QMap<QString, QVariant>();
         void Restore() const {
+            if (!made.isEmpty()) {
+                const qsizetype slash = made.lastIndexOf(u'\\');
+                QSettings(made.left(slash), QSettings::NativeFormat).remove(made.mid(slash + 1));
+                return;
+            }
             if (QtSettings() == before) return;
             QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
             settings.clear();
             for (auto i = before.cbegin(); i != before.cend(); ++i) settings.setValue(i.key(), i.value());
+        }
+        // The first of HKCU\Software\QtProject\OrganizationDefaults that is
+        // not there yet; empty when all are.
+        static QString FirstMissingKey() {
+            QString key = QStringLiteral("HKEY_CURRENT_USER\\Software");
+            for (const QString& name : {QStringLiteral("QtProject"), QStringLiteral("OrganizationDefaults")}) {
+                if (!QSettings(key, QSettings::NativeFormat).childGroups().contains(name, Qt::CaseInsensitive)) {
+                    return key + u'\\' + name;
+                }
+                key += u'\\' + name;
+            }
+            return {};
         }
         static QMap<QString, QVariant> QtSettings() {
             const QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));

@@ -159,11 +159,16 @@ std::unique_ptr<stroke::SettingsFile> ProgramSettings() {
     auto settings = std::make_unique<stroke::SettingsFile>(stroke::SettingsFile::ProgramFile());
 #ifdef Q_OS_WIN
     // Earlier versions kept the options in the registry: taken over once,
-    // and the registry's copy removed once the file holds them.
-    QSettings old(QStringLiteral("Velkorin"), QStringLiteral("Velkorin"));
-    if (TakeOverSheetOptions(old, *settings) && settings->Save()) {
-        old.clear();
-        old.sync();
+    // and the registry's key removed once the file holds them. Reading it
+    // through QSettings would make the key, so its parent is asked first.
+    QSettings software(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
+    if (software.childGroups().contains(QStringLiteral("Velkorin"), Qt::CaseInsensitive)) {
+        QSettings old(QStringLiteral("Velkorin"), QStringLiteral("Velkorin"));
+        if (TakeOverSheetOptions(old, *settings) && settings->Save()) {
+            old.clear();
+            old.sync();
+            software.remove(QStringLiteral("Velkorin"));
+        }
     }
 #endif
     return settings;

@@ -32,6 +32,7 @@
 #include "CharacterFinders.h"
 #include "FactsPanel.h"
 #include "HistoryPanel.h"
+#include "KeptSize.h"
 #include "LookupWindow.h"
 #include "PinyinPopup.h"
 #include "RowView.h"
@@ -312,6 +313,8 @@ void TForm1::CreateControls() {
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button_Lookup, &QPushButton::clicked, this, &TForm1::Button_LookupClick);
     PinyinPopup = new lookup::PinyinPopup(ComboBox1->lineEdit(), finders_, this);
+    // Typing in the box: its query is shown from its first character again.
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this] { TabSheet3->PreferCharacter({}); });
     ComboBox1->installEventFilter(this);
     ComboBox1->lineEdit()->installEventFilter(this);
     PageControl1->tabBar()->installEventFilter(this);
@@ -326,19 +329,7 @@ void TForm1::Button_LookupClick() {
         connect(LookupWindow, &lookup::LookupWindow::Chosen, this, [this] {
             if (!querying_ && Button_Search->isEnabled()) Button_SearchClick();
         });
-        // Beside the main window: at its right where the screen has room, else
-        // at its left, else as near as the screen allows.
-        const QRect frame = frameGeometry();
-        const int width = LookupWindow->width();
-        QPoint at(frame.right() + 8, frame.top());
-        if (const QScreen* screen = this->screen()) {
-            const QRect room = screen->availableGeometry();
-            if (at.x() + width > room.right()) {
-                at.setX(frame.left() - width - 8 >= room.left() ? frame.left() - width - 8 : room.right() - width);
-            }
-            at.setX(std::max(at.x(), room.left()));
-        }
-        LookupWindow->move(at);
+        PlaceBeside(*LookupWindow, *this);  // beside the main window, within the screen
     }
     LookupWindow->show();
     LookupWindow->raise();
@@ -347,7 +338,8 @@ void TForm1::Button_LookupClick() {
 
 void TForm1::InsertFound(const QString& character) {
     if (querying_) return;
-    ComboBox1->lineEdit()->insert(character);
+    ComboBox1->lineEdit()->insert(character);  // the box's edit signal clears what was preferred
+    TabSheet3->PreferCharacter(character);     // the picked character is the one the tab shows
 }
 
 void TForm1::SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
@@ -379,13 +371,13 @@ void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QStri
         const int bottom = lines->indexOf(TabSheet3->BottomBar()->parentWidget());
         lines->insertWidget(bottom >= 0 ? bottom : lines->count(), HistoryPanel);
     }
-    connect(TabSheet3->PracticePage(), &practice::PracticeMode::Finished, HistoryPanel, [this](const QString& character) {
-        const practice::PracticeMode* page = TabSheet3->PracticePage();
-        if (const stroke::StrokePractice* practice = page->Pad()->Practice()) {
-            HistoryPanel->Record(character, *practice, page->CurrentLevel() == practice::Level::Recall,
-                                 page->CurrentStrictness());
-        }
-    });
+    connect(TabSheet3->PracticePage(), &practice::PracticeMode::Finished, HistoryPanel,
+            [this](const practice::PracticeResult& result) {
+                if (const stroke::StrokePractice* practice = TabSheet3->PracticePage()->Pad()->Practice()) {
+                    HistoryPanel->Record(result.character, *practice, result.level == practice::Level::Recall,
+                                         result.strictness);
+                }
+            });
     connect(this, &TForm1::QueryFinished, HistoryPanel, [this] {
         if (mistakesPending_) {
             mistakesPending_ = false;

@@ -12,7 +12,9 @@
 // characters; the second pairs the written strokes with each one's strokes one
 // to one (the pairing that costs least, each pair taken in the better of its
 // two directions), with a charge for every stroke left without a partner; a
-// written stroke may also stand for two neighbouring strokes written as one.
+// written stroke may also stand for a run of neighbouring strokes written as
+// one (two, three or more). Between look-alikes a character comes before a
+// form that is only a part of one (口 before 囗).
 
 #include <atomic>
 #include <cstddef>

@@ -107,10 +107,10 @@ public:
     void MarkHinted();
     // Strokes matched at the first try, so far.
     int RightFirstTime() const { return rightFirstTime_; }
-    // Each miss so far: the stroke expected (from 0) and why it was missed.
+    // Every miss so far, in order: the stroke expected (from 0) and what was wrong.
     struct Miss {
         int stroke = 0;
-        StrokeFault fault = StrokeFault::WrongShape;
+        StrokeFault fault = StrokeFault::None;
     };
     const std::vector<Miss>& Misses() const { return misses_; }
 
