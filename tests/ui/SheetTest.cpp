@@ -1044,8 +1044,12 @@ TEST(SheetLayoutTest, LinesAndWordsArePackedAsASchoolbookPacksThem) {
     // 静夜思 at the defaults, on every paper both ways round, with and
     // without its pinyin: a unit's copies follow its model on the row where
     // they fit whole, a row is filled before the next starts, no copy is cut,
-    // and the poem as lines fits one A4 page upright with its title.
+    // and the poem as lines fits one A4 page upright with its title. The
+    // words are the shipped ones, as the program cuts them.
     const ShippedData data;
+    const stroke::WordsFile words = stroke::WordsFile::Load(VELKORIN_SHIPPED_WORDS);
+    SheetSource source = data.Source(kQuietNight);
+    source.words = &words;
     const struct Case {
         SheetMode mode;
         SheetPaper paper;
@@ -1058,8 +1062,8 @@ TEST(SheetLayoutTest, LinesAndWordsArePackedAsASchoolbookPacksThem) {
         {SheetMode::Lines, SheetPaper::Letter, false, true, 1}, {SheetMode::Lines, SheetPaper::Letter, false, false, 1},
         {SheetMode::Lines, SheetPaper::Letter, true, true, 2},  {SheetMode::Lines, SheetPaper::Letter, true, false, 1},
         {SheetMode::Words, SheetPaper::A4, false, true, 2},     {SheetMode::Words, SheetPaper::A4, false, false, 2},
-        {SheetMode::Words, SheetPaper::A4, true, true, 3},      {SheetMode::Words, SheetPaper::A4, true, false, 2},
-        {SheetMode::Words, SheetPaper::Letter, false, true, 2}, {SheetMode::Words, SheetPaper::Letter, false, false, 2},
+        {SheetMode::Words, SheetPaper::A4, true, true, 3},      {SheetMode::Words, SheetPaper::A4, true, false, 3},
+        {SheetMode::Words, SheetPaper::Letter, false, true, 3}, {SheetMode::Words, SheetPaper::Letter, false, false, 2},
         {SheetMode::Words, SheetPaper::Letter, true, true, 3},  {SheetMode::Words, SheetPaper::Letter, true, false, 2},
     };
     for (const Case& c : cases) {
@@ -1071,7 +1075,7 @@ TEST(SheetLayoutTest, LinesAndWordsArePackedAsASchoolbookPacksThem) {
         const std::string what = SheetModeName(c.mode).toStdString() + " " + SheetPaperName(c.paper).toStdString() +
                                  (c.landscape ? " landscape" : "") + (c.pinyin ? " pinyin" : "");
         SCOPED_TRACE(what);
-        const SheetLayout layout = LayOutSheet(data.Source(kQuietNight), kQuietNight, options);
+        const SheetLayout layout = LayOutSheet(source, kQuietNight, options);
         ExpectSoundPages(layout);
         EXPECT_EQ(layout.title, kQuietNight);
         const auto perLine = static_cast<std::size_t>(layout.squaresPerLine);
