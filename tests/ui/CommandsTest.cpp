@@ -269,10 +269,16 @@ TEST_F(CommandsTest, InputCursorStandsStillDuringQueriesAndLongTexts) {
         if (child->inherits("QWidgetLineControl")) control = child;
     }
     ASSERT_NE(control, nullptr);
+    // A blink paints the cursor's narrow strip; a window system may paint
+    // the whole box at any time (Wine does, now and then), which is no blink.
     struct PaintCounter : QObject {
-        int paints = 0, ticks = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint) ++paints;
+        int paints = 0, blinks = 0, ticks = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                ++paints;
+                const auto* box = qobject_cast<QWidget*>(watched);
+                if (box && static_cast<QPaintEvent*>(event)->rect().width() * 4 < box->width()) ++blinks;
+            }
             if (event->type() == QEvent::Timer) ++ticks;
             return false;
         }
@@ -297,16 +303,16 @@ TEST_F(CommandsTest, InputCursorStandsStillDuringQueriesAndLongTexts) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return still.ticks >= 3; }, 60'000));
     form->ComboBox1->lineEdit()->removeEventFilter(&still);
     control->removeEventFilter(&still);
-    EXPECT_EQ(still.paints, 0);
+    EXPECT_EQ(still.blinks, 0);
     EXPECT_EQ(Rows().size(), 20'000);
     EXPECT_EQ(hints->cursorFlashTime(), 200);
 
     form->ComboBox1->setEditText("中国");  // a short text blinks again
     PaintCounter blinking;
     form->ComboBox1->lineEdit()->installEventFilter(&blinking);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return blinking.paints > 0; }, 60'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return blinking.blinks > 0; }, 60'000));
     form->ComboBox1->lineEdit()->removeEventFilter(&blinking);
-    EXPECT_GT(blinking.paints, 0);
+    EXPECT_GT(blinking.blinks, 0);
     hints->setCursorFlashTime(flashTime);
 }
 
