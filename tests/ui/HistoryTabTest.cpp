@@ -316,7 +316,9 @@ TEST_F(HistoryTabTest, ZoomChoosesTheSameLearnerAndKeepsItsPractices) {
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    const QString due = QStringLiteral("今天复习 %1 个字").arg(store->Due(other, stroke::EndOfLocalDay(now) - 1).size());
+    const auto dueToday = store->Due(other, stroke::EndOfLocalDay(now) - 1);
+    ASSERT_EQ(dueToday.size(), 1u);
+    const QString due = QStringLiteral("今天复习 %1 个字").arg(dueToday.size());
     EXPECT_EQ(own->DueText(), due);
     EXPECT_EQ(panel->DueText(), due);
 

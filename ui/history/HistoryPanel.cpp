@@ -238,9 +238,14 @@ void HistoryPanel::AskRenameLearner() {
     connect(dialog, &QInputDialog::textValueSelected, this, [this, id = learner->id](const QString& name) {
         try {
             store_->RenameLearner(id, name.toStdString());
-            // The renamed learner stays chosen, under the new name.
+            // The renamed learner is chosen, under the new name.
+            const int index = learners_->findData(QVariant::fromValue<qlonglong>(id));
             for (const auto& learner : store_->Learners()) {
-                if (learner.id == id) learners_->setItemText(learners_->currentIndex(), QString::fromStdString(learner.name));
+                if (learner.id == id && index >= 0) learners_->setItemText(index, QString::fromStdString(learner.name));
+            }
+            {
+                const QSignalBlocker quiet(learners_);
+                learners_->setCurrentIndex(index);
             }
             Reload();
             emit LearnerChosen(learners_->currentText());

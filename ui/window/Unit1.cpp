@@ -346,6 +346,16 @@ void TForm1::SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
 namespace {
 constexpr std::string_view kHistoryGroup = "History";
 constexpr std::string_view kLearnerKey = "learner";
+
+// Each practice that ends in `page`'s pad is kept by `panel`.
+void KeepPractices(practice::PracticeMode* page, history::HistoryPanel* panel) {
+    const auto keep = [page, panel](const practice::PracticeResult& result) {
+        if (const stroke::StrokePractice* practice = page->Pad()->Practice()) {
+            panel->Record(result.character, *practice, result.level == practice::Level::Recall, result.strictness);
+        }
+    };
+    QObject::connect(page, &practice::PracticeMode::Finished, panel, keep);
+}
 }  // namespace
 
 history::HistoryHooks TForm1::HistoryHooksFor(bool inZoom) {
@@ -398,13 +408,7 @@ void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QStri
         }
     }
     connect(HistoryPanel, &history::HistoryPanel::LearnerChosen, this, &TForm1::KeepLearner);
-    connect(TabSheet3->PracticePage(), &practice::PracticeMode::Finished, HistoryPanel,
-            [this](const practice::PracticeResult& result) {
-                if (const stroke::StrokePractice* practice = TabSheet3->PracticePage()->Pad()->Practice()) {
-                    HistoryPanel->Record(result.character, *practice, result.level == practice::Level::Recall,
-                                         result.strictness);
-                }
-            });
+    KeepPractices(TabSheet3->PracticePage(), HistoryPanel);
     connect(TabSheet3, &StrokePictureView::ZoomMade, HistoryPanel, [this] { AddZoomHistory(); });
     connect(this, &TForm1::QueryFinished, HistoryPanel, [this] {
         if (mistakesPending_) {
@@ -448,11 +452,7 @@ void TForm1::AddZoomHistory() {
     };
     follow(tab, own);
     follow(own, tab);
-    connect(zoom->Page(), &practice::PracticeMode::Finished, own, [zoom, own](const practice::PracticeResult& result) {
-        if (const stroke::StrokePractice* practice = zoom->Page()->Pad()->Practice()) {
-            own->Record(result.character, *practice, result.level == practice::Level::Recall, result.strictness);
-        }
-    });
+    KeepPractices(zoom->Page(), own);
 }
 
 QString TForm1::StatusText() const { return statusPanel_->text(); }
