@@ -335,6 +335,38 @@ TEST_F(HistoryTabTest, ZoomChoosesTheSameLearnerAndKeepsItsPractices) {
     EXPECT_EQ(KeptLearner(), "小刚");
 }
 
+// 复习 in 放大: the due characters written there, one by one, in 默写.
+TEST_F(HistoryTabTest, ReviewInZoomWritesThereInRecall) {
+    stroke::PracticeRecord old;
+    old.time = 1'767'254'400'000;  // 2026-01-01: 一 due first, then 中
+    old.character = "一";
+    old.strokes = 1;
+    old.clean = true;
+    store->Record(learner, old);
+    old.time += 60'000;
+    old.character = "中";
+    store->Record(learner, old);
+    view->OpenZoom();
+    ZoomWindow* zoom = view->Zoom();
+    ASSERT_NE(zoom, nullptr);
+    history::HistoryPanel* own = form->ZoomHistoryPanel;
+    ASSERT_NE(own, nullptr);
+    own->Refresh();
+    own->ReviewClicked();
+    FinishQuery(form.get());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->ComboBox1->currentText(), "一中");
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_EQ(zoom->windowTitle(), "放大 — 一");
+    EXPECT_EQ(zoom->Page()->CurrentLevel(), Level::Recall);
+    EXPECT_EQ(own->ReviewButtonText(), "下一个（1）");
+    own->ReviewClicked();
+    EXPECT_EQ(zoom->windowTitle(), "放大 — 中");
+    EXPECT_EQ(zoom->Page()->CurrentLevel(), Level::Recall);
+    EXPECT_EQ(own->ReviewButtonText(), "复习");
+}
+
 // The learner chosen is chosen again at the next start; renamed or deleted
 // (in the tab or in 放大), the kept name follows.
 TEST_F(HistoryTabTest, TheLearnerChosenIsKeptForTheNextStart) {
