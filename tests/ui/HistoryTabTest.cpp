@@ -1,7 +1,9 @@
-// The learners' history on the 笔顺图 tab: a practice that ends in the
-// writing pad is kept for the learner chosen, 复习 takes the due characters
-// one by one in 默写, learners are added and deleted after a question, the
-// progress window counts, and without a history file the tab works on.
+// The learners' history on the 笔顺图 tab and in 放大: a practice that ends
+// in either writing pad is kept for the learner chosen (one for the window,
+// chosen in either), 复习 takes the due characters one by one in 默写,
+// learners are added and deleted after a question, the learner chosen is
+// kept in the program's settings for the next start, the progress window
+// counts, and without a history file the tab works on.
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,13 +19,17 @@
 #include <array>
 #include <chrono>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "HistoryPanel.h"
 #include "PracticeMode.h"
 #include "ProgressWindow.h"
 #include "StrokePictureView.h"
 #include "WindowFixture.h"
+#include "ZoomWindow.h"
 #include "stroke/History.h"
+#include "stroke/SettingsFile.h"
 
 namespace uitest {
 namespace {
@@ -49,17 +55,19 @@ CharacterPicture Cross() {
     return picture;
 }
 
+// Draws along a median in the pad's square (centred across a wider pad, as 放大's).
 void Draw(QWidget* pad, const std::vector<PicturePoint>& median) {
-    const double scale = pad->width() / 1024.0;
+    const double side = std::min(pad->width(), pad->height());
+    const double scale = side / 1024.0, left = (pad->width() - side) / 2;
     std::vector<QPointF> points;
     for (std::size_t i = 1; i < median.size(); ++i) {
         for (int k = 0; k < 8; ++k) {
             const double t = k / 8.0;
-            points.push_back({(median[i - 1].x + (median[i].x - median[i - 1].x) * t) * scale,
+            points.push_back({left + (median[i - 1].x + (median[i].x - median[i - 1].x) * t) * scale,
                               (median[i - 1].y + (median[i].y - median[i - 1].y) * t) * scale});
         }
     }
-    points.push_back({median.back().x * scale, median.back().y * scale});
+    points.push_back({left + median.back().x * scale, median.back().y * scale});
     const auto send = [pad](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent event(type, at, pad->mapToGlobal(at), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(pad, &event);
@@ -74,28 +82,31 @@ std::vector<PicturePoint> Reversed(std::vector<PicturePoint> median) {
     return median;
 }
 
+stroke::StrokePictures Pictures() {
+    stroke::StrokePictures pictures;
+    CharacterPicture zhong = Cross();  // four strokes with medians
+    zhong.strokes.push_back(zhong.strokes[0]);
+    zhong.strokes.push_back(zhong.strokes[1]);
+    zhong.medians.push_back(zhong.medians[0]);
+    zhong.medians.push_back(zhong.medians[1]);
+    pictures.Add(U'中', zhong);
+    CharacterPicture yi = Cross();  // one stroke
+    yi.strokes.resize(1);
+    yi.medians.resize(1);
+    pictures.Add(U'一', yi);
+    return pictures;
+}
+
 class HistoryTabTest : public WindowTest {
 protected:
     void SetUp() override {
         LoadSmallTable();
         view = form->TabSheet3;
         view->SetSettingsPath({});
-        view->SetPictureLoader([] {
-            stroke::StrokePictures pictures;
-            CharacterPicture zhong = Cross();  // four strokes with medians
-            zhong.strokes.push_back(zhong.strokes[0]);
-            zhong.strokes.push_back(zhong.strokes[1]);
-            zhong.medians.push_back(zhong.medians[0]);
-            zhong.medians.push_back(zhong.medians[1]);
-            pictures.Add(U'中', zhong);
-            CharacterPicture yi = Cross();  // one stroke
-            yi.strokes.resize(1);
-            yi.medians.resize(1);
-            pictures.Add(U'一', yi);
-            return pictures;
-        });
+        view->SetPictureLoader(Pictures);
         store = stroke::HistoryStore::Open(dir.path() / "history.db");
         learner = store->AddLearner("小明").id;
+        form->SetLookupSettingsPath(Settings());
         form->SetHistory(store, QString());
         panel = form->HistoryPanel;
         form->show();
@@ -109,6 +120,10 @@ protected:
         QCoreApplication::processEvents();
     }
     QWidget* Pad() { return view->PracticePage()->Pad(); }
+    std::filesystem::path Settings() const { return dir.path() / "settings.conf"; }
+    std::optional<std::string> KeptLearner() const {
+        return stroke::SettingsFile(Settings()).Value("History", "learner");
+    }
     // 中 with two mistakes (its second stroke first, then its first stroke
     // backwards), then right; 一 clean.
     void WriteBoth() {
@@ -251,6 +266,166 @@ TEST_F(HistoryTabTest, LearnersAreAddedAndDeletedAfterAQuestion) {
     QCoreApplication::processEvents();
     EXPECT_EQ(panel->LearnerNames(), QStringList{"小明"});
     EXPECT_EQ(store->Learners().size(), 1u);
+}
+
+// 放大 has the tab's learner line: the same learner chosen (a choice in
+// either is the other's), the characters due, and its practices kept as
+// the tab's are.
+TEST_F(HistoryTabTest, ZoomChoosesTheSameLearnerAndKeepsItsPractices) {
+    const std::int64_t other = store->AddLearner("小红").id;
+    panel->Refresh();
+    panel->ChooseLearner("小红");
+    view->StartPractice(Level::Recall);
+    view->OpenZoom();  // writes 中 in 默写, as the tab does
+    ZoomWindow* zoom = view->Zoom();
+    ASSERT_NE(zoom, nullptr);
+    zoom->resize(1100, 640);
+    QCoreApplication::processEvents();
+    history::HistoryPanel* own = form->ZoomHistoryPanel;
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(zoom->HistoryBar(), own);
+    EXPECT_EQ(own->window(), zoom);
+    EXPECT_TRUE(own->isVisible());
+    EXPECT_EQ(own->LearnerNames(), (QStringList{"小明", "小红"}));
+    ASSERT_TRUE(own->CurrentLearner());
+    EXPECT_EQ(own->CurrentLearner()->name, "小红");
+    EXPECT_EQ(own->DueText(), "今天复习 0 个字");
+
+    // Chosen in 放大: the tab follows, and the other way.
+    own->findChild<QComboBox*>("Learners")->setCurrentIndex(0);
+    EXPECT_EQ(panel->CurrentLearner()->name, "小明");
+    panel->findChild<QComboBox*>("Learners")->setCurrentIndex(1);
+    EXPECT_EQ(own->CurrentLearner()->name, "小红");
+
+    // 中 in 放大's pad (默写) with two mistakes: kept for 小红, due in both lines.
+    ASSERT_EQ(zoom->Page()->CurrentLevel(), Level::Recall);
+    const auto& m = Cross().medians;
+    QWidget* pad = zoom->Page()->Pad();
+    Draw(pad, m[1]);
+    Draw(pad, Reversed(m[0]));
+    for (const auto& median : {m[0], m[1], m[0], m[1]}) Draw(pad, median);
+    ASSERT_TRUE(zoom->Page()->Pad()->Practice()->Done());
+    EXPECT_TRUE(store->Practices(learner).empty());
+    const auto practices = store->Practices(other);
+    ASSERT_EQ(practices.size(), 1u);
+    EXPECT_EQ(practices[0].character, "中");
+    EXPECT_EQ(practices[0].level, stroke::PracticeLevel::Recall);
+    EXPECT_EQ(practices[0].strokes, 4);
+    EXPECT_EQ(practices[0].misses.size(), 2u);
+    EXPECT_FALSE(practices[0].clean);
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    const auto dueToday = store->Due(other, stroke::EndOfLocalDay(now) - 1);
+    ASSERT_EQ(dueToday.size(), 1u);
+    const QString due = QStringLiteral("今天复习 %1 个字").arg(dueToday.size());
+    EXPECT_EQ(own->DueText(), due);
+    EXPECT_EQ(panel->DueText(), due);
+
+    // A learner added in 放大 is in the tab's line too, and chosen in both.
+    own->AskAddLearner();
+    auto* ask = own->findChild<QInputDialog*>();
+    ASSERT_NE(ask, nullptr);
+    ask->setTextValue("小刚");
+    ask->accept();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->LearnerNames(), (QStringList{"小刚", "小明", "小红"}));
+    EXPECT_EQ(panel->CurrentLearner()->name, "小刚");
+    EXPECT_EQ(own->CurrentLearner()->name, "小刚");
+    EXPECT_EQ(KeptLearner(), "小刚");
+}
+
+// 复习 in 放大: the due characters written there, one by one, in 默写.
+TEST_F(HistoryTabTest, ReviewInZoomWritesThereInRecall) {
+    stroke::PracticeRecord old;
+    old.time = 1'767'254'400'000;  // 2026-01-01: 一 due first, then 中
+    old.character = "一";
+    old.strokes = 1;
+    old.clean = true;
+    store->Record(learner, old);
+    old.time += 60'000;
+    old.character = "中";
+    store->Record(learner, old);
+    view->OpenZoom();
+    ZoomWindow* zoom = view->Zoom();
+    ASSERT_NE(zoom, nullptr);
+    history::HistoryPanel* own = form->ZoomHistoryPanel;
+    ASSERT_NE(own, nullptr);
+    own->Refresh();
+    own->ReviewClicked();
+    FinishQuery(form.get());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->ComboBox1->currentText(), "一中");
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_EQ(zoom->windowTitle(), "放大 — 一");
+    EXPECT_EQ(zoom->Page()->CurrentLevel(), Level::Recall);
+    EXPECT_EQ(own->ReviewButtonText(), "下一个（1）");
+    own->ReviewClicked();
+    EXPECT_EQ(zoom->windowTitle(), "放大 — 中");
+    EXPECT_EQ(zoom->Page()->CurrentLevel(), Level::Recall);
+    EXPECT_EQ(own->ReviewButtonText(), "复习");
+}
+
+// The learner chosen is chosen again at the next start; renamed or deleted
+// (in the tab or in 放大), the kept name follows.
+TEST_F(HistoryTabTest, TheLearnerChosenIsKeptForTheNextStart) {
+    store->AddLearner("小红");
+    panel->Refresh();
+    EXPECT_EQ(panel->CurrentLearner()->name, "小明");
+    panel->ChooseLearner("小红");
+    EXPECT_EQ(KeptLearner(), "小红");
+    const auto reopen = [this] {
+        form = std::make_unique<TForm1>();
+        form->SetErrorReporter([this](const QString& message) { errors << message; });
+        form->SetLookupSettingsPath(Settings());
+        form->TabSheet3->SetSettingsPath({});
+        form->SetHistory(store, QString());
+        panel = form->HistoryPanel;
+    };
+    reopen();
+    ASSERT_TRUE(panel->CurrentLearner());
+    EXPECT_EQ(panel->CurrentLearner()->name, "小红");
+
+    // Renamed in 放大: the new name is kept, and the tab shows it chosen.
+    LoadSmallTable();
+    view = form->TabSheet3;
+    view->SetPictureLoader(Pictures);
+    form->show();
+    Query("中");
+    view->OpenZoom();
+    history::HistoryPanel* own = form->ZoomHistoryPanel;
+    ASSERT_NE(own, nullptr);
+    own->AskRenameLearner();
+    auto* ask = own->findChild<QInputDialog*>();
+    ASSERT_NE(ask, nullptr);
+    ask->setTextValue("小芳");
+    ask->accept();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(KeptLearner(), "小芳");
+    EXPECT_EQ(panel->CurrentLearner()->name, "小芳");
+    EXPECT_EQ(own->CurrentLearner()->name, "小芳");
+    EXPECT_EQ(panel->LearnerNames(), (QStringList{"小明", "小芳"}));
+
+    // Deleted in the tab: the one chosen instead is kept.
+    panel->AskDeleteLearner();
+    auto* question = panel->findChild<QMessageBox*>();
+    ASSERT_NE(question, nullptr);
+    question->button(QMessageBox::Yes)->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(KeptLearner(), "小明");
+    EXPECT_EQ(own->CurrentLearner()->name, "小明");
+    EXPECT_EQ(own->LearnerNames(), QStringList{"小明"});
+
+    // A kept name no learner has any more: the first learner.
+    {
+        stroke::SettingsFile settings(Settings());
+        settings.SetValue("History", "learner", "小芳");
+        ASSERT_TRUE(settings.Save());
+    }
+    store->AddLearner("小冬");
+    reopen();
+    EXPECT_EQ(panel->CurrentLearner()->name, "小冬");
 }
 
 // A history file that cannot be used: the panel says so, the tab works on.

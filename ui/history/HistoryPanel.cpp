@@ -63,6 +63,7 @@ HistoryPanel::HistoryPanel(std::shared_ptr<stroke::HistoryStore> store, const QS
         reviewing_ = false;
         UpdateDue();
         if (progress_ && progress_->isVisible()) ShowProgress();
+        emit LearnerChosen(learners_->currentText());
     });
     connect(review_, &QPushButton::clicked, this, &HistoryPanel::ReviewClicked);
     if (!store_) {
@@ -90,21 +91,29 @@ void HistoryPanel::Report(const QString& message) {
     emit Recorded(message);
 }
 
-void HistoryPanel::Reload() {
+void HistoryPanel::Reload(const QString& preferred) {
     const QString chosen = learners_->currentText();
-    const QSignalBlocker quiet(learners_);
-    learners_->clear();
-    try {
-        for (const auto& learner : store_->Learners()) {
-            learners_->addItem(QString::fromStdString(learner.name), QVariant::fromValue<qlonglong>(learner.id));
+    {
+        const QSignalBlocker quiet(learners_);
+        learners_->clear();
+        try {
+            for (const auto& learner : store_->Learners()) {
+                learners_->addItem(QString::fromStdString(learner.name), QVariant::fromValue<qlonglong>(learner.id));
+            }
+        } catch (const stroke::HistoryError& e) {
+            Report(QString::fromStdString(e.what()));
+            return;
         }
-    } catch (const stroke::HistoryError& e) {
-        Report(QString::fromStdString(e.what()));
-        return;
+        const int wanted = preferred.isEmpty() ? -1 : learners_->findText(preferred);
+        const int index = wanted >= 0 ? wanted : learners_->findText(chosen);
+        learners_->setCurrentIndex(index >= 0 ? index : 0);
     }
-    const int index = learners_->findText(chosen);
-    learners_->setCurrentIndex(index >= 0 ? index : 0);
     UpdateDue();
+    if (learners_->currentText() != chosen) emit LearnerChosen(learners_->currentText());
+}
+
+void HistoryPanel::Refresh(const QString& chosen) {
+    if (store_) Reload(chosen);
 }
 
 QStringList HistoryPanel::LearnerNames() const {
@@ -210,6 +219,7 @@ void HistoryPanel::AskAddLearner() {
             const auto learner = store_->AddLearner(name.toStdString());
             Reload();
             ChooseLearner(QString::fromStdString(learner.name));
+            emit LearnersChanged();
         } catch (const stroke::HistoryError& e) {
             Report(QString::fromStdString(e.reason()));
         }
@@ -228,8 +238,18 @@ void HistoryPanel::AskRenameLearner() {
     connect(dialog, &QInputDialog::textValueSelected, this, [this, id = learner->id](const QString& name) {
         try {
             store_->RenameLearner(id, name.toStdString());
+            // The renamed learner is chosen, under the new name.
+            const int index = learners_->findData(QVariant::fromValue<qlonglong>(id));
+            for (const auto& learner : store_->Learners()) {
+                if (learner.id == id && index >= 0) learners_->setItemText(index, QString::fromStdString(learner.name));
+            }
+            {
+                const QSignalBlocker quiet(learners_);
+                learners_->setCurrentIndex(index);
+            }
             Reload();
-            ChooseLearner(name.trimmed());
+            emit LearnerChosen(learners_->currentText());
+            emit LearnersChanged();
         } catch (const stroke::HistoryError& e) {
             Report(QString::fromStdString(e.reason()));
         }
@@ -255,6 +275,7 @@ void HistoryPanel::AskDeleteLearner() {
             return;
         }
         Reload();
+        emit LearnersChanged();
     });
     box->open();
 }

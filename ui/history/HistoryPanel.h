@@ -79,13 +79,23 @@ public:
 
     // The learners' names, in the chooser's order.
     QStringList LearnerNames() const;
+    // Reads the learners and the characters due again (another panel on the
+    // same store added, renamed or deleted a learner, or kept a practice);
+    // `chosen` is chosen where there is one of that name, else the learner
+    // chosen stays chosen while there is one of that name.
+    void Refresh(const QString& chosen = {});
 
 signals:
     // After a practice is kept (or could not be: `error` says why).
     void Recorded(const QString& error);
+    // Another learner is chosen (by the user, or because the one chosen was
+    // renamed or deleted); empty when there is none.
+    void LearnerChosen(const QString& name);
+    // A learner was added, renamed or deleted here.
+    void LearnersChanged();
 
 private:
-    void Reload();
+    void Reload(const QString& preferred = {});
     void UpdateDue();
     void Report(const QString& message);
     std::int64_t Now() const;

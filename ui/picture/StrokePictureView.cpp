@@ -719,6 +719,7 @@ void StrokePictureView::OpenZoom() {
             if (index >= 0 && index < static_cast<int>(blocks.size())) MoveToBlock(blocks[static_cast<std::size_t>(index)]);
             OpenZoom();
         });
+        emit ZoomMade();
     }
     const int strokes = static_cast<int>(picture_->strokes.size());
     zoom_->Facts()->SetContext(facts_->Context());

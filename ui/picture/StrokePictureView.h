@@ -161,6 +161,10 @@ public:
     // Room under the pictures for buttons that act on the character shown.
     QHBoxLayout* BottomBar() const { return bottomBar_; }
 
+signals:
+    // 放大 was opened for the first time (Zoom() is made, not yet shown).
+    void ZoomMade();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -145,9 +145,12 @@ ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
     left->addWidget(facts_->Words());
     left->addWidget(steps_);
     left->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setSpacing(6);
+    auto* layout = new QHBoxLayout;
     layout->setSpacing(12);
+    outer->addLayout(layout, 1);
     // The pad is what the window is for: it takes two thirds of the width.
     layout->addLayout(left, 1);
     layout->addWidget(page_, 2);
@@ -187,6 +190,14 @@ QStringList ZoomWindow::Characters() const {
     QStringList out;
     for (int i = 0; i < characters_->count(); ++i) out << characters_->itemText(i);
     return out;
+}
+
+void ZoomWindow::SetHistoryBar(QWidget* bar) {
+    if (historyBar_ || !bar) return;
+    historyBar_ = bar;
+    bar->setParent(this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+    bar->show();
 }
 
 QString ZoomWindow::StepNames() const { return steps_->isVisible() ? steps_->text() : QString(); }

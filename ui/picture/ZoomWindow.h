@@ -7,6 +7,8 @@
 // 上一字 / 下一字 and a list move through the query's characters. The window
 // can be resized and maximised and keeps its size and place (within the
 // screen) in the program's settings. The main window keeps its own size.
+// Over it all, the learner chosen (the same as the tab's) and the
+// characters due today, where the window around it puts them.
 
 #include <QStringList>
 #include <QWidget>
@@ -42,6 +44,10 @@ public:
     QString StepNames() const;
     // The window's keys, by mode, each once.
     static QString KeyList();
+    // A line over the picture and the pad (the learner chosen and the
+    // characters due, history::HistoryPanel): the window takes it for its own.
+    void SetHistoryBar(QWidget* bar);
+    QWidget* HistoryBar() const { return historyBar_; }
 
 signals:
     // Page Up / Page Down or 上一字 / 下一字: the character before (-1) or after (1).
@@ -62,6 +68,7 @@ private:
     FactsPanel* facts_ = nullptr;
     QLabel* steps_ = nullptr;
     QComboBox* characters_ = nullptr;
+    QWidget* historyBar_ = nullptr;
     std::filesystem::path settingsPath_;
     bool placed_ = false;
 };

@@ -28,6 +28,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "CharacterFinders.h"
 #include "FactsPanel.h"
@@ -38,6 +39,7 @@
 #include "RowView.h"
 #include "SheetExport.h"
 #include "StrokePictureView.h"
+#include "ZoomWindow.h"
 #include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
 #include "stroke/SettingsFile.h"
@@ -346,12 +348,27 @@ void TForm1::SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move
 
 void TForm1::SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
 
-void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QString& error) {
-    if (HistoryPanel) return;
+namespace {
+constexpr std::string_view kHistoryGroup = "History";
+constexpr std::string_view kLearnerKey = "learner";
+
+// Each practice that ends in `page`'s pad is kept by `panel`.
+void KeepPractices(practice::PracticeMode* page, history::HistoryPanel* panel) {
+    const auto keep = [page, panel](const practice::PracticeResult& result) {
+        if (const stroke::StrokePractice* practice = page->Pad()->Practice()) {
+            panel->Record(result.character, *practice, result.level == practice::Level::Recall, result.strictness);
+        }
+    };
+    QObject::connect(page, &practice::PracticeMode::Finished, panel, keep);
+}
+}  // namespace
+
+history::HistoryHooks TForm1::HistoryHooksFor(bool inZoom) {
     history::HistoryHooks hooks;
-    hooks.review = [this](const QString& characters) {
+    hooks.review = [this, inZoom](const QString& characters) {
         if (querying_) return;
         reviewPending_ = true;
+        reviewInZoom_ = inZoom;
         ComboBox1->setEditText(characters);
         Button_SearchClick();
     };
@@ -361,23 +378,43 @@ void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QStri
         ComboBox1->setEditText(characters);
         Button_SearchClick();
     };
-    hooks.next = [this] {
+    hooks.next = [this, inZoom] {
         TabSheet3->NextCharacter();
         if (TabSheet3->CanPractise()) TabSheet3->StartPractice(practice::Level::Recall);
+        if (inZoom) TabSheet3->OpenZoom();  // 放大 writes what the tab now writes, in 默写
     };
-    HistoryPanel = new history::HistoryPanel(std::move(store), error, std::move(hooks), TabSheet3);
+    return hooks;
+}
+
+void TForm1::KeepLearner(const QString& name) {
+    if (lookupSettings_.empty()) return;
+    stroke::SettingsFile settings(lookupSettings_);
+    if (settings.Value(kHistoryGroup, kLearnerKey).value_or(std::string()) == name.toStdString()) return;
+    settings.SetValue(kHistoryGroup, kLearnerKey, name.toStdString());
+    settings.Save();
+    for (const std::string& line : settings.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
+}
+
+void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QString& error) {
+    if (HistoryPanel) return;
+    history_ = store;
+    historyError_ = error;
+    HistoryPanel = new history::HistoryPanel(std::move(store), error, HistoryHooksFor(false), TabSheet3);
     // A line of its own over the tab's buttons, which fill theirs.
     if (auto* lines = qobject_cast<QBoxLayout*>(TabSheet3->layout())) {
         const int bottom = lines->indexOf(TabSheet3->BottomBar()->parentWidget());
         lines->insertWidget(bottom >= 0 ? bottom : lines->count(), HistoryPanel);
     }
-    connect(TabSheet3->PracticePage(), &practice::PracticeMode::Finished, HistoryPanel,
-            [this](const practice::PracticeResult& result) {
-                if (const stroke::StrokePractice* practice = TabSheet3->PracticePage()->Pad()->Practice()) {
-                    HistoryPanel->Record(result.character, *practice, result.level == practice::Level::Recall,
-                                         result.strictness);
-                }
-            });
+    // The learner chosen last time, kept in the program's settings.
+    if (!lookupSettings_.empty()) {
+        const stroke::SettingsFile settings(lookupSettings_);
+        if (const auto kept = settings.Value(kHistoryGroup, kLearnerKey)) {
+            HistoryPanel->ChooseLearner(QString::fromStdString(*kept));
+        }
+    }
+    connect(HistoryPanel, &history::HistoryPanel::LearnerChosen, this, &TForm1::KeepLearner);
+    KeepPractices(TabSheet3->PracticePage(), HistoryPanel);
+    connect(TabSheet3, &StrokePictureView::ZoomMade, HistoryPanel, [this] { AddZoomHistory(); });
     connect(this, &TForm1::QueryFinished, HistoryPanel, [this] {
         if (mistakesPending_) {
             mistakesPending_ = false;
@@ -389,10 +426,38 @@ void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QStri
         Memo_Info->moveCursor(QTextCursor::Start);
         PageControl1->setCurrentWidget(TabSheet3);
         // Once the tab has followed the first row.
-        QTimer::singleShot(0, this, [this] {
-            if (TabSheet3->CanPractise()) TabSheet3->StartPractice(practice::Level::Recall);
+        QTimer::singleShot(0, this, [this, inZoom = std::exchange(reviewInZoom_, false)] {
+            if (!TabSheet3->CanPractise()) return;
+            TabSheet3->StartPractice(practice::Level::Recall);
+            if (inZoom) TabSheet3->OpenZoom();
         });
     });
+}
+
+void TForm1::AddZoomHistory() {
+    ZoomWindow* zoom = TabSheet3->Zoom();
+    if (!zoom || ZoomHistoryPanel) return;
+    // The same learners, and the same one chosen, as the tab's line: a choice,
+    // a learner added, renamed or deleted, or a practice kept in one is
+    // shown in the other.
+    auto* tab = HistoryPanel;
+    auto* own = new history::HistoryPanel(history_, historyError_, HistoryHooksFor(true), zoom);
+    ZoomHistoryPanel = own;
+    if (const auto learner = tab->CurrentLearner()) own->ChooseLearner(QString::fromStdString(learner->name));
+    zoom->SetHistoryBar(own);
+    const auto follow = [](history::HistoryPanel* from, history::HistoryPanel* to) {
+        connect(from, &history::HistoryPanel::LearnerChosen, to, &history::HistoryPanel::ChooseLearner);
+        connect(from, &history::HistoryPanel::LearnersChanged, to, [from, to] {
+            const auto learner = from->CurrentLearner();
+            to->Refresh(learner ? QString::fromStdString(learner->name) : QString());
+        });
+        connect(from, &history::HistoryPanel::Recorded, to, [to](const QString& error) {
+            if (error.isEmpty()) to->Refresh();
+        });
+    };
+    follow(tab, own);
+    follow(own, tab);
+    KeepPractices(zoom->Page(), own);
 }
 
 QString TForm1::StatusText() const { return statusPanel_->text(); }

@@ -37,6 +37,7 @@ class PinyinPopup;
 }  // namespace lookup
 namespace history {
 class HistoryPanel;
+struct HistoryHooks;
 }  // namespace history
 namespace stroke {
 class HistoryStore;
@@ -75,13 +76,16 @@ public:
     void SetUrlOpener(UrlOpener opener);
     // The folder of the installed data files, used when the current folder has none.
     void SetInstalledTableDir(std::filesystem::path dir) { data_->SetInstalledDir(std::move(dir)); }
-    // Where the 查字 window keeps its size (the program's settings file; empty: nowhere).
+    // The program's settings file (empty: nowhere): where the 查字 window
+    // keeps its size and the learner chosen ([History] learner) is kept.
+    // Before SetHistory.
     void SetLookupSettingsPath(std::filesystem::path path) { lookupSettings_ = std::move(path); }
 
     // The learners' history, opened at start-up and handed down (null when it
     // could not be opened: `error` says why, in one line). The 笔顺图 tab
     // gets the learner chooser, 复习 and 进度 (history::HistoryPanel), and
-    // each practice that ends there is kept. Once.
+    // each practice that ends there is kept; so does 放大, with the same
+    // learner chosen. The learner chosen last time is chosen again. Once.
     void SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QString& error);
 
     // The text of the status bar's only panel.
@@ -133,6 +137,7 @@ public:
     lookup::PinyinPopup* PinyinPopup = nullptr;    // the characters for pinyin typed in the input box
     QStatusBar* StatusBar1 = nullptr;
     history::HistoryPanel* HistoryPanel = nullptr;  // on TabSheet3, once SetHistory is called
+    QPointer<history::HistoryPanel> ZoomHistoryPanel;  // in 放大, once it is opened after SetHistory
     QTimer* Timer1 = nullptr;
 
 signals:
@@ -160,6 +165,12 @@ private:
     void UpdateCursorBlink();
     // Puts a character found by 查字 into the input box at its cursor.
     void InsertFound(const QString& character);
+    // What a history panel asks of the window; `inZoom`: 复习 writes in 放大.
+    history::HistoryHooks HistoryHooksFor(bool inZoom);
+    // The learner chosen, kept in the program's settings for the next start.
+    void KeepLearner(const QString& name);
+    // 放大's own history line, once it is made.
+    void AddZoomHistory();
 
     QLabel* statusPanel_ = nullptr;
     std::shared_ptr<stroke::DataSet> data_ = std::make_shared<stroke::DataSet>();
@@ -168,6 +179,7 @@ private:
     bool searchIsDefault_ = false;  // set by the first key press in the input box
     bool querying_ = false;
     bool reviewPending_ = false;  // a 复习's query: its first character is written in 默写 when it ends
+    bool reviewInZoom_ = false;  // that query was 放大's 复习: 放大 writes it
     bool mistakesPending_ = false;  // a 错字本's query: the sheet's dialog opens when it ends
     std::unique_ptr<stroke::RowStream> query_;  // the running query's rows
     // The records of its rows shown so far; the 笔顺图 tab reads them too.
@@ -177,6 +189,8 @@ private:
     QTimer* querySlices_ = nullptr;
     std::unique_ptr<CursorBlinkPause> cursorStill_;
     lookup::CharacterFinders* finders_ = nullptr;
+    std::shared_ptr<stroke::HistoryStore> history_;  // for 放大's history line
+    QString historyError_;
     std::filesystem::path lookupSettings_ = stroke::SettingsFile::ProgramFile();
     ErrorReporter reportError_;
     UrlOpener openUrl_;
