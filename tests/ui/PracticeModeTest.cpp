@@ -476,5 +476,33 @@ TEST(ZoomWindowTest, KeepsItsSize) {
     std::filesystem::remove(file);
 }
 
+// 默写 in 放大 is writing from memory: the picture beside the pad and the
+// steps' names wait until the character is written, and come back in 描红.
+TEST(ZoomWindowTest, RecallHidesTheAnswerUntilTheCharacterIsWritten) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "velkorin-zoom-recall.conf";
+    std::filesystem::remove(file);
+    const CharacterPicture picture = Shi();
+    ZoomWindow zoom(file);
+    zoom.Start(&picture, "十", {"横", "竖"}, Level::Recall);
+    zoom.show();
+    zoom.resize(900, 560);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(zoom.AnswerShown());
+    EXPECT_EQ(zoom.StepNames(), "");
+    practice::WritingPad* pad = zoom.Page()->Pad();
+    MouseDrag(pad, Along(pad, picture.medians[0]));
+    EXPECT_FALSE(zoom.AnswerShown()) << "shown before the last stroke";
+    MouseDrag(pad, Along(pad, picture.medians[1]));
+    ASSERT_TRUE(pad->Practice()->Done());
+    EXPECT_TRUE(zoom.AnswerShown());
+    QTest::keyClick(zoom.Page(), Qt::Key_Home);  // 再写一遍: hidden again
+    EXPECT_FALSE(zoom.AnswerShown());
+    zoom.Page()->SetLevel(Level::Trace);
+    EXPECT_TRUE(zoom.AnswerShown());
+    EXPECT_EQ(zoom.StepNames(), QStringLiteral("1\u00a0横　2\u00a0竖"));
+    zoom.close();
+    std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace uitest

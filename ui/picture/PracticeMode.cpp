@@ -365,6 +365,7 @@ void PracticeMode::Start(const stroke::CharacterPicture* picture, const QString&
     level_ = level;
     (level == Level::Trace ? trace_ : recall_)->setChecked(true);
     pad_->Start(CanPractise(picture) ? picture : nullptr, level);
+    emit AttemptStarted(level_);
 }
 
 void PracticeMode::SetLevel(Level level) {
@@ -374,7 +375,10 @@ void PracticeMode::SetLevel(Level level) {
     Restart();  // a new level is a new attempt
 }
 
-void PracticeMode::Restart() { pad_->Restart(); }
+void PracticeMode::Restart() {
+    pad_->Restart();
+    emit AttemptStarted(level_);
+}
 
 QString PracticeMode::StatusText() const {
     return QString(status_->text()).remove(kJoiner).replace(QChar(QChar::Nbsp), u' ');

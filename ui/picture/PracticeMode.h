@@ -143,6 +143,8 @@ signals:
     void Closed();
     // The character has been written to its last stroke (once an attempt).
     void Finished(const practice::PracticeResult& result);
+    // A new attempt begins (a character, a level, a strictness, 再写一遍).
+    void AttemptStarted(practice::Level level);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -36,6 +36,11 @@ public:
         connect(animation, &picture::StrokeAnimation::Changed, this, qOverload<>(&QWidget::update));
     }
     void SetPicture(const stroke::CharacterPicture* picture) { picture_ = picture; }
+    // Only the grid, while the learner writes from memory.
+    void SetHidden(bool hidden) {
+        hidden_ = hidden;
+        update();
+    }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return width; }
 
@@ -45,12 +50,13 @@ protected:
         const double side = std::min(width(), height());
         const QRectF square((width() - side) / 2, 0, side, side);
         picture::DrawGrid(painter, square);
-        if (picture_) picture::DrawStrokes(painter, square, *picture_, animation_->Look());
+        if (picture_ && !hidden_) picture::DrawStrokes(painter, square, *picture_, animation_->Look());
     }
 
 private:
     picture::StrokeAnimation* animation_;
     const stroke::CharacterPicture* picture_ = nullptr;
+    bool hidden_ = false;
 };
 
 }  // namespace
@@ -155,6 +161,11 @@ ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
     layout->addLayout(left, 1);
     layout->addWidget(page_, 2);
     connect(page_, &practice::PracticeMode::Closed, this, &QWidget::close);
+    // 默写 is writing from memory: the answer beside the pad waits until the
+    // character is written.
+    connect(page_, &practice::PracticeMode::AttemptStarted, this,
+            [this](practice::Level level) { HideAnswer(level == practice::Level::Recall); });
+    connect(page_, &practice::PracticeMode::Finished, this, [this] { HideAnswer(false); });
 
     resize(KeptSize(*this, settingsPath_, kGroup, QSize(kFirstSide * 2, kFirstSide + 80)));
 }
@@ -164,14 +175,12 @@ void ZoomWindow::Start(const stroke::CharacterPicture* picture, const QString& c
     setWindowTitle(QStringLiteral("放大 — %1").arg(character));
     static_cast<ZoomPicture*>(picture_)->SetPicture(picture);
     animation_->SetPicture(picture);
-    animation_->SetRunning(true);
-    page_->Start(picture, character, strokeNames, level);
     QStringList numbered;
     for (qsizetype i = 0; i < strokeNames.size(); ++i) {
         numbered << QString::number(i + 1) + QChar(QChar::Nbsp) + strokeNames[i];
     }
     steps_->setText(numbered.join(QStringLiteral("　")));
-    steps_->setVisible(!numbered.isEmpty());
+    page_->Start(picture, character, strokeNames, level);  // hides the answer in 默写
     if (!placed_) {
         // The first time: where it was left, within the screen.
         placed_ = true;
@@ -200,7 +209,16 @@ void ZoomWindow::SetHistoryBar(QWidget* bar) {
     bar->show();
 }
 
-QString ZoomWindow::StepNames() const { return steps_->isVisible() ? steps_->text() : QString(); }
+QString ZoomWindow::StepNames() const { return answerHidden_ ? QString() : steps_->text(); }
+
+bool ZoomWindow::AnswerShown() const { return !answerHidden_; }
+
+void ZoomWindow::HideAnswer(bool hidden) {
+    answerHidden_ = hidden;
+    static_cast<ZoomPicture*>(picture_)->SetHidden(hidden);
+    animation_->SetRunning(!hidden);
+    steps_->setVisible(!hidden && !steps_->text().isEmpty());
+}
 
 QString ZoomWindow::KeyList() {
     return QStringLiteral("Page Up / Page Down　上一字 / 下一字\n\n") + practice::PracticeMode::KeyList();

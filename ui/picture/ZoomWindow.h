@@ -42,6 +42,8 @@ public:
     QStringList Characters() const;
     // The numbered names of the steps shown ("1 撇　2 横 …").
     QString StepNames() const;
+    // Whether the picture and the steps are shown: not while 默写 is under way.
+    bool AnswerShown() const;
     // The window's keys, by mode, each once.
     static QString KeyList();
     // A line over the picture and the pad (the learner chosen and the
@@ -71,4 +73,6 @@ private:
     QWidget* historyBar_ = nullptr;
     std::filesystem::path settingsPath_;
     bool placed_ = false;
+    bool answerHidden_ = false;  // 默写 under way: the picture and the steps wait
+    void HideAnswer(bool hidden);
 };
