@@ -378,7 +378,7 @@ check "uninstall /S removes every installed file, keeps the user's" \
 check "uninstall removes the Start-menu entry and the desktop shortcut" test ! -e "$shortcut" -a ! -e "$desktop_shortcut"
 check "uninstall removes the program's settings (registry and file), keeps the learners' history" bash -c '
   ! wine reg query "HKCU\Software\Velkorin" > /dev/null 2>&1 && [ ! -e "$1/Velkorin/Velkorin.ini" ] \
-  && [ "$(ls "$1/Velkorin")" = history.db ]' _ "$appdata"
+  && [ "$(ls "$1/Velkorin" | grep -v -x -E "history\.db-(wal|shm)")" = history.db ]' _ "$appdata"
 check "uninstall keeps the file dialog state of another Qt" \
   bash -c 'wine reg query "HKCU\Software\QtProject\OrganizationDefaults\FileDialog" /v qtVersion 2> /dev/null | grep -q 5.15.2'
 check "uninstall removes the uninstaller entry" bash -c '! wine reg query "HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkorin" > /dev/null 2>&1'
