@@ -630,6 +630,15 @@ POEMS = [
         天寒白屋贫|tiān hán bái wū pín
         柴门闻犬吠|chái mén wén quǎn fèi
         风雪夜归人|fēng xuě yè guī rén"""),
+    ("卜算子·咏梅", """
+        风雨送春归|fēng yǔ sòng chūn guī
+        飞雪迎春到|fēi xuě yíng chūn dào
+        已是悬崖百丈冰|yǐ shì xuán yá bǎi zhàng bīng
+        犹有花枝俏|yóu yǒu huā zhī qiào
+        俏也不争春|qiào yě bù zhēng chūn
+        只把春来报|zhǐ bǎ chūn lái bào
+        待到山花烂漫时|dài dào shān huā làn màn shí
+        她在丛中笑|tā zài cóng zhōng xiào"""),
 ]
 
 # Phrases of the textbooks whose verbs and measure words are read by their
@@ -909,6 +918,41 @@ PHRASES = """
     的确|dí què
     慢慢地走|màn màn de zǒu
     穿上衣服|chuān shàng yī fu
+    一顶帽子|yì dǐng mào zi
+    一颗种子|yì kē zhǒng zi
+    一间教室|yì jiān jiào shì
+    一块蛋糕|yí kuài dàn gāo
+    一句话|yí jù huà
+    一双鞋|yì shuāng xié
+    一场比赛|yì chǎng bǐ sài
+    不怕冷|bú pà lěng
+    长颈鹿|cháng jǐng lù
+    校长|xiào zhǎng
+    班长|bān zhǎng
+    好听|hǎo tīng
+    重新开始|chóng xīn kāi shǐ
+    假期|jià qī
+    请假|qǐng jià
+    真假|zhēn jiǎ
+    朝前走|cháo qián zǒu
+    降落伞|jiàng luò sǎn
+    还给老师|huán gěi lǎo shī
+    看书|kàn shū
+    看家|kān jiā
+    看守|kān shǒu
+    骑马|qí mǎ
+    乘车|chéng chē
+    散开|sàn kāi
+    松散|sōng sǎn
+    转动|zhuàn dòng
+    曲折|qū zhé
+    和好|hé hǎo
+    附和|fù hè
+    载重|zài zhòng
+    相处|xiāng chǔ
+    尽力|jìn lì
+    更加|gèng jiā
+    更换|gēng huàn
     """
 
 
