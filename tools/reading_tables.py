@@ -365,7 +365,6 @@ POEMS = [
         不破楼兰终不还|bú pò lóu lán zhōng bù huán"""),
     ("七步诗", """
         煮豆燃豆萁|zhǔ dòu rán dòu qí
-        萁在釜下燃|qí zài fǔ xià rán
         豆在釜中泣|dòu zài fǔ zhōng qì
         本是同根生|běn shì tóng gēn shēng
         相煎何太急|xiāng jiān hé tài jí"""),
@@ -514,7 +513,8 @@ POEMS = [
         绿树村边合|lǜ shù cūn biān hé
         青山郭外斜|qīng shān guō wài xié
         开轩面场圃|kāi xuān miàn cháng pǔ
-        把酒话桑麻|bǎ jiǔ huà sāng má"""),
+        把酒话桑麻|bǎ jiǔ huà sāng má
+        待到重阳日|dài dào chóng yáng rì"""),
     ("己亥杂诗", """
         九州生气恃风雷|jiǔ zhōu shēng qì shì fēng léi
         万马齐喑究可哀|wàn mǎ qí yīn jiū kě āi
@@ -639,6 +639,16 @@ POEMS = [
         只把春来报|zhǐ bǎ chūn lái bào
         待到山花烂漫时|dài dào shān huā làn màn shí
         她在丛中笑|tā zài cóng zhōng xiào"""),
+    ("乐游原", """
+        向晚意不适|xiàng wǎn yì bú shì
+        驱车登古原|qū chē dēng gǔ yuán
+        夕阳无限好|xī yáng wú xiàn hǎo
+        只是近黄昏|zhǐ shì jìn huáng hūn"""),
+    ("相思", """
+        红豆生南国|hóng dòu shēng nán guó
+        春来发几枝|chūn lái fā jǐ zhī
+        愿君多采撷|yuàn jūn duō cǎi xié
+        此物最相思|cǐ wù zuì xiāng sī"""),
 ]
 
 # Phrases of the textbooks whose verbs and measure words are read by their
