@@ -15,6 +15,10 @@ The file (UTF-8, LF, no byte-order mark):
     velkorin-words 1 N
     WORD<TAB>PINYIN<TAB>GLOSS        (N lines, most frequent word first)
 
+but for the few glossed words placed just after the sixth common word of
+another character they hold, so that they count for a character short of
+words alone (清晰 after 清's six, for 晰).
+
 WORD is 2 to 8 Chinese characters. PINYIN holds one syllable a character,
 separated by single spaces, with tone marks and the neutral tone unmarked; a
 syllable written "~cháo" is one the word leaves open (the word is read more
