@@ -963,6 +963,33 @@ PHRASES = """
     尽力|jìn lì
     更加|gèng jiā
     更换|gēng huàn
+    蘑菇|mó gu
+    骆驼|luò tuo
+    狐狸|hú li
+    玻璃|bō li
+    钥匙|yào shi
+    消息|xiāo xi
+    知识|zhī shi
+    意思|yì si
+    一共|yí gòng
+    一半|yí bàn
+    一直|yì zhí
+    一定|yí dìng
+    一下子|yí xià zi
+    不错|bú cuò
+    不够|bú gòu
+    不同|bù tóng
+    不能|bù néng
+    不但|bú dàn
+    一幅画|yì fú huà
+    一条裙子|yì tiáo qún zi
+    一粒米|yí lì mǐ
+    一滴水|yì dī shuǐ
+    一顿饭|yí dùn fàn
+    读一遍|dú yí biàn
+    宝藏|bǎo zàng
+    扫地|sǎo dì
+    扫帚|sào zhou
     """
 
 
