@@ -190,4 +190,5 @@ GLOSS_OVERRIDES = {
     "星期一": "Monday", "星期天": "Sunday", "植树节": "Arbor Day (March 12th)", "攻略": "guide; how-to", "奶奶": "grandma (father's mother)", "明白": "to understand; clear", "高兴": "happy", "快乐": "happy", "朋友": "friend",
     "蛋挞": "egg tart", "偏袒": "to take sides with", "收敛": "to restrain oneself", "青睐": "favour",
     "髋关节": "hip joint", "旗帜": "flag; banner", "船舶": "ships; shipping", "羔羊": "lamb",
+    "包袱": "bundle wrapped in cloth; burden", "颁发": "to award; to issue",
 }
