@@ -15,6 +15,10 @@ The file (UTF-8, LF, no byte-order mark):
     velkorin-words 1 N
     WORD<TAB>PINYIN<TAB>GLOSS        (N lines, most frequent word first)
 
+but for the few glossed words placed just after the sixth common word of
+another character they hold, so that they count for a character short of
+words alone (清晰 after 清's six, for 晰).
+
 WORD is 2 to 8 Chinese characters. PINYIN holds one syllable a character,
 separated by single spaces, with tone marks and the neutral tone unmarked; a
 syllable written "~cháo" is one the word leaves open (the word is read more
@@ -355,9 +359,24 @@ def build(pinyin_pro, cedict, counts, lines=None):
         return all(len(chosen[c]) < WORDS_PER_CHARACTER or rank[word] > chosen[c][WORDS_PER_CHARACTER - 1]
                    or by_rank[chosen[c][WORDS_PER_CHARACTER - 1]] not in PRIMARY for c in set(word))
 
+    # One that would push a primary-school word out is placed after the
+    # sixth word of each character it would change (清晰 after 清's six), so
+    # that it counts for the character short of words alone.
+    moved = {}
     for word in frequent + rare:
-        if word not in glosses and any(len(chosen[c]) < 3 for c in set(word)) and pushes_no_primary_word(word):
-            take(word)
+        if word in glosses or not any(len(chosen[c]) < 3 for c in set(word)):
+            continue
+        if not pushes_no_primary_word(word):
+            after = max(chosen[c][WORDS_PER_CHARACTER - 1] for c in set(word)
+                        if len(chosen[c]) >= WORDS_PER_CHARACTER and rank[word] < chosen[c][WORDS_PER_CHARACTER - 1])
+            moved[word] = by_rank[after]
+            del by_rank[rank[word]]
+            rank[word] = after + 0.5 + len(moved) / (4 * len(candidates))  # between the sixth and the next word
+            by_rank[rank[word]] = word
+        take(word)
+    if moved:
+        order.sort(key=rank.get)
+    figures["moved"] = moved
     # A glossed word counts for every character it holds: keep the lists as
     # the reader will find them (the first six glossed words of a character).
     found = collections.defaultdict(list)
@@ -405,6 +424,9 @@ def report(rows, lists, size, general, figures, caught):
     add(f"Glosses: {figures['gloss by first']} the first sense, {figures['gloss by rule']} a later entry's "
         f"(the first entry has none a child may read), {figures['gloss by table']} from the hand table")
     add(f"Primary-school words (hand table: {len(PRIMARY)}) among the common words shown: {figures['primary words shown']}")
+    moved = figures["moved"]
+    add(f"Words placed after the sixth word of their other characters, for a character short of three: {len(moved)}"
+        + "".join(f" {w} (after {a})" for w, a in moved.items()))
     add(f"Frequent words left out as names (every CC-CEDICT entry capitalised): {figures['names left out']}")
     for group in sorted(caught):
         words = caught[group]

@@ -365,7 +365,6 @@ POEMS = [
         不破楼兰终不还|bú pò lóu lán zhōng bù huán"""),
     ("七步诗", """
         煮豆燃豆萁|zhǔ dòu rán dòu qí
-        萁在釜下燃|qí zài fǔ xià rán
         豆在釜中泣|dòu zài fǔ zhōng qì
         本是同根生|běn shì tóng gēn shēng
         相煎何太急|xiāng jiān hé tài jí"""),
@@ -514,7 +513,8 @@ POEMS = [
         绿树村边合|lǜ shù cūn biān hé
         青山郭外斜|qīng shān guō wài xié
         开轩面场圃|kāi xuān miàn cháng pǔ
-        把酒话桑麻|bǎ jiǔ huà sāng má"""),
+        把酒话桑麻|bǎ jiǔ huà sāng má
+        待到重阳日|dài dào chóng yáng rì"""),
     ("己亥杂诗", """
         九州生气恃风雷|jiǔ zhōu shēng qì shì fēng léi
         万马齐喑究可哀|wàn mǎ qí yīn jiū kě āi
@@ -535,6 +535,120 @@ POEMS = [
         麦花雪白菜花稀|mài huā xuě bái cài huā xī
         日长篱落无人过|rì cháng lí luò wú rén guò
         惟有蜻蜓蛱蝶飞|wéi yǒu qīng tíng jiá dié fēi"""),
+    ("凉州词（王之涣）", """
+        黄河远上白云间|huáng hé yuǎn shàng bái yún jiān
+        一片孤城万仞山|yí piàn gū chéng wàn rèn shān
+        羌笛何须怨杨柳|qiāng dí hé xū yuàn yáng liǔ
+        春风不度玉门关|chūn fēng bú dù yù mén guān"""),
+    ("绝句（迟日江山丽）", """
+        迟日江山丽|chí rì jiāng shān lì
+        春风花草香|chūn fēng huā cǎo xiāng
+        泥融飞燕子|ní róng fēi yàn zǐ
+        沙暖睡鸳鸯|shā nuǎn shuì yuān yāng"""),
+    ("渔歌子", """
+        西塞山前白鹭飞|xī sài shān qián bái lù fēi
+        桃花流水鳜鱼肥|táo huā liú shuǐ guì yú féi
+        青箬笠|qīng ruò lì
+        绿蓑衣|lǜ suō yī
+        斜风细雨不须归|xié fēng xì yǔ bù xū guī"""),
+    ("赋得古原草送别", """
+        离离原上草|lí lí yuán shàng cǎo
+        一岁一枯荣|yí suì yì kū róng
+        野火烧不尽|yě huǒ shāo bú jìn
+        春风吹又生|chūn fēng chuī yòu shēng
+        远芳侵古道|yuǎn fāng qīn gǔ dào
+        晴翠接荒城|qíng cuì jiē huāng chéng
+        又送王孙去|yòu sòng wáng sūn qù
+        萋萋满别情|qī qī mǎn bié qíng"""),
+    ("江南春", """
+        千里莺啼绿映红|qiān lǐ yīng tí lǜ yìng hóng
+        水村山郭酒旗风|shuǐ cūn shān guō jiǔ qí fēng
+        南朝四百八十寺|nán cháo sì bǎi bā shí sì
+        多少楼台烟雨中|duō shǎo lóu tái yān yǔ zhōng"""),
+    ("书湖阴先生壁", """
+        茅檐长扫净无苔|máo yán cháng sǎo jìng wú tái
+        花木成畦手自栽|huā mù chéng qí shǒu zì zāi
+        一水护田将绿绕|yì shuǐ hù tián jiāng lǜ rào
+        两山排闼送青来|liǎng shān pái tà sòng qīng lái"""),
+    ("六月二十七日望湖楼醉书", """
+        黑云翻墨未遮山|hēi yún fān mò wèi zhē shān
+        白雨跳珠乱入船|bái yǔ tiào zhū luàn rù chuán
+        卷地风来忽吹散|juǎn dì fēng lái hū chuī sàn
+        望湖楼下水如天|wàng hú lóu xià shuǐ rú tiān"""),
+    ("惠崇春江晚景", """
+        竹外桃花三两枝|zhú wài táo huā sān liǎng zhī
+        春江水暖鸭先知|chūn jiāng shuǐ nuǎn yā xiān zhī
+        蒌蒿满地芦芽短|lóu hāo mǎn dì lú yá duǎn
+        正是河豚欲上时|zhèng shì hé tún yù shàng shí"""),
+    ("夏日绝句", """
+        生当作人杰|shēng dāng zuò rén jié
+        死亦为鬼雄|sǐ yì wéi guǐ xióng
+        至今思项羽|zhì jīn sī xiàng yǔ
+        不肯过江东|bù kěn guò jiāng dōng"""),
+    ("宿建德江", """
+        移舟泊烟渚|yí zhōu bó yān zhǔ
+        日暮客愁新|rì mù kè chóu xīn
+        野旷天低树|yě kuàng tiān dī shù
+        江清月近人|jiāng qīng yuè jìn rén"""),
+    ("七律·长征", """
+        红军不怕远征难|hóng jūn bú pà yuǎn zhēng nán
+        万水千山只等闲|wàn shuǐ qiān shān zhǐ děng xián
+        五岭逶迤腾细浪|wǔ lǐng wēi yí téng xì làng
+        乌蒙磅礴走泥丸|wū méng páng bó zǒu ní wán
+        金沙水拍云崖暖|jīn shā shuǐ pāi yún yá nuǎn
+        大渡桥横铁索寒|dà dù qiáo héng tiě suǒ hán
+        更喜岷山千里雪|gèng xǐ mín shān qiān lǐ xuě
+        三军过后尽开颜|sān jūn guò hòu jìn kāi yán"""),
+    ("浣溪沙", """
+        山下兰芽短浸溪|shān xià lán yá duǎn jìn xī
+        松间沙路净无泥|sōng jiān shā lù jìng wú ní
+        萧萧暮雨子规啼|xiāo xiāo mù yǔ zǐ guī tí
+        谁道人生无再少|shuí dào rén shēng wú zài shào
+        门前流水尚能西|mén qián liú shuǐ shàng néng xī
+        休将白发唱黄鸡|xiū jiāng bái fà chàng huáng jī"""),
+    ("清平乐（春归何处）", """
+        春归何处|chūn guī hé chù
+        寂寞无行路|jì mò wú xíng lù
+        若有人知春去处|ruò yǒu rén zhī chūn qù chù
+        唤取归来同住|huàn qǔ guī lái tóng zhù
+        春无踪迹谁知|chūn wú zōng jì shuí zhī
+        除非问取黄鹂|chú fēi wèn qǔ huáng lí
+        百啭无人能解|bǎi zhuàn wú rén néng jiě
+        因风飞过蔷薇|yīn fēng fēi guò qiáng wēi"""),
+    ("村晚", """
+        草满池塘水满陂|cǎo mǎn chí táng shuǐ mǎn bēi
+        山衔落日浸寒漪|shān xián luò rì jìn hán yī
+        牧童归去横牛背|mù tóng guī qù héng niú bèi
+        短笛无腔信口吹|duǎn dí wú qiāng xìn kǒu chuī"""),
+    ("采莲曲", """
+        荷叶罗裙一色裁|hé yè luó qún yí sè cái
+        芙蓉向脸两边开|fú róng xiàng liǎn liǎng biān kāi
+        乱入池中看不见|luàn rù chí zhōng kàn bú jiàn
+        闻歌始觉有人来|wén gē shǐ jué yǒu rén lái"""),
+    ("逢雪宿芙蓉山主人", """
+        日暮苍山远|rì mù cāng shān yuǎn
+        天寒白屋贫|tiān hán bái wū pín
+        柴门闻犬吠|chái mén wén quǎn fèi
+        风雪夜归人|fēng xuě yè guī rén"""),
+    ("卜算子·咏梅", """
+        风雨送春归|fēng yǔ sòng chūn guī
+        飞雪迎春到|fēi xuě yíng chūn dào
+        已是悬崖百丈冰|yǐ shì xuán yá bǎi zhàng bīng
+        犹有花枝俏|yóu yǒu huā zhī qiào
+        俏也不争春|qiào yě bù zhēng chūn
+        只把春来报|zhǐ bǎ chūn lái bào
+        待到山花烂漫时|dài dào shān huā làn màn shí
+        她在丛中笑|tā zài cóng zhōng xiào"""),
+    ("乐游原", """
+        向晚意不适|xiàng wǎn yì bú shì
+        驱车登古原|qū chē dēng gǔ yuán
+        夕阳无限好|xī yáng wú xiàn hǎo
+        只是近黄昏|zhǐ shì jìn huáng hūn"""),
+    ("相思", """
+        红豆生南国|hóng dòu shēng nán guó
+        春来发几枝|chūn lái fā jǐ zhī
+        愿君多采撷|yuàn jūn duō cǎi xié
+        此物最相思|cǐ wù zuì xiāng sī"""),
 ]
 
 # Phrases of the textbooks whose verbs and measure words are read by their
@@ -752,6 +866,130 @@ PHRASES = """
     银行|yín háng
     调皮|tiáo pí
     调查|diào chá
+    背着妹妹|bēi zhe mèi mei
+    教我唱歌|jiāo wǒ chàng gē
+    教小朋友|jiāo xiǎo péng you
+    数字|shù zì
+    长得很高|zhǎng de hěn gāo
+    长长的|cháng cháng de
+    三只小羊|sān zhī xiǎo yáng
+    一条小河|yì tiáo xiǎo hé
+    一张桌子|yì zhāng zhuō zi
+    一位老师|yí wèi lǎo shī
+    一首诗|yì shǒu shī
+    一封信|yì fēng xìn
+    一盏灯|yì zhǎn dēng
+    一根绳子|yì gēn shéng zi
+    一道题|yí dào tí
+    一扇门|yí shàn mén
+    一把扇子|yì bǎ shàn zi
+    不会|bú huì
+    不对|bú duì
+    不用谢|bú yòng xiè
+    不高兴|bù gāo xìng
+    差一点|chà yì diǎn
+    好朋友|hǎo péng you
+    爸爸|bà ba
+    哥哥|gē ge
+    姐姐|jiě jie
+    什么|shén me
+    窗户|chuāng hu
+    桌子|zhuō zi
+    认识|rèn shi
+    告诉|gào su
+    聪明|cōng ming
+    舒服|shū fu
+    名字|míng zi
+    事情|shì qing
+    还没来|hái méi lái
+    把书还给我|bǎ shū huán gěi wǒ
+    重复|chóng fù
+    重要|zhòng yào
+    好好学习|hǎo hǎo xué xí
+    爱好画画|ài hào huà huà
+    种下种子|zhòng xià zhǒng zi
+    有空来玩|yǒu kòng lái wán
+    干活|gàn huó
+    干草|gān cǎo
+    着急|zháo jí
+    找着了|zhǎo zháo le
+    音乐课|yīn yuè kè
+    乐器|yuè qì
+    落叶|luò yè
+    丢三落四|diū sān là sì
+    照相|zhào xiàng
+    为人民服务|wèi rén mín fú wù
+    因为|yīn wèi
+    处处|chù chù
+    处理|chǔ lǐ
+    曲子|qǔ zi
+    房间|fáng jiān
+    中间|zhōng jiān
+    的确|dí què
+    慢慢地走|màn màn de zǒu
+    穿上衣服|chuān shàng yī fu
+    一顶帽子|yì dǐng mào zi
+    一颗种子|yì kē zhǒng zi
+    一间教室|yì jiān jiào shì
+    一块蛋糕|yí kuài dàn gāo
+    一句话|yí jù huà
+    一双鞋|yì shuāng xié
+    一场比赛|yì chǎng bǐ sài
+    不怕冷|bú pà lěng
+    长颈鹿|cháng jǐng lù
+    校长|xiào zhǎng
+    班长|bān zhǎng
+    好听|hǎo tīng
+    重新开始|chóng xīn kāi shǐ
+    假期|jià qī
+    请假|qǐng jià
+    真假|zhēn jiǎ
+    朝前走|cháo qián zǒu
+    降落伞|jiàng luò sǎn
+    还给老师|huán gěi lǎo shī
+    看书|kàn shū
+    看家|kān jiā
+    看守|kān shǒu
+    骑马|qí mǎ
+    乘车|chéng chē
+    散开|sàn kāi
+    松散|sōng sǎn
+    转动|zhuàn dòng
+    曲折|qū zhé
+    和好|hé hǎo
+    附和|fù hè
+    载重|zài zhòng
+    相处|xiāng chǔ
+    尽力|jìn lì
+    更加|gèng jiā
+    更换|gēng huàn
+    蘑菇|mó gu
+    骆驼|luò tuo
+    狐狸|hú li
+    玻璃|bō li
+    钥匙|yào shi
+    消息|xiāo xi
+    知识|zhī shi
+    意思|yì si
+    一共|yí gòng
+    一半|yí bàn
+    一直|yì zhí
+    一定|yí dìng
+    一下子|yí xià zi
+    不错|bú cuò
+    不够|bú gòu
+    不同|bù tóng
+    不能|bù néng
+    不但|bú dàn
+    一幅画|yì fú huà
+    一条裙子|yì tiáo qún zi
+    一粒米|yí lì mǐ
+    一滴水|yì dī shuǐ
+    一顿饭|yí dùn fàn
+    读一遍|dú yí biàn
+    宝藏|bǎo zàng
+    扫地|sǎo dì
+    扫帚|sào zhou
     """
 
 

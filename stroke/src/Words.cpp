@@ -156,7 +156,8 @@ int ToneOf(std::string_view syllable) {
 // A text whose runs of Chinese characters (between punctuation and line
 // ends) are two or more, each of five or seven, is verse: the books print
 // no neutral tone in a poem (疑是地上霜 shàng, 葡萄美酒 táo): a neutral
-// reading takes the character's own reading of the same letters.
+// reading takes the character's own reading of the same letters, and 谁 is
+// shuí, as the books mark it in a poem (谁知盘中餐, 谁家玉笛).
 void FullTonesOfVerse(std::u32string_view text, const FactsFile* facts, std::vector<std::string>& readings) {
     if (!facts) return;
     std::vector<std::pair<std::size_t, std::size_t>> runs;
@@ -176,6 +177,7 @@ void FullTonesOfVerse(std::u32string_view text, const FactsFile* facts, std::vec
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (readings[i].empty() || !IsHan(text[i])) continue;
+        if (text[i] == U'谁') readings[i] = "shuí";
         const std::string& reading = readings[i];
         if (ToneOf(reading) != 0) continue;
         const CharacterFacts* f = facts->Find(text[i]);

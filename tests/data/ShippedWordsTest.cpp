@@ -200,6 +200,9 @@ TEST(ShippedWords, TextbookReadings) {
         {"十一", "shí yī"},
         {"不好", "bù hǎo"},
         {"对不起", "duì bu qǐ"},
+        // Verse: 谁 as the books mark it in a poem; in prose the word decides.
+        {"谁家玉笛暗飞声，散入春风满洛城。", "shuí jiā yù dí àn fēi shēng - sàn rù chūn fēng mǎn luò chéng -"},
+        {"谁知道", "shéi zhī dào"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -107,6 +107,27 @@ class FitForAChildTest(unittest.TestCase):
                 self.assertEqual(make_words.common_sense(word, entries), (gloss, how))
 
 
+class CommonWordsTest(unittest.TestCase):
+    def test_a_character_short_of_words_takes_one_without_changing_anothers_six(self):
+        # 清 shows five frequent words and a primary-school one, the sixth; 清䶮,
+        # more frequent than the sixth, is the only word of 䶮 (as 清晰 of 晰).
+        primary = next(w for w in make_words.PRIMARY_WORDS if len(w) == 2 and w[0] == "清")
+        frequent = ["清" + c for c in "一二三四五"]
+        word = "清䶮"
+        entry = lambda gloss: [(["a", "a"], [gloss], False)]
+        cedict = {w: entry("word " + w) for w in frequent + [primary]}
+        cedict[word] = entry("clear")
+        counts = {w: 500 - 50 * i for i, w in enumerate(frequent)}
+        counts.update({word: 60, primary: 30})
+        with contextlib.redirect_stdout(io.StringIO()):
+            rows, lists, figures, _ = make_words.build({}, cedict, counts, lines=[])
+        self.assertEqual(lists["清"], frequent + [primary])
+        self.assertEqual(lists["䶮"], [word])
+        order = [w for w, _, g in rows if g]
+        self.assertEqual(order.index(word), order.index(primary) + 1)
+        self.assertEqual(figures["moved"], {word: primary})
+
+
 class InputsTest(unittest.TestCase):
     def test_a_changed_or_missing_input_ends_in_one_line(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -80,7 +80,9 @@ class FitForAChildTest(unittest.TestCase):
                  "贱": "贱货", "级": "限制级", "跳": "跳楼", "我": "你死我活", "山": "赵本山", "田": "丰田",
                  "布": "乔布斯", "松": "松下", "瓶": "水瓶座", "牛": "金牛座", "赌": "赌博", "毒": "吸毒",
                  "杀": "自杀", "傻": "傻瓜", "屁": "放屁", "嫖": "嫖娼", "奸": "汉奸", "鬼": "酒鬼",
-                 "邓": "邓亮洪", "蝎": "天蝎", "枪": "枪战", "烟": "抽烟", "闭": "闭嘴"}
+                 "邓": "邓亮洪", "蝎": "天蝎", "枪": "枪战", "烟": "抽烟", "闭": "闭嘴",
+                 "夜": "夜店", "吧": "吧女", "越": "越狱", "骰": "大话骰", "狙": "狙击手", "搔": "搔首弄姿",
+                 "株": "株式会社"}
         for char, word in cases.items():
             with self.subTest(word=word):
                 self.assertNotIn(word, [w for w, _, _ in LISTS.get(char, [])])
@@ -111,6 +113,17 @@ class FitForAChildTest(unittest.TestCase):
         for c in "蝌她您":
             self.assertIn(c, few)
         self.assertLess(len(few), 200)
+
+    def test_a_third_word_that_would_change_anothers_six_counts_for_its_character_alone(self):
+        cases = [("晰", "清晰", "清"), ("睐", "青睐", "青"), ("忱", "热忱", "热"), ("肴", "菜肴", "菜"),
+                 ("郑", "郑重", "重"), ("辽", "辽远", "远"), ("氛", "气氛", "气"), ("黎", "黎明", "明")]
+        primary = set(word_tables.PRIMARY_WORDS)
+        for char, word, other in cases:
+            with self.subTest(word=word):
+                self.assertIn(word, [w for w, _, _ in LISTS[char]])
+                self.assertGreaterEqual(len(LISTS[char]), 3)
+                self.assertNotIn(word, [w for w, _, _ in LISTS[other]])
+                self.assertIn(LISTS[other][-1][0], primary)  # the word it would have pushed out
 
 
 if __name__ == "__main__":
