@@ -459,6 +459,22 @@ std::vector<CommonWord> WordsFile::CommonWords(char32_t character) const {
         for (const char c : Pinyin(e)) {
             if (c != '~') word.pinyin += c;
         }
+        // A word is running text: 一 and 不 in it take the tone the
+        // schoolbooks print (不是 bú shì, 一样 yí yàng).
+        const std::u32string_view characters = all.substr(e.text, e.length);
+        if (characters.find_first_of(U"一不") != std::u32string_view::npos) {
+            std::vector<std::string> syllables;
+            for (std::size_t at = 0; at <= word.pinyin.size();) {
+                const std::size_t space = std::min(word.pinyin.find(' ', at), word.pinyin.size());
+                syllables.push_back(word.pinyin.substr(at, space - at));
+                at = space + 1;
+            }
+            if (syllables.size() == characters.size()) {
+                ChangeTones(characters, std::vector<bool>(characters.size(), false), nullptr, syllables);
+                word.pinyin.clear();
+                for (const std::string& syllable : syllables) word.pinyin += (word.pinyin.empty() ? "" : " ") + syllable;
+            }
+        }
         word.gloss = std::string_view(bytes_).substr(e.gloss, e.glossSize);
         out.push_back(std::move(word));
     }

@@ -73,6 +73,13 @@ TEST(WordsFile, CommonWordsAreTheFirstWithAMeaning) {
     EXPECT_TRUE(Words().CommonWords(U'𠀀').empty());                 // no gloss: not a common word
     EXPECT_TRUE(Words().CommonWords(U'书').size() == 1u);            // 还书 only: 有书 has no gloss
     EXPECT_EQ(Words().CommonWords(U'一').size(), 1u);                // 一模一样 once
+    // A word is running text: 一 and 不 in the tone the schoolbooks print.
+    EXPECT_EQ(Words().CommonWords(U'一').at(0).pinyin, "yì mú yí yàng");
+    const auto no = stroke::WordsFile::FromBytes(File("不是\tbù shì\tis not\n不好\tbù hǎo\tnot good\n", 2), "w")
+                        .CommonWords(U'不');
+    ASSERT_EQ(no.size(), 2u);
+    EXPECT_EQ(no[0].pinyin, "bú shì");
+    EXPECT_EQ(no[1].pinyin, "bù hǎo");  // before a third tone it keeps its own
 }
 
 TEST(WordsFile, KeepsTheSixMostFrequent) {
