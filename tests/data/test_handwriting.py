@@ -39,22 +39,30 @@ class HandwritingTest(unittest.TestCase):
         self.assertGreaterEqual(top10, 0.98)
 
     def test_joined_strokes_of_a_fast_hand(self):
-        """The first 1,000 of level 1 in order, written stroke by stroke and
-        with a fast hand's joins (连笔): 2 to 6 strokes as one."""
-        characters = samples.level_characters(1, self.medians)[:1000]
-        rng = samples.random.Random(41)
-        clean, fast = [], []
-        for c in characters:
-            clean.append((c, samples.write(self.medians[c], rng, disorder=False)))
-            fast.append((c, samples.joined(clean[-1][1], rng)))
-        self.assertGreater(sum(len(s) for _, s in clean), sum(len(s) for _, s in fast) * 1.3)
-        top1, top10, _, _ = samples.figures(ROWS, clean)
-        joined1, joined10, _, _ = samples.figures(ROWS, fast)
-        print(f"\nlevel 1, first 1,000: stroke by stroke top 1 {top1:.2%}, top 10 {top10:.2%}; "
-              f"joined top 1 {joined1:.2%}, top 10 {joined10:.2%}")
-        self.assertGreaterEqual(top1, 0.97)
-        self.assertGreaterEqual(joined1, 0.90)
-        self.assertGreaterEqual(joined10, 0.98)
+        """A fast hand's joins (连笔): 2 to 13 strokes as one. The join charges
+        were set on the first 1,000 of level 1 (the tuning set, also written
+        stroke by stroke); the rest of level 1 and the first 1,000 of level 2
+        are held out."""
+        level_1 = samples.level_characters(1, self.medians)
+        sets = (("level 1, first 1,000 (tuning)", level_1[:1000], 0.97, 0.99),
+                ("level 1, the rest (held out)", level_1[1000:], 0.95, 0.985),
+                ("level 2, first 1,000 (held out)", samples.level_characters(2, self.medians)[:1000], 0.95, 0.985))
+        for name, characters, least1, least10 in sets:
+            rng = samples.random.Random(41)
+            clean, fast = [], []
+            for c in characters:
+                clean.append((c, samples.write(self.medians[c], rng, disorder=False)))
+                fast.append((c, samples.joined(clean[-1][1], rng)))
+            self.assertGreater(sum(len(s) for _, s in clean), sum(len(s) for _, s in fast) * 1.3)
+            joined1, joined10, _, _ = samples.figures(ROWS, fast)
+            print(f"\n{name}: joined top 1 {joined1:.2%}, top 10 {joined10:.2%}")
+            with self.subTest(name=name):
+                self.assertGreaterEqual(joined1, least1)
+                self.assertGreaterEqual(joined10, least10)
+            if characters is level_1[:1000]:
+                top1, top10, _, _ = samples.figures(ROWS, clean)
+                print(f"{name}: stroke by stroke top 1 {top1:.2%}, top 10 {top10:.2%}")
+                self.assertGreaterEqual(top1, 0.98)
 
     def test_cases_that_matter(self):
         m = self.medians
