@@ -3,7 +3,9 @@ level 1 of the 通用规范汉字表 written with the faults of a real hand, a t
 of cases that matter to a learner, and the files it refuses.
 
 The recogniser was tuned on level 2 (seed 2); level 1 with its own seed is
-held out for this test. VELKORIN_ROWS names the program."""
+held out for this test. The join charges were tuned on the first 1,000 of
+level 1 written with joins; the joined sets held out from them are the rest
+of level 1 and level 2. VELKORIN_ROWS names the program."""
 
 import json
 import os
