@@ -79,6 +79,11 @@ class HandwritingTest(unittest.TestCase):
             strokes[first:first + 2] = [strokes[first] + strokes[first + 1]]
             return strokes
 
+        def runs(character, *cuts):
+            """The strokes written as runs joined (连笔), cut before each stroke of `cuts`."""
+            strokes, cuts = m[character], [0, *cuts, len(m[character])]
+            return [[p for s in strokes[a:b] for p in s] for a, b in zip(cuts, cuts[1:])]
+
         def moved(character, scale, dx, dy):
             return [[[round(512 + (x - 512) * scale + dx), round(512 + (y - 512) * scale + dy)] for x, y in s]
                     for s in m[character]]
@@ -90,6 +95,10 @@ class HandwritingTest(unittest.TestCase):
             (joined("永", 3), "永", 3),                     # 永's last two strokes in one
             (joined("国", 1), "国", 3),
             (joined("十", 0), "十", 3),
+            (runs("赢", 5, 11), "赢", 1),                   # 17 strokes as 3
+            (runs("警", 7, 13), "警", 1),                   # 19 strokes as 3
+            (runs("想", 4, 9), "想", 1),
+            (runs("谢", 2, 7), "谢", 1),
             (moved("土", 0.7, -80, 40), "土", 1),
             (moved("士", 0.7, 60, -30), "士", 1),
             (reordered("一", [0], {0}), "一", 1),              # 一 from right to left
