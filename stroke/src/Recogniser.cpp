@@ -42,8 +42,18 @@ constexpr float kCountCharge = 0.5f;
 // of its length (a missing dot costs less than a missing long stroke).
 constexpr float kUnpairedBase = 0.25f;
 constexpr float kUnpairedPerLength = 0.35f;
-// The charge for two strokes written as one.
+// The charge for two strokes written as one, when the joins are repaired
+// after the one-to-one pairing.
 constexpr float kJoinCharge = 0.08f;
+// When the written strokes take runs of the character's strokes in its order
+// (OrderedJoins): a charge for each join, and one for the alignment as a
+// whole, so that strokes written one by one keep the character of as many
+// strokes first.
+constexpr float kOrderedJoinCharge = 0.03f;
+constexpr float kOrderedCharge = 0.05f;
+// The most strokes OrderedJoins takes as one (it costs m × this resamplings a
+// character).
+constexpr std::size_t kLongestRun = 12;
 // How much of the first pass's distance the final cost keeps.
 constexpr float kMapWeight = 0.02f;
 // The smallest box side (in the square's units) the ink is scaled up from:
@@ -344,7 +354,10 @@ std::vector<Recogniser::Candidate> Recogniser::Rank(const std::vector<InkStroke>
             }
         }
         float total = LeastPairing(cost, size, rowOfColumn);
-        if (n < m) total -= JoinedGain(c, n, points.data(), cost, rowOfColumn);
+        if (n < m) {
+            total -= JoinedGain(c, n, points.data(), cost, rowOfColumn);
+            total = std::min(total, OrderedJoins(c, n, points.data(), lengths.data()) + kOrderedCharge);
+        }
         const float distance = first[k].first - kCountCharge * std::abs(float(m) - float(n));
         float fit = total + kMapWeight * distance;
         // A radical's side form or a component is seldom what is looked up:
@@ -423,6 +436,50 @@ float Recogniser::JoinedGain(std::uint32_t c, std::size_t n, const float* ink, c
         gain += best;
     }
     return gain;
+}
+
+// Strokes written as one in the character's order: the written strokes, in
+// the order written, take runs of the character's strokes in its order, each
+// run of r strokes charged r - 1 joins; a stroke on either side may stay
+// without a partner. The least cost over all such alignments (dynamic
+// programming over written and character strokes).
+float Recogniser::OrderedJoins(std::uint32_t c, std::size_t n, const float* ink, const float* inkLengths) const {
+    const std::size_t m = strokeCounts_[c];
+    const std::size_t longest = std::min(m - n + 1, kLongestRun);
+    const float* strokes = points_.data() + std::size_t{firstStroke_[c]} * 2 * kStrokePoints;
+    const float* strokeLengths = lengths_.data() + firstStroke_[c];
+    constexpr std::size_t kPair = 2 * kStrokePoints;
+    // Each run's points: run (lo, r) at (lo * longest + r - 1) * kPair.
+    std::vector<float> runs(m * longest * kPair);
+    Line line;
+    for (std::size_t lo = 0; lo < m; ++lo) {
+        std::copy(strokes + lo * kPair, strokes + (lo + 1) * kPair, runs.data() + lo * longest * kPair);
+        line.clear();
+        for (std::size_t k = 0; k < kStrokePoints; ++k) line.push_back(Point{strokes[lo * kPair + 2 * k], strokes[lo * kPair + 2 * k + 1]});
+        for (std::size_t r = 2; r <= longest && lo + r <= m; ++r) {
+            const float* next = strokes + (lo + r - 1) * kPair;
+            for (std::size_t k = 0; k < kStrokePoints; ++k) line.push_back(Point{next[2 * k], next[2 * k + 1]});
+            Resample(line, runs.data() + (lo * longest + r - 1) * kPair);
+        }
+    }
+    constexpr float kInf = std::numeric_limits<float>::max() / 4;
+    std::vector<float> best((n + 1) * (m + 1), kInf);
+    const auto at = [&](std::size_t i, std::size_t j) -> float& { return best[i * (m + 1) + j]; };
+    at(0, 0) = 0;
+    for (std::size_t i = 0; i <= n; ++i) {
+        for (std::size_t j = 0; j <= m; ++j) {
+            const float here = at(i, j);
+            if (here >= kInf) continue;
+            if (j < m) at(i, j + 1) = std::min(at(i, j + 1), here + UnpairedCharge(strokeLengths[j]));
+            if (i == n) continue;
+            at(i + 1, j) = std::min(at(i + 1, j), here + UnpairedCharge(inkLengths[i]));
+            for (std::size_t r = 1; r <= longest && j + r <= m; ++r) {
+                const float d = StrokeDistance(ink + i * kPair, runs.data() + (j * longest + r - 1) * kPair);
+                at(i + 1, j + r) = std::min(at(i + 1, j + r), here + d + kOrderedJoinCharge * float(r - 1));
+            }
+        }
+    }
+    return at(n, m);
 }
 
 std::vector<char32_t> Recogniser::Recognise(const std::vector<InkStroke>& ink, std::size_t count) const {

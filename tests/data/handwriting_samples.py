@@ -160,11 +160,27 @@ def main():
     parser.add_argument("--seed", type=int, default=2)
     parser.add_argument("--limit", type=int, default=0)
     parser.add_argument("--misses", action="store_true")
+    parser.add_argument("--variants", action="store_true",
+                        help="the level written in order, its strokes shuffled, reversed, and joined by a fast hand")
     args = parser.parse_args()
     medians = read_medians(STROKES)
     characters = level_characters(args.level, medians)
     if args.limit:
         characters = random.Random(args.seed).sample(characters, args.limit)
+    if args.variants:
+        rng = random.Random(args.seed)
+        clean, fast = [], []
+        for c in characters:
+            clean.append((c, write(medians[c], rng, disorder=False)))
+            fast.append((c, joined(clean[-1][1], rng)))
+        shuffled = [(c, rng.sample(s, len(s))) for c, s in clean]
+        backwards = [(c, [line[::-1] for line in s[::-1]]) for c, s in clean]
+        for name, written in (("one by one in order", clean), ("shuffled", shuffled),
+                              ("reversed (last stroke first, each from its other end)", backwards),
+                              ("joined by a fast hand", fast)):
+            top1, top10, _, _ = figures(args.rows, written)
+            print(f"level {args.level}, seed {args.seed}, {name}: top 1 {top1:.2%}, top 10 {top10:.2%}")
+        return
     written = samples(characters, medians, args.seed)
     top1, top10, seconds, lines = figures(args.rows, written)
     print(f"level {args.level}, seed {args.seed}: {len(written)} characters, top 1 {top1:.2%}, "

@@ -3,7 +3,9 @@ level 1 of the 通用规范汉字表 written with the faults of a real hand, a t
 of cases that matter to a learner, and the files it refuses.
 
 The recogniser was tuned on level 2 (seed 2); level 1 with its own seed is
-held out for this test. VELKORIN_ROWS names the program."""
+held out for this test. The join charges were tuned on the first 1,000 of
+level 1 written with joins; the joined sets held out from them are the rest
+of level 1 and level 2. VELKORIN_ROWS names the program."""
 
 import json
 import os
@@ -39,22 +41,30 @@ class HandwritingTest(unittest.TestCase):
         self.assertGreaterEqual(top10, 0.98)
 
     def test_joined_strokes_of_a_fast_hand(self):
-        """The first 1,000 of level 1 in order, written stroke by stroke and
-        with a fast hand's joins (连笔): 2 to 6 strokes as one."""
-        characters = samples.level_characters(1, self.medians)[:1000]
-        rng = samples.random.Random(41)
-        clean, fast = [], []
-        for c in characters:
-            clean.append((c, samples.write(self.medians[c], rng, disorder=False)))
-            fast.append((c, samples.joined(clean[-1][1], rng)))
-        self.assertGreater(sum(len(s) for _, s in clean), sum(len(s) for _, s in fast) * 1.3)
-        top1, top10, _, _ = samples.figures(ROWS, clean)
-        joined1, joined10, _, _ = samples.figures(ROWS, fast)
-        print(f"\nlevel 1, first 1,000: stroke by stroke top 1 {top1:.2%}, top 10 {top10:.2%}; "
-              f"joined top 1 {joined1:.2%}, top 10 {joined10:.2%}")
-        self.assertGreaterEqual(top1, 0.97)
-        self.assertGreaterEqual(joined1, 0.90)
-        self.assertGreaterEqual(joined10, 0.98)
+        """A fast hand's joins (连笔): 2 to 13 strokes as one. The join charges
+        were set on the first 1,000 of level 1 (the tuning set, also written
+        stroke by stroke); the rest of level 1 and the first 1,000 of level 2
+        are held out."""
+        level_1 = samples.level_characters(1, self.medians)
+        sets = (("level 1, first 1,000 (tuning)", level_1[:1000], 0.97, 0.99),
+                ("level 1, the rest (held out)", level_1[1000:], 0.95, 0.985),
+                ("level 2, first 1,000 (held out)", samples.level_characters(2, self.medians)[:1000], 0.95, 0.985))
+        for name, characters, least1, least10 in sets:
+            rng = samples.random.Random(41)
+            clean, fast = [], []
+            for c in characters:
+                clean.append((c, samples.write(self.medians[c], rng, disorder=False)))
+                fast.append((c, samples.joined(clean[-1][1], rng)))
+            self.assertGreater(sum(len(s) for _, s in clean), sum(len(s) for _, s in fast) * 1.3)
+            joined1, joined10, _, _ = samples.figures(ROWS, fast)
+            print(f"\n{name}: joined top 1 {joined1:.2%}, top 10 {joined10:.2%}")
+            with self.subTest(name=name):
+                self.assertGreaterEqual(joined1, least1)
+                self.assertGreaterEqual(joined10, least10)
+            if characters is level_1[:1000]:
+                top1, top10, _, _ = samples.figures(ROWS, clean)
+                print(f"{name}: stroke by stroke top 1 {top1:.2%}, top 10 {top10:.2%}")
+                self.assertGreaterEqual(top1, 0.98)
 
     def test_cases_that_matter(self):
         m = self.medians
@@ -69,6 +79,11 @@ class HandwritingTest(unittest.TestCase):
             strokes[first:first + 2] = [strokes[first] + strokes[first + 1]]
             return strokes
 
+        def runs(character, *cuts):
+            """The strokes written as runs joined (连笔), cut before each stroke of `cuts`."""
+            strokes, cuts = m[character], [0, *cuts, len(m[character])]
+            return [[p for s in strokes[a:b] for p in s] for a, b in zip(cuts, cuts[1:])]
+
         def moved(character, scale, dx, dy):
             return [[[round(512 + (x - 512) * scale + dx), round(512 + (y - 512) * scale + dy)] for x, y in s]
                     for s in m[character]]
@@ -80,6 +95,10 @@ class HandwritingTest(unittest.TestCase):
             (joined("永", 3), "永", 3),                     # 永's last two strokes in one
             (joined("国", 1), "国", 3),
             (joined("十", 0), "十", 3),
+            (runs("赢", 5, 11), "赢", 1),                   # 17 strokes as 3
+            (runs("警", 7, 13), "警", 1),                   # 19 strokes as 3
+            (runs("想", 4, 9), "想", 1),
+            (runs("谢", 2, 7), "谢", 1),
             (moved("土", 0.7, -80, 40), "土", 1),
             (moved("士", 0.7, 60, -30), "士", 1),
             (reordered("一", [0], {0}), "一", 1),              # 一 from right to left

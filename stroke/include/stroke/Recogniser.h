@@ -75,6 +75,7 @@ public:
 private:
     float JoinedGain(std::uint32_t c, std::size_t n, const float* ink, const std::vector<float>& cost,
                      std::vector<std::size_t>& rowOfColumn) const;
+    float OrderedJoins(std::uint32_t c, std::size_t n, const float* ink, const float* inkLengths) const;
 
     std::vector<char32_t> characters_;
     std::vector<std::uint8_t> strokeCounts_;
