@@ -100,7 +100,9 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-const char* const kSchema = R"sql(
+// Layout 1, the first the program wrote; a new file is made in it and
+// brought forward by the same steps as an old one, so that the two never differ.
+const char* const kLayout1 = R"sql(
 CREATE TABLE learners(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);
 CREATE TABLE practices(
   id INTEGER PRIMARY KEY,
@@ -110,24 +112,8 @@ CREATE TABLE practices(
   mode INTEGER NOT NULL,
   strokes INTEGER NOT NULL,
   mistakes INTEGER NOT NULL,
-  clean INTEGER NOT NULL,
-  strictness INTEGER NOT NULL DEFAULT 1,
-  hints INTEGER NOT NULL DEFAULT 0);
+  clean INTEGER NOT NULL);
 CREATE INDEX practices_by_learner ON practices(learner, character, time);
-CREATE TABLE misses(
-  practice INTEGER NOT NULL REFERENCES practices(id) ON DELETE CASCADE,
-  stroke INTEGER NOT NULL,
-  fault INTEGER NOT NULL);
-CREATE INDEX misses_by_practice ON misses(practice);
-CREATE TABLE cards(
-  learner INTEGER NOT NULL REFERENCES learners(id) ON DELETE CASCADE,
-  character TEXT NOT NULL,
-  stability REAL NOT NULL, difficulty REAL NOT NULL,
-  state INTEGER NOT NULL, step INTEGER NOT NULL,
-  last INTEGER NOT NULL, due INTEGER NOT NULL,
-  reps INTEGER NOT NULL, lapses INTEGER NOT NULL,
-  PRIMARY KEY(learner, character)) WITHOUT ROWID;
-CREATE INDEX cards_by_due ON cards(learner, due);
 )sql";
 
 // Layout 1 kept only the count of mistakes of each practice: layout 2 adds
@@ -390,7 +376,8 @@ std::unique_ptr<HistoryStore> HistoryStore::Open(const std::filesystem::path& fi
     if (tables == 0 && application == 0 && version == 0) {
         store->Execute("PRAGMA journal_mode=WAL");
         store->Execute("BEGIN IMMEDIATE");
-        store->Execute(kSchema);
+        store->Execute(kLayout1);
+        store->Execute(kFrom1To2);
         store->Execute(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
         store->Execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
         store->Execute("COMMIT");
