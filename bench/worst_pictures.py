@@ -13,7 +13,8 @@ takes once 查字 (F2) has recognised one stroke (VmHWM of /proc/PID/status):
 
     DISPLAY=:5 python3 bench/worst_pictures.py build/app/velkorin-rows build/app/window/velkorin
 
-Prints one line a case; the limits' promise is under 200 MB in each."""
+Prints one line a case and fails when one takes 200 MB or more, beyond the
+limits' promise."""
 
 import os
 import re
@@ -179,6 +180,7 @@ def main():
     assert len(data) <= MAX_BYTES, len(data)
     print(f"limits: {CHARACTERS:,} characters, {STROKES:,} strokes, {ELEMENTS:,} path elements, "
           f"{POINTS:,} median points, {MAX_BYTES:,} bytes")
+    peaks = []
     with tempfile.TemporaryDirectory() as folder:
         folder = Path(folder)
         ink = folder / "ink.json"
@@ -195,12 +197,14 @@ def main():
                         target.write_bytes(data)
                     else:
                         shutil.copyfile(ROOT / "data" / shipped, target)
-            what = "worst file" if name != "shipped" else "files as shipped"
-            print(f"{name:12} {what} ({len(data):,} bytes): --handwriting peak "
-                  f"{peak_kb(rows, folder, ink) / 1024:.0f} MB", flush=True)
+            what = f"worst file ({len(data):,} bytes)" if name != "shipped" else "files as shipped"
+            peaks.append(peak_kb(rows, folder, ink))
+            print(f"{name:12} {what}: --handwriting peak {peaks[-1] / 1024:.0f} MB", flush=True)
             if window:
-                print(f"{name:12} {what}: window with 查字 after one stroke peak "
-                      f"{window_peak_kb(window, copy) / 1024:.0f} MB", flush=True)
+                peaks.append(window_peak_kb(window, copy))
+                print(f"{name:12} {what}: window with 查字 after one stroke peak {peaks[-1] / 1024:.0f} MB", flush=True)
+    if max(peaks) * 1024 >= 200_000_000:
+        sys.exit("over the 200 MB the limits promise")
 
 
 if __name__ == "__main__":
