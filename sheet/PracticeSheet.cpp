@@ -25,6 +25,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -294,16 +295,33 @@ namespace {
 
 const QString kBabelStone = QStringLiteral("BabelStone Han");  // every CJK block, the last resort
 
-// Fonts that carry Chinese: a 楷体 for model characters where one is installed.
+const QString kShippedKai = QStringLiteral("AR PL UKai CN");  // fonts/ukai.ttc beside the program
+
+// Where the system has no 楷体 nor any Chinese font of its own (Windows
+// without its Chinese fonts), the 楷体 installed beside the program: loaded
+// once, before any text of a sheet asks for a font.
+void LoadShippedKai() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/ukai.ttc");
+        if (QFileInfo(shipped).isFile()) QFontDatabase::addApplicationFont(shipped);
+    });
+}
+
+// Fonts that carry Chinese: a 楷体 for model characters where one is
+// installed; for the rest a plain face, and the shipped 楷体 where there is none.
 QStringList SheetFamilies(bool model) {
     QStringList families;
-    if (model) families << QStringLiteral("AR PL UKai CN") << QStringLiteral("KaiTi") << QStringLiteral("楷体");
+    if (model) families << kShippedKai << QStringLiteral("KaiTi") << QStringLiteral("楷体");
     families << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Sans CJK SC")
-             << QStringLiteral("Microsoft YaHei") << QStringLiteral("AR PL UMing CN") << kBabelStone;
+             << QStringLiteral("Microsoft YaHei") << QStringLiteral("AR PL UMing CN");
+    if (!model) families << kShippedKai;
+    families << kBabelStone;
     return families;
 }
 
 QFont SheetFont(double points) {
+    LoadShippedKai();
     QFont font;
     font.setFamilies(SheetFamilies(false));
     font.setPointSizeF(points);
@@ -317,15 +335,8 @@ QString SheetModelFamily(const QString& character) {
     static QMutex mutex;
     static QHash<QString, QString> known;
     static QHash<QString, QRawFont> fonts;
-    static bool shippedLoaded = false;
+    LoadShippedKai();
     const QMutexLocker lock(&mutex);
-    if (!shippedLoaded) {
-        // Where the system has no 楷体 of its own (Windows without its Chinese
-        // fonts), the one installed beside the program.
-        shippedLoaded = true;
-        const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/ukai.ttc");
-        if (QFileInfo(shipped).isFile()) QFontDatabase::addApplicationFont(shipped);
-    }
     const auto found = known.constFind(character);
     if (found != known.constEnd()) return *found;
     const QList<uint> codes = character.toUcs4();

@@ -289,7 +289,7 @@ TEST(StrokePicturesTest, RefusesDamagedFiles) {
         {"number too long", File(longNumber, 1), "too long (at byte 25)"},
         // A count of 1.3 billion in a 66-byte file (once an allocation of 10 GB).
         {"characters past the end", File(one(sample[1].second), 0x50000000u),
-         "1342177280 characters, more than the 40000 allowed (at byte 12)"},
+         "1342177280 characters, more than the 20000 allowed (at byte 12)"},
         {"characters more than the bytes hold", File(one(sample[1].second), 5),
          "5 characters, more than the 15 bytes that follow can hold (at byte 12)"},
         {"strokes past the end", File(strokesPastEnd, 1), "40 strokes in a character, more than the 4 bytes that follow can hold (at byte 24)"},
@@ -341,14 +341,14 @@ TEST(StrokePicturesTest, RefusesFilesBeyondTheTotals) {
         std::string bytes;
         const char* reason;  // empty: read
     } cases[] = {
-        {"characters", file(40'001, 1, 1, 0), "40001 characters, more than the 40000 allowed (at byte 12)"},
-        {"characters at the limit", file(40'000, 1, 1, 0), ""},
-        {"strokes", file(7'813, 64, 1, 0), "more than the 500000 strokes a file may have"},
-        {"strokes at the limit", file(7'812, 64, 1, 0), ""},
-        {"path elements", file(367, 64, 256, 0), "more than the 6000000 path elements a file may have"},
-        {"path elements at the limit", file(366, 64, 256, 0), ""},
-        {"median points", file(153, 64, 1, 256), "more than the 2500000 median points a file may have"},
-        {"median points at the limit", file(152, 64, 1, 256), ""},
+        {"characters", file(20'001, 1, 1, 0), "20001 characters, more than the 20000 allowed (at byte 12)"},
+        {"characters at the limit", file(20'000, 1, 1, 0), ""},
+        {"strokes", file(3'438, 64, 1, 0), "more than the 220000 strokes a file may have"},
+        {"strokes at the limit", file(3'437, 64, 1, 0), ""},
+        {"path elements", file(184, 64, 256, 0), "more than the 3000000 path elements a file may have"},
+        {"path elements at the limit", file(183, 64, 256, 0), ""},
+        {"median points", file(74, 64, 1, 256), "more than the 1200000 median points a file may have"},
+        {"median points at the limit", file(73, 64, 1, 256), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,7 +377,7 @@ TEST(StrokePicturesTest, UnreadableFilesNameFileAndReason) {
     std::vector<Case> cases = {
         {dir.path() / "missing.dat", "Cannot open file \"" + (dir.path() / "missing.dat").string() + "\". No such file or directory"},
         {folder, "Cannot open file \"" + folder.string() + "\". Is a directory"},
-        {huge, "Cannot read file \"" + huge.string() + "\". File too large (more than 33554432 bytes)"},
+        {huge, "Cannot read file \"" + huge.string() + "\". File too large (more than 20971520 bytes)"},
     };
     if (const auto fifo = dir.path() / "fifo.dat"; testsupport::MakeFifo(fifo)) {
         cases.push_back({fifo, "Cannot open file \"" + fifo.string() + "\". Not a regular file"});

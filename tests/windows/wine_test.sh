@@ -309,6 +309,13 @@ if [ ! -e "$nofonts/system.reg" ]; then
 fi
 model_fonts "$installed" sheet-shipped-font
 model_fonts "$without_shipped" sheet-no-font
+# A characters sheet draws its models from strokes.dat: its title, headings
+# and captions can come only from the shipped 楷体 (else they are boxes).
+(cd "$work" && FONTCONFIG_FILE="$work/fontconfig/fonts.conf" WINEPREFIX=$nofonts \
+  wine "$installed/velkorin.exe" --sheet "$(win_path "$artefacts/sheet-shipped-text.pdf")" 中国 > "$work/sheet-shipped-text.out" 2>&1)
+pdffonts "$artefacts/sheet-shipped-text.pdf" > "$work/sheet-shipped-text.fonts" 2>&1
+check "with the host's fonts hidden, a characters sheet's title, headings and captions are the shipped AR PL UKai" \
+  grep -qiE 'ukai.* yes ' "$work/sheet-shipped-text.fonts"
 check "with the host's fonts hidden, a words sheet's models are the shipped AR PL UKai, embedded" \
   grep -qiE 'ukai.* yes ' "$work/sheet-shipped-font.fonts"
 check "with the host's fonts hidden and no fonts\\ukai.ttc, no 楷体 is found" \

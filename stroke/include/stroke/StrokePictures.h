@@ -66,20 +66,21 @@ using PictureError = DamagedFileError;
 // assignment and destruction may not run beside anything else.
 class StrokePictures {
 public:
-    // Limits of the file's form (data/README.md), four times what the shipped
-    // strokes.dat holds and more: a file beyond them is refused before
-    // anything is allocated for it. The totals bound what a file within the
-    // size may ask of memory once read (its outlines unpacked, the
-    // handwriting recogniser's shapes built from it), whatever its bytes say:
-    // the worst file within them takes less than 200 MB (bench/worst_pictures.py).
-    static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;  // 32 MiB
-    static constexpr std::uint32_t kMaxCharacters = 40'000;
+    // Limits of the file's form (data/README.md), about twice what the shipped
+    // strokes.dat holds: a file beyond them is refused before anything is
+    // allocated for it. The totals bound what a file within the size may ask
+    // of memory once read (its outlines unpacked, the handwriting recogniser's
+    // shapes built from it), whatever its bytes say: with the worst file
+    // within them the window with 查字 stays under 200 MB
+    // (bench/worst_pictures.py, which reads these lines).
+    static constexpr std::size_t kMaxFileBytes = std::size_t{20} << 20;  // 20 MiB
+    static constexpr std::uint32_t kMaxCharacters = 20'000;
     static constexpr std::uint32_t kMaxStrokesPerCharacter = 64;
     static constexpr std::uint32_t kMaxElementsPerStroke = 256;
     static constexpr std::uint32_t kMaxMedianPoints = 256;
-    static constexpr std::uint64_t kMaxStrokes = 500'000;         // in the whole file
-    static constexpr std::uint64_t kMaxElements = 6'000'000;      // in the whole file
-    static constexpr std::uint64_t kMaxAllMedianPoints = 2'500'000;  // in the whole file
+    static constexpr std::uint64_t kMaxStrokes = 220'000;            // in the whole file
+    static constexpr std::uint64_t kMaxElements = 3'000'000;         // in the whole file
+    static constexpr std::uint64_t kMaxAllMedianPoints = 1'200'000;  // in the whole file
 
     // Reads a whole picture file (a regular file of at most kMaxFileBytes);
     // throws FileReadError when it cannot be read and PictureError when it is
