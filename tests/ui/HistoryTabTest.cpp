@@ -23,6 +23,7 @@
 #include <string>
 
 #include "HistoryPanel.h"
+#include "PracticeInk.h"
 #include "PracticeMode.h"
 #include "ProgressWindow.h"
 #include "StrokePictureView.h"
@@ -39,43 +40,8 @@ using stroke::CharacterPicture;
 using stroke::PathElement;
 using stroke::PicturePoint;
 
-// 十's two strokes (the outline data's medians, a box round each).
-CharacterPicture Cross() {
-    CharacterPicture picture;
-    picture.medians = {{{109, 458}, {177, 478}, {373, 444}, {819, 395}, {869, 401}, {932, 424}},
-                       {{456, 89}, {484, 97}, {522, 133}, {512, 307}, {507, 933}}};
-    const auto at = [](int x, int y) { return PicturePoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; };
-    for (const auto& [x0, y0, x1, y1] : {std::array{100, 400, 940, 470}, std::array{470, 80, 540, 940}}) {
-        picture.strokes.push_back({PathElement{PathElement::Kind::Move, {at(x0, y0)}},
-                                   PathElement{PathElement::Kind::Line, {at(x1, y0)}},
-                                   PathElement{PathElement::Kind::Line, {at(x1, y1)}},
-                                   PathElement{PathElement::Kind::Line, {at(x0, y1)}},
-                                   PathElement{PathElement::Kind::Close, {}}});
-    }
-    return picture;
-}
-
-// Draws along a median in the pad's square (centred across a wider pad, as 放大's).
-void Draw(QWidget* pad, const std::vector<PicturePoint>& median) {
-    const double side = std::min(pad->width(), pad->height());
-    const double scale = side / 1024.0, left = (pad->width() - side) / 2;
-    std::vector<QPointF> points;
-    for (std::size_t i = 1; i < median.size(); ++i) {
-        for (int k = 0; k < 8; ++k) {
-            const double t = k / 8.0;
-            points.push_back({left + (median[i - 1].x + (median[i].x - median[i - 1].x) * t) * scale,
-                              (median[i - 1].y + (median[i].y - median[i - 1].y) * t) * scale});
-        }
-    }
-    points.push_back({left + median.back().x * scale, median.back().y * scale});
-    const auto send = [pad](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, pad->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(pad, &event);
-    };
-    send(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton);
-    for (const QPointF& p : points) send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
-}
+// Draws along a median in the pad's square.
+void Draw(QWidget* pad, const std::vector<PicturePoint>& median) { MouseDrag(pad, Along(pad, median)); }
 
 std::vector<PicturePoint> Reversed(std::vector<PicturePoint> median) {
     std::reverse(median.begin(), median.end());
@@ -84,13 +50,13 @@ std::vector<PicturePoint> Reversed(std::vector<PicturePoint> median) {
 
 stroke::StrokePictures Pictures() {
     stroke::StrokePictures pictures;
-    CharacterPicture zhong = Cross();  // four strokes with medians
+    CharacterPicture zhong = Shi();  // four strokes with medians
     zhong.strokes.push_back(zhong.strokes[0]);
     zhong.strokes.push_back(zhong.strokes[1]);
     zhong.medians.push_back(zhong.medians[0]);
     zhong.medians.push_back(zhong.medians[1]);
     pictures.Add(U'中', zhong);
-    CharacterPicture yi = Cross();  // one stroke
+    CharacterPicture yi = Shi();  // one stroke
     yi.strokes.resize(1);
     yi.medians.resize(1);
     pictures.Add(U'一', yi);
@@ -128,7 +94,7 @@ protected:
     // backwards), then right; 一 clean.
     void WriteBoth() {
         view->StartPractice(Level::Recall);
-        const auto& m = Cross().medians;
+        const auto& m = Shi().medians;
         Draw(Pad(), m[1]);
         Draw(Pad(), Reversed(m[0]));
         for (const auto& median : {m[0], m[1], m[0], m[1]}) Draw(Pad(), median);
@@ -211,7 +177,7 @@ TEST_F(HistoryTabTest, ReviewTakesTheDueCharactersOneByOneInRecall) {
     EXPECT_EQ(view->PracticePage()->CurrentLevel(), Level::Recall);
     EXPECT_TRUE(view->RowText().startsWith("一")) << view->RowText().toStdString();
     EXPECT_EQ(panel->ReviewButtonText(), "下一个（1）");
-    Draw(Pad(), Cross().medians[0]);
+    Draw(Pad(), Shi().medians[0]);
     panel->ReviewClicked();
     EXPECT_TRUE(view->RowText().startsWith("中")) << view->RowText().toStdString();
     EXPECT_TRUE(view->Practising());
@@ -299,7 +265,7 @@ TEST_F(HistoryTabTest, ZoomChoosesTheSameLearnerAndKeepsItsPractices) {
 
     // 中 in 放大's pad (默写) with two mistakes: kept for 小红, due in both lines.
     ASSERT_EQ(zoom->Page()->CurrentLevel(), Level::Recall);
-    const auto& m = Cross().medians;
+    const auto& m = Shi().medians;
     QWidget* pad = zoom->Page()->Pad();
     Draw(pad, m[1]);
     Draw(pad, Reversed(m[0]));

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "PracticeInk.h"
 #include "PracticeMode.h"
 #include "StrokePictureView.h"
 #include "WindowFixture.h"
@@ -32,50 +33,6 @@ using practice::PracticeMode;
 using stroke::CharacterPicture;
 using stroke::PathElement;
 using stroke::PicturePoint;
-
-// 十 with the outline data's medians (y down) and a plain box round each.
-CharacterPicture Shi() {
-    CharacterPicture picture;
-    picture.medians = {{{109, 458}, {177, 478}, {373, 444}, {819, 395}, {869, 401}, {932, 424}},
-                       {{456, 89}, {484, 97}, {522, 133}, {512, 307}, {507, 933}}};
-    const auto at = [](int x, int y) { return PicturePoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; };
-    picture.strokes.push_back({PathElement{PathElement::Kind::Move, {at(100, 400)}},
-                               PathElement{PathElement::Kind::Line, {at(940, 400)}},
-                               PathElement{PathElement::Kind::Line, {at(940, 470)}},
-                               PathElement{PathElement::Kind::Line, {at(100, 470)}},
-                               PathElement{PathElement::Kind::Close, {}}});
-    picture.strokes.push_back({PathElement{PathElement::Kind::Move, {at(470, 80)}},
-                               PathElement{PathElement::Kind::Line, {at(540, 80)}},
-                               PathElement{PathElement::Kind::Line, {at(540, 940)}},
-                               PathElement{PathElement::Kind::Line, {at(470, 940)}},
-                               PathElement{PathElement::Kind::Close, {}}});
-    return picture;
-}
-
-// Points along a median, in the pad's pixels.
-std::vector<QPointF> Along(const QWidget* pad, const std::vector<PicturePoint>& median) {
-    std::vector<QPointF> points;
-    const double scale = pad->width() / 1024.0;
-    for (std::size_t i = 1; i < median.size(); ++i) {
-        for (int k = 0; k < 8; ++k) {
-            const double t = k / 8.0;
-            points.push_back({(median[i - 1].x + (median[i].x - median[i - 1].x) * t) * scale,
-                              (median[i - 1].y + (median[i].y - median[i - 1].y) * t) * scale});
-        }
-    }
-    points.push_back({median.back().x * scale, median.back().y * scale});
-    return points;
-}
-
-void MouseDrag(QWidget* pad, const std::vector<QPointF>& points) {
-    const auto send = [pad](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, pad->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(pad, &event);
-    };
-    send(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton);
-    for (const QPointF& p : points) send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
-}
 
 #if QT_CONFIG(tabletevent)  // a Qt without tablet input has no pen events
 void PenDrag(QWidget* pad, const std::vector<QPointF>& points) {
