@@ -28,6 +28,9 @@ import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tools"))
+# The file is encoded as the generator encodes strokes.dat.
+from make_strokes import _delta as zigzag, _varint as varint  # noqa: E402
 LIMITS = ROOT / "stroke" / "include" / "stroke" / "StrokePictures.h"
 
 
@@ -49,19 +52,6 @@ PER_CHARACTER, PER_STROKE_ELEMENTS, PER_MEDIAN = (
     limit(_TEXT, name) for name in ("kMaxStrokesPerCharacter", "kMaxElementsPerStroke", "kMaxMedianPoints"))
 
 
-def varint(v):
-    out = bytearray()
-    while v >= 0x80:
-        out.append((v & 0x7F) | 0x80)
-        v >>= 7
-    out.append(v)
-    return bytes(out)
-
-
-def zigzag(d):
-    return varint(d << 1 if d >= 0 else ((-d) << 1) - 1)
-
-
 def spread(total, parts):
     """`total` in `parts` counts as even as can be."""
     return [total // parts + (1 if i < total % parts else 0) for i in range(parts)]
@@ -75,6 +65,16 @@ def worst_file():
     small = 4 + 1 + 1  # code point, stroke count, radical count
     size = 20 + CHARACTERS * small + sum(len(varint(e)) + e * 3 + 1 + p * 2 for e, p in zip(elements, points))
     long_left = MAX_BYTES - 64 - size
+
+    def point(sign):
+        """A point's two coordinates: steps of 100 while the bytes last, then of 1."""
+        nonlocal long_left
+        out = b""
+        for _ in range(2):
+            out += zigzag(100 * sign if long_left > 0 else sign)
+            long_left -= long_left > 0
+        return out
+
     body = bytearray()
     code = 0x20000  # CJK Extension B: 42,720 code points in a row
     stroke = 0
@@ -86,22 +86,12 @@ def worst_file():
             sign = 1
             for e in range(elements[stroke]):
                 body.append(0 if e == 0 else 1)
-                for _ in range(2):
-                    if long_left > 0:
-                        body += zigzag(100 * sign)
-                        long_left -= 1
-                    else:
-                        body += zigzag(sign)
+                body += point(sign)
                 sign = -sign
             body += varint(points[stroke])
             sign = 1
             for _ in range(points[stroke]):
-                for _ in range(2):
-                    if long_left > 0:
-                        body += zigzag(100 * sign)
-                        long_left -= 1
-                    else:
-                        body += zigzag(sign)
+                body += point(sign)
                 sign = -sign
             stroke += 1
         body.append(0)
