@@ -316,7 +316,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     }
     // Steps, their names and merged repeats belong to a block per character.
     const auto byCharacter = [this] {
-        const bool characters = mode->currentData().toInt() == static_cast<int>(SheetMode::Characters);
+        const bool characters = SheetModeOf(static_cast<SheetMode>(mode->currentData().toInt())).ByCharacter();
         for (QCheckBox* box : {steps, strokeNames, merge}) box->setEnabled(characters);
         writingLines->setEnabled(characters);
         sandhi->setEnabled(!characters);
@@ -384,7 +384,7 @@ void SheetOptionsDialog::UpdateSummary() {
                 const SheetLayout layout = LayOutSheet(source_, text, options);
                 std::size_t blocks = 0;
                 for (const SheetPage& page : layout.pages) blocks += page.blocks.size();
-                said = options.mode == SheetMode::Characters && options.merge && blocks != all
+                said = SheetModeOf(options.mode).ByCharacter() && options.merge && blocks != all
                            ? QStringLiteral("%1 个字，合并重复后 %2 个，共 %3 页").arg(all).arg(blocks).arg(layout.pages.size())
                            : QStringLiteral("%1 个字，共 %2 页").arg(all).arg(layout.pages.size());
             } catch (const SheetTooLongError& e) {
