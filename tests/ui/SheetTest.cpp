@@ -809,6 +809,42 @@ TEST(SheetOptionsTest, GarbageValuesGiveTheDefaults) {
     EXPECT_TRUE(again.TakeWarnings().empty());
 }
 
+// The dialog hands back every option of the table as it was given, each
+// changed from its default: a box for each, read back through the table.
+TEST(SheetOptionsTest, DialogHandsBackEveryOptionAsGiven) {
+    const ShippedData data;
+    const SheetSource source = data.Source(QStringLiteral("中国"));
+    SheetOptions given;
+    for (const SheetOptionSpec& option : SheetOptionTable()) {
+        const int byDefault = SheetOptionDefault(option);
+        switch (option.kind) {
+        case SheetOptionSpec::Kind::Named:
+            SetSheetOption(given, option, option.names.back().value == byDefault ? option.names.front().value
+                                                                                 : option.names.back().value);
+            break;
+        case SheetOptionSpec::Kind::Number:
+            SetSheetOption(given, option, byDefault == option.max ? option.min : option.max);
+            break;
+        case SheetOptionSpec::Kind::Switch:
+            SetSheetOption(given, option, byDefault == 0 ? 1 : 0);
+            break;
+        case SheetOptionSpec::Kind::Text:
+            SetSheetOption(given, option, 0, "第一课");
+            break;
+        case SheetOptionSpec::Kind::Readings:
+            break;  // the readings editor's own tests
+        }
+    }
+    given.pinyin = true;  // the switches' defaults are off, but for those on by default
+    for (const SheetOptionSpec& option : SheetOptionTable()) {
+        if (option.get && option.kind != SheetOptionSpec::Kind::Text) {
+            EXPECT_NE(option.get(given), option.get(SheetOptions{})) << option.key;
+        }
+    }
+    const SheetOptionsDialog dialog(source, given);
+    EXPECT_EQ(dialog.Options(), given);
+}
+
 TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
     const stroke::StrokeTable table = SmallTable();
     const stroke::StrokePictures pictures = ZhongGuoPictures();
