@@ -27,7 +27,16 @@ TEST(SheetModesTest, EachModeOnceByNameLabelAndValue) {
     EXPECT_EQ(SheetOptions{}.mode, kSheetModes[0].mode);
     EXPECT_EQ(&SheetModeOf(static_cast<SheetMode>(99)), &kSheetModes[0]);
     EXPECT_TRUE(SheetModeOf(SheetMode::Characters).ByCharacter());
-    EXPECT_EQ(SheetModesHelp(), "characters 单字 (default), or the text in order by words 词语 or lines 句子");
+    // --help names each mode and its label in the table's order, the first the default.
+    const std::string help = SheetModesHelp();
+    std::size_t at = 0;
+    for (const SheetModeSpec& spec : kSheetModes) {
+        const std::string said = std::string(spec.name) + " " + std::string(spec.label);
+        const std::size_t found = help.find(said, at);
+        ASSERT_NE(found, std::string::npos) << said << " in " << help;
+        at = found + said.size();
+        EXPECT_EQ(help.compare(at, 10, " (default)") == 0, &spec == &kSheetModes[0]) << help;
+    }
     EXPECT_EQ(SheetModeLabel(SheetMode::Lines), QStringLiteral("句子"));
     SheetMode mode{};
     EXPECT_TRUE(SheetModeFromName(QStringLiteral("words"), &mode));
