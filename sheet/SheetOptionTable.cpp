@@ -191,7 +191,7 @@ void SetSheetOption(SheetOptions& options, const SheetOptionSpec& option, int va
     }
 }
 
-// The names of PracticeSheet.h, from the table.
+// The names of SheetOptionValues.h, from the table.
 
 namespace {
 
