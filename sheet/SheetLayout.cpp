@@ -1,6 +1,6 @@
 // Practice sheets: how blocks of squares are laid out on pages. The measures
 // are in points; nothing here draws.
-#include "PracticeSheet.h"
+#include "SheetLayout.h"
 
 #include <QPageSize>
 #include <QSet>
@@ -12,6 +12,51 @@
 using namespace sheetparts;
 
 namespace g = sheetgeometry;
+
+QString SheetTitle(const QString& query) {
+    // Control and format characters (ESC, BEL, bidi overrides, ...) draw as
+    // boxes or reorder the line: they are dropped, as are halves of surrogate
+    // pairs; white space (tabs, line breaks) becomes one space.
+    QString kept;
+    kept.reserve(query.size());
+    for (qsizetype i = 0; i < query.size(); ++i) {
+        const QChar c = query[i];
+        if (c.isHighSurrogate() && i + 1 < query.size() && query[i + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, query[i + 1]);
+            if (QChar::category(code) != QChar::Other_Format) kept.append(query.mid(i, 2));
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) continue;
+        if (!c.isSpace() && (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)) continue;
+        kept.append(c);
+    }
+    const QString text = kept.simplified();
+    qsizetype pos = 0;
+    for (int count = 0; pos < text.size(); ++count) {
+        if (count == g::kTitleMaxCharacters) return text.left(pos) + QStringLiteral("…");
+        pos += CharLength(text, pos);
+    }
+    return text;
+}
+
+QString SheetPageText(int page, int pageCount) {
+    return QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pageCount);
+}
+
+QString SheetStrokeCountText(const SheetBlock& block) {
+    if (block.stepsShown == 0) return QStringLiteral("共 %1 画").arg(block.strokeCount);
+    if (block.stepsShown < block.strokeCount) {
+        return QStringLiteral("共 %1 画，图示前 %2 画").arg(block.strokeCount).arg(block.stepsShown);
+    }
+    return QStringLiteral("%1 画").arg(block.strokeCount);
+}
+
+SheetTooLongError::SheetTooLongError(bool mergingWouldHelp)
+    : std::runtime_error((mergingWouldHelp ? QStringLiteral("字帖超过 %1 页的上限：请减少汉字，或合并重复的字。")
+                                           : QStringLiteral("字帖超过 %1 页的上限：请减少汉字。"))
+                             .arg(g::kMaxPages)
+                             .toStdString()) {}
 
 namespace {
 
@@ -83,8 +128,11 @@ private:
     double y_ = 0;
 };
 
-// longestName: the characters of the longest stroke name under a step.
-Frame FrameOf(SheetLayout& layout, const QString& query, const SheetOptions& chosen, qsizetype longestName = 0) {
+// longestName: the characters of the longest stroke name under a step;
+// captions: blocks of their own per character, with a caption each, else
+// units of the text in order, closer together.
+Frame FrameOf(SheetLayout& layout, const QString& query, const SheetOptions& chosen, bool captions,
+              qsizetype longestName = 0) {
     layout.options = chosen.Bounded();
     const SheetOptions& options = layout.options;
     // The paper from its millimetres: the page size in points is not rounded to whole points.
@@ -108,7 +156,7 @@ Frame FrameOf(SheetLayout& layout, const QString& query, const SheetOptions& cho
     f.stepsPerLine = std::max(1, static_cast<int>(f.width / stepWanted));
     f.stepSide = f.width / f.stepsPerLine;
     f.stepName = options.strokeNames ? g::kStepNameHeight : 0;
-    if (options.mode != SheetMode::Characters) {
+    if (!captions) {
         f.caption = 0;
         f.blockGap = g::kUnitGap;
     }
@@ -163,7 +211,7 @@ SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
     for (const SheetRow& row : rows) {
         for (const QString& name : row.strokeNames) longestName = std::max(longestName, name.size());
     }
-    const Frame f = FrameOf(layout, query, chosen, longestName);
+    const Frame f = FrameOf(layout, query, chosen, true, longestName);
     const SheetOptions& options = layout.options;
     // Merging helps only where it is off and a character comes twice.
     PageMaker pages(layout, f, !options.merge && RepeatsIn(rows));
@@ -227,11 +275,11 @@ SheetLayout LayOutSheet(const QString& query, const std::vector<SheetRow>& rows,
 
 SheetLayout LayOutSheet(const QString& query, const std::vector<SheetUnit>& units, const SheetOptions& chosen) {
     SheetLayout layout;
-    const Frame f = FrameOf(layout, query, chosen);
+    const Frame f = FrameOf(layout, query, chosen, false);
     const SheetOptions& options = layout.options;
     PageMaker pages(layout, f, false);
 
-    // A unit as the squares of its model; in a lines sheet a mark goes in the
+    // A unit as the squares of its model; a mark (those a lines sheet keeps) goes in the
     // square of the character before it, as the end of a row of squared paper
     // has it. A unit longer than a row goes in pieces of a row each.
     std::vector<std::vector<SheetSquare>> pieces;
@@ -239,7 +287,7 @@ SheetLayout LayOutSheet(const QString& query, const std::vector<SheetUnit>& unit
         const auto isMark = [](const QString& character) { return IsMark(character.toUcs4().value(0)); };
         std::vector<SheetSquare> squares;
         for (const SheetRow& cell : whole.cells) {
-            if (options.mode == SheetMode::Lines && cell.strokeCount == 0 && isMark(cell.character) &&
+            if (cell.strokeCount == 0 && isMark(cell.character) &&
                 !squares.empty() && !isMark(squares.back().character)) {
                 squares.back().mark += cell.character;
                 continue;

@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "PracticeSheet.h"
+#include "SheetModes.h"
+#include "SheetOptionValues.h"
 
 namespace {
 
@@ -17,8 +18,14 @@ constexpr SheetOptionName N(T value, std::string_view name, std::string_view lab
     return {static_cast<int>(value), name, label};
 }
 
-constexpr SheetOptionName kModes[] = {N(SheetMode::Characters, "characters", "单字"), N(SheetMode::Words, "words", "词语"),
-                                      N(SheetMode::Lines, "lines", "句子")};
+// The modes' names, as their table (SheetModes.h) declares them.
+constexpr auto kModes = [] {
+    std::array<SheetOptionName, std::size(kSheetModes)> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        names[i] = {static_cast<int>(kSheetModes[i].mode), kSheetModes[i].name, kSheetModes[i].label};
+    }
+    return names;
+}();
 constexpr SheetOptionName kGrids[] = {N(SheetGrid::Tian, "tian", "田字格"), N(SheetGrid::Mi, "mi", "米字格"),
                                       N(SheetGrid::Fang, "fang", "方格"), N(SheetGrid::Huigong, "huigong", "回宫格")};
 constexpr SheetOptionName kColors[] = {N(SheetColor::Red, "red", "红"), N(SheetColor::Green, "green", "绿"),
@@ -74,6 +81,12 @@ constexpr SheetOptionSpec Switch(std::string_view key, std::string_view option, 
     return spec;
 }
 
+// An option whose line of --help is made from another table.
+constexpr SheetOptionSpec Described(SheetOptionSpec spec, std::string (*describe)()) {
+    spec.describe = describe;
+    return spec;
+}
+
 // A switch whose option says on or off.
 constexpr SheetOptionSpec OnOff(std::string_view key, std::string_view option, std::string_view help,
                                 std::string_view label, Get get, Set set) {
@@ -92,8 +105,7 @@ constexpr SheetOptionSpec OfOneText(Kind kind, std::string_view key, std::string
 
 // Constant: the command line's table is made from it before main.
 constexpr std::array kTable = {
-    Named("mode", "--mode", "KIND", "characters 单字 (default), or the text in order by words 词语 or lines 句子",
-          "练习：", kModes, SHEET_FIELD(mode, SheetMode)),
+    Described(Named("mode", "--mode", "KIND", {}, "练习：", kModes, SHEET_FIELD(mode, SheetMode)), SheetModesHelp),
     Named("grid", "--grid", "KIND", "squares: tian 田字格 (default), mi 米字格, fang 方格, huigong 回宫格", "格子：",
           kGrids, SHEET_FIELD(grid, SheetGrid)),
     Named("gridColor", "--grid-color", "COLOR", "the squares' lines: red 红 (default), green 绿, black 黑, grey 灰", "",
@@ -179,7 +191,7 @@ void SetSheetOption(SheetOptions& options, const SheetOptionSpec& option, int va
     }
 }
 
-// The names of PracticeSheet.h, from the table.
+// The names of SheetOptionValues.h, from the table.
 
 namespace {
 
@@ -208,6 +220,15 @@ bool SheetModeFromName(const QString& name, SheetMode* mode) { return FromName("
 QString SheetColorName(SheetColor color) { return NameOf("gridColor", static_cast<int>(color)); }
 QString SheetColorLabel(SheetColor color) { return LabelOf("gridColor", static_cast<int>(color)); }
 bool SheetColorFromName(const QString& name, SheetColor* color) { return FromName("gridColor", name, color); }
+double SheetSizeMillimetres(SheetSize size) {
+    switch (size) {
+        case SheetSize::Small: return 15;
+        case SheetSize::Large: return 22;
+        case SheetSize::Medium: break;
+    }
+    return 18;
+}
+
 QString SheetSizeName(SheetSize size) { return NameOf("size", static_cast<int>(size)); }
 QString SheetSizeLabel(SheetSize size) {
     return QStringLiteral("%1（%2 毫米）").arg(LabelOf("size", static_cast<int>(size))).arg(SheetSizeMillimetres(size));

@@ -3,11 +3,13 @@
 // group [Sheet], its command-line option, its label in the options dialog,
 // and its names or its range. The command line, the dialog and the settings
 // all read this table. A new option is a row here and its field of
-// SheetOptions; a new mode or kind of square is a name in its row.
+// SheetOptions; a new kind of square is a name in its row, a new mode a row
+// of SheetModes.h.
 //
 // Without Qt: the command line reads it before any Qt object exists.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 struct SheetOptions;
@@ -38,6 +40,8 @@ struct SheetOptionSpec {
     // The option's line of --help; for a number its start, which ", 0 to 10
     // (3 by default)" follows.
     std::string_view help;
+    // Where help is made from another table (the modes'): that line.
+    std::string (*describe)() = nullptr;
     std::string_view label;   // in the dialog: a check box's text, or the label of the option's row
     std::string_view unit;    // in the dialog: after a number (" 个")
     std::span<const SheetOptionName> names;  // Named: in the order they are offered

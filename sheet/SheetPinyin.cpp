@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PracticeSheet.h"
-#include "SheetParts.h"
+#include "SheetPinyin.h"
 
 SheetPinyin SchoolbookPinyin(const QString& reading) {
     SheetPinyin pinyin;
@@ -45,8 +44,6 @@ SheetPinyin SchoolbookPinyin(const QString& reading) {
     if (pinyin.letters.size() != letters.size()) pinyin.tones.clear();
     return pinyin;
 }
-
-namespace sheetparts {
 
 namespace {
 
@@ -121,5 +118,3 @@ void PaintPinyin(QPainter& painter, const QRectF& r, const QString& reading, con
         painter.drawPath(mark);
     }
 }
-
-}  // namespace sheetparts

@@ -24,7 +24,7 @@ QStringList SheetReadingsOf(const SheetSource& source, const QString& text, cons
         std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())),
         words, source.facts,
         // A character alone (生字) is read in its own tone; running text as spoken.
-        options.sandhi && options.mode != SheetMode::Characters ? stroke::ToneSandhi::kOn : stroke::ToneSandhi::kOff);
+        options.sandhi && !SheetModeOf(options.mode).ByCharacter() ? stroke::ToneSandhi::kOn : stroke::ToneSandhi::kOff);
     QStringList readings;
     readings.reserve(static_cast<qsizetype>(found.size()));
     std::size_t i = 0;
@@ -77,7 +77,7 @@ void AddSheetReadings(std::vector<SheetUnit>& units, const SheetSource& source, 
 }
 
 SheetLayout LayOutSheet(const SheetSource& source, const QString& text, const SheetOptions& options) {
-    if (options.mode != SheetMode::Characters) {
+    if (!SheetModeOf(options.mode).ByCharacter()) {
         std::vector<SheetUnit> units;
         if (source.table) units = MakeSheetUnits(*source.table, text, options.mode, kMostCells, WordsOf(source));
         if (source.facts && options.pinyin) {

@@ -95,7 +95,7 @@ OptionSpec SheetRow(const SheetOptionSpec& option) {
     OptionSpec row;
     row.longName = option.option;
     row.argument = option.argument;
-    row.help = std::string(option.help);
+    row.help = option.describe ? option.describe() : std::string(option.help);
     if (option.kind == SheetOptionSpec::Kind::Number) {
         row.help += ", " + std::to_string(option.min) + " to " + std::to_string(option.max) + " (" +
                     std::to_string(SheetOptionDefault(option)) + " by default)";

@@ -18,22 +18,16 @@
 #include <string>
 #include <string_view>
 
+#include "SmallTable.h"
 #include "TestFolder.h"
 #include "Unit1.h"
 
 namespace uitest {
 
-inline QString Row(const QString& character, const QString& strokes) {
-    return character + QString(14, QLatin1Char(' ')) + strokes;
-}
+using testsupport::Row;
 
-// A small table in UTF-8 with a byte-order mark; 龘 has a 48-digit code.
-inline const std::string kDragonCode = "414311251112112512512514151121431135414311251112";
-inline std::string SmallTable() {
-    return "\xEF\xBB\xBF<--1-->\r\n1 一\r\n1324 不\r\n<--/1-->\r\n<--2-->\r\n2512 中\r\n25112141 国\r\n"
-           "<--/2-->\r\n<--4-->\r\n" +
-           kDragonCode + " 龘\r\n<--/4-->\r\n<--5-->\r\n5 〇\r\n<--/5-->";
-}
+using testsupport::kDragonCode;
+using testsupport::SmallTable;
 inline constexpr int kSmallTableLines = 14;
 
 // Lets the query that 查询 started make all its rows: the window makes them

@@ -26,6 +26,23 @@ namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The property that names a box's option: Options() reads every such box.
+constexpr char kOptionKey[] = "sheetOption";
+
+template <typename Box>
+Box* ForOption(Box* box, std::string_view key) {
+    box->setProperty(kOptionKey, QByteArray(key.data(), static_cast<qsizetype>(key.size())));
+    return box;
+}
+
+// The value a box of an option shows, as the option table's int.
+int ValueOf(const QWidget* box) {
+    if (const auto* choice = qobject_cast<const QComboBox*>(box)) return choice->currentData().toInt();
+    if (const auto* number = qobject_cast<const QSpinBox*>(box)) return number->value();
+    if (const auto* check = qobject_cast<const QCheckBox*>(box)) return check->isChecked() ? 1 : 0;
+    return 0;
+}
+
 // A box offering each of an option's names by its label (or by label(value)),
 // the one in options chosen; the item's data is the value as an int.
 template <typename T = int>
@@ -37,7 +54,7 @@ QComboBox* ChoiceBox(std::string_view key, const SheetOptions& options, QWidget*
         box->addItem(label ? label(static_cast<T>(name.value)) : Text(name.label), name.value);
     }
     box->setCurrentIndex(box->findData(option.get(options)));
-    return box;
+    return ForOption(box, key);
 }
 
 // A box for a number in its option's range, with its unit.
@@ -47,14 +64,14 @@ QSpinBox* NumberBox(std::string_view key, const SheetOptions& options, QWidget* 
     box->setRange(option.min, option.max);
     box->setValue(option.get(options));
     box->setSuffix(Text(option.unit));
-    return box;
+    return ForOption(box, key);
 }
 
 QCheckBox* SwitchBox(std::string_view key, const SheetOptions& options, QWidget* parent) {
     const SheetOptionSpec& option = SheetOption(key);
     auto* box = new QCheckBox(Text(option.label), parent);
     box->setChecked(option.get(options) != 0);
-    return box;
+    return ForOption(box, key);
 }
 
 // The label of an option's row in the form.
@@ -247,7 +264,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     sandhi->setVisible(source.facts != nullptr);
     nameLine = SwitchBox("nameLine", options, this);
     paper = ChoiceBox("paper", options, this);
-    orientation = new QComboBox(this);
+    orientation = ForOption(new QComboBox(this), "landscape");
     orientation->addItem(QStringLiteral("纵向"), false);
     orientation->addItem(QStringLiteral("横向"), true);
     orientation->setCurrentIndex(options.landscape ? 1 : 0);
@@ -316,7 +333,7 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
     }
     // Steps, their names and merged repeats belong to a block per character.
     const auto byCharacter = [this] {
-        const bool characters = mode->currentData().toInt() == static_cast<int>(SheetMode::Characters);
+        const bool characters = SheetModeOf(static_cast<SheetMode>(mode->currentData().toInt())).ByCharacter();
         for (QCheckBox* box : {steps, strokeNames, merge}) box->setEnabled(characters);
         writingLines->setEnabled(characters);
         sandhi->setEnabled(!characters);
@@ -333,23 +350,14 @@ SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOpt
 
 SheetOptions SheetOptionsDialog::Options() const {
     SheetOptions options;
-    options.mode = static_cast<SheetMode>(mode->currentData().toInt());
-    options.grid = static_cast<SheetGrid>(grid->currentData().toInt());
-    options.gridColor = static_cast<SheetColor>(gridColor->currentData().toInt());
-    options.size = static_cast<SheetSize>(size->currentData().toInt());
-    options.fade = fade->isChecked();
-    options.sandhi = sandhi->isChecked();
-    options.pinyin = !pinyin->isHidden() && pinyin->isChecked();
-    options.strokeNames = !strokeNames->isHidden() && strokeNames->isChecked();
-    options.copies = copies->value();
-    options.steps = steps->isChecked();
-    options.merge = merge->isChecked();
+    for (const QWidget* box : findChildren<QWidget*>()) {
+        const QByteArray key = box->property(kOptionKey).toByteArray();
+        if (!key.isEmpty()) SetSheetOption(options, SheetOption(key.toStdString()), ValueOf(box));
+    }
+    // Both need the facts file, without which they are hidden.
+    options.pinyin = options.pinyin && !pinyin->isHidden();
+    options.strokeNames = options.strokeNames && !strokeNames->isHidden();
     options.title = title->text().trimmed();
-    options.nameLine = nameLine->isChecked();
-    options.traceShade = shade->value();
-    options.writingLines = writingLines->value();
-    options.paper = static_cast<SheetPaper>(paper->currentData().toInt());
-    options.landscape = orientation->currentData().toBool();
     if (options.pinyin) options.readings = readings->Readings();
     return options;
 }
@@ -384,7 +392,7 @@ void SheetOptionsDialog::UpdateSummary() {
                 const SheetLayout layout = LayOutSheet(source_, text, options);
                 std::size_t blocks = 0;
                 for (const SheetPage& page : layout.pages) blocks += page.blocks.size();
-                said = options.mode == SheetMode::Characters && options.merge && blocks != all
+                said = SheetModeOf(options.mode).ByCharacter() && options.merge && blocks != all
                            ? QStringLiteral("%1 个字，合并重复后 %2 个，共 %3 页").arg(all).arg(blocks).arg(layout.pages.size())
                            : QStringLiteral("%1 个字，共 %2 页").arg(all).arg(layout.pages.size());
             } catch (const SheetTooLongError& e) {
