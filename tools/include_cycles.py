@@ -16,8 +16,8 @@ import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-INCLUDE_DIRS = ["stroke/include", "sheet", "ui/window", "ui/picture", "ui/sheet", "ui/lookup", "ui/history", "app/window",
-                "app/console"]
+INCLUDE_DIRS = ["stroke/include", "sheet", "ui/window", "ui/picture", "ui/sheet", "ui/lookup", "ui/history",
+                "ui/shared", "app/window", "app/console"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
