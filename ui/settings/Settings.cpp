@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <string_view>
 
