@@ -12,6 +12,7 @@
 #include "Console.h"
 #include "HistoryCommand.h"
 #include "PracticeSheet.h"
+#include "Settings.h"
 #include "SheetOptionTable.h"
 #include "Startup.h"
 #include "SheetSource.h"
@@ -49,7 +50,7 @@ int RunSheetCommand(const CommandLine& command, char* program) {
         int qtArgc = 1;
         char* qtArgv[] = {program, nullptr};
         std::optional<NoRuntimeFolder> noRuntimeFolder(std::in_place);
-        KeepQtSettingsAway();
+        settings::KeepQtSettingsAway();
         QGuiApplication app(qtArgc, qtArgv);
         noRuntimeFolder.reset();
 

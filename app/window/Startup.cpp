@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QSettings>
 
 #include "stroke/FileBytes.h"
 
@@ -14,12 +13,6 @@ void TuneAllocator() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
-}
-
-void KeepQtSettingsAway() {
-    const QString nowhere = QStringLiteral("/dev/null");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
 }
 
 QByteArray WindowPlatform() {

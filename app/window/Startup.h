@@ -1,7 +1,7 @@
 #pragma once
 // What velkorin sets for the whole process, each in one place with its
-// reason: the allocator, the runtime folder while Qt starts, where Qt's own
-// dialogs keep their settings, what an interruption removes, the fonts of
+// reason: the allocator, the runtime folder while Qt starts, what an
+// interruption removes, the fonts of
 // dialogs and menus, the platform that draws --sheet, and whether the window
 // has a display.
 
@@ -20,19 +20,6 @@
 // took 140 ms. Blocks of 1 MiB and more are mapped on their own; a no-op
 // outside the GNU C library.
 void TuneAllocator();
-
-// Qt's own dialogs keep settings of theirs under the organisation
-// "QtProject" (the file dialog its last folder and view, written when it
-// closes, even when cancelled; the colour dialog its custom colours).
-// Velkorin starts each dialog where it means to and leaves no file of Qt's in
-// the user's folders: their user-scope path goes where no file can be made
-// (/dev/null/QtProject.conf), for the native format, which is what
-// QSettings(QSettings::UserScope, "QtProject") uses, and for the INI format,
-// which on Linux shares its path. The program's own settings are a file of
-// its own (stroke::SettingsFile), not QSettings. Windows keeps the native
-// format in the registry, which no path moves: there the save dialog puts
-// back what it changed (AskSheetFileName). Before the application object.
-void KeepQtSettingsAway();
 
 // An interruption (SIGINT, SIGTERM, SIGHUP; Ctrl+C or the console closing on
 // Windows) while a sheet is written removes the unfinished file before the

@@ -15,6 +15,7 @@
 #include "HistoryCommand.h"
 #include "Startup.h"
 #include "SheetCommand.h"
+#include "Settings.h"
 #include "Sky.h"
 #include "Translations.h"
 #include "Unit1.h"
@@ -76,14 +77,16 @@ int main(int argc, char** argv) {
         qtArgv.push_back(nullptr);
         std::optional<NoRuntimeFolder> noRuntimeFolder(std::in_place);
         TuneAllocator();
-        KeepQtSettingsAway();
+        settings::KeepQtSettingsAway();
         QApplication app(qtArgc, qtArgv.data());
         noRuntimeFolder.reset();
         QApplication::setApplicationName(SoftTitle);  // also the title of error boxes
         UseWindowFonts(FontFamilies());               // dialogs and menus in the window's faces
         ApplySkyStyle(app);                           // the default look stays if it fails
         LoadQtChinese(app);                           // Qt's menus and buttons in Chinese, where installed
-        TForm1 Form1;
+        // The settings, read once (what does not parse said in a line each)
+        // and handed down.
+        TForm1 Form1(settings::LoadProgramSettings());
         // The learners' history: a file that cannot be used is named in one
         // line and the window goes on without history.
         std::shared_ptr<stroke::HistoryStore> history;

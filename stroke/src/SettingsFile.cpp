@@ -1,7 +1,6 @@
 #include "stroke/SettingsFile.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <system_error>
 
@@ -85,56 +84,6 @@ std::string Escaped(std::string_view value) {
     return quoted + "\"";
 }
 
-// A value for a message: as stored, controls escaped, cut short.
-std::string Shown(std::string_view value) {
-    std::string shown;
-    for (const char c : value.substr(0, 40)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0xF];
-        } else {
-            shown += c;
-        }
-    }
-    return "\"" + shown + (value.size() > 40 ? "…\"" : "\"");
-}
-
-bool OneOf(std::string_view value, std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), value) != names.end();
-}
-
-// A window's side in pixels, as the windows keep it.
-bool Side(std::string_view value) {
-    if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string_view::npos) return false;
-    const int side = std::stoi(std::string(value));
-    return side >= 1 && side <= SettingsFile::kMaxSide;
-}
-
-// The values of the groups other than [Sheet] (whose reader checks its own),
-// each with its form and what takes its place when it does not parse (no
-// entry: the key goes, and the window takes its first size).
-struct KnownValue {
-    std::string_view group;
-    std::string_view key;
-    bool (*valid)(std::string_view);
-    std::string_view expected;
-    std::string_view fallback;
-};
-constexpr std::string_view kSideForm = "a whole number of pixels from 1 to 16384";
-static_assert(SettingsFile::kMaxSide == 16384, "the form above says so");
-const KnownValue kKnownValues[] = {
-    {"Practice", "strictness", [](std::string_view v) { return OneOf(v, {"lenient", "standard", "strict"}); },
-     "lenient, standard or strict", "standard"},
-    {"Picture", "radicalColour", [](std::string_view v) { return OneOf(v, {"true", "false"}); }, "true or false", "true"},
-    {"Zoom", "width", Side, kSideForm, {}},
-    {"Zoom", "height", Side, kSideForm, {}},
-    {"Lookup", "width", Side, kSideForm, {}},
-    {"Lookup", "height", Side, kSideForm, {}},
-};
-
 }  // namespace
 
 std::filesystem::path SettingsFile::ProgramFile() {
@@ -169,25 +118,6 @@ SettingsFile::SettingsFile(std::filesystem::path path) : path_(std::move(path)) 
         return;
     }
     Parse(bytes);
-    ReplaceNonsense();
-}
-
-void SettingsFile::ReplaceNonsense() {
-    for (const KnownValue& known : kKnownValues) {
-        const auto value = Value(known.group, known.key);
-        if (!value || known.valid(*value)) continue;
-        std::string line = "Settings file " + Quoted(path_) + ": [" + std::string(known.group) + "] " +
-                           std::string(known.key) + "=" + Shown(*value) + " is not " + std::string(known.expected) +
-                           "; ";
-        if (known.fallback.empty()) {
-            std::erase_if(entries_, [&](const Entry& e) { return e.group == known.group && e.key == known.key; });
-            line += "the window's first size is used";
-        } else {
-            SetValue(known.group, known.key, known.fallback);
-            line += std::string(known.fallback) + " is used";
-        }
-        replaced_.push_back(line + ", and the next save writes it so");
-    }
 }
 
 void SettingsFile::Parse(std::string_view text) {
@@ -230,6 +160,10 @@ void SettingsFile::SetValue(std::string_view group, std::string_view key, std::s
         }
     }
     entries_.push_back({std::string(group), std::string(key), std::string(value)});
+}
+
+void SettingsFile::Remove(std::string_view group, std::string_view key) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.group == group && e.key == key; });
 }
 
 std::vector<std::string> SettingsFile::Groups() const {

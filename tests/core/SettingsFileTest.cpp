@@ -117,38 +117,6 @@ TEST(SettingsFileTest, LinkToARegularFileIsFollowed) {
     ExpectOnly(dir.path(), {"Velkorin.conf", "real.conf"});
 }
 
-// Values outside [Sheet] that do not parse: one line each, the default in
-// their place (a size removed), and the next save writes that; good values
-// and other groups stay as they are.
-TEST(SettingsFileTest, NonsenseValuesAreReportedAndReplaced) {
-    TempDir dir;
-    const fs::path file = dir.Write("Velkorin.conf",
-                                    "[Practice]\nstrictness=garbage\n[Picture]\nradicalColour=\x1B[31m\n"
-                                    "[Zoom]\nwidth=-5\nheight=99999999999\n[Lookup]\nwidth=440\nheight=0\n"
-                                    "[Sheet]\ncopies=garbage\n");
-    SettingsFile settings(file);
-    const std::string path = "\"" + file.string() + "\"";
-    EXPECT_EQ(settings.ReplacedValues(),
-              (std::vector<std::string>{
-                  "Settings file " + path + ": [Practice] strictness=\"garbage\" is not lenient, standard or strict; "
-                  "standard is used, and the next save writes it so",
-                  "Settings file " + path + ": [Picture] radicalColour=\"\\x1B[31m\" is not true or false; true is "
-                  "used, and the next save writes it so",
-                  "Settings file " + path + ": [Zoom] width=\"-5\" is not a whole number of pixels from 1 to 16384; the "
-                  "window's first size is used, and the next save writes it so",
-                  "Settings file " + path + ": [Zoom] height=\"99999999999\" is not a whole number of pixels from 1 "
-                  "to 16384; the window's first size is used, and the next save writes it so",
-                  "Settings file " + path + ": [Lookup] height=\"0\" is not a whole number of pixels from 1 to 16384; "
-                  "the window's first size is used, and the next save writes it so",
-              }));
-    EXPECT_TRUE(settings.TakeWarnings().empty());
-    ASSERT_TRUE(settings.Save());
-    EXPECT_EQ(Read(file),
-              "[Practice]\nstrictness=standard\n\n[Picture]\nradicalColour=true\n\n[Lookup]\nwidth=440\n\n"
-              "[Sheet]\ncopies=garbage\n");  // [Sheet]'s own reader replaces its values
-    EXPECT_TRUE(SettingsFile(file).ReplacedValues().empty());
-}
-
 // A folder that cannot be made is named, with the reason, in the one line
 // that says the settings are not saved (a HOME that cannot be written).
 TEST(SettingsFileTest, FolderThatCannotBeMadeIsNamed) {

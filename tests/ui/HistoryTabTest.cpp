@@ -66,13 +66,12 @@ stroke::StrokePictures Pictures() {
 class HistoryTabTest : public WindowTest {
 protected:
     void SetUp() override {
+        NewForm(std::make_shared<settings::Settings>(Settings()));
         LoadSmallTable();
         view = form->TabSheet3;
-        view->SetSettingsPath({});
         view->SetPictureLoader(Pictures);
         store = stroke::HistoryStore::Open(dir.path() / "history.db");
         learner = store->AddLearner("小明").id;
-        form->SetLookupSettingsPath(Settings());
         form->SetHistory(store, QString());
         panel = form->HistoryPanel;
         form->show();
@@ -342,10 +341,7 @@ TEST_F(HistoryTabTest, TheLearnerChosenIsKeptForTheNextStart) {
     panel->ChooseLearner("小红");
     EXPECT_EQ(KeptLearner(), "小红");
     const auto reopen = [this] {
-        form = std::make_unique<TForm1>();
-        form->SetErrorReporter([this](const QString& message) { errors << message; });
-        form->SetLookupSettingsPath(Settings());
-        form->TabSheet3->SetSettingsPath({});
+        NewForm(std::make_shared<settings::Settings>(Settings()));  // read again, as at a new start
         form->SetHistory(store, QString());
         panel = form->HistoryPanel;
     };

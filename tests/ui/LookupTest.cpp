@@ -34,7 +34,6 @@ class LookupTest : public WindowTest {
 protected:
     void SetUp() override {
         form->Data()->SetFactsLoader([] { return stroke::FactsFile::Load(VELKORIN_SHIPPED_FACTS); });
-        form->SetLookupSettingsPath({});  // the user's settings are left alone
         std::ifstream in(VELKORIN_SHIPPED_TABLE, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();

@@ -60,7 +60,6 @@ protected:
         LoadSmallTable();
         view = form->TabSheet3;
         ASSERT_NE(view, nullptr);
-        view->SetSettingsPath({});  // the user's settings are left alone
         view->SetPictureLoader([this] {
             ++loads;
             if (!loadError.empty()) throw stroke::PictureError(loadError);
@@ -479,7 +478,6 @@ protected:
         FirstTick(&table);
         ASSERT_TRUE(form->Button_Search->isEnabled()) << errors.join('\n').toStdString();
         view = form->TabSheet3;
-        view->SetSettingsPath({});
         view->SetPictureLoader([] {
             stroke::StrokePictures pictures;
             pictures.Add(U'中', Squares(4));

@@ -60,7 +60,6 @@ void FingerDrag(QWidget* pad, const std::vector<QPointF>& points) {
 class PracticeModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        page.SetSettingsPath({});  // the user's settings are left alone
         page.resize(400, 380);
         page.show();
         page.Start(&picture, "十", {"横", "竖"}, Level::Trace);
@@ -132,7 +131,6 @@ TEST(PracticeLeniencyTest, LenientSaysWhatItFilledIn) {
                            stroke::PathElement{stroke::PathElement::Kind::Line, {at(430, 790)}},
                            stroke::PathElement{stroke::PathElement::Kind::Close, {}}});
     PracticeMode page;
-    page.SetSettingsPath({});
     page.resize(400, 380);
     page.show();
     const std::vector<PicturePoint> straight{at(520, 120), at(520, 500), at(520, 840)};
@@ -280,11 +278,11 @@ TEST_F(PracticeModeTest, TheHintButtonDrawsTheStrokeAndTheStrictnessIsKept) {
 
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "velkorin-practice-test.conf";
     std::filesystem::remove(file);
-    page.SetSettingsPath(file);
+    page.SetSettings(std::make_shared<settings::Settings>(file));
     EXPECT_EQ(page.CurrentStrictness(), stroke::Strictness::Standard);
     page.SetStrictness(stroke::Strictness::Strict);
     PracticeMode other;
-    other.SetSettingsPath(file);
+    other.SetSettings(std::make_shared<settings::Settings>(file));
     EXPECT_EQ(other.CurrentStrictness(), stroke::Strictness::Strict);
     std::filesystem::remove(file);
 }
@@ -302,7 +300,6 @@ protected:
     void SetUp() override {
         LoadSmallTable();
         view = form->TabSheet3;
-        view->SetSettingsPath({});  // the user's settings are left alone
         view->SetPictureLoader([] {
             stroke::StrokePictures pictures;
             CharacterPicture zhong = Shi();  // four strokes with medians
@@ -421,14 +418,14 @@ TEST(ZoomWindowTest, KeepsItsSize) {
     std::filesystem::remove(file);
     const CharacterPicture picture = Shi();
     {
-        ZoomWindow zoom(file);
+        ZoomWindow zoom(std::make_shared<settings::Settings>(file));
         zoom.Start(&picture, "十", {"横", "竖"}, Level::Recall);
         zoom.show();
         zoom.resize(700, 520);
         QCoreApplication::processEvents();
         zoom.close();
     }
-    ZoomWindow again(file);
+    ZoomWindow again(std::make_shared<settings::Settings>(file));
     EXPECT_EQ(again.size(), QSize(700, 520));
     std::filesystem::remove(file);
 }
@@ -439,7 +436,7 @@ TEST(ZoomWindowTest, RecallHidesTheAnswerUntilTheCharacterIsWritten) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "velkorin-zoom-recall.conf";
     std::filesystem::remove(file);
     const CharacterPicture picture = Shi();
-    ZoomWindow zoom(file);
+    ZoomWindow zoom(std::make_shared<settings::Settings>(file));
     zoom.Start(&picture, "十", {"横", "竖"}, Level::Recall);
     zoom.show();
     zoom.resize(900, 560);

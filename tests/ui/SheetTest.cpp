@@ -438,11 +438,12 @@ TEST_F(SheetCommandTest, FailuresExitTwoWithTheReason) {
 }
 
 // The window's settings go to a folder of the test's own (XDG_CONFIG_HOME
-// on Linux, APPDATA on Windows).
+// on Linux, APPDATA on Windows), read as at start-up.
 class SheetWindowTest : public uitest::WindowTest {
 protected:
     SheetWindowTest() : oldConfig(qgetenv(kConfigVariable)) {
         qputenv(kConfigVariable, Q(configDir).toLocal8Bit());
+        NewForm(settings::LoadProgramSettings());
     }
     ~SheetWindowTest() override {
         if (oldConfig.isEmpty()) qunsetenv(kConfigVariable);
@@ -516,31 +517,33 @@ TEST_F(SheetWindowTest, ExportFromTheStrokePictureTab) {
         EXPECT_FALSE(text.contains(QStringLiteral("龘"))) << text.toStdString();
     }
     // The choice is remembered in the program's own settings file.
-    const auto settings = ProgramSettings();
-    EXPECT_EQ(settings->Path(), settingsFile);
+    settings::Settings settings(stroke::SettingsFile::ProgramFile());
+    EXPECT_EQ(settings.Path(), settingsFile);
     EXPECT_TRUE(fs::is_regular_file(settingsFile));
-    EXPECT_EQ(LoadSheetOptions(*settings).grid, SheetGrid::Mi);
-    EXPECT_EQ(settings->Groups(), std::vector<std::string>{"Sheet"});
-    EXPECT_TRUE(settings->TakeWarnings().empty());
+    EXPECT_EQ(settings.Sheet().grid, SheetGrid::Mi);
+    EXPECT_EQ(settings.File().Groups(), std::vector<std::string>{"Sheet"});
+    EXPECT_TRUE(settings.TakeWarnings().empty());
 }
 
 #ifndef _WIN32
 // A FIFO in the settings file's place does not hold up 导出字帖…: the dialog
 // opens with the defaults, the FIFO stays as it was, a warning says so.
 TEST_F(SheetWindowTest, SettingsFifoDoesNotFreezeTheWindow) {
-    LoadSmallTable();
-    fs::create_directories(settingsFile.parent_path());
-    ASSERT_EQ(::mkfifo(settingsFile.c_str(), 0600), 0);
-    form->ComboBox1->setEditText(QStringLiteral("中国"));
-    form->Button_SearchClick();
-    uitest::FinishQuery(form.get());
-
     QStringList warnings;
     static QStringList* caught = nullptr;
     caught = &warnings;
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
         if (m.startsWith(QStringLiteral("velkorin: "))) caught->append(m);  // not the platform's own notes
     });
+    fs::create_directories(settingsFile.parent_path());
+    ASSERT_EQ(::mkfifo(settingsFile.c_str(), 0600), 0);
+    // A read that waited for the FIFO's other end would never come back: the
+    // test would end at its timeout.
+    NewForm(settings::LoadProgramSettings());  // a start with the FIFO there
+    LoadSmallTable();
+    form->ComboBox1->setEditText(QStringLiteral("中国"));
+    form->Button_SearchClick();
+    uitest::FinishQuery(form.get());
     int copies = -1;
     QTimer::singleShot(0, [&] {
         auto* options = qobject_cast<SheetOptionsDialog*>(QApplication::activeModalWidget());
@@ -549,8 +552,6 @@ TEST_F(SheetWindowTest, SettingsFifoDoesNotFreezeTheWindow) {
         QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // the save dialog: cancelled
         options->pdfButton->click();
     });
-    // A read that waited for the FIFO's other end would never come back: the
-    // test would end at its timeout.
     form->Button_Sheet->click();
     FinishExport(form->Button_Sheet);
     qInstallMessageHandler(previous);
@@ -628,187 +629,6 @@ TEST_F(SheetWindowTest, ExportBeforeAnyQueryAsksToQuery) {
     EXPECT_EQ(errors, QStringList{QStringLiteral("没有可导出的汉字：请先查询。")});
 }
 
-// Every option the settings keep comes back as saved, each name and each end
-// of a range; a value cast from nothing is the default again.
-TEST(SheetOptionsTest, EveryKeptOptionComesBack) {
-    TempDir dir;
-    for (const SheetOptionSpec& option : SheetOptionTable()) {
-        if (!option.stored) continue;
-        SCOPED_TRACE(std::string(option.key));
-        std::vector<int> values;
-        if (option.kind == SheetOptionSpec::Kind::Named) {
-            for (const SheetOptionName& name : option.names) values.push_back(name.value);
-        } else if (option.kind == SheetOptionSpec::Kind::Number) {
-            values = {option.min, option.max};
-        } else {
-            values = {0, 1};
-        }
-        for (const int value : values) {
-            SheetOptions options;
-            option.set(options, value);
-            const fs::path file = dir.path() / ("settings-" + std::string(option.key) + std::to_string(value) + ".ini");
-            stroke::SettingsFile settings(file);
-            SaveSheetOptions(settings, options);
-            stroke::SettingsFile again(file);
-            EXPECT_EQ(LoadSheetOptions(again), options) << value;
-            EXPECT_TRUE(again.TakeWarnings().empty());
-        }
-        if (option.kind == SheetOptionSpec::Kind::Named) {
-            SheetOptions odd;
-            option.set(odd, 99);
-            EXPECT_EQ(option.get(odd.Bounded()), SheetOptionDefault(option));
-        }
-    }
-}
-
-TEST(SheetOptionsTest, RememberedWithoutTheTitleAndBounded) {
-    TempDir dir;
-    stroke::SettingsFile settings(dir.path() / "settings.ini");
-    EXPECT_EQ(LoadSheetOptions(settings), SheetOptions{});  // nothing stored: the defaults
-    EXPECT_TRUE(settings.TakeWarnings().empty());
-    EXPECT_TRUE(SheetOptions{}.merge);
-
-    SheetOptions chosen;
-    chosen.grid = SheetGrid::Huigong;
-    chosen.copies = 0;
-    chosen.steps = false;
-    chosen.merge = false;
-    chosen.title = QStringLiteral("第一课");
-    chosen.nameLine = true;
-    chosen.traceShade = 40;
-    chosen.paper = SheetPaper::Letter;
-    chosen.landscape = true;
-    chosen.mode = SheetMode::Words;
-    chosen.gridColor = SheetColor::Grey;
-    chosen.size = SheetSize::Small;
-    chosen.fade = true;
-    chosen.writingLines = 3;
-    SaveSheetOptions(settings, chosen);
-    SheetOptions expected = chosen;
-    expected.title.clear();  // a title belongs to one text
-    EXPECT_EQ(LoadSheetOptions(settings), expected);
-
-    stroke::SettingsFile reread(settings.Path());
-    EXPECT_EQ(LoadSheetOptions(reread), expected);  // as read back
-    EXPECT_TRUE(settings.TakeWarnings().empty());
-
-    settings.SetValue("Sheet", "grid", "砖格");
-    settings.SetValue("Sheet", "copies", "99");
-    settings.SetValue("Sheet", "traceShade", "-3");
-    settings.SetValue("Sheet", "paper", "A5");
-    settings.SetValue("Sheet", "mode", "poem");
-    settings.SetValue("Sheet", "gridColor", "蓝");
-    settings.SetValue("Sheet", "size", "huge");
-    settings.SetValue("Sheet", "fade", "maybe");
-    settings.SetValue("Sheet", "lines", "12");
-    const SheetOptions nonsense = LoadSheetOptions(settings);
-    EXPECT_EQ(nonsense.mode, SheetMode::Characters);
-    EXPECT_EQ(nonsense.gridColor, SheetColor::Red);
-    EXPECT_EQ(nonsense.size, SheetSize::Medium);
-    EXPECT_FALSE(nonsense.fade);
-    EXPECT_EQ(nonsense.grid, SheetGrid::Tian);
-    EXPECT_EQ(nonsense.copies, SheetOptions::kMaxCopies);
-    EXPECT_EQ(nonsense.traceShade, SheetOptions::kMinShade);
-    EXPECT_EQ(nonsense.writingLines, SheetOptions::kMaxWritingLines);
-    EXPECT_EQ(nonsense.paper, SheetPaper::A4);
-    EXPECT_EQ(settings.TakeWarnings().size(), 6);  // every name and switch; numbers out of range are brought in
-    // A value that names nothing, as a cast may make, is the default.
-    SheetOptions cast;
-    cast.mode = static_cast<SheetMode>(7);
-    cast.gridColor = static_cast<SheetColor>(-1);
-    cast.size = static_cast<SheetSize>(3);
-    EXPECT_EQ(cast.Bounded(), SheetOptions{});
-}
-
-// A file as QSettings wrote it (the earlier versions' settings) is read as it was.
-TEST(SheetOptionsTest, ReadsWhatQSettingsWrote) {
-    TempDir dir;
-    const fs::path file = dir.path() / "Velkorin.conf";
-    {
-        QSettings qt(Q(file), QSettings::IniFormat);
-        qt.setValue(QStringLiteral("Sheet/grid"), QStringLiteral("huigong"));
-        qt.setValue(QStringLiteral("Sheet/paper"), QStringLiteral("letter"));
-        qt.setValue(QStringLiteral("Sheet/copies"), 5);
-        qt.setValue(QStringLiteral("Sheet/traceShade"), 35);
-        qt.setValue(QStringLiteral("Sheet/steps"), false);
-        qt.setValue(QStringLiteral("Sheet/merge"), false);
-        qt.setValue(QStringLiteral("Sheet/pinyin"), true);
-        qt.setValue(QStringLiteral("Sheet/strokeNames"), true);
-        qt.setValue(QStringLiteral("Sheet/nameLine"), true);
-        qt.setValue(QStringLiteral("Sheet/landscape"), true);
-    }
-    stroke::SettingsFile settings(file);
-    SheetOptions expected;
-    expected.grid = SheetGrid::Huigong;
-    expected.paper = SheetPaper::Letter;
-    expected.copies = 5;
-    expected.traceShade = 35;
-    expected.steps = false;
-    expected.merge = false;
-    expected.pinyin = expected.strokeNames = expected.nameLine = expected.landscape = true;
-    EXPECT_EQ(LoadSheetOptions(settings), expected);
-    EXPECT_TRUE(settings.TakeWarnings().empty());
-    // And what the program writes, QSettings reads.
-    SaveSheetOptions(settings, SheetOptions{});
-    QSettings qt(Q(file), QSettings::IniFormat);
-    EXPECT_EQ(qt.value(QStringLiteral("Sheet/copies")).toInt(), SheetOptions{}.copies);
-    EXPECT_EQ(qt.value(QStringLiteral("Sheet/merge")).toBool(), true);
-    EXPECT_EQ(qt.value(QStringLiteral("Sheet/grid")).toString(), QStringLiteral("tian"));
-}
-
-// What an earlier version kept in QSettings (the registry, on Windows) is
-// taken over once into an empty settings file, and never over one in use.
-TEST(SheetOptionsTest, TakesOverTheEarlierSettingsOnce) {
-    TempDir dir;
-    QSettings old(Q(dir.path() / "old.ini"), QSettings::IniFormat);
-    old.setValue(QStringLiteral("Sheet/copies"), 6);
-    old.setValue(QStringLiteral("Sheet/landscape"), true);
-    old.setValue(QStringLiteral("Sheet/traceShade"), QStringLiteral("garbage"));
-    stroke::SettingsFile settings(dir.path() / "Velkorin.ini");
-    ASSERT_TRUE(TakeOverSheetOptions(old, settings));
-    SheetOptions expected;
-    expected.copies = 6;
-    expected.landscape = true;
-    EXPECT_EQ(LoadSheetOptions(settings), expected);
-    EXPECT_EQ(settings.TakeWarnings().size(), 1u);  // the shade
-    EXPECT_FALSE(TakeOverSheetOptions(old, settings));  // the file holds options now
-    stroke::SettingsFile none(dir.path() / "none.ini");
-    QSettings empty(Q(dir.path() / "empty.ini"), QSettings::IniFormat);
-    EXPECT_FALSE(TakeOverSheetOptions(empty, none));
-}
-
-// Values that do not parse give the defaults, each said in one line, and are
-// never written back as they were.
-TEST(SheetOptionsTest, GarbageValuesGiveTheDefaults) {
-    TempDir dir;
-    const fs::path file = dir.Write("Velkorin.conf",
-                                    "[Sheet]\ncopies=garbage\ntraceShade=garbage\npinyin=garbage\nsteps=garbage\n"
-                                    "merge=\nlandscape=yes\nnameLine=2\ngrid=\x01\xff\nnot a line\n");
-    stroke::SettingsFile settings(file);
-    const SheetOptions read = LoadSheetOptions(settings);
-    EXPECT_EQ(read, SheetOptions{});
-    const std::vector<std::string> warnings = settings.TakeWarnings();
-    ASSERT_EQ(warnings.size(), 9u);
-    EXPECT_NE(warnings[0].find("line 10: not a setting"), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[1].find("Sheet/grid=\\x01\xff is not valid; the default tian is used instead"), std::string::npos)
-        << warnings[1];
-    EXPECT_NE(warnings[2].find("Sheet/copies=garbage is not valid; the default 3 is used instead"), std::string::npos)
-        << warnings[2];
-    EXPECT_NE(warnings[3].find("Sheet/traceShade=garbage is not valid; the default 20 is used"), std::string::npos)
-        << warnings[3];
-    SaveSheetOptions(settings, read);
-    EXPECT_TRUE(settings.TakeWarnings().empty());
-    const std::string written = ReadAll(file);
-    EXPECT_EQ(written.find("garbage"), std::string::npos) << written;
-    EXPECT_EQ(written.find("not a line"), std::string::npos) << written;
-    EXPECT_NE(written.find("copies=3\n"), std::string::npos) << written;
-    EXPECT_NE(written.find("traceShade=20\n"), std::string::npos) << written;
-    EXPECT_NE(written.find("pinyin=false\n"), std::string::npos) << written;
-    stroke::SettingsFile again(file);
-    EXPECT_EQ(LoadSheetOptions(again), SheetOptions{});
-    EXPECT_TRUE(again.TakeWarnings().empty());
-}
-
 // The dialog hands back every option of the table as it was given, each
 // changed from its default: a box for each, read back through the table.
 TEST(SheetOptionsTest, DialogHandsBackEveryOptionAsGiven) {
@@ -850,7 +670,7 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
     const stroke::StrokePictures pictures = ZhongGuoPictures();
     const SheetSource source{QStringLiteral("中国中"), &table, &pictures};
     TempDir dir;
-    const auto settings = std::make_shared<stroke::SettingsFile>(dir.path() / "settings.ini");
+    const auto settings = std::make_shared<settings::Settings>(dir.path() / "settings.ini");
 
     std::optional<SheetRequest> request;
     bool answered = false;
@@ -915,10 +735,10 @@ TEST(SheetOptionsTest, DialogShowsTheSheetAndHandsBackTheChoice) {
     EXPECT_EQ(request->options.gridColor, SheetColor::Green);
     EXPECT_EQ(request->options.size, SheetSize::Large);
     EXPECT_TRUE(request->options.fade);
-    EXPECT_EQ(LoadSheetOptions(*settings).copies, 7);
+    EXPECT_EQ(settings->Sheet().copies, 7);
     EXPECT_EQ(request->options.writingLines, 2);
-    EXPECT_EQ(LoadSheetOptions(*settings).writingLines, 2);
-    EXPECT_EQ(LoadSheetOptions(*settings).mode, SheetMode::Lines);
+    EXPECT_EQ(settings->Sheet().writingLines, 2);
+    EXPECT_EQ(settings->Sheet().mode, SheetMode::Lines);
 
     answered = false;
     QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });  // closed: nothing to do

@@ -46,7 +46,12 @@ using testsupport::TempDir;
 
 class WindowTest : public ::testing::Test {
 protected:
-    WindowTest() : form(std::make_unique<TForm1>()) {
+    WindowTest() { NewForm(nullptr); }
+
+    // A new window, `settings` handed down to it as at start-up (none:
+    // settings without a file).
+    void NewForm(std::shared_ptr<settings::Settings> settings) {
+        form = std::make_unique<TForm1>(std::move(settings));
         form->SetErrorReporter([this](const QString& message) { errors << message; });
         form->SetUrlOpener([this](const QUrl& url) { urls << url; });
     }

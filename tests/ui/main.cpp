@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     TuneAllocator();
-    KeepQtSettingsAway();
+    settings::KeepQtSettingsAway();
     QApplication app(argc, argv);
     QApplication::setApplicationName(SoftTitle);
     UseWindowFonts(FontFamilies());

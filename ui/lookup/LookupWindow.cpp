@@ -26,7 +26,6 @@ namespace lookup {
 
 namespace {
 
-constexpr std::string_view kGroup = "Lookup";
 constexpr int kCharacterPixels = 30;
 constexpr int kCandidatePixels = 32;  // ten candidates in two columns at the window's first size
 constexpr std::size_t kPinyinShown = 120;  // the rest are rare characters
@@ -222,11 +221,11 @@ void HandwritingPad::paintEvent(QPaintEvent*) {
 }
 
 LookupWindow::LookupWindow(std::shared_ptr<stroke::DataSet> data, CharacterFinders* finders,
-                           std::filesystem::path settingsPath, QWidget* parent)
+                           std::shared_ptr<settings::Settings> settings, QWidget* parent)
     : QWidget(parent, Qt::Window),
       data_(std::move(data)),
       finders_(finders),
-      settingsPath_(std::move(settingsPath)),
+      settings_(std::move(settings)),
       recogniser_(std::make_unique<QThreadPool>()) {
     setObjectName(QStringLiteral("LookupWindow"));
     setWindowTitle(QStringLiteral("查字"));
@@ -264,7 +263,7 @@ LookupWindow::LookupWindow(std::shared_ptr<stroke::DataSet> data, CharacterFinde
         });
     }
 
-    resize(KeptSize(*this, settingsPath_, kGroup, QSize(440, 480)));
+    resize(KeptSize(*this, *settings_, settings::KeptWindow::Lookup, QSize(440, 480)));
 }
 
 LookupWindow::~LookupWindow() {
@@ -519,7 +518,7 @@ void LookupWindow::showEvent(QShowEvent* event) {
 }
 
 void LookupWindow::closeEvent(QCloseEvent* event) {
-    KeepSize(*this, settingsPath_, kGroup);
+    KeepSize(*this, *settings_, settings::KeptWindow::Lookup);
     QWidget::closeEvent(event);
 }
 

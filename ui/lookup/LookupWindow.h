@@ -7,11 +7,11 @@
 
 #include <QListWidget>
 #include <QWidget>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "InkPad.h"
+#include "Settings.h"
 #include "stroke/DataSet.h"
 #include "stroke/Recogniser.h"
 
@@ -77,7 +77,7 @@ class LookupWindow : public QWidget {
     Q_OBJECT
 
 public:
-    LookupWindow(std::shared_ptr<stroke::DataSet> data, CharacterFinders* finders, std::filesystem::path settingsPath,
+    LookupWindow(std::shared_ptr<stroke::DataSet> data, CharacterFinders* finders, std::shared_ptr<settings::Settings> settings,
                  QWidget* parent = nullptr);
     ~LookupWindow() override;
 
@@ -117,7 +117,7 @@ private:
 
     std::shared_ptr<stroke::DataSet> data_;
     CharacterFinders* finders_;
-    std::filesystem::path settingsPath_;
+    std::shared_ptr<settings::Settings> settings_;
     QTabWidget* tabs_ = nullptr;
     HandwritingPad* pad_ = nullptr;
     QLabel* padNote_ = nullptr;

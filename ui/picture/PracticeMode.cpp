@@ -20,7 +20,6 @@
 #include <string_view>
 
 #include "PictureDrawing.h"
-#include "stroke/SettingsFile.h"
 
 namespace practice {
 
@@ -304,7 +303,7 @@ PracticeMode::PracticeMode(QWidget* parent) : QWidget(parent) {
     connect(hintButton_, &QPushButton::clicked, pad_, &WritingPad::ShowHint);
     connect(strictnessBox_, &QComboBox::activated, this,
             [this](int index) { SetStrictness(static_cast<stroke::Strictness>(index)); });
-    SetSettingsPath(stroke::SettingsFile::ProgramFile());
+    SetSettings(std::make_shared<settings::Settings>());
     connect(back, &QPushButton::clicked, this, &PracticeMode::Closed);
     connect(pad_, &WritingPad::Changed, this, &PracticeMode::ShowProgress);
 }
@@ -317,24 +316,9 @@ bool PracticeMode::CanPractise(const stroke::CharacterPicture* picture) {
     return true;
 }
 
-namespace {
-
-constexpr std::string_view kGroup = "Practice";
-constexpr std::string_view kStrictnessKey = "strictness";
-constexpr std::string_view kStrictnessNames[] = {"lenient", "standard", "strict"};
-
-}  // namespace
-
-void PracticeMode::SetSettingsPath(std::filesystem::path path) {
-    settingsPath_ = std::move(path);
-    strictness_ = stroke::Strictness::Standard;
-    if (!settingsPath_.empty()) {
-        stroke::SettingsFile settings(settingsPath_);
-        if (const auto value = settings.Value(kGroup, kStrictnessKey)) {
-            const auto* found = std::find(std::begin(kStrictnessNames), std::end(kStrictnessNames), *value);
-            if (found != std::end(kStrictnessNames)) strictness_ = static_cast<stroke::Strictness>(found - kStrictnessNames);
-        }
-    }
+void PracticeMode::SetSettings(std::shared_ptr<settings::Settings> settings) {
+    settings_ = std::move(settings);
+    strictness_ = settings_->Strictness();
     strictnessBox_->setCurrentIndex(static_cast<int>(strictness_));
     pad_->SetStrictness(strictness_);
 }
@@ -345,12 +329,7 @@ void PracticeMode::SetStrictness(stroke::Strictness strictness) {
     strictnessBox_->setCurrentIndex(static_cast<int>(strictness));
     pad_->SetStrictness(strictness);
     if (!changed) return;
-    if (!settingsPath_.empty()) {
-        stroke::SettingsFile settings(settingsPath_);
-        settings.SetValue(kGroup, kStrictnessKey, kStrictnessNames[static_cast<int>(strictness)]);
-        settings.Save();
-        for (const std::string& line : settings.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
-    }
+    settings_->SetStrictness(strictness);
     Restart();  // a new strictness is a new attempt
 }
 

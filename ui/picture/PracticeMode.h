@@ -17,11 +17,12 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "InkPad.h"
+#include "Settings.h"
 #include "stroke/StrokeMatcher.h"
 #include "stroke/StrokePictures.h"
 
@@ -127,10 +128,11 @@ public:
     QString StatusText() const;
 
     // The strictness of the checking; a change is a new attempt and is kept
-    // in the settings file at `settingsPath` (by default the program's own).
+    // in the settings (by default settings of its own, without a file).
     void SetStrictness(stroke::Strictness strictness);
     stroke::Strictness CurrentStrictness() const { return strictness_; }
-    void SetSettingsPath(std::filesystem::path path);
+    // The program's settings, handed down: the strictness kept there.
+    void SetSettings(std::shared_ptr<settings::Settings> settings);
 
     // The keys of the mode, one a line ("D  描红" ...).
     static QString KeyList();
@@ -159,7 +161,7 @@ private:
     QPushButton* again_ = nullptr;
     QPushButton* hintButton_ = nullptr;
     QComboBox* strictnessBox_ = nullptr;
-    std::filesystem::path settingsPath_;
+    std::shared_ptr<settings::Settings> settings_;
     stroke::Strictness strictness_ = stroke::Strictness::Standard;
     QString character_;
     QStringList names_;

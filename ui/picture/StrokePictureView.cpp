@@ -30,7 +30,6 @@
 #include "PictureDrawing.h"
 #include "RowView.h"
 #include "ZoomWindow.h"
-#include "stroke/SettingsFile.h"
 #include "stroke/Lookup.h"
 
 
@@ -408,7 +407,7 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     connect(animation_, &picture::StrokeAnimation::Changed, this, &StrokePictureView::ShowFrame);
     steps_->OnStepClicked([this](int stroke) { ShowStep(stroke); });
     UpdateControls();
-    SetSettingsPath(stroke::SettingsFile::ProgramFile());
+    SetSettings(std::make_shared<settings::Settings>());
 }
 
 StrokePictureView::~StrokePictureView() = default;
@@ -616,14 +615,10 @@ void StrokePictureView::ShowFrame() {
     big_->Set(picture_, look, 0);
 }
 
-void StrokePictureView::SetSettingsPath(std::filesystem::path path) {
-    settingsPath_ = std::move(path);
-    radicalColour_ = true;  // on unless turned off
-    if (!settingsPath_.empty()) {
-        const stroke::SettingsFile settings(settingsPath_);
-        radicalColour_ = settings.Value("Picture", "radicalColour").value_or("true") != "false";
-    }
-    practice_->SetSettingsPath(settingsPath_);
+void StrokePictureView::SetSettings(std::shared_ptr<settings::Settings> settings) {
+    settings_ = std::move(settings);
+    radicalColour_ = settings_->RadicalColour();
+    practice_->SetSettings(settings_);
     radicalButton_->setChecked(radicalColour_);
     ShowRadical(radicalColour_);
 }
@@ -635,11 +630,7 @@ void StrokePictureView::ShowRadical(bool shown) {
     ShowFrame();
     steps_->Set(picture_, steps_->Names().isEmpty() ? QStringList() : steps_->Names(), radicalColour_);
     FitSteps();
-    if (!changed || settingsPath_.empty()) return;
-    stroke::SettingsFile settings(settingsPath_);
-    settings.SetValue("Picture", "radicalColour", shown ? "true" : "false");
-    settings.Save();
-    for (const std::string& line : settings.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
+    if (changed) settings_->SetRadicalColour(shown);
 }
 
 int StrokePictureView::CurrentStroke() const { return animation_->Frame(); }
@@ -706,7 +697,7 @@ QString StrokePictureView::KeyList() {
 void StrokePictureView::OpenZoom() {
     if (!CanPractise()) return;
     if (!zoom_) {
-        zoom_ = std::make_unique<ZoomWindow>(settingsPath_);
+        zoom_ = std::make_unique<ZoomWindow>(settings_);
         zoom_->Facts()->SetDataSet(data_);
         if (rows_) zoom_->Facts()->FollowRows(rows_, records_);
         // Moving through the query in 放大 moves the tab, which 放大 then shows.

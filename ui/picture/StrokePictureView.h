@@ -145,9 +145,10 @@ public:
     bool Practising() const { return practising_; }
     practice::PracticeMode* PracticePage() const { return practice_; }
 
-    // The program's settings file (by default its own; empty: none), where
-    // the radical's colour and the practice's strictness are kept.
-    void SetSettingsPath(std::filesystem::path path);
+    // The program's settings, handed down (by default settings of its own,
+    // without a file): the radical's colour and the practice's strictness
+    // are kept there, and 放大's size.
+    void SetSettings(std::shared_ptr<settings::Settings> settings);
     // The strokes of the character's radical in a colour of their own (on by default).
     void ShowRadical(bool shown);
     bool RadicalShown() const { return radicalColour_; }
@@ -241,6 +242,6 @@ private:
     QWidget* zoomButton_ = nullptr;
     QToolButton* radicalButton_ = nullptr;
     bool radicalColour_ = true;
-    std::filesystem::path settingsPath_;
+    std::shared_ptr<settings::Settings> settings_;
     std::unique_ptr<ZoomWindow> zoom_;
 };

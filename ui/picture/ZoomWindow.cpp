@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr std::string_view kGroup = "Zoom";
 constexpr int kFirstSide = 560;
 
 // The stroke-order picture, as large a square as its room allows.
@@ -61,12 +60,12 @@ private:
 
 }  // namespace
 
-ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
-    : QWidget(nullptr, Qt::Window), settingsPath_(std::move(settingsPath)) {
+ZoomWindow::ZoomWindow(std::shared_ptr<settings::Settings> settings)
+    : QWidget(nullptr, Qt::Window), settings_(std::move(settings)) {
     setObjectName(QStringLiteral("ZoomWindow"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     page_ = new practice::PracticeMode(this);
-    page_->SetSettingsPath(settingsPath_);
+    page_->SetSettings(settings_);
     page_->Pad()->SetFlexible();
 
     // The picture and its controls on the left, the pad on the right.
@@ -167,7 +166,7 @@ ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
             [this](practice::Level level) { HideAnswer(level == practice::Level::Recall); });
     connect(page_, &practice::PracticeMode::Finished, this, [this] { HideAnswer(false); });
 
-    resize(KeptSize(*this, settingsPath_, kGroup, QSize(kFirstSide * 2, kFirstSide + 80)));
+    resize(KeptSize(*this, *settings_, settings::KeptWindow::Zoom, QSize(kFirstSide * 2, kFirstSide + 80)));
 }
 
 void ZoomWindow::Start(const stroke::CharacterPicture* picture, const QString& character,
@@ -184,7 +183,7 @@ void ZoomWindow::Start(const stroke::CharacterPicture* picture, const QString& c
     if (!placed_) {
         // The first time: where it was left, within the screen.
         placed_ = true;
-        setGeometry(KeptGeometry(*this, settingsPath_, kGroup, size()));
+        setGeometry(KeptGeometry(*this, *settings_, settings::KeptWindow::Zoom, size()));
     }
 }
 
@@ -234,7 +233,7 @@ void ZoomWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ZoomWindow::closeEvent(QCloseEvent* event) {
-    KeepSize(*this, settingsPath_, kGroup);
+    KeepSize(*this, *settings_, settings::KeptWindow::Zoom);
     QWidget::closeEvent(event);
 }
 

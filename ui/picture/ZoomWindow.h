@@ -12,7 +12,7 @@
 
 #include <QStringList>
 #include <QWidget>
-#include <filesystem>
+#include <memory>
 
 #include "PracticeMode.h"
 #include "StrokeAnimation.h"
@@ -26,9 +26,8 @@ class ZoomWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // A window of its own (no parent); `settingsPath` is the settings file
-    // its size is kept in (empty: none).
-    explicit ZoomWindow(std::filesystem::path settingsPath);
+    // A window of its own (no parent), its size and place kept in settings.
+    explicit ZoomWindow(std::shared_ptr<settings::Settings> settings);
 
     // Writes `character` of `picture` at `level`.
     void Start(const stroke::CharacterPicture* picture, const QString& character, const QStringList& strokeNames,
@@ -71,7 +70,7 @@ private:
     QLabel* steps_ = nullptr;
     QComboBox* characters_ = nullptr;
     QWidget* historyBar_ = nullptr;
-    std::filesystem::path settingsPath_;
+    std::shared_ptr<settings::Settings> settings_;
     bool placed_ = false;
     bool answerHidden_ = false;  // 默写 under way: the picture and the steps wait
     void HideAnswer(bool hidden);

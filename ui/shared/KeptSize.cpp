@@ -4,55 +4,18 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
-#include <optional>
-#include <string>
 
-#include "stroke/SettingsFile.h"
-
-namespace {
-
-constexpr std::string_view kWidth = "width";
-constexpr std::string_view kHeight = "height";
-constexpr std::string_view kX = "x";
-constexpr std::string_view kY = "y";
-
-std::optional<int> ReadNumber(const stroke::SettingsFile& settings, std::string_view group, std::string_view key) {
-    const auto value = settings.Value(group, key);
-    if (!value) return std::nullopt;
-    try {
-        return std::stoi(*value);
-    } catch (...) {
-        return std::nullopt;  // not a number: as if none were kept
-    }
-}
-
-int ReadSide(const stroke::SettingsFile& settings, std::string_view group, std::string_view key) {
-    return ReadNumber(settings, group, key).value_or(0);
-}
-
-}  // namespace
-
-QSize KeptSize(const QWidget& window, const std::filesystem::path& settings, std::string_view group, QSize first) {
-    QSize size = first;
-    if (!settings.empty()) {
-        const stroke::SettingsFile file(settings);
-        const QSize kept(ReadSide(file, group, kWidth), ReadSide(file, group, kHeight));
-        if (kept.width() > 0 && kept.height() > 0) size = kept;
-    }
+QSize KeptSize(const QWidget& window, const settings::Settings& settings, settings::KeptWindow kept, QSize first) {
+    QSize size = settings.KeptSize(kept).value_or(first);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
     return size.expandedTo(window.minimumSizeHint());
 }
 
-QRect KeptGeometry(const QWidget& window, const std::filesystem::path& settings, std::string_view group, QSize first) {
-    const QSize size = KeptSize(window, settings, group, first);
+QRect KeptGeometry(const QWidget& window, const settings::Settings& settings, settings::KeptWindow kept, QSize first) {
+    const QSize size = KeptSize(window, settings, kept, first);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
-    QPoint at = room.center() - QPoint(size.width() / 2, size.height() / 2);
-    if (!settings.empty()) {
-        const stroke::SettingsFile file(settings);
-        const auto x = ReadNumber(file, group, kX), y = ReadNumber(file, group, kY);
-        if (x && y) at = QPoint(*x, *y);
-    }
+    QPoint at = settings.KeptPlace(kept).value_or(room.center() - QPoint(size.width() / 2, size.height() / 2));
     // Within the screen, its frame included (as the main window's is, as far as it is known).
     const QRect frame = window.frameGeometry(), inner = window.geometry();
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
@@ -63,15 +26,9 @@ QRect KeptGeometry(const QWidget& window, const std::filesystem::path& settings,
     return QRect(at + QPoint(margins.left(), margins.top()), outer.shrunkBy(margins));
 }
 
-void KeepSize(const QWidget& window, const std::filesystem::path& settings, std::string_view group) {
-    if (settings.empty() || window.isMaximized() || window.isFullScreen()) return;
-    stroke::SettingsFile file(settings);
-    file.SetValue(group, kWidth, std::to_string(window.width()));
-    file.SetValue(group, kHeight, std::to_string(window.height()));
-    file.SetValue(group, kX, std::to_string(window.frameGeometry().x()));
-    file.SetValue(group, kY, std::to_string(window.frameGeometry().y()));
-    file.Save();
-    for (const std::string& line : file.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
+void KeepSize(const QWidget& window, settings::Settings& settings, settings::KeptWindow kept) {
+    if (window.isMaximized() || window.isFullScreen()) return;
+    settings.Keep(kept, window.size(), window.frameGeometry().topLeft());
 }
 
 QRect BesideWindow(const QRect& anchor, QSize size, QSize minimum, const QMargins& frame, const QRect& room) {

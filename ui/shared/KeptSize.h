@@ -1,29 +1,27 @@
 #pragma once
 // A window of its own (放大, 查字) comes back at the size it was closed at:
-// its width and height are kept in the program's settings file under a group
-// of its own.
+// its width, height and place are kept in the program's settings
+// (settings::Settings::Keep).
 
 #include <QMargins>
 #include <QRect>
 #include <QSize>
-#include <filesystem>
-#include <string_view>
+
+#include "Settings.h"
 
 class QWidget;
 
-// The size to open `window` at: the one kept under `group` in the settings
-// file (none when the path is empty or nothing usable is kept: `first`),
+// The size to open `window` at: the one kept for it (none kept: `first`),
 // never larger than the screen, never smaller than the window's layout needs.
-QSize KeptSize(const QWidget& window, const std::filesystem::path& settings, std::string_view group, QSize first);
+QSize KeptSize(const QWidget& window, const settings::Settings& settings, settings::KeptWindow kept, QSize first);
 
-// Where to open `window` at its kept size: at the place kept under `group`
-// (its frame's top left), moved as little as needed to lie within the
-// screen; none kept: centred on the screen.
-QRect KeptGeometry(const QWidget& window, const std::filesystem::path& settings, std::string_view group, QSize first);
+// Where to open `window` at its kept size: at the place kept for it (its
+// frame's top left), moved as little as needed to lie within the screen;
+// none kept: centred on the screen.
+QRect KeptGeometry(const QWidget& window, const settings::Settings& settings, settings::KeptWindow kept, QSize first);
 
-// Keeps the window's size (and its place, for KeptGeometry) under `group` (not while it is maximised or full
-// screen, and nowhere when the path is empty); warnings go to the log.
-void KeepSize(const QWidget& window, const std::filesystem::path& settings, std::string_view group);
+// Keeps the window's size and place (not while it is maximised or full screen).
+void KeepSize(const QWidget& window, settings::Settings& settings, settings::KeptWindow kept);
 
 // Where a window of its own opens beside `anchor` (the main window's frame,
 // on screen): at its right where the screen's room has space for the

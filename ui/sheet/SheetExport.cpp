@@ -15,9 +15,6 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QMap>
-#include <QSettings>
-#include <QVariant>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -35,53 +32,12 @@ QString DefaultSheetPath() {
 QFileDialog* AskSheetFileName(QWidget* parent, const QString& suggested, std::function<void(const QString&)> answer) {
     // The dialog keeps its own settings (last folder, view) under QtProject
     // when it goes, even when cancelled. Their files go nowhere for the
-    // whole process (KeepQtSettingsAway, at start-up). Windows keeps them in
-    // the registry, which no path moves: there what the dialog wrote is put
-    // back as it was, and a key it made (Software\QtProject, or its
-    // OrganizationDefaults) goes again. Reading QSettings(UserScope, ...)
-    // makes its key, so whether it is there is asked of its parent. Put
-    // back once the dialog is gone: it writes them as it goes.
-#ifdef Q_OS_WIN
-    struct NoDialogSettings {
-        QString made = FirstMissingKey();
-        QMap<QString, QVariant> before = made.isEmpty() ? QtSettings() : QMap<QString, QVariant>();
-        void Restore() const {
-            if (!made.isEmpty()) {
-                const qsizetype slash = made.lastIndexOf(u'\\');
-                QSettings(made.left(slash), QSettings::NativeFormat).remove(made.mid(slash + 1));
-                return;
-            }
-            if (QtSettings() == before) return;
-            QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
-            settings.clear();
-            for (auto i = before.cbegin(); i != before.cend(); ++i) settings.setValue(i.key(), i.value());
-        }
-        // The first of HKCU\Software\QtProject\OrganizationDefaults that is
-        // not there yet; empty when all are.
-        static QString FirstMissingKey() {
-            QString key = QStringLiteral("HKEY_CURRENT_USER\\Software");
-            for (const QString& name : {QStringLiteral("QtProject"), QStringLiteral("OrganizationDefaults")}) {
-                if (!QSettings(key, QSettings::NativeFormat).childGroups().contains(name, Qt::CaseInsensitive)) {
-                    return key + u'\\' + name;
-                }
-                key += u'\\' + name;
-            }
-            return {};
-        }
-        static QMap<QString, QVariant> QtSettings() {
-            const QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
-            QMap<QString, QVariant> values;
-            for (const QString& key : settings.allKeys()) values.insert(key, settings.value(key));
-            return values;
-        }
-    };
-    const auto noDialogSettings = std::make_shared<const NoDialogSettings>();
-#endif
+    // whole process (settings::KeepQtSettingsAway, at start-up); Windows'
+    // registry is put back once the dialog is gone: it writes them as it goes.
+    auto keptBack = settings::KeepDialogSettingsBack();
     auto* dialog = new QFileDialog(parent, QStringLiteral("导出字帖"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-#ifdef Q_OS_WIN
-    QObject::connect(dialog, &QObject::destroyed, [noDialogSettings] { noDialogSettings->Restore(); });
-#endif
+    if (keptBack) QObject::connect(dialog, &QObject::destroyed, [keptBack]() mutable { keptBack.reset(); });
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(QStringLiteral("PDF 文件 (*.pdf)"));
@@ -136,7 +92,7 @@ SheetExportButton::SheetExportButton(QWidget* parent, SheetExportHooks hooks)
     if (!hooks_.askOptions) {
         hooks_.askOptions = [](QWidget* dialogParent, const SheetSource& source,
                                std::function<void(std::optional<SheetRequest>)> answer) {
-            AskSheetOptions(dialogParent, source, ProgramSettings(), std::move(answer));
+            AskSheetOptions(dialogParent, source, std::make_shared<settings::Settings>(), std::move(answer));
         };
     }
     if (!hooks_.askFileName) {

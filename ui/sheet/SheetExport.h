@@ -20,7 +20,6 @@
 class QFileDialog;
 class QPrinter;
 class QProgressBar;
-class QSettings;
 class QWidget;
 
 // Each question opens its dialog and returns at once; the answer comes later,
@@ -29,7 +28,8 @@ struct SheetExportHooks {
     // The current result; called on each press.
     std::function<SheetSource()> source;
     // Asks for the options and what to do; nothing cancels. By default the
-    // options dialog, remembered in the program's settings (AskSheetOptions).
+    // options dialog (AskSheetOptions), with settings of its own that no
+    // file keeps: the window hands down the program's.
     std::function<void(QWidget* parent, const SheetSource& source,
                        std::function<void(std::optional<SheetRequest>)> answer)>
         askOptions;

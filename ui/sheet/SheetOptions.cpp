@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,152 +80,7 @@ QString RowLabel(std::string_view key) { return Text(SheetOption(key).label); }
 // blocks and pages of a long text would hold up every key press.
 constexpr qsizetype kSummaryLimit = 20000;
 
-constexpr std::string_view kGroup = "Sheet";
-
-// A stored value as a warning shows it: at most 40 bytes, control bytes as \xHH.
-std::string Shown(const std::string& value) {
-    std::string shown;
-    for (const char c : value.substr(0, 40)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            static const char hex[] = "0123456789ABCDEF";
-            shown += "\\x";
-            shown += hex[byte >> 4];
-            shown += hex[byte & 15];
-        } else {
-            shown += c;
-        }
-    }
-    return value.size() > 40 ? shown + "…" : shown;
-}
-
-// Reads the options' values strictly: a value that does not parse leaves the
-// default and is warned about.
-class OptionReader {
-public:
-    explicit OptionReader(stroke::SettingsFile& settings) : settings_(settings) {}
-
-    void Read(const SheetOptionSpec& option, SheetOptions* options) {
-        raw_ = settings_.Value(kGroup, option.key);
-        if (!raw_) return;
-        const QString value = QString::fromUtf8(raw_->data(), static_cast<qsizetype>(raw_->size())).trimmed();
-        const int current = option.get(*options);
-        switch (option.kind) {
-        case SheetOptionSpec::Kind::Named:
-            if (const SheetOptionName* named = SheetOptionNamed(option, value.toStdString())) {
-                option.set(*options, named->value);
-            } else {
-                const SheetOptionName* fallback = SheetOptionNameOf(option, current);
-                Bad(option, fallback ? QString::fromUtf8(fallback->name.data(), static_cast<qsizetype>(fallback->name.size()))
-                                     : QString());
-            }
-            return;
-        case SheetOptionSpec::Kind::Number: {
-            bool ok = false;
-            const int read = value.toInt(&ok);
-            if (ok) {
-                option.set(*options, read);
-            } else {
-                Bad(option, QString::number(current));
-            }
-            return;
-        }
-        case SheetOptionSpec::Kind::Switch: {
-            const QString word = value.toLower();
-            if (word == QLatin1String("true") || word == QLatin1String("1")) {
-                option.set(*options, 1);
-            } else if (word == QLatin1String("false") || word == QLatin1String("0")) {
-                option.set(*options, 0);
-            } else {
-                Bad(option, current ? QStringLiteral("true") : QStringLiteral("false"));
-            }
-            return;
-        }
-        case SheetOptionSpec::Kind::Text:
-        case SheetOptionSpec::Kind::Readings:
-            return;  // not kept
-        }
-    }
-
-private:
-    void Bad(const SheetOptionSpec& option, const QString& fallback) {
-        settings_.Warn("Settings file \"" + stroke::PathText(settings_.Path()) + "\": " + std::string(kGroup) + "/" +
-                       std::string(option.key) + "=" + Shown(*raw_) + " is not valid; the default " +
-                       fallback.toStdString() + " is used instead");
-    }
-
-    stroke::SettingsFile& settings_;
-    std::optional<std::string> raw_;
-};
-
 }  // namespace
-
-bool TakeOverSheetOptions(QSettings& old, stroke::SettingsFile& settings) {
-    if (!settings.Usable() || !settings.Groups().empty()) return false;
-    old.beginGroup(QString::fromLatin1(kGroup.data(), static_cast<qsizetype>(kGroup.size())));
-    const QStringList keys = old.childKeys();
-    for (const QString& key : keys) {
-        settings.SetValue(kGroup, key.toStdString(), old.value(key).toString().toStdString());
-    }
-    old.endGroup();
-    return !keys.isEmpty();
-}
-
-std::unique_ptr<stroke::SettingsFile> ProgramSettings() {
-    auto settings = std::make_unique<stroke::SettingsFile>(stroke::SettingsFile::ProgramFile());
-#ifdef Q_OS_WIN
-    // Earlier versions kept the options in the registry: taken over once,
-    // and the registry's key removed once the file holds them. Reading it
-    // through QSettings would make the key, so its parent is asked first.
-    QSettings software(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
-    if (software.childGroups().contains(QStringLiteral("Velkorin"), Qt::CaseInsensitive)) {
-        QSettings old(QStringLiteral("Velkorin"), QStringLiteral("Velkorin"));
-        if (TakeOverSheetOptions(old, *settings) && settings->Save()) {
-            old.clear();
-            old.sync();
-            software.remove(QStringLiteral("Velkorin"));
-        }
-    }
-#endif
-    return settings;
-}
-
-SheetOptions LoadSheetOptions(stroke::SettingsFile& settings) {
-    SheetOptions options;
-    OptionReader read(settings);
-    for (const SheetOptionSpec& option : SheetOptionTable()) {
-        if (option.stored) read.Read(option, &options);
-    }
-    return options.Bounded();
-}
-
-void SaveSheetOptions(stroke::SettingsFile& settings, const SheetOptions& options) {
-    for (const SheetOptionSpec& option : SheetOptionTable()) {
-        if (!option.stored) continue;
-        const int value = option.get(options);
-        std::string text;
-        switch (option.kind) {
-        case SheetOptionSpec::Kind::Named:
-            if (const SheetOptionName* named = SheetOptionNameOf(option, value)) text = named->name;
-            break;
-        case SheetOptionSpec::Kind::Number:
-            text = std::to_string(value);
-            break;
-        case SheetOptionSpec::Kind::Switch:
-            text = value ? "true" : "false";
-            break;
-        case SheetOptionSpec::Kind::Text:
-        case SheetOptionSpec::Kind::Readings:
-            continue;
-        }
-        settings.SetValue(kGroup, option.key, text);
-    }
-    settings.Save();
-}
-
-void ReportSettingsWarnings(stroke::SettingsFile& settings) {
-    for (const std::string& line : settings.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
-}
 
 SheetOptionsDialog::SheetOptionsDialog(const SheetSource& source, const SheetOptions& options, QWidget* parent)
     : QDialog(parent), source_(source) {
@@ -407,10 +261,9 @@ void SheetOptionsDialog::UpdateSummary() {
 }
 
 SheetOptionsDialog* AskSheetOptions(QWidget* parent, const SheetSource& source,
-                                    std::shared_ptr<stroke::SettingsFile> settings,
+                                    std::shared_ptr<settings::Settings> settings,
                                     std::function<void(std::optional<SheetRequest>)> answer) {
-    const SheetOptions remembered = LoadSheetOptions(*settings);
-    ReportSettingsWarnings(*settings);
+    const SheetOptions remembered = settings->Sheet();
     auto* dialog = new SheetOptionsDialog(source, remembered, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, dialog,
@@ -421,8 +274,7 @@ SheetOptionsDialog* AskSheetOptions(QWidget* parent, const SheetSource& source,
                          }
                          const SheetOptions options = dialog->Options();
                          try {
-                             SaveSheetOptions(*settings, options);
-                             ReportSettingsWarnings(*settings);
+                             settings->SetSheet(options);
                          } catch (const std::exception& e) {
                              qWarning("velkorin: The settings are not saved: %s", e.what());
                          }

@@ -3,7 +3,8 @@
 // the sheet (editable, with a count of blocks and pages), a block per
 // character or the text a word or a line at a time, the grid with its colour
 // and size, the copies to trace and their shade (fading or not), steps,
-// merged repeats, title, 班级/姓名/日期 line and paper. Its choices are remembered in the program's own settings.
+// merged repeats, title, 班级/姓名/日期 line and paper. Its choices are
+// remembered in the program's settings (settings::Settings::Sheet).
 
 #include <QDialog>
 #include <functional>
@@ -11,7 +12,7 @@
 #include <optional>
 
 #include "SheetSource.h"
-#include "stroke/SettingsFile.h"
+#include "Settings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSettings;
 class QSpinBox;
 class QTimer;
 class SheetReadingsEditor;
@@ -31,29 +31,6 @@ struct SheetRequest {
     QString text;  // the characters to put on the sheet
     SheetOptions options;
 };
-
-// The program's own settings file (see stroke::SettingsFile::ProgramFile),
-// read; what it warns about is yet to be reported. On Windows, the options an
-// earlier version kept in the registry are taken over the first time.
-std::unique_ptr<stroke::SettingsFile> ProgramSettings();
-
-// Copies the group [Sheet] of an earlier version's QSettings into settings
-// when settings can be used and holds nothing yet; true when it copied any.
-// The values are checked as LoadSheetOptions reads them.
-bool TakeOverSheetOptions(QSettings& old, stroke::SettingsFile& settings);
-
-// The sheet's options as last chosen (all but the title, which belongs to
-// one text), from the group [Sheet]; the defaults where nothing is stored,
-// and where a value does not parse (each such value warned about in
-// settings). Values out of range are brought into it.
-SheetOptions LoadSheetOptions(stroke::SettingsFile& settings);
-// Stores every option but the title (replacing whatever was there) and saves
-// the file; a failure is warned about in settings.
-void SaveSheetOptions(stroke::SettingsFile& settings, const SheetOptions& options);
-
-// Passes the settings' warnings on, one line each, to Qt's log (standard
-// error unless a handler takes them): never a box in the user's way.
-void ReportSettingsWarnings(stroke::SettingsFile& settings);
 
 class SheetOptionsDialog : public QDialog {
     Q_OBJECT
@@ -103,5 +80,5 @@ private:
 // choice, remembers it and answers what to do, and answers nothing when the
 // dialog is closed. The dialog deletes itself once closed.
 SheetOptionsDialog* AskSheetOptions(QWidget* parent, const SheetSource& source,
-                                    std::shared_ptr<stroke::SettingsFile> settings,
+                                    std::shared_ptr<settings::Settings> settings,
                                     std::function<void(std::optional<SheetRequest>)> answer);

@@ -42,7 +42,6 @@
 #include "ZoomWindow.h"
 #include "stroke/DataFiles.h"
 #include "stroke/Lookup.h"
-#include "stroke/SettingsFile.h"
 
 #ifndef VELKORIN_WEB_HOST
 #define VELKORIN_WEB_HOST "www.example.com"
@@ -129,7 +128,7 @@ private:
     QPointer<QObject> control_;
 };
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(std::shared_ptr<settings::Settings> settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form1"));
@@ -146,9 +145,7 @@ TForm1::TForm1(QWidget* parent)
     };
     openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
-    // Settings that do not parse, said once; each part that reads one takes its default.
-    const stroke::SettingsFile settings(lookupSettings_);
-    for (const std::string& line : settings.ReplacedValues()) qWarning("velkorin: %s", line.c_str());
+    settings_ = settings ? std::move(settings) : std::make_shared<settings::Settings>();
 
     CreateControls();
     // Typing goes to the input box from the start (and Enter does not reach 退出).
@@ -241,6 +238,7 @@ void TForm1::CreateControls() {
     PageControl1->addTab(TabSheet2, QStringLiteral("关于"));
     TabSheet3 = Named(new StrokePictureView, "TabSheet3");
     TabSheet3->SetDataSet(data_);
+    TabSheet3->SetSettings(settings_);
     PageControl1->addTab(TabSheet3, QStringLiteral("笔顺图"));
     TabSheet3->FollowRows(Memo_Info, PageControl1, records_);
     // A common word clicked on the tab is looked up as if typed.
@@ -254,6 +252,10 @@ void TForm1::CreateControls() {
         return SheetSource{lastQuery_, &data_->Table(), data_->Pictures(), data_->Facts(), data_};
     };
     sheetHooks.reportError = [this](const QString& message) { ReportError(message); };
+    sheetHooks.askOptions = [settings = settings_](QWidget* parent, const SheetSource& source,
+                                                   std::function<void(std::optional<SheetRequest>)> answer) {
+        AskSheetOptions(parent, source, settings, std::move(answer));
+    };
     SheetExportButton* sheetButton = MakeSheetExportButton(TabSheet3, std::move(sheetHooks));
     Button_Sheet = sheetButton;
     TabSheet3->BottomBar()->addWidget(Button_Sheet);
@@ -324,7 +326,7 @@ void TForm1::CreateControls() {
 
 void TForm1::Button_LookupClick() {
     if (!LookupWindow) {
-        LookupWindow = new lookup::LookupWindow(data_, finders_, lookupSettings_, this);
+        LookupWindow = new lookup::LookupWindow(data_, finders_, settings_, this);
         LookupWindow->setAttribute(Qt::WA_DeleteOnClose);
         LookupWindow->setFont(font());
         connect(LookupWindow, &lookup::LookupWindow::Picked, this, &TForm1::InsertFound);
@@ -349,8 +351,6 @@ void TForm1::SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move
 void TForm1::SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
 
 namespace {
-constexpr std::string_view kHistoryGroup = "History";
-constexpr std::string_view kLearnerKey = "learner";
 
 // Each practice that ends in `page`'s pad is kept by `panel`.
 void KeepPractices(practice::PracticeMode* page, history::HistoryPanel* panel) {
@@ -387,12 +387,7 @@ history::HistoryHooks TForm1::HistoryHooksFor(bool inZoom) {
 }
 
 void TForm1::KeepLearner(const QString& name) {
-    if (lookupSettings_.empty()) return;
-    stroke::SettingsFile settings(lookupSettings_);
-    if (settings.Value(kHistoryGroup, kLearnerKey).value_or(std::string()) == name.toStdString()) return;
-    settings.SetValue(kHistoryGroup, kLearnerKey, name.toStdString());
-    settings.Save();
-    for (const std::string& line : settings.TakeWarnings()) qWarning("velkorin: %s", line.c_str());
+    settings_->SetLearner(name);
 }
 
 void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QString& error) {
@@ -406,12 +401,7 @@ void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QStri
         lines->insertWidget(bottom >= 0 ? bottom : lines->count(), HistoryPanel);
     }
     // The learner chosen last time, kept in the program's settings.
-    if (!lookupSettings_.empty()) {
-        const stroke::SettingsFile settings(lookupSettings_);
-        if (const auto kept = settings.Value(kHistoryGroup, kLearnerKey)) {
-            HistoryPanel->ChooseLearner(QString::fromStdString(*kept));
-        }
-    }
+    if (const QString kept = settings_->Learner(); !kept.isEmpty()) HistoryPanel->ChooseLearner(kept);
     connect(HistoryPanel, &history::HistoryPanel::LearnerChosen, this, &TForm1::KeepLearner);
     KeepPractices(TabSheet3->PracticePage(), HistoryPanel);
     connect(TabSheet3, &StrokePictureView::ZoomMade, HistoryPanel, [this] { AddZoomHistory(); });

@@ -15,7 +15,7 @@
 #include "stroke/DataSet.h"
 #include "stroke/RowRecords.h"
 #include "stroke/RowStream.h"
-#include "stroke/SettingsFile.h"
+#include "Settings.h"
 
 class CursorBlinkPause;
 class QComboBox;
@@ -69,17 +69,16 @@ public:
     // Hands an address to the user's web browser (by default QDesktopServices).
     using UrlOpener = std::function<void(const QUrl& url)>;
 
-    explicit TForm1(QWidget* parent = nullptr);
+    // `settings`: the program's settings, read at start-up and handed down to
+    // the tabs and windows that keep a choice (none: settings without a
+    // file, the defaults and nothing written).
+    explicit TForm1(std::shared_ptr<settings::Settings> settings = nullptr, QWidget* parent = nullptr);
     ~TForm1() override;
 
     void SetErrorReporter(ErrorReporter reporter);
     void SetUrlOpener(UrlOpener opener);
     // The folder of the installed data files, used when the current folder has none.
     void SetInstalledTableDir(std::filesystem::path dir) { data_->SetInstalledDir(std::move(dir)); }
-    // The program's settings file (empty: nowhere): where the 查字 window
-    // keeps its size and the learner chosen ([History] learner) is kept.
-    // Before SetHistory.
-    void SetLookupSettingsPath(std::filesystem::path path) { lookupSettings_ = std::move(path); }
 
     // The learners' history, opened at start-up and handed down (null when it
     // could not be opened: `error` says why, in one line). The 笔顺图 tab
@@ -191,7 +190,7 @@ private:
     lookup::CharacterFinders* finders_ = nullptr;
     std::shared_ptr<stroke::HistoryStore> history_;  // for 放大's history line
     QString historyError_;
-    std::filesystem::path lookupSettings_ = stroke::SettingsFile::ProgramFile();
+    std::shared_ptr<settings::Settings> settings_;
     ErrorReporter reportError_;
     UrlOpener openUrl_;
 };

@@ -9,8 +9,9 @@
 // stands in its place and is not a regular file (a FIFO, a folder, a device,
 // a link to nothing or to one of these) is left alone: no values are read,
 // nothing is written, and a one-line warning says so. What a value means is
-// the caller's to check: a value that does not parse should be replaced by
-// the default and reported through Warn.
+// the caller's to check (the window's typed settings, ui/settings): a value
+// that does not parse should be replaced by the default and reported
+// through Warn.
 
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +46,7 @@ public:
     // A value as stored (quotes and escapes of the INI format undone).
     std::optional<std::string> Value(std::string_view group, std::string_view key) const;
     void SetValue(std::string_view group, std::string_view key, std::string_view value);
+    void Remove(std::string_view group, std::string_view key);
     // The groups that hold values, in the file's order.
     std::vector<std::string> Groups() const;
 
@@ -61,16 +63,6 @@ public:
     // The bytes Save writes.
     std::string Text() const;
 
-    // The largest window side a [Zoom] or [Lookup] size may have.
-    static constexpr int kMaxSide = 16384;
-
-    // The values outside [Sheet] that did not parse when the file was read
-    // ([Practice] strictness, [Picture] radicalColour, the [Zoom] and
-    // [Lookup] sizes), one line each: each was replaced by its default (a
-    // size removed), so that the next save writes the default. The window
-    // says them once, at start-up.
-    const std::vector<std::string>& ReplacedValues() const { return replaced_; }
-
 private:
     struct Entry {
         std::string group;
@@ -78,12 +70,10 @@ private:
         std::string value;
     };
     void Parse(std::string_view text);
-    void ReplaceNonsense();
 
     std::filesystem::path path_;
     std::vector<Entry> entries_;
     std::vector<std::string> warnings_;
-    std::vector<std::string> replaced_;
     std::string refusal_;  // why the file is left alone
     bool usable_ = true;
 };
