@@ -421,14 +421,14 @@ TEST(ZoomWindowTest, KeepsItsSize) {
     std::filesystem::remove(file);
     const CharacterPicture picture = Shi();
     {
-        ZoomWindow zoom(file);
+        ZoomWindow zoom(file, std::make_shared<stroke::DataSet>(), nullptr);
         zoom.Start(&picture, "十", {"横", "竖"}, Level::Recall);
         zoom.show();
         zoom.resize(700, 520);
         QCoreApplication::processEvents();
         zoom.close();
     }
-    ZoomWindow again(file);
+    ZoomWindow again(file, std::make_shared<stroke::DataSet>(), nullptr);
     EXPECT_EQ(again.size(), QSize(700, 520));
     std::filesystem::remove(file);
 }
@@ -439,7 +439,7 @@ TEST(ZoomWindowTest, RecallHidesTheAnswerUntilTheCharacterIsWritten) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "velkorin-zoom-recall.conf";
     std::filesystem::remove(file);
     const CharacterPicture picture = Shi();
-    ZoomWindow zoom(file);
+    ZoomWindow zoom(file, std::make_shared<stroke::DataSet>(), nullptr);
     zoom.Start(&picture, "十", {"横", "竖"}, Level::Recall);
     zoom.show();
     zoom.resize(900, 560);

@@ -61,7 +61,7 @@ private:
 
 }  // namespace
 
-ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
+ZoomWindow::ZoomWindow(std::filesystem::path settingsPath, std::shared_ptr<stroke::DataSet> data, QueryModel* rows)
     : QWidget(nullptr, Qt::Window), settingsPath_(std::move(settingsPath)) {
     setObjectName(QStringLiteral("ZoomWindow"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -136,7 +136,7 @@ ZoomWindow::ZoomWindow(std::filesystem::path settingsPath)
             [keys] { QToolTip::showText(keys->mapToGlobal(QPoint(0, keys->height())), KeyList(), keys); });
 
     // What a learner reads of the character, and every step with its name.
-    facts_ = new FactsPanel(this);
+    facts_ = new FactsPanel(std::move(data), rows, this);
     steps_ = new QLabel(this);
     steps_->setObjectName(QStringLiteral("ZoomSteps"));
     steps_->setWordWrap(true);

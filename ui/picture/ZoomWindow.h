@@ -13,11 +13,16 @@
 #include <QStringList>
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 
 #include "PracticeMode.h"
 #include "StrokeAnimation.h"
 
 class FactsPanel;
+class QueryModel;
+namespace stroke {
+class DataSet;
+}  // namespace stroke
 class QComboBox;
 class QLabel;
 class QToolButton;
@@ -27,8 +32,9 @@ class ZoomWindow : public QWidget {
 
 public:
     // A window of its own (no parent); `settingsPath` is the settings file
-    // its size is kept in (empty: none).
-    explicit ZoomWindow(std::filesystem::path settingsPath);
+    // its size is kept in (empty: none). Its facts are those of `data`, read
+    // at their places in the query of `rows` (may be null).
+    ZoomWindow(std::filesystem::path settingsPath, std::shared_ptr<stroke::DataSet> data, QueryModel* rows);
 
     // Writes `character` of `picture` at `level`.
     void Start(const stroke::CharacterPicture* picture, const QString& character, const QStringList& strokeNames,

@@ -12,8 +12,6 @@
 #include <QString>
 #include <QStringView>
 
-#include "stroke/RowRecords.h"
-
 class QPlainTextEdit;
 class QTextBlock;
 class QWidget;
@@ -23,11 +21,6 @@ class QWidget;
 qsizetype StrokeColumn(QStringView text);
 // Whether a stroke row says the character is not listed.
 bool IsNotFoundRow(QStringView text);
-
-// The record of the row a line of the result box shows, or null when the line
-// is no row as the query made it (typed or edited by the user, empty) or when
-// there are no records.
-const stroke::StrokeRow* RecordOf(const stroke::RowRecords* records, QStringView line);
 
 class RowLayout : public QPlainTextDocumentLayout {
     Q_OBJECT
