@@ -119,6 +119,37 @@ TEST_F(QueryRowsMade, EachRowKnowsItsPlaceInTheText) {
     EXPECT_EQ(rows.MakeRows(table, 10), 0u);
 }
 
+// Rows made a slice at a time are those of the whole query, in order,
+// whatever the text holds: spaces and quotes, markers of the table, lone
+// surrogates; the text is the query's own copy.
+TEST(QueryRowsSlices, GiveTheRowsOfTheWholeQuery) {
+    StrokeTable table;
+    table.LoadText(u"<--1-->\r\n1 一\r\n<--/1-->\r\n<--2-->\r\n2512 中\r\n25112141 国\r\n<--/2-->\r\n1234 𠂇\r\n5 〇");
+    const std::u16string lone(1, char16_t(0xD840));
+    const std::u16string texts[] = {
+        u"", u"中国", u"中 “国” x", u"𠂇〇𠂇", u"1<-/", u"a" + lone + u"中" + lone, lone,
+        std::u16string(1, char16_t(0xDC87)) + u"国",
+    };
+    for (const std::u16string& original : texts) {
+        SCOPED_TRACE(testing::PrintToString(original.size()));
+        std::u16string text = original;
+        QueryRows rows(text);
+        text = u"xx";
+        std::size_t before = rows.Position();
+        while (!rows.AtEnd()) {
+            EXPECT_LE(rows.MakeRows(table, 1), 1u);
+            ASSERT_GT(rows.Position(), before);
+            before = rows.Position();
+        }
+        EXPECT_EQ(rows.Position(), original.size());
+        std::vector<StrokeRow> whole;
+        MakeStrokeRowRecords(table, original, [&](const StrokeRow& row) { whole.push_back(row); });
+        ASSERT_EQ(rows.Count(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(rows.At(i), whole[i]) << i;
+        EXPECT_EQ(rows.MakeRows(table, 1), 0u);  // nothing after the end
+    }
+}
+
 // Each row reads its character as the text around its own place does: 行
 // háng in 银行, xíng in 行走, across a pair and a letter before it; a
 // character no word or fact knows reads "".
