@@ -1,5 +1,6 @@
 #include "stroke/QueryRows.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -14,7 +15,7 @@ void QueryRows::Reset(std::u16string text) {
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) text.resize(std::numeric_limits<std::uint32_t>::max());
     text_ = std::move(text);
     made_ = 0;
-    points_ = 0;
+    pairs_.clear();
     distinct_.clear();
     texts_.clear();
     rows_.clear();
@@ -39,19 +40,29 @@ std::size_t QueryRows::MakeRows(const StrokeTable& table, std::size_t most) {
             Add(row, at);
             ++made;
         });
-        made_ += length;
-        ++points_;
+        Advance(at + length);
     }
     return made;
 }
 
-std::u16string_view QueryRows::Add(const StrokeRow& row, std::size_t offset) {
-    // The code point of a row added from outside MakeRows is counted here.
-    if (offset >= made_) {
-        for (; made_ < offset && made_ < text_.size(); made_ += CharLengthAt(text_, made_)) ++points_;
+void QueryRows::Advance(std::size_t to) {
+    while (made_ < to && made_ < text_.size()) {
+        const std::size_t length = CharLengthAt(text_, made_);
+        if (length == 2) pairs_.push_back(static_cast<std::uint32_t>(made_));
+        made_ += length;
     }
+}
+
+std::size_t QueryRows::PointAt(std::size_t i) const {
+    const std::uint32_t offset = rows_.at(i).offset;
+    return offset - static_cast<std::size_t>(std::lower_bound(pairs_.begin(), pairs_.end(), offset) - pairs_.begin());
+}
+
+std::u16string_view QueryRows::Add(const StrokeRow& row, std::size_t offset) {
+    // The pairs before a row added from outside MakeRows are counted here.
+    Advance(offset);
     const auto place = [&](std::uint32_t distinct) {
-        rows_.push_back({distinct, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(points_)});
+        rows_.push_back({distinct, static_cast<std::uint32_t>(offset)});
         return texts_[distinct];
     };
     // A character of one code unit met again is found at once, not formatted

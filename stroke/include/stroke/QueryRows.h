@@ -6,7 +6,7 @@
 //
 // A long query repeats its characters: each distinct row is kept once, with
 // its text, and the rows in order as small indices among them with their
-// places (12 bytes a row), so that a query of 1,000,000 characters stays small.
+// places (8 bytes a row), so that a query of 1,000,000 characters stays small.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +60,7 @@ public:
     // Where the character of row i starts in the text: in code units, and
     // in code points (a surrogate pair counting as one).
     std::size_t OffsetAt(std::size_t i) const { return rows_.at(i).offset; }
-    std::size_t PointAt(std::size_t i) const { return rows_.at(i).point; }
+    std::size_t PointAt(std::size_t i) const;
 
     // The record of the row whose text is exactly text, or null when no row
     // kept reads so (a line typed or edited by the user, an empty line).
@@ -81,11 +81,14 @@ private:
     struct Row {
         std::uint32_t distinct;
         std::uint32_t offset;
-        std::uint32_t point;
     };
+    // Moves making on to `to`, counting the surrogate pairs passed.
+    void Advance(std::size_t to);
     std::u16string text_;
-    std::size_t made_ = 0;    // code units of text_ gone through
-    std::size_t points_ = 0;  // code points among them
+    std::size_t made_ = 0;  // code units of text_ gone through
+    // Where the surrogate pairs gone through start: a place in code points
+    // is one in code units less the pairs before it.
+    std::vector<std::uint32_t> pairs_;
 
     std::vector<StrokeRow> distinct_;
     std::vector<std::u16string_view> texts_;  // keys of byText_
