@@ -118,4 +118,16 @@ std::string_view QueryRows::ReadingAt(std::size_t i, const WordsFile* words, con
     return point < readingOf_.size() ? std::string_view(readings_[readingOf_[point]]) : std::string_view();
 }
 
+std::size_t QueryRows::MemoryBytes() const {
+    std::size_t bytes = rows_.capacity() * sizeof(Row) + pairs_.capacity() * sizeof(std::uint32_t) +
+                        byUnit_.capacity() * sizeof(std::uint32_t) + distinct_.capacity() * sizeof(StrokeRow) +
+                        texts_.capacity() * sizeof(std::u16string_view) + readingOf_.capacity() * sizeof(std::uint32_t) +
+                        readings_.capacity() * sizeof(std::string);
+    for (const StrokeRow& row : distinct_) bytes += row.character.capacity() * sizeof(char16_t) + row.digits.capacity();
+    // A node of the text look-up: its key, its value, a link and the bucket.
+    for (const auto& [text, index] : byText_) bytes += text.capacity() * sizeof(char16_t) + 4 * sizeof(void*);
+    for (const std::string& reading : readings_) bytes += reading.capacity();
+    return bytes;
+}
+
 }  // namespace stroke

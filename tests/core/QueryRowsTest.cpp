@@ -150,6 +150,22 @@ TEST(QueryRowsSlices, GiveTheRowsOfTheWholeQuery) {
     }
 }
 
+// A long query repeats its characters: its rows cost a few bytes each, not
+// a copy of their text, and so do their readings once asked for.
+TEST_F(QueryRowsMade, ALongQueryKeepsItsRowsSmall) {
+    std::u16string text;
+    for (int i = 0; i < 100'000; ++i) text += u"银行走中𠂇";
+    QueryRows rows(text);
+    rows.MakeRows(table, text.size());
+    ASSERT_EQ(rows.Count(), 500'000u);
+    EXPECT_EQ(rows.PointAt(499'999), 499'999u);
+    EXPECT_EQ(rows.OffsetAt(499'999), 599'998u);
+    const std::size_t fixed = std::size_t{1} << 20;  // the look-up by code unit, 256 KiB, and the distinct rows
+    EXPECT_LT(rows.MemoryBytes(), 500'000 * 8 * 2 + fixed);  // 8 bytes a row, a vector's room to grow
+    rows.ReadingAt(0, nullptr, nullptr);
+    EXPECT_LT(rows.MemoryBytes(), 500'000 * 8 * 2 + 500'000 * 4 * 2 + fixed);  // 4 bytes a character more
+}
+
 // Each row reads its character as the text around its own place does: 行
 // háng in 银行, xíng in 行走, across a pair and a letter before it; a
 // character no word or fact knows reads "".

@@ -501,9 +501,9 @@ void StrokePictureView::Rebuild() {
     hint_->setVisible(!isRow);
     topArea_->setVisible(isRow);
     scroll_->setVisible(isRow);
-    if (rowFont_ != QFont()) {
+    if (rowFont_) {
         // The stroke glyphs in the result box's font and spacing.
-        QFont rowFont = rowFont_;
+        QFont rowFont = *rowFont_;
         rowFont.setLetterSpacing(QFont::AbsoluteSpacing, RowLayout::kStrokeSpacing);
         if (rowLabel_->font() != rowFont) rowLabel_->setFont(rowFont);
     }

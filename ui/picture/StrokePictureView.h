@@ -197,7 +197,7 @@ private:
     StrokeNamer namer_;
 
     QString preferred_;  // without a model
-    QFont rowFont_;
+    std::optional<QFont> rowFont_;  // the result box's, once given
 
     FactsPanel* facts_ = nullptr;
     QLabel* rowChar_ = nullptr;

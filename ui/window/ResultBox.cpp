@@ -49,10 +49,12 @@ void ResultBox::Reset() {
 
 void ResultBox::Add(qsizetype first, qsizetype count) {
     if (!box_ || count <= 0) return;
+    const stroke::QueryRows& rows = model_->Rows();
     QString lines;
     for (qsizetype row = first; row < first + count; ++row) {
         if (row > first) lines += QLatin1Char('\n');
-        lines += model_->TextAt(row);
+        const std::u16string_view text = rows.TextAt(static_cast<std::size_t>(row));
+        lines.append(QStringView(text.data(), static_cast<qsizetype>(text.size())));
     }
     QTextDocument* document = box_->document();
     const int start = document->isEmpty() ? 0 : document->blockCount();

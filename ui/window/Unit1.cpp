@@ -250,7 +250,7 @@ void TForm1::CreateControls() {
     });
     SheetExportHooks sheetHooks;
     sheetHooks.source = [this] {
-        return SheetSource{lastQuery_, &data_->Table(), data_->Pictures(), data_->Facts(), data_};
+        return SheetSource{model_->Query(), &data_->Table(), data_->Pictures(), data_->Facts(), data_};
     };
     sheetHooks.reportError = [this](const QString& message) { ReportError(message); };
     SheetExportButton* sheetButton = MakeSheetExportButton(TabSheet3, std::move(sheetHooks));
@@ -555,7 +555,6 @@ void TForm1::Button_SearchClick() {
         if (Button_Search->hasFocus()) ComboBox1->setFocus();
         Button_Search->setEnabled(false);
         const QString input = ComboBox1->currentText();
-        lastQuery_ = input;
         model_->Reset(input);  // the result box is emptied
         sliceSize_ = fixedSliceRows_ > 0 ? fixedSliceRows_ : 256;
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));

@@ -174,7 +174,6 @@ private:
 
     QLabel* statusPanel_ = nullptr;
     std::shared_ptr<stroke::DataSet> data_ = std::make_shared<stroke::DataSet>();
-    QString lastQuery_;
     bool firstTickDone_ = false;
     bool searchIsDefault_ = false;  // set by the first key press in the input box
     bool querying_ = false;

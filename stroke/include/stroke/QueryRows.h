@@ -77,6 +77,10 @@ public:
     // worked out the first time one is asked for, and kept until Reset.
     std::string_view ReadingAt(std::size_t i, const WordsFile* words, const FactsFile* facts);
 
+    // Bytes held besides the text: the rows, the distinct rows and their
+    // texts, the look-ups, the readings once asked for.
+    std::size_t MemoryBytes() const;
+
 private:
     struct Row {
         std::uint32_t distinct;
