@@ -48,6 +48,7 @@ FactsPanel::FactsPanel(std::shared_ptr<stroke::DataSet> data, QueryModel* rows, 
         connect(model_, &QueryModel::CurrentChanged, this, [this] {
             if (character_ != 0) ShowReadings();
         });
+        connect(model_, &QueryModel::QueryReset, this, [this] { firstRow_ = -2; });
     }
 }
 
@@ -105,19 +106,23 @@ QStringList FactsPanel::FormStrokeNames(char32_t character, int strokes) {
     return facts && facts->HasFormNames() ? StrokeNames(character, strokes) : QStringList();
 }
 
-qsizetype FactsPanel::ReadRow() const {
+qsizetype FactsPanel::ReadRow() {
     if (!model_ || character_ == 0) return -1;
     const QString character = QString::fromUcs4(&character_, 1);
     const std::u16string_view wanted(reinterpret_cast<const char16_t*>(character.utf16()),
                                      static_cast<std::size_t>(character.size()));
     const stroke::StrokeRow* current = model_->CurrentRecord();
     if (current && current->character == wanted) return model_->CurrentRow();
-    // Shown for another reason than its row (none is current): its first place.
-    const stroke::QueryRows& rows = model_->Rows();
-    for (std::size_t row = 0; row < rows.Count(); ++row) {
-        if (rows.At(row).character == wanted) return static_cast<qsizetype>(row);
+    // Shown for another reason than its row (none is current): its first
+    // place, looked for once for the character.
+    if (firstRow_ == -2) {
+        firstRow_ = -1;
+        const stroke::QueryRows& rows = model_->Rows();
+        for (std::size_t row = 0; row < rows.Count() && firstRow_ < 0; ++row) {
+            if (rows.At(row).character == wanted) firstRow_ = static_cast<qsizetype>(row);
+        }
     }
-    return -1;
+    return firstRow_;
 }
 
 void FactsPanel::ShowReadings() {
@@ -149,6 +154,7 @@ void FactsPanel::ShowReadings() {
 }
 
 void FactsPanel::ShowCharacter(char32_t character, int strokes) {
+    if (character != character_) firstRow_ = -2;
     character_ = character;
     const stroke::CharacterFacts* facts = Facts(character);
     ShowReadings();

@@ -80,7 +80,7 @@ private:
     void ShowReadings();
     // The row whose reading is shown: the current one, when it is the
     // character's, else the character's first; -1 for none.
-    qsizetype ReadRow() const;
+    qsizetype ReadRow();
 
     std::shared_ptr<stroke::DataSet> data_;
     QString loadError_;
@@ -95,4 +95,5 @@ private:
     char32_t character_ = 0;  // the character shown
     QString contextReading_;
     QPointer<QueryModel> model_;
+    qsizetype firstRow_ = -2;  // the shown character's first row, once looked for (-1: none)
 };
