@@ -74,7 +74,6 @@ namespace {
 
 namespace g = sheetgeometry;
 
-
 }  // namespace
 
 namespace {
