@@ -21,6 +21,7 @@
 #include "stroke/DataSet.h"
 #include "stroke/FileBytes.h"
 #include "stroke/Lookup.h"
+#include "stroke/QueryRows.h"
 #include "stroke/Recogniser.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
@@ -257,16 +258,6 @@ public:
         : table_(table), rows_(table), out_(out), json_(json) {}
 
     void Print(std::u16string_view text) {
-        // With --json, the reading of each character in this text: the rows
-        // come in the text's order, each found from where the last one was.
-        std::u32string characters;
-        std::vector<std::string> readings;
-        if (json_) {
-            for (std::size_t i = 0; i < text.size(); i += stroke::CharLengthAt(text, i)) {
-                characters.push_back(stroke::CodePointAt(text, i));
-            }
-            readings = stroke::ReadingsInText(characters, &json_->words, &json_->facts);
-        }
         if (!json_) {
             // The kept rows, a slice of text at a time so that the output
             // is written as it gathers (a slice never ends inside a pair).
@@ -280,13 +271,15 @@ public:
             }
             return;
         }
-        std::size_t next = 0;
-        stroke::MakeStrokeRowRecords(table_, text, [&](const stroke::StrokeRow& row) {
-            const std::size_t at = characters.find(stroke::CodePointAt(row.character), next);
-            static const std::string kNone;
-            if (at != std::u32string::npos) next = at + 1;
-            out_.Write(JsonLine(row, at != std::u32string::npos ? readings[at] : kNone, *json_));
-        });
+        // With --json, each row with the reading its character has at its
+        // place in this text.
+        query_.Reset(std::u16string(text));
+        query_.MakeRows(table_, text.size());
+        std::string reading;
+        for (std::size_t i = 0; i < query_.Count(); ++i) {
+            reading.assign(query_.ReadingAt(i, &json_->words, &json_->facts));
+            out_.Write(JsonLine(query_.At(i), reading, *json_));
+        }
     }
 
     // The rows of standard input, piece by piece: the rows of each piece are
@@ -325,6 +318,7 @@ public:
 private:
     const stroke::StrokeTable& table_;
     stroke::Utf8Rows rows_;
+    stroke::QueryRows query_;  // with --json: the rows of the text printed last
     Output& out_;
     const JsonSources* json_;
 };

@@ -3,12 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "SampleText.h"
 #include "stroke/Lookup.h"
-#include "stroke/RowRecords.h"
+#include "stroke/QueryRows.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/Utf.h"
 
@@ -66,20 +67,22 @@ void BM_MakeStrokeRows(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeStrokeRows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The same rows as a window makes them: each kept as a record beside its text.
-void BM_KeepRowRecords(benchmark::State& state) {
+// The same rows as a window makes them: each kept with its place in the query.
+void BM_KeepQueryRows(benchmark::State& state) {
     const auto& table = ShippedTable();
     const std::u16string text = SampleText(static_cast<std::size_t>(state.range(0)));
-    std::size_t units = 0;
+    std::size_t bytes = 0, count = 0;
     for (auto _ : state) {
-        stroke::RowRecords records;
-        stroke::MakeStrokeRowRecords(table, text, [&](const stroke::StrokeRow& row) { units += records.Add(row).size(); });
-        benchmark::DoNotOptimize(records.Count());
+        stroke::QueryRows rows(text);
+        rows.MakeRows(table, text.size());
+        benchmark::DoNotOptimize(rows.Count());
+        bytes = rows.MemoryBytes();
+        count = rows.Count();
     }
-    benchmark::DoNotOptimize(units);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["bytes_per_row"] = static_cast<double>(bytes) / static_cast<double>(std::max<std::size_t>(count, 1));
 }
-BENCHMARK(BM_KeepRowRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeepQueryRows)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Rows as velkorin-rows writes them: UTF-8, a line feed after each, gathered
 // in a buffer that is handed on (here: emptied) at 64 KiB. Arg: characters.

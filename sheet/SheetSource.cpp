@@ -38,23 +38,16 @@ QStringList SheetReadingsOf(const SheetSource& source, const QString& text, cons
 
 void AddSheetReadings(std::vector<SheetRow>& rows, const SheetSource& source, const QString& text,
                       const SheetOptions& options) {
-    const std::u32string characters = text.toStdU32String();
     const QStringList readings = SheetReadingsOf(source, text, options);
-    std::size_t next = 0;
     for (SheetRow& row : rows) {
-        const std::u32string character = row.character.toStdU32String();
-        if (character.size() != 1) continue;
-        const std::size_t at = characters.find(character.front(), next);
-        if (at == std::u32string::npos) {
-            // Not at its place (the rows and the text disagree): the teacher's
-            // reading still counts.
+        if (row.place < 0 || row.place >= readings.size()) {
+            // Not from this text: the teacher's reading still counts.
             if (const auto chosen = options.readings.constFind(row.character); chosen != options.readings.constEnd()) {
                 row.reading = *chosen;
             }
             continue;
         }
-        next = at + 1;
-        const QString& reading = readings[static_cast<qsizetype>(at)];
+        const QString& reading = readings[row.place];
         if (!reading.isEmpty()) row.reading = reading;
     }
 }

@@ -8,14 +8,12 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "stroke/QueryRows.h"
 #include "SheetParts.h"
 
 using namespace sheetparts;
 
 namespace {
-
-// Thrown out of the row maker once it has enough rows.
-struct EnoughRows {};
 
 QString FromU16(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -32,19 +30,18 @@ std::vector<SheetRow> MakeSheetRows(const stroke::StrokeTable& table, const QStr
     std::vector<SheetRow> rows;
     if (maxRows == 0) return rows;
     QSet<QString> seen;
-    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                   static_cast<std::size_t>(text.size()));
-    try {
-        stroke::MakeStrokeRowRecords(table, view, [&](const stroke::StrokeRow& row) {
-            SheetRow sheetRow = SheetRowOf(row);
-            if (merge) {
-                if (seen.contains(sheetRow.character)) return;
-                seen.insert(sheetRow.character);
-            }
-            rows.push_back(std::move(sheetRow));
-            if (rows.size() >= maxRows) throw EnoughRows{};
-        });
-    } catch (const EnoughRows&) {
+    // The query's rows, each with its place in the text (for its reading there).
+    stroke::QueryRows query(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                                           static_cast<std::size_t>(text.size())));
+    while (rows.size() < maxRows && query.MakeRows(table, 1) == 1) {
+        const std::size_t made = query.Count() - 1;
+        SheetRow sheetRow = SheetRowOf(query.At(made));
+        if (merge) {
+            if (seen.contains(sheetRow.character)) continue;
+            seen.insert(sheetRow.character);
+        }
+        sheetRow.place = static_cast<qsizetype>(query.PointAt(made));
+        rows.push_back(std::move(sheetRow));
     }
     return rows;
 }

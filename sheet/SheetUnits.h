@@ -23,6 +23,7 @@ struct SheetRow {
     int strokeCount = 0;  // the stroke glyphs 一 丨 丿 丶 乛 after the character
     QString reading;      // its pinyin (in the text the row comes from), when known
     QStringList strokeNames;  // 点 横撇 …, one a stroke, when known and as many as the strokes
+    qsizetype place = -1;  // where its character stands in the text (code points), -1 when unknown
 };
 
 // A row as the sheet uses it.

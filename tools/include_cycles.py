@@ -16,7 +16,7 @@ import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-INCLUDE_DIRS = ["stroke/include", "sheet", "ui/window", "ui/picture", "ui/sheet", "ui/lookup", "ui/history", "ui/settings",
+INCLUDE_DIRS = ["stroke/include", "sheet", "ui/window", "ui/picture", "ui/sheet", "ui/lookup", "ui/history", "ui/settings", "ui/query",
                 "ui/shared", "app/window", "app/console"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

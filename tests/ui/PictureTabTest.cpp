@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "FactsPanel.h"
+#include "QueryModel.h"
 #include "StrokePictureView.h"
 #include "WindowFixture.h"
 #include "WordList.h"
@@ -369,7 +370,7 @@ TEST_F(PictureTabTest, TheNumberedSquaresOfLongCharactersAllFit) {
     // table file may hold scroll, on a tab of the window's size.
     for (const int strokes : {9, 22, 30, 48, static_cast<int>(stroke::kMaxStrokeCode)}) {
         SCOPED_TRACE(strokes);
-        StrokePictureView tab;
+        StrokePictureView tab(std::make_shared<stroke::DataSet>(), nullptr);
         tab.SetPictureLoader([strokes] {
             stroke::StrokePictures pictures;
             pictures.Add(U'中', Squares(strokes));
@@ -507,7 +508,7 @@ protected:
 };
 
 TEST_F(RowRecordTabTest, EachRowShowsItsRecordsCharacterAndStrokes) {
-    ASSERT_EQ(form->Records().Count(), 4u);
+    ASSERT_EQ(form->Model()->Count(), 4);
     struct Case {
         QString character;
         QString row;
@@ -624,6 +625,68 @@ TEST_F(ReadingsTabTest, TheReadingInTheTextComesFirstAndMarked) {
     view->PreviousCharacter();
     QCoreApplication::processEvents();
     EXPECT_EQ(view->Facts()->ContextReading(), "háng");
+}
+
+// The query model knows which row the box's cursor is on and where its
+// character stands in the text; the tab shows what the model says. Lines
+// typed above the rows, or a row taken away, move the rows but leave each
+// its own place: each 行 keeps its own reading.
+TEST_F(ReadingsTabTest, EachLineKeepsItsRowsPlaceThroughEditsAbove) {
+    Query("银行行走");
+    form->PageControl1->setCurrentWidget(view);
+    QueryModel* model = form->Model();
+    ASSERT_EQ(model->Count(), 4);
+    const auto putCursorOn = [this](int line) {
+        form->Memo_Info->setTextCursor(QTextCursor(form->Memo_Info->document()->findBlockByNumber(line)));
+        QCoreApplication::processEvents();
+    };
+    const auto place = [model] {
+        return model->CurrentRow() < 0 ? -1 : static_cast<int>(model->Rows().OffsetAt(static_cast<std::size_t>(model->CurrentRow())));
+    };
+    EXPECT_EQ(model->CurrentRow(), 0);  // the first row, until the user moves the cursor
+    QTest::mouseClick(form->Memo_Info->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form->Memo_Info->cursorRect(QTextCursor(form->Memo_Info->document()->firstBlock())).center());
+    putCursorOn(2);
+    EXPECT_EQ(model->CurrentRow(), 2);
+    EXPECT_EQ(place(), 2);
+    EXPECT_EQ(view->Facts()->ContextReading(), "xíng");
+
+    // Two lines typed above the rows, one of them a copy of a 行 row.
+    QTextCursor(form->Memo_Info->document()->firstBlock()).insertText(model->TextAt(1) + "\n行走\n");
+    const struct {
+        int line;
+        int row;  // -1: no row
+        QString reading;
+    } cases[] = {{0, 1, "háng"}, {1, -1, ""}, {2, 0, "yín"}, {3, 1, "háng"}, {4, 2, "xíng"}, {5, 3, "zǒu"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        putCursorOn(c.line);
+        EXPECT_EQ(model->CurrentRow(), c.row);
+        EXPECT_EQ(model->CurrentLine(), form->Memo_Info->document()->findBlockByNumber(c.line).text());
+        EXPECT_EQ(view->findChild<QLabel*>("PictureHint")->isVisible(), c.row < 0);
+        if (c.row >= 0) {
+            EXPECT_EQ(view->Facts()->ContextReading(), c.reading);
+        }
+    }
+    // The tab steps through the model: the box's cursor goes along, over the typed line.
+    putCursorOn(0);
+    view->NextCharacter();
+    EXPECT_EQ(form->Memo_Info->textCursor().blockNumber(), 2);
+    EXPECT_EQ(model->CurrentRow(), 0);
+
+    // The 银 row taken away: the rows after it keep theirs.
+    QTextCursor row(form->Memo_Info->document()->findBlockByNumber(2));
+    row.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    row.removeSelectedText();
+    putCursorOn(3);
+    EXPECT_EQ(model->CurrentRow(), 2);
+    EXPECT_EQ(view->Facts()->ContextReading(), "xíng");
+
+    // A new query: no row until its rows come, then its first.
+    Query("走");
+    EXPECT_EQ(model->Count(), 1);
+    EXPECT_EQ(model->CurrentRow(), 0);
+    EXPECT_EQ(model->Query(), "走");
 }
 
 TEST_F(ReadingsTabTest, CommonWordsAreShownAndAClickQueriesOne) {

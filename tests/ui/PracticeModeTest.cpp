@@ -418,14 +418,14 @@ TEST(ZoomWindowTest, KeepsItsSize) {
     std::filesystem::remove(file);
     const CharacterPicture picture = Shi();
     {
-        ZoomWindow zoom(std::make_shared<settings::Settings>(file));
+        ZoomWindow zoom(std::make_shared<settings::Settings>(file), std::make_shared<stroke::DataSet>(), nullptr);
         zoom.Start(&picture, "十", {"横", "竖"}, Level::Recall);
         zoom.show();
         zoom.resize(700, 520);
         QCoreApplication::processEvents();
         zoom.close();
     }
-    ZoomWindow again(std::make_shared<settings::Settings>(file));
+    ZoomWindow again(std::make_shared<settings::Settings>(file), std::make_shared<stroke::DataSet>(), nullptr);
     EXPECT_EQ(again.size(), QSize(700, 520));
     std::filesystem::remove(file);
 }
@@ -436,7 +436,7 @@ TEST(ZoomWindowTest, RecallHidesTheAnswerUntilTheCharacterIsWritten) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "velkorin-zoom-recall.conf";
     std::filesystem::remove(file);
     const CharacterPicture picture = Shi();
-    ZoomWindow zoom(std::make_shared<settings::Settings>(file));
+    ZoomWindow zoom(std::make_shared<settings::Settings>(file), std::make_shared<stroke::DataSet>(), nullptr);
     zoom.Start(&picture, "十", {"横", "竖"}, Level::Recall);
     zoom.show();
     zoom.resize(900, 560);

@@ -2,14 +2,12 @@
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 
-#include "RowView.h"
+#include "QueryModel.h"
 #include "WordList.h"
 #include "stroke/SystemText.h"
 
@@ -26,7 +24,8 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& style) {
 
 }  // namespace
 
-FactsPanel::FactsPanel(QWidget* parent) : QWidget(parent), data_(std::make_shared<stroke::DataSet>()) {
+FactsPanel::FactsPanel(std::shared_ptr<stroke::DataSet> data, QueryModel* rows, QWidget* parent)
+    : QWidget(parent), data_(std::move(data)), model_(rows) {
     setObjectName(QStringLiteral("FactsPanel"));
     pinyin_ = NewLabel(this, QStringLiteral("FactsPinyin"), QStringLiteral("font-size: 26px;"));
     pinyin_->setTextFormat(Qt::RichText);  // the reading in the text is marked
@@ -43,6 +42,14 @@ FactsPanel::FactsPanel(QWidget* parent) : QWidget(parent), data_(std::make_share
     layout->addWidget(pinyin_);
     layout->addWidget(detail_);
     layout->addWidget(gloss_);
+    // Another row of the same character (the tab keeps its picture) may
+    // stand where the text reads it otherwise.
+    if (model_) {
+        connect(model_, &QueryModel::CurrentChanged, this, [this] {
+            if (character_ != 0) ShowReadings();
+        });
+        connect(model_, &QueryModel::QueryReset, this, [this] { firstRow_ = -2; });
+    }
 }
 
 void FactsPanel::resizeEvent(QResizeEvent* event) {
@@ -69,8 +76,6 @@ void FactsPanel::ShowGloss() {
 }
 
 void FactsPanel::SetFactsLoader(FactsLoader loader) { data_->SetFactsLoader(std::move(loader)); }
-
-void FactsPanel::SetDataSet(std::shared_ptr<stroke::DataSet> data) { data_ = std::move(data); }
 
 bool FactsPanel::EnsureFacts() {
     if (data_->Facts()) return true;
@@ -101,66 +106,30 @@ QStringList FactsPanel::FormStrokeNames(char32_t character, int strokes) {
     return facts && facts->HasFormNames() ? StrokeNames(character, strokes) : QStringList();
 }
 
-void FactsPanel::SetContext(const QString& text) {
-    context_ = text;
-    contextRead_ = false;
-    contextCharacters_.clear();
-    contextReadings_.clear();
-}
-
-void FactsPanel::FollowRows(QPlainTextEdit* rows, std::shared_ptr<const stroke::RowRecords> records) {
-    rows_ = rows;
-    records_ = std::move(records);
-    // Another row of the same character (the tab keeps its picture) may
-    // stand where the text reads it otherwise.
-    connect(rows, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (character_ != 0) ShowReadings();
-    });
-}
-
-int FactsPanel::ShownOccurrence() const {
-    if (!rows_) return 0;
+qsizetype FactsPanel::ReadRow() {
+    if (!model_ || character_ == 0) return -1;
     const QString character = QString::fromUcs4(&character_, 1);
     const std::u16string_view wanted(reinterpret_cast<const char16_t*>(character.utf16()),
                                      static_cast<std::size_t>(character.size()));
-    // A row of the character: a line that starts with it (most lines do not)
-    // and is a row as the query made it.
-    const auto isRowOf = [&](const QTextBlock& block) {
-        const QString line = block.text();
-        if (!line.startsWith(character)) return false;
-        const stroke::StrokeRow* record = RecordOf(records_.get(), line);
-        return record && record->character == wanted;
-    };
-    const QTextBlock current = rows_->textCursor().block();
-    if (!isRowOf(current)) return 0;
-    int occurrence = 0;
-    for (QTextBlock block = current.previous(); block.isValid(); block = block.previous()) {
-        if (isRowOf(block)) ++occurrence;
+    const stroke::StrokeRow* current = model_->CurrentRecord();
+    if (current && current->character == wanted) return model_->CurrentRow();
+    // Shown for another reason than its row (none is current): its first
+    // place, looked for once for the character.
+    if (firstRow_ == -2) {
+        firstRow_ = -1;
+        const stroke::QueryRows& rows = model_->Rows();
+        for (std::size_t row = 0; row < rows.Count() && firstRow_ < 0; ++row) {
+            if (rows.At(row).character == wanted) firstRow_ = static_cast<qsizetype>(row);
+        }
     }
-    return occurrence;
+    return firstRow_;
 }
 
 void FactsPanel::ShowReadings() {
-    // The reading in the text: that of the character's place the cursor's
-    // row stands for (the same place again when the text has fewer).
-    contextReading_.clear();
-    if (!context_.isEmpty() && character_ != 0) {
-        if (!contextRead_) {
-            contextRead_ = true;
-            const std::u16string_view text(reinterpret_cast<const char16_t*>(context_.utf16()),
-                                           static_cast<std::size_t>(context_.size()));
-            contextReadings_ = data_->Readings(text);
-            contextCharacters_ = context_.toStdU32String();
-        }
-        int wanted = ShownOccurrence();
-        std::size_t found = std::u32string::npos;
-        for (std::size_t at = contextCharacters_.find(character_); at != std::u32string::npos;
-             at = contextCharacters_.find(character_, at + 1)) {
-            found = at;
-            if (wanted-- == 0) break;
-        }
-        if (found != std::u32string::npos) contextReading_ = QString::fromStdString(contextReadings_[found]);
-    }
+    // The reading in the text: that of the character's place the current
+    // row stands for.
+    const qsizetype row = ReadRow();
+    contextReading_ = row >= 0 ? model_->ReadingAt(row) : QString();
     const stroke::CharacterFacts* facts = Facts(character_);
     QStringList readings;
     if (!contextReading_.isEmpty()) readings << contextReading_;
@@ -185,6 +154,7 @@ void FactsPanel::ShowReadings() {
 }
 
 void FactsPanel::ShowCharacter(char32_t character, int strokes) {
+    if (character != character_) firstRow_ = -2;
     character_ = character;
     const stroke::CharacterFacts* facts = Facts(character);
     ShowReadings();

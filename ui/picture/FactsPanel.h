@@ -19,10 +19,9 @@
 #include <vector>
 
 #include "stroke/DataSet.h"
-#include "stroke/RowRecords.h"
 
 class QLabel;
-class QPlainTextEdit;
+class QueryModel;
 class WordList;
 
 class FactsPanel : public QWidget {
@@ -32,10 +31,10 @@ public:
     // Reads the facts file; throws when it cannot.
     using FactsLoader = std::function<stroke::FactsFile()>;
 
-    explicit FactsPanel(QWidget* parent = nullptr);
+    // Shows the facts of `data`'s files; a character's reading in the text
+    // of `rows` (none: no text) at the place of its current row.
+    FactsPanel(std::shared_ptr<stroke::DataSet> data, QueryModel* rows, QWidget* parent = nullptr);
 
-    // The data files whose facts the panel shows (by default a set of its own).
-    void SetDataSet(std::shared_ptr<stroke::DataSet> data);
     // Replaces the reader of the facts file. Takes effect only before the first read.
     void SetFactsLoader(FactsLoader loader);
 
@@ -43,15 +42,10 @@ public:
     // character without facts shows its stroke count alone.
     void ShowCharacter(char32_t character, int strokes);
 
-    // The text whose rows the result box holds (the last query): a
-    // character's reading there is shown first. `rows` is the result box:
-    // the row under its cursor tells which of a character's places in the
-    // text is shown (行 in 银行行走: háng, then xíng); `records` tell which
-    // of its lines are rows.
-    void SetContext(const QString& text);
-    QString Context() const { return context_; }
-    void FollowRows(QPlainTextEdit* rows, std::shared_ptr<const stroke::RowRecords> records);
-    // The reading of the character shown in the text, "" when there is none.
+    // The reading of the character shown in the text of the query (the
+    // model's, the last one made), shown first: that of the place the
+    // current row stands for (行 in 银行行走: háng, then xíng), else of the
+    // character's first row; "" when there is none.
     QString ContextReading() const { return contextReading_; }
     // The common words of the character shown; the tab places them (under
     // the picture, where they have its width).
@@ -84,9 +78,9 @@ private:
     bool EnsureFacts();
     void ShowGloss();
     void ShowReadings();
-    // Which of the character's places in the text the result box's cursor
-    // stands on (0 for the first), counting the rows of that character above it.
-    int ShownOccurrence() const;
+    // The row whose reading is shown: the current one, when it is the
+    // character's, else the character's first; -1 for none.
+    qsizetype ReadRow();
 
     std::shared_ptr<stroke::DataSet> data_;
     QString loadError_;
@@ -99,11 +93,7 @@ private:
     WordList* words_ = nullptr;
 
     char32_t character_ = 0;  // the character shown
-    QString context_;
-    bool contextRead_ = false;  // contextReadings_ are context_'s
-    std::u32string contextCharacters_;
-    std::vector<std::string> contextReadings_;
     QString contextReading_;
-    QPointer<QPlainTextEdit> rows_;
-    std::shared_ptr<const stroke::RowRecords> records_;
+    QPointer<QueryModel> model_;
+    qsizetype firstRow_ = -2;  // the shown character's first row, once looked for (-1: none)
 };

@@ -10,13 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabWidget>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -28,7 +23,8 @@
 #include "FactsPanel.h"
 #include "WordList.h"
 #include "PictureDrawing.h"
-#include "RowView.h"
+#include "QueryModel.h"
+#include "RowLook.h"
 #include "ZoomWindow.h"
 #include "stroke/Lookup.h"
 
@@ -238,8 +234,6 @@ namespace {
 
 constexpr int kBigSide = 180;
 constexpr int kSmallestBigSide = 120;  // the big grid yields this much room to a long character's steps
-// The result box's mark on the row the tab shows.
-const QColor kShownRow{0xd4, 0xe9, 0xfa};
 
 // The character (one code point) a row stands for.
 char32_t CodePointOf(const stroke::StrokeRow& row) {
@@ -249,8 +243,8 @@ char32_t CodePointOf(const stroke::StrokeRow& row) {
 
 }  // namespace
 
-StrokePictureView::StrokePictureView(QWidget* parent)
-    : QWidget(parent), data_(std::make_shared<stroke::DataSet>()) {
+StrokePictureView::StrokePictureView(std::shared_ptr<stroke::DataSet> data, QueryModel* rows, QWidget* parent)
+    : QWidget(parent), data_(std::move(data)), model_(rows) {
     setFocusPolicy(Qt::StrongFocus);  // the controls' keys
     big_ = new picture::PictureGrid(kBigSide, this);
     big_->setObjectName(QStringLiteral("BigGrid"));
@@ -264,7 +258,7 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     rowLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont rowFont = rowLabel_->font();
     rowFont.setPixelSize(16);
-    rowFont.setLetterSpacing(QFont::AbsoluteSpacing, RowLayout::kStrokeSpacing);
+    rowFont.setLetterSpacing(QFont::AbsoluteSpacing, rowlook::kStrokeSpacing);
     rowLabel_->setFont(rowFont);
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("PictureMessage"));
@@ -322,7 +316,7 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     // Beside the picture: the character's facts, then its row (the character
     // itself large only when no picture shows it), then any message; the
     // numbered squares below get the tab's height.
-    facts_ = new FactsPanel(this);
+    facts_ = new FactsPanel(data_, model_, this);
     auto* side = new QVBoxLayout;
     side->setSpacing(4);
     side->addWidget(facts_);
@@ -408,6 +402,7 @@ StrokePictureView::StrokePictureView(QWidget* parent)
     steps_->OnStepClicked([this](int stroke) { ShowStep(stroke); });
     UpdateControls();
     SetSettings(std::make_shared<settings::Settings>());
+    if (model_) connect(model_, &QueryModel::CurrentChanged, this, &StrokePictureView::Follow);
 }
 
 StrokePictureView::~StrokePictureView() = default;
@@ -427,26 +422,21 @@ QToolButton* StrokePictureView::AddControl(QHBoxLayout* line, const QString& nam
 
 void StrokePictureView::SetPictureLoader(PictureLoader loader) { data_->SetPicturesLoader(std::move(loader)); }
 
-void StrokePictureView::SetDataSet(std::shared_ptr<stroke::DataSet> data) {
-    data_ = std::move(data);
-    facts_->SetDataSet(data_);
+void StrokePictureView::SetRowFont(const QFont& font) {
+    rowFont_ = font;
+    built_ = false;  // the row is shown again in it
+    if (isVisible()) Rebuild();
 }
 
-void StrokePictureView::FollowRows(QPlainTextEdit* rows, QTabWidget* tabs,
-                                   std::shared_ptr<const stroke::RowRecords> records) {
-    rows_ = rows;
-    tabs_ = tabs;
-    records_ = records;
-    facts_->FollowRows(rows, std::move(records));  // which place of the character in the text the row is
-    connect(rows, &QPlainTextEdit::cursorPositionChanged, this, &StrokePictureView::ScheduleFollow);
-    connect(rows, &QPlainTextEdit::textChanged, this, [this] {
-        // A new query empties the box first: its rows are shown from the first.
-        if (rows_ && rows_->document()->isEmpty()) firstRowFirst_ = true;
-        ScheduleFollow();
-    });
-    rows->viewport()->installEventFilter(this);
-    rows->installEventFilter(this);
+void StrokePictureView::PreferCharacter(const QString& character) {
+    if (model_) {
+        model_->PreferCharacter(character);
+    } else {
+        preferred_ = character;
+    }
 }
+
+QString StrokePictureView::PreferredCharacter() const { return model_ ? model_->PreferredCharacter() : preferred_; }
 
 QString StrokePictureView::MessageText() const { return hint_->isVisible() ? hint_->text() : message_->text(); }
 
@@ -467,72 +457,17 @@ void StrokePictureView::ShowLine(const QString& line, const stroke::StrokeRow* r
     if (isVisible()) Rebuild();
 }
 
-const stroke::StrokeRow* StrokePictureView::RecordOf(const QTextBlock& block) const {
-    return block.isValid() ? ::RecordOf(records_.get(), block.text()) : nullptr;
-}
-
-void StrokePictureView::ScheduleFollow() {
-    if (followPending_) return;
-    followPending_ = true;
-    // After the result box has finished its change (a query adds many rows).
-    QTimer::singleShot(0, this, &StrokePictureView::Follow);
-}
-
 void StrokePictureView::Follow() {
-    followPending_ = false;
-    if (!rows_) return;
-    const QTextBlock block = firstRowFirst_ ? FirstShownBlock() : rows_->textCursor().block();
-    shownBlock_ = block.blockNumber();
-    if (isVisible()) MarkShownRow();
-    ShowLine(block.text(), RecordOf(block));
+    if (model_) ShowLine(model_->CurrentLine(), model_->CurrentRecord());
 }
 
-QTextBlock StrokePictureView::FirstShownBlock() const {
-    const QTextBlock first = rows_->document()->firstBlock();
-    if (preferred_.isEmpty()) return first;
-    // Among the first rows only: a picked character stands near the start of
-    // what is typed, and a long text is not searched on every change.
-    constexpr int kSearched = 256;
-    int n = 0;
-    for (QTextBlock block = first; block.isValid() && n < kSearched; block = block.next(), ++n) {
-        const stroke::StrokeRow* record = RecordOf(block);
-        if (record && QString::fromStdU16String(record->character) == preferred_) return block;
-    }
-    return first;
+void StrokePictureView::PreviousCharacter() {
+    if (model_) model_->Step(-1);
 }
 
-void StrokePictureView::MarkShownRow() {
-    if (!rows_) return;
-    QList<QTextEdit::ExtraSelection> marks;
-    const QTextBlock block = rows_->document()->findBlockByNumber(shownBlock_);
-    if (RecordOf(block)) {
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = QTextCursor(block);
-        mark.format.setBackground(kShownRow);
-        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-        marks.append(mark);
-    }
-    rows_->setExtraSelections(marks);
+void StrokePictureView::NextCharacter() {
+    if (model_) model_->Step(1);
 }
-
-void StrokePictureView::MoveToRow(int direction) {
-    if (!rows_) return;
-    QTextBlock block = rows_->document()->findBlockByNumber(shownBlock_);
-    if (!block.isValid()) block = rows_->textCursor().block();
-    for (block = direction < 0 ? block.previous() : block.next(); block.isValid();
-         block = direction < 0 ? block.previous() : block.next()) {
-        if (RecordOf(block)) break;
-    }
-    if (!block.isValid()) return;  // the first or the last row: the tab stays
-    firstRowFirst_ = false;
-    rows_->setTextCursor(QTextCursor(block));
-    rows_->ensureCursorVisible();
-    Follow();
-}
-
-void StrokePictureView::PreviousCharacter() { MoveToRow(-1); }
-
-void StrokePictureView::NextCharacter() { MoveToRow(1); }
 
 bool StrokePictureView::EnsurePictures() {
     if (data_->Pictures()) return true;
@@ -555,7 +490,7 @@ void StrokePictureView::Rebuild() {
     const bool isRow = record_.has_value();
     const int strokes = isRow ? record_->StrokeCount() : 0;
     const bool blank = row_.trimmed().isEmpty();
-    const bool empty = !rows_ || rows_->document()->isEmpty();
+    const bool empty = !model_ || model_->Count() == 0;
     character_ = isRow ? CodePointOf(*record_) : 0;
     // A line that is not a row: a hint on one line, and no picture.
     if (!isRow) {
@@ -565,10 +500,10 @@ void StrokePictureView::Rebuild() {
     hint_->setVisible(!isRow);
     topArea_->setVisible(isRow);
     scroll_->setVisible(isRow);
-    if (rows_) {
+    if (rowFont_) {
         // The stroke glyphs in the result box's font and spacing.
-        QFont rowFont = rows_->font();
-        rowFont.setLetterSpacing(QFont::AbsoluteSpacing, RowLayout::kStrokeSpacing);
+        QFont rowFont = *rowFont_;
+        rowFont.setLetterSpacing(QFont::AbsoluteSpacing, rowlook::kStrokeSpacing);
         if (rowLabel_->font() != rowFont) rowLabel_->setFont(rowFont);
     }
     const QString character = isRow ? QString::fromStdU16String(record_->character) : QString();
@@ -697,33 +632,30 @@ QString StrokePictureView::KeyList() {
 void StrokePictureView::OpenZoom() {
     if (!CanPractise()) return;
     if (!zoom_) {
-        zoom_ = std::make_unique<ZoomWindow>(settings_);
-        zoom_->Facts()->SetDataSet(data_);
-        if (rows_) zoom_->Facts()->FollowRows(rows_, records_);
+        zoom_ = std::make_unique<ZoomWindow>(settings_, data_, model_);
         // Moving through the query in 放大 moves the tab, which 放大 then shows.
         connect(zoom_.get(), &ZoomWindow::MoveRequested, this, [this](int direction) {
-            MoveToRow(direction);
+            if (model_) model_->Step(direction);
             OpenZoom();
         });
         connect(zoom_.get(), &ZoomWindow::CharacterChosen, this, [this](int index) {
-            const std::vector<int> blocks = RowBlocks();
-            if (index >= 0 && index < static_cast<int>(blocks.size())) MoveToBlock(blocks[static_cast<std::size_t>(index)]);
+            if (model_) model_->Choose(index);
             OpenZoom();
         });
         emit ZoomMade();
     }
     const int strokes = static_cast<int>(picture_->strokes.size());
-    zoom_->Facts()->SetContext(facts_->Context());
     zoom_->Facts()->ShowCharacter(character_, strokes);
+    // The list 放大 moves through: a long query's first rows.
+    constexpr qsizetype kListed = 500;
     QStringList characters;
     int current = 0;
-    if (rows_) {
-        for (const int block : RowBlocks()) {
-            if (block == shownBlock_) current = static_cast<int>(characters.size());
-            if (const stroke::StrokeRow* record = RecordOf(rows_->document()->findBlockByNumber(block))) {
-                characters << QString::fromStdU16String(record->character);
-            }
+    if (model_) {
+        const qsizetype listed = std::min(model_->Count(), kListed);
+        for (qsizetype row = 0; row < listed; ++row) {
+            characters << QString::fromStdU16String(model_->Rows().At(static_cast<std::size_t>(row)).character);
         }
+        if (model_->CurrentRow() >= 0 && model_->CurrentRow() < listed) current = static_cast<int>(model_->CurrentRow());
     }
     zoom_->SetCharacters(characters, current);
     zoom_->Start(picture_, QString::fromUcs4(&character_, 1), namer_ ? namer_(character_, strokes) : QStringList(),
@@ -731,27 +663,6 @@ void StrokePictureView::OpenZoom() {
     zoom_->show();
     zoom_->raise();
     zoom_->activateWindow();
-}
-
-std::vector<int> StrokePictureView::RowBlocks() const {
-    std::vector<int> blocks;
-    if (!rows_) return blocks;
-    constexpr std::size_t kListed = 500;  // a long text's first rows
-    for (QTextBlock block = rows_->document()->firstBlock(); block.isValid() && blocks.size() < kListed;
-         block = block.next()) {
-        if (RecordOf(block)) blocks.push_back(block.blockNumber());
-    }
-    return blocks;
-}
-
-void StrokePictureView::MoveToBlock(int number) {
-    if (!rows_) return;
-    const QTextBlock block = rows_->document()->findBlockByNumber(number);
-    if (!RecordOf(block)) return;
-    firstRowFirst_ = false;
-    rows_->setTextCursor(QTextCursor(block));
-    rows_->ensureCursorVisible();
-    Follow();
 }
 
 bool StrokePictureView::CanPractise() const { return practice::PracticeMode::CanPractise(picture_); }
@@ -809,11 +720,11 @@ void StrokePictureView::keyPressEvent(QKeyEvent* event) {
 void StrokePictureView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     try {
-        if (rows_) {
+        if (model_) {
+            model_->SetFollowed();  // the result box marks the row shown
             Follow();
-        } else {
-            Rebuild();
         }
+        Rebuild();
         StartTimer();
         if (practising_) {
             practice_->setFocus();
@@ -849,36 +760,5 @@ void StrokePictureView::FitSteps() {
 
 bool StrokePictureView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize) FitSteps();
-    // Only the user's keys and clicks matter here; other events also come
-    // while the result box is being destroyed, when it must not be touched.
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) {
-        return QWidget::eventFilter(watched, event);
-    }
-    if (!rows_) return QWidget::eventFilter(watched, event);
-    const bool onBox = watched == rows_.data();
-    const bool onViewport = watched == rows_->viewport();
-    // The user moves the cursor: from now on the tab follows it.
-    if (firstRowFirst_ && onBox && type == QEvent::KeyPress) {
-        firstRowFirst_ = false;
-        // The arrow keys move on from the row shown; typing stays where the cursor is.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-            rows_->moveCursor(QTextCursor::Start);
-        }
-    }
-    if (onViewport && type == QEvent::MouseButtonPress) firstRowFirst_ = false;
-    if (onViewport && type == QEvent::MouseButtonDblClick) {
-        try {
-            // The cursor goes to the row first: the tab follows the cursor's row.
-            firstRowFirst_ = false;
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            rows_->setTextCursor(rows_->cursorForPosition(mouse->position().toPoint()));
-            if (tabs_) tabs_->setCurrentWidget(this);
-            Follow();
-        } catch (...) {
-            // The tab keeps what it showed.
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }

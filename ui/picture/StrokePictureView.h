@@ -11,9 +11,10 @@
 // Controls beside the picture: play/pause (Space), one stroke back and on
 // (Left, Right), from the start (Home), three speeds (1, 2, 3), the previous
 // and next character of the result (Page Up, Page Down) and the radical's
-// colour (R); 按键 lists the keys. The result box marks the row the tab
-// shows. A line of the box that is not a row (the user edited it, or it is
-// empty) gets a one-line hint and no picture.
+// colour (R); 按键 lists the keys. The tab shows the query model's current
+// row (QueryModel.h), which the result box sets and marks. A current line
+// that is no row (the user edited it, or it is empty) gets a one-line hint
+// and no picture.
 //
 // A character whose picture has medians can be written by the learner
 // (描红 D / 默写 M, see PracticeMode.h) in place of the picture, and from one
@@ -23,6 +24,7 @@
 // Above the picture, the character's pinyin, radical, stroke count and gloss
 // (FactsPanel); under each small grid, the stroke's name.
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -36,19 +38,17 @@
 #include "PracticeMode.h"
 #include "StrokeAnimation.h"
 #include "stroke/DataSet.h"
-#include "stroke/RowRecords.h"
+#include "stroke/Lookup.h"
 
 class FactsPanel;
+class QueryModel;
 class ZoomWindow;
 class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
-class QPlainTextEdit;
 class QScrollArea;
-class QTabWidget;
-class QTextBlock;
 class QTimer;
 
 namespace picture {
@@ -63,25 +63,23 @@ public:
     // Reads the picture file; throws when it cannot.
     using PictureLoader = std::function<stroke::StrokePictures()>;
 
-    explicit StrokePictureView(QWidget* parent = nullptr);
+    // Shows the current row of `rows` (none: only what ShowRow is given),
+    // from the data files of `data`, which its facts panel shows too.
+    StrokePictureView(std::shared_ptr<stroke::DataSet> data, QueryModel* rows, QWidget* parent = nullptr);
     ~StrokePictureView() override;
 
-    // The data files the tab and its facts panel show (by default a set of
-    // their own, found where the program's data files are).
-    void SetDataSet(std::shared_ptr<stroke::DataSet> data);
     // Replaces the reader of the picture file. Takes effect only before the first read.
     void SetPictureLoader(PictureLoader loader);
 
-    // Follows the row that holds the cursor in `rows`; a double-click on a row
-    // shows this tab in `tabs` at that row's character. `records` are those
-    // of the rows in `rows`: a line is a row only when it has a record.
-    void FollowRows(QPlainTextEdit* rows, QTabWidget* tabs, std::shared_ptr<const stroke::RowRecords> records);
+    // The font of the rows beside the tab: the row's stroke glyphs are
+    // shown in it, spaced as there.
+    void SetRowFont(const QFont& font);
 
     // The character a query's rows are shown from (the one just picked in
     // 查字): its first row, where one of the query's first rows is its; empty:
     // the first row, as ever.
-    void PreferCharacter(const QString& character) { preferred_ = character; }
-    QString PreferredCharacter() const { return preferred_; }
+    void PreferCharacter(const QString& character);
+    QString PreferredCharacter() const;
 
     // Shows the character of a row as the query made it.
     void ShowRow(const stroke::StrokeRow& row);
@@ -125,7 +123,7 @@ public:
     Speed CurrentSpeed() const;
     // Milliseconds a stroke of typical length takes at the current speed.
     int FrameInterval() const;
-    // Moves the result box's cursor to the previous or next row (the tab follows it).
+    // Makes the previous or next row current (the result box's cursor goes along).
     void PreviousCharacter();
     void NextCharacter();
 
@@ -173,7 +171,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ScheduleFollow();
     void Follow();
     void Rebuild();
     bool EnsurePictures();
@@ -181,12 +178,6 @@ private:
     void StartTimer();
     void FitSteps();
     void UpdateControls();
-    void MarkShownRow();
-    void MoveToRow(int direction);
-    void MoveToBlock(int block);
-    // The result box's rows (their line numbers, at most a few hundred) and
-    // their characters: the list 放大 moves through.
-    std::vector<int> RowBlocks() const;
     QToolButton* AddControl(QHBoxLayout* line, const QString& name, const QString& text, const QString& tip);
 
     std::shared_ptr<stroke::DataSet> data_;
@@ -194,28 +185,20 @@ private:
 
     // The line shown (the row's text, or the line that is none) and its record.
     void ShowLine(const QString& line, const stroke::StrokeRow* record);
-    const stroke::StrokeRow* RecordOf(const QTextBlock& block) const;
 
-    QTextBlock FirstShownBlock() const;
-
-    QString preferred_;
+    QPointer<QueryModel> model_;
     QString row_;
     std::optional<stroke::StrokeRow> record_;
     QString shownRow_;
     std::optional<stroke::StrokeRow> shownRecord_;
     bool built_ = false;
     const stroke::CharacterPicture* picture_ = nullptr;
-    int shownBlock_ = -1;  // the result box's line the tab shows
     char32_t character_ = 0;
     bool practising_ = false;
     StrokeNamer namer_;
 
-    QPointer<QPlainTextEdit> rows_;
-    std::shared_ptr<const stroke::RowRecords> records_;
-    QPointer<QTabWidget> tabs_;
-    bool followPending_ = false;
-    // Until the user moves the cursor, new rows are shown from the first.
-    bool firstRowFirst_ = true;
+    QString preferred_;  // without a model
+    std::optional<QFont> rowFont_;  // the result box's, once given
 
     FactsPanel* facts_ = nullptr;
     QLabel* rowChar_ = nullptr;

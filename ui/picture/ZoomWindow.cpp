@@ -60,7 +60,7 @@ private:
 
 }  // namespace
 
-ZoomWindow::ZoomWindow(std::shared_ptr<settings::Settings> settings)
+ZoomWindow::ZoomWindow(std::shared_ptr<settings::Settings> settings, std::shared_ptr<stroke::DataSet> data, QueryModel* rows)
     : QWidget(nullptr, Qt::Window), settings_(std::move(settings)) {
     setObjectName(QStringLiteral("ZoomWindow"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -135,7 +135,7 @@ ZoomWindow::ZoomWindow(std::shared_ptr<settings::Settings> settings)
             [keys] { QToolTip::showText(keys->mapToGlobal(QPoint(0, keys->height())), KeyList(), keys); });
 
     // What a learner reads of the character, and every step with its name.
-    facts_ = new FactsPanel(this);
+    facts_ = new FactsPanel(std::move(data), rows, this);
     steps_ = new QLabel(this);
     steps_->setObjectName(QStringLiteral("ZoomSteps"));
     steps_->setWordWrap(true);

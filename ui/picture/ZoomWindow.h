@@ -18,6 +18,10 @@
 #include "StrokeAnimation.h"
 
 class FactsPanel;
+class QueryModel;
+namespace stroke {
+class DataSet;
+}  // namespace stroke
 class QComboBox;
 class QLabel;
 class QToolButton;
@@ -27,7 +31,9 @@ class ZoomWindow : public QWidget {
 
 public:
     // A window of its own (no parent), its size and place kept in settings.
-    explicit ZoomWindow(std::shared_ptr<settings::Settings> settings);
+    // Its facts are those of `data`, read at their places in the query of
+    // `rows` (may be null).
+    ZoomWindow(std::shared_ptr<settings::Settings> settings, std::shared_ptr<stroke::DataSet> data, QueryModel* rows);
 
     // Writes `character` of `picture` at `level`.
     void Start(const stroke::CharacterPicture* picture, const QString& character, const QStringList& strokeNames,

@@ -36,11 +36,6 @@ bool IsNotFoundRow(QStringView text) {
     return column >= 0 && text.sliced(column) == QStringView(stroke::kNotFound.data(), stroke::kNotFound.size());
 }
 
-const stroke::StrokeRow* RecordOf(const stroke::RowRecords* records, QStringView line) {
-    if (!records) return nullptr;
-    return records->Find({reinterpret_cast<const char16_t*>(line.utf16()), static_cast<std::size_t>(line.size())});
-}
-
 RowLayout::RowLayout(QTextDocument* document, QWidget* view) : QPlainTextDocumentLayout(document), view_(view) {}
 
 QRectF RowLayout::blockBoundingRect(const QTextBlock& block) const {

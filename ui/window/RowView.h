@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "stroke/RowRecords.h"
+#include "RowLook.h"
 
 class QPlainTextEdit;
 class QTextBlock;
@@ -24,16 +24,11 @@ qsizetype StrokeColumn(QStringView text);
 // Whether a stroke row says the character is not listed.
 bool IsNotFoundRow(QStringView text);
 
-// The record of the row a line of the result box shows, or null when the line
-// is no row as the query made it (typed or edited by the user, empty) or when
-// there are no records.
-const stroke::StrokeRow* RecordOf(const stroke::RowRecords* records, QStringView line);
-
 class RowLayout : public QPlainTextDocumentLayout {
     Q_OBJECT
 
 public:
-    static constexpr qreal kStrokeSpacing = 4;  // pixels between two stroke glyphs
+    static constexpr qreal kStrokeSpacing = rowlook::kStrokeSpacing;
     static QColor NotFoundColour() { return QColor(0x76, 0x84, 0x91); }
 
     // view: the widget whose width the text is laid out to (a box's viewport).

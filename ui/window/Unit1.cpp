@@ -36,6 +36,8 @@
 #include "KeptSize.h"
 #include "LookupWindow.h"
 #include "PinyinPopup.h"
+#include "QueryModel.h"
+#include "ResultBox.h"
 #include "RowView.h"
 #include "SheetExport.h"
 #include "StrokePictureView.h"
@@ -91,11 +93,6 @@ template <typename T>
 T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-void AppendTo(QString& rows, std::u16string_view row) {
-    if (!rows.isEmpty()) rows += QLatin1Char('\n');
-    rows.append(QStringView(row.data(), static_cast<qsizetype>(row.size())));
 }
 
 }  // namespace
@@ -200,6 +197,8 @@ void TForm1::CreateControls() {
     Memo_Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo_Info->setTabChangesFocus(true);  // Tab leaves the box; it takes no tab characters
     ShowRowsReadably(Memo_Info);
+    model_ = new QueryModel(data_, this);
+    resultBox_ = new ResultBox(Memo_Info, model_, this);
     GroupBox1->installEventFilter(this);  // Memo_Info fills the group box from (2, 21)
 
     auto* sheet1 = new QVBoxLayout(TabSheet1);  // GroupBox2 on top, GroupBox1 fills the rest
@@ -236,11 +235,11 @@ void TForm1::CreateControls() {
 
     PageControl1->addTab(TabSheet1, QString());
     PageControl1->addTab(TabSheet2, QStringLiteral("关于"));
-    TabSheet3 = Named(new StrokePictureView, "TabSheet3");
-    TabSheet3->SetDataSet(data_);
+    TabSheet3 = Named(new StrokePictureView(data_, model_), "TabSheet3");
     TabSheet3->SetSettings(settings_);
     PageControl1->addTab(TabSheet3, QStringLiteral("笔顺图"));
-    TabSheet3->FollowRows(Memo_Info, PageControl1, records_);
+    // A double-click on a row shows it on the tab.
+    connect(resultBox_, &ResultBox::RowActivated, this, [this] { PageControl1->setCurrentWidget(TabSheet3); });
     // A common word clicked on the tab is looked up as if typed.
     connect(TabSheet3->Facts(), &FactsPanel::WordChosen, this, [this](const QString& word) {
         if (querying_) return;
@@ -249,7 +248,7 @@ void TForm1::CreateControls() {
     });
     SheetExportHooks sheetHooks;
     sheetHooks.source = [this] {
-        return SheetSource{lastQuery_, &data_->Table(), data_->Pictures(), data_->Facts(), data_};
+        return SheetSource{model_->Query(), &data_->Table(), data_->Pictures(), data_->Facts(), data_};
     };
     sheetHooks.reportError = [this](const QString& message) { ReportError(message); };
     sheetHooks.askOptions = [settings = settings_](QWidget* parent, const SheetSource& source,
@@ -289,6 +288,7 @@ void TForm1::CreateControls() {
     // Every control asks for the window's font: some kinds would otherwise
     // take the platform's font for their kind.
     for (QWidget* child : findChildren<QWidget*>()) child->setFont(child == Memo_Info ? UiFont(16) : UiFont(13));
+    TabSheet3->SetRowFont(Memo_Info->font());
     // A host name has no place to wrap: widen the label (in its own font) rather than cut it off.
     Label1->resize(std::max(Label1->width(), Label1->fontMetrics().horizontalAdvance(Label1->text()) + 4),
                    Label1->height());
@@ -544,14 +544,8 @@ void TForm1::Button_SearchClick() {
         // The focus would move on from the disabled button into the result box.
         if (Button_Search->hasFocus()) ComboBox1->setFocus();
         Button_Search->setEnabled(false);
-        Memo_Info->clear();
-        records_->Clear();
         const QString input = ComboBox1->currentText();
-        lastQuery_ = input;
-        TabSheet3->Facts()->SetContext(input);  // the tab reads each character as this text does
-        query_ = std::make_unique<stroke::RowStream>(
-            data_->Table(),
-            std::u16string(reinterpret_cast<const char16_t*>(input.utf16()), static_cast<std::size_t>(input.size())));
+        model_->Reset(input);  // the result box is emptied
         sliceSize_ = fixedSliceRows_ > 0 ? fixedSliceRows_ : 256;
         SetStatusText(QStringLiteral("正在拆解汉字笔画请稍候..."));
         // The rows are made in slices from the event loop, the first once the
@@ -566,21 +560,14 @@ void TForm1::Button_SearchClick() {
 void TForm1::QuerySlice() {
     try {
         // The query ends on the tick after its last rows, which are painted first.
-        if (!query_ || query_->AtEnd()) {
+        if (!querying_ || model_->AtEnd()) {
             EndQuery();
             return;
         }
-        QString slice;
         QElapsedTimer clock;
         clock.start();
-        qsizetype made = 0;
-        while (!query_->AtEnd() && made < sliceSize_) {
-            query_->Next([&](const stroke::StrokeRow& row) {
-                AppendTo(slice, records_->Add(row));
-                ++made;
-            });
-        }
-        if (!slice.isEmpty()) AppendRows(Memo_Info, slice);
+        // The result box puts them in as its new lines, in one insertion.
+        const qsizetype made = model_->MakeRows(sliceSize_);
         if (fixedSliceRows_ <= 0) sliceSize_ = NextSliceSize(sliceSize_, made, clock.nsecsElapsed());
         // Until the next slice, the rows are painted and the window answers.
     } catch (...) {
@@ -591,7 +578,6 @@ void TForm1::QuerySlice() {
 
 void TForm1::EndQuery() {
     querySlices_->stop();
-    query_.reset();
     if (!querying_) return;
     Button_Search->setEnabled(true);
     SetStatusText(QStringLiteral("..."));

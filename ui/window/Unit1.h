@@ -13,8 +13,6 @@
 #include <memory>
 
 #include "stroke/DataSet.h"
-#include "stroke/RowRecords.h"
-#include "stroke/RowStream.h"
 #include "Settings.h"
 
 class CursorBlinkPause;
@@ -28,6 +26,8 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
+class QueryModel;
+class ResultBox;
 class QUrl;
 class StrokePictureView;
 namespace lookup {
@@ -98,8 +98,8 @@ public:
     const stroke::StrokeTable& Table() const { return data_->Table(); }
     // The data files the window and its tabs show.
     const std::shared_ptr<stroke::DataSet>& Data() const { return data_; }
-    // The records of the rows the query has put in the result box, beside their text.
-    const stroke::RowRecords& Records() const { return *records_; }
+    // The query and its rows, shown in the result box and read by the 笔顺图 tab.
+    QueryModel* Model() const { return model_; }
 
     // Event handlers, named after their control and event.
     void FormCreate();
@@ -173,16 +173,14 @@ private:
 
     QLabel* statusPanel_ = nullptr;
     std::shared_ptr<stroke::DataSet> data_ = std::make_shared<stroke::DataSet>();
-    QString lastQuery_;
     bool firstTickDone_ = false;
     bool searchIsDefault_ = false;  // set by the first key press in the input box
     bool querying_ = false;
     bool reviewPending_ = false;  // a 复习's query: its first character is written in 默写 when it ends
     bool reviewInZoom_ = false;  // that query was 放大's 复习: 放大 writes it
     bool mistakesPending_ = false;  // a 错字本's query: the sheet's dialog opens when it ends
-    std::unique_ptr<stroke::RowStream> query_;  // the running query's rows
-    // The records of its rows shown so far; the 笔顺图 tab reads them too.
-    std::shared_ptr<stroke::RowRecords> records_ = std::make_shared<stroke::RowRecords>();
+    QueryModel* model_ = nullptr;        // the query's rows, made in slices
+    ResultBox* resultBox_ = nullptr;     // Memo_Info's side of them
     qsizetype sliceSize_ = 256;
     qsizetype fixedSliceRows_ = 0;
     QTimer* querySlices_ = nullptr;
