@@ -20,7 +20,7 @@
 #include "stroke/CharacterFacts.h"
 #include "stroke/DataSet.h"
 #include "stroke/FileBytes.h"
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 #include "stroke/QueryRows.h"
 #include "stroke/Recogniser.h"
 #include "stroke/StrokePictures.h"

@@ -20,7 +20,7 @@
 #include <optional>
 #include <random>
 
-#include "PracticeSheet.h"
+#include "Sheet.h"
 #include "SampleText.h"
 #include "SheetExport.h"
 #include "stroke/CharacterFacts.h"

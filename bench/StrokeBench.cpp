@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SampleText.h"
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 #include "stroke/QueryRows.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/Utf.h"

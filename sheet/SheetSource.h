@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "PracticeSheet.h"
+#include "Sheet.h"
 #include "stroke/DataSet.h"
 
 // What a sheet is made of: the queried text, the table that makes its rows

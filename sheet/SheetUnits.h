@@ -12,7 +12,7 @@
 
 #include "SheetModes.h"
 #include "stroke/CharacterFacts.h"
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/Words.h"
 

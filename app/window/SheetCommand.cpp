@@ -11,7 +11,7 @@
 
 #include "Console.h"
 #include "HistoryCommand.h"
-#include "PracticeSheet.h"
+#include "Sheet.h"
 #include "Settings.h"
 #include "SheetOptionTable.h"
 #include "Startup.h"

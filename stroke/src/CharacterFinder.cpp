@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "stroke/CharacterFacts.h"
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/Utf.h"
 

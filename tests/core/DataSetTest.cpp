@@ -12,7 +12,7 @@
 
 #include "TestFolder.h"
 #include "stroke/DataSet.h"
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 #include "stroke/Utf.h"
 
 namespace {

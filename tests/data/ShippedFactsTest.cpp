@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "stroke/CharacterFacts.h"
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/Utf.h"
 

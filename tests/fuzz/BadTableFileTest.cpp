@@ -28,7 +28,7 @@
 #include "FolderSnapshot.h"
 #include "TestFolder.h"
 #include "stroke/Decode.h"
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/Utf.h"
 

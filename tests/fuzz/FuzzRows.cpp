@@ -22,7 +22,7 @@
 
 #include "Oracle.h"
 #include "stroke/Decode.h"
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 #include "EntryRoutines.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/Utf.h"

@@ -1,14 +1,14 @@
 #pragma once
 // The first program's own routines for finding an entry line and turning it
 // into a row, kept word for word as the tests' reference: the row builder
-// (stroke/Lookup.h) is checked against them. Nothing outside tests/ uses them.
+// (stroke/StrokeRows.h) is checked against them. Nothing outside tests/ uses them.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/Utf.h"
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "PracticeSheet.h"
+#include "Sheet.h"
 #include "SheetSource.h"
 #include "SmallTable.h"
 #include "TestFolder.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "PracticeSheet.h"
+#include "Sheet.h"
 #include "SheetOptionTable.h"
 #include "TestFolder.h"
 

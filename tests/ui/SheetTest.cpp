@@ -53,7 +53,7 @@
 #include <optional>
 #include <string>
 
-#include "PracticeSheet.h"
+#include "Sheet.h"
 #include "SheetExport.h"
 #include "stroke/DataSet.h"
 #include "SheetOptionTable.h"

@@ -26,7 +26,7 @@
 #include "QueryModel.h"
 #include "RowLook.h"
 #include "ZoomWindow.h"
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 
 
 namespace picture {

@@ -38,7 +38,7 @@
 #include "PracticeMode.h"
 #include "StrokeAnimation.h"
 #include "stroke/DataSet.h"
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 
 class FactsPanel;
 class QueryModel;

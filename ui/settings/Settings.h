@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "PracticeSheet.h"
+#include "Sheet.h"
 #include "stroke/SettingsFile.h"
 #include "stroke/StrokeMatcher.h"
 

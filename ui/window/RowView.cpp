@@ -12,7 +12,7 @@
 #include <QtMath>
 #include <climits>
 
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 
 namespace {
 

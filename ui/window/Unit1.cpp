@@ -43,7 +43,7 @@
 #include "StrokePictureView.h"
 #include "ZoomWindow.h"
 #include "stroke/DataFiles.h"
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 
 #ifndef VELKORIN_WEB_HOST
 #define VELKORIN_WEB_HOST "www.example.com"

@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 #include "stroke/StrokeTable.h"
 
 namespace stroke {

@@ -1,4 +1,4 @@
-#include "stroke/Lookup.h"
+#include "stroke/StrokeRows.h"
 
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
