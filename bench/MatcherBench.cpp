@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "stroke/StrokeMatcher.h"
+#include "stroke/StrokePractice.h"
 
 namespace {
 

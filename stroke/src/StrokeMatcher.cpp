@@ -519,68 +519,35 @@ StrokeFit FitStroke(std::span<const DrawnPoint> drawn, std::span<const PicturePo
     return Fit(ShapeOf(ToPath(drawn), false), ShapeOf(ToPath(expected), true), strictness);
 }
 
-struct StrokePractice::Prepared {
+struct MeasuredStroke::Measures {
     Shape shape;
 };
 
-StrokePractice::StrokePractice(std::vector<std::vector<PicturePoint>> medians, Strictness strictness)
-    : medians_(std::move(medians)), prepared_(medians_.size()), strictness_(strictness) {}
+MeasuredStroke::MeasuredStroke(std::unique_ptr<Measures> measures) : measures_(std::move(measures)) {}
+MeasuredStroke::~MeasuredStroke() = default;
+MeasuredStroke::MeasuredStroke(MeasuredStroke&&) noexcept = default;
+MeasuredStroke& MeasuredStroke::operator=(MeasuredStroke&&) noexcept = default;
 
-StrokePractice::~StrokePractice() = default;
-StrokePractice::StrokePractice(StrokePractice&&) noexcept = default;
-StrokePractice& StrokePractice::operator=(StrokePractice&&) noexcept = default;
-
-const StrokePractice::Prepared& StrokePractice::Expected(int stroke) {
-    auto& slot = prepared_[static_cast<std::size_t>(stroke)];
-    if (!slot) slot = std::make_unique<Prepared>(Prepared{ShapeOf(ToPath(medians_[static_cast<std::size_t>(stroke)]), true)});
-    return *slot;
+MeasuredStroke MeasuredStroke::Drawn(std::span<const DrawnPoint> drawn) {
+    return MeasuredStroke(std::make_unique<Measures>(Measures{ShapeOf(ToPath(drawn), false)}));
 }
 
-StrokePractice::Outcome StrokePractice::Submit(std::span<const DrawnPoint> drawn) {
-    if (Done() || DrawnLength(drawn) < kTap) return Outcome::Ignored;
-    const Shape shape = ShapeOf(ToPath(drawn), false);
-    const StrokeFit fit = Fit(shape, Expected(current_).shape, strictness_);
-    StrokeFault fault = fit.fault;
-    // A stroke that fits a later stroke (better than this one) is that
-    // stroke, written too early. Only strokes that start near it are tried.
-    const double reach = TolerancesOf(strictness_).ends;
-    for (int j = current_ + 1; j < StrokeCount(); ++j) {
-        const Shape& later = Expected(j).shape;
-        if (!later.usable || !shape.usable || Distance(later.samples.front(), shape.samples.front()) > reach) continue;
-        const StrokeFit other = Fit(shape, later, strictness_);
-        if (other.fits && (!fit.fits || other.distance < fit.distance)) {
-            fault = StrokeFault::TooEarly;
-            break;
-        }
-    }
-    if (fault == StrokeFault::None && fit.fits) {
-        if (missesOnCurrent_ == 0 && (hinted_.empty() || hinted_.back() != current_)) ++rightFirstTime_;
-        ++current_;
-        missesOnCurrent_ = 0;
-        lastFault_ = StrokeFault::None;
-        return Outcome::Matched;
-    }
-    lastFault_ = fault == StrokeFault::None ? StrokeFault::WrongShape : fault;
-    misses_.push_back({current_, lastFault_});
-    ++mistakes_;
-    ++missesOnCurrent_;
-    if (missesOnCurrent_ == kMissesBeforeHint) MarkHinted();
-    return Outcome::Missed;
+MeasuredStroke MeasuredStroke::Expected(std::span<const PicturePoint> median) {
+    return MeasuredStroke(std::make_unique<Measures>(Measures{ShapeOf(ToPath(median), true)}));
 }
 
-void StrokePractice::MarkHinted() {
-    if (Done() || (!hinted_.empty() && hinted_.back() == current_)) return;
-    hinted_.push_back(current_);
+bool MeasuredStroke::StartsWithin(const MeasuredStroke& other, double reach) const {
+    const Shape& a = measures_->shape;
+    const Shape& b = other.measures_->shape;
+    return a.usable && b.usable && Distance(a.samples.front(), b.samples.front()) <= reach;
 }
 
-void StrokePractice::Restart() {
-    current_ = 0;
-    mistakes_ = 0;
-    missesOnCurrent_ = 0;
-    rightFirstTime_ = 0;
-    lastFault_ = StrokeFault::None;
-    hinted_.clear();
-    misses_.clear();
+StrokeFit FitMeasured(const MeasuredStroke& drawn, const MeasuredStroke& expected, Strictness strictness) {
+    return Fit(drawn.measures_->shape, expected.measures_->shape, strictness);
 }
+
+double StartReach(Strictness strictness) { return TolerancesOf(strictness).ends; }
+
+bool IsTap(std::span<const DrawnPoint> drawn) { return DrawnLength(drawn) < kTap; }
 
 }  // namespace stroke

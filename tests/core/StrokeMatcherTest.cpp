@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "PointerPath.h"
-#include "stroke/StrokeMatcher.h"
+#include "stroke/StrokePractice.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "PointerPath.h"
 #include "stroke/CharacterFacts.h"
 #include "stroke/DataFiles.h"
-#include "stroke/StrokeMatcher.h"
+#include "stroke/StrokePractice.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 

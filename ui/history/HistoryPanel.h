@@ -19,7 +19,7 @@
 #include <optional>
 
 #include "stroke/History.h"
-#include "stroke/StrokeMatcher.h"
+#include "stroke/StrokePractice.h"
 
 class QComboBox;
 class QLabel;

@@ -23,7 +23,7 @@
 
 #include "InkPad.h"
 #include "Settings.h"
-#include "stroke/StrokeMatcher.h"
+#include "stroke/StrokePractice.h"
 #include "stroke/StrokePictures.h"
 
 class QComboBox;

@@ -1,6 +1,6 @@
 #pragma once
 // Checking a stroke the learner has drawn against the stroke the character
-// expects, and the run of a whole character written stroke by stroke.
+// expects (the run of a whole character is StrokePractice.h).
 //
 // Points are in the pictures' 1024 x 1024 box (x to the right, y downwards).
 // A stroke is known by its median: the line along its middle, from where the
@@ -65,72 +65,36 @@ struct StrokeFit {
 StrokeFit FitStroke(std::span<const DrawnPoint> drawn, std::span<const PicturePoint> expected,
                     Strictness strictness = Strictness::Standard);
 
-// One pass of writing a character: the strokes are expected in order; each
-// drawn stroke is checked against the next one.
-class StrokePractice {
+// A stroke measured once for matching: the measures of a path that do not
+// depend on what it is compared with (a median is compared with every drawn
+// stroke; a drawn stroke with the expected one and the later ones).
+class MeasuredStroke {
 public:
-    // After this many misses on a stroke, the stroke is hinted.
-    static constexpr int kMissesBeforeHint = 3;
+    // A stroke the learner drew; a median of a picture, the stroke expected.
+    static MeasuredStroke Drawn(std::span<const DrawnPoint> drawn);
+    static MeasuredStroke Expected(std::span<const PicturePoint> median);
+    ~MeasuredStroke();
+    MeasuredStroke(MeasuredStroke&&) noexcept;
+    MeasuredStroke& operator=(MeasuredStroke&&) noexcept;
 
-    enum class Outcome {
-        Matched,  // the drawn stroke is the expected one: the character moves on
-        Missed,   // it is not; the expected stroke stays
-        Ignored,  // too short to be a stroke (a tap), or the character is done
-    };
-
-    // `medians` holds one median per stroke, in writing order.
-    explicit StrokePractice(std::vector<std::vector<PicturePoint>> medians,
-                            Strictness strictness = Strictness::Standard);
-    ~StrokePractice();
-    StrokePractice(StrokePractice&&) noexcept;
-    StrokePractice& operator=(StrokePractice&&) noexcept;
-
-    Outcome Submit(std::span<const DrawnPoint> drawn);
-    // Why the last stroke submitted was missed (None after a match).
-    StrokeFault LastFault() const { return lastFault_; }
-
-    Strictness CurrentStrictness() const { return strictness_; }
-    void SetStrictness(Strictness strictness) { strictness_ = strictness; }
-
-    int StrokeCount() const { return static_cast<int>(medians_.size()); }
-    // The stroke expected next (StrokeCount() when the character is done).
-    int Current() const { return current_; }
-    bool Done() const { return current_ >= StrokeCount(); }
-    // Misses in total, and on the current stroke.
-    int Mistakes() const { return mistakes_; }
-    int MissesOnCurrent() const { return missesOnCurrent_; }
-    // Whether the current stroke is to be hinted (after kMissesBeforeHint misses).
-    bool HintCurrent() const { return missesOnCurrent_ >= kMissesBeforeHint; }
-    // The strokes (from 0, ascending) that needed a hint.
-    const std::vector<int>& HintedStrokes() const { return hinted_; }
-    // Marks the current stroke as hinted (the learner asked for the hint).
-    void MarkHinted();
-    // Strokes matched at the first try, so far.
-    int RightFirstTime() const { return rightFirstTime_; }
-    // Every miss so far, in order: the stroke expected (from 0) and what was wrong.
-    struct Miss {
-        int stroke = 0;
-        StrokeFault fault = StrokeFault::None;
-    };
-    const std::vector<Miss>& Misses() const { return misses_; }
-
-    // Starts the character again.
-    void Restart();
+    // Whether both can be compared and start within `reach` of each other.
+    bool StartsWithin(const MeasuredStroke& other, double reach) const;
 
 private:
-    struct Prepared;
-    const Prepared& Expected(int stroke);
-
-    std::vector<std::vector<PicturePoint>> medians_;
-    std::vector<std::unique_ptr<Prepared>> prepared_;  // each median's measures, made when first needed
-    Strictness strictness_ = Strictness::Standard;
-    StrokeFault lastFault_ = StrokeFault::None;
-    int rightFirstTime_ = 0;
-    int current_ = 0;
-    int mistakes_ = 0;
-    int missesOnCurrent_ = 0;
-    std::vector<int> hinted_;
-    std::vector<Miss> misses_;
+    friend StrokeFit FitMeasured(const MeasuredStroke& drawn, const MeasuredStroke& expected, Strictness strictness);
+    struct Measures;
+    explicit MeasuredStroke(std::unique_ptr<Measures> measures);
+    std::unique_ptr<Measures> measures_;
 };
+
+// FitStroke on strokes measured beforehand.
+StrokeFit FitMeasured(const MeasuredStroke& drawn, const MeasuredStroke& expected, Strictness strictness);
+
+// How far apart the starts of the drawn and the expected stroke may be at
+// this strictness.
+double StartReach(Strictness strictness);
+
+// Whether a drawn path is too short to be a stroke (a click, a tap).
+bool IsTap(std::span<const DrawnPoint> drawn);
 
 }  // namespace stroke
