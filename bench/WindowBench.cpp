@@ -135,6 +135,29 @@ void BM_WindowPaste(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowPaste)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// Arg: bytes of the line pasted, as above. Each iteration types one letter in
+// the middle of the line and paints the box: what typing costs in a pasted page.
+void BM_WindowTypeInPastedLine(benchmark::State& state) {
+    std::filesystem::current_path(std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path());
+    TForm1 window;
+    window.show();
+    window.ComboBox1->setFocus();
+    const std::u16string sample = bench::SampleText(static_cast<std::size_t>(state.range(0) / 3));
+    window.ComboBox1->setEditText(QString::fromUtf16(sample.data(), static_cast<qsizetype>(sample.size())));
+    window.ComboBox1->lineEdit()->setCursorPosition(static_cast<int>(sample.size() / 2));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(window.ComboBox1, &press);
+        window.ComboBox1->lineEdit()->repaint();
+    }
+    if (window.ComboBox1->currentText().size() != static_cast<qsizetype>(sample.size()) + state.iterations()) {
+        state.SkipWithError("the letters typed are not in the box");
+    }
+    state.counters["peak_rss_MB"] = PeakResidentMB();
+}
+BENCHMARK(BM_WindowTypeInPastedLine)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(50);
+
 }  // namespace
 
 int main(int argc, char** argv) {

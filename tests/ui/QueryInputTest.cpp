@@ -2,6 +2,7 @@
 // the box lays out only the stretch in sight; keys, mouse, input methods,
 // the clipboard, undo and the context menu work on the whole text.
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -191,7 +192,7 @@ TEST_F(QueryInputTest, ClicksAndDragsFindThePositionUnderThePointer) {
     EXPECT_TRUE(box->rect().contains(box->CursorRectangle().center()));
 }
 
-TEST_F(QueryInputTest, InputMethodComposesAtTheCursorAndSeesOnlyTheNearText) {
+TEST_F(QueryInputTest, InputMethodComposesAtTheCursorAndAssistiveToolsReadTheText) {
     const QString page = Page(100'000);
     box->setText(page);
     box->setCursorPosition(50'000);
@@ -222,6 +223,13 @@ TEST_F(QueryInputTest, InputMethodComposesAtTheCursorAndSeesOnlyTheNearText) {
     const auto hints = Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
     EXPECT_FALSE(hints & (Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText));
     EXPECT_EQ(query.value(Qt::ImCursorRectangle).toRect(), box->CursorRectangle());
+
+    // Assistive tools are told of an editable text holding the whole text, not of a password box.
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->role(), QAccessible::EditableText);
+    EXPECT_EQ(told->text(QAccessible::Value), box->text());
+    EXPECT_FALSE(told->state().passwordEdit);
 }
 
 TEST_F(QueryInputTest, ContextMenuOpensWithoutWaitingAndActsOnTheWholeText) {

@@ -1,5 +1,7 @@
 #include "QueryInput.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -59,6 +61,30 @@ void Difference(const QString& before, const QString& after, int& at, int& remov
     inserted = static_cast<int>(after.size() - head - tail);
 }
 
+// What assistive tools are told of the box: an editable text with the whole
+// text as its value, not the password box the line edit's own account says.
+class QueryLineEditAccessible : public QAccessibleWidget {
+public:
+    explicit QueryLineEditAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return static_cast<const QLineEdit*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !static_cast<const QLineEdit*>(widget())->isReadOnly();
+        state.passwordEdit = false;
+        return state;
+    }
+};
+
+QAccessibleInterface* AccessibleBox(const QString& className, QObject* object) {
+    if (className == QLatin1String("QueryLineEdit") && object && object->isWidgetType()) {
+        return new QueryLineEditAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 double QueryLineEdit::Stretch::X(int pos) const {
@@ -81,6 +107,11 @@ QueryLineEdit::QueryLineEdit(QWidget* parent) : QLineEdit(parent) {
     // ... which would also tell input methods that this is a password box.
     setInputMethodHints(Qt::ImhNone);
     setAttribute(Qt::WA_InputMethodEnabled, true);
+    static const bool accessible = [] {
+        QAccessible::installFactory(AccessibleBox);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     for (QObject* child : children()) {
         if (child->inherits("QWidgetLineControl")) control_ = child;
     }
