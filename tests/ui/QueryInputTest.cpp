@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
@@ -185,6 +186,20 @@ TEST_F(QueryInputTest, ClicksAndDragsFindThePositionUnderThePointer) {
     QApplication::sendEvent(box, &move);
     QTest::mouseRelease(box, Qt::LeftButton, {}, end);
     EXPECT_EQ(box->selectedText(), "中国");
+    // Text dropped, and on X11 the selection pasted with the middle button, go in under the pointer.
+    QMimeData dragged;
+    dragged.setText("一");
+    QDragEnterEvent enter(second, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(second), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    EXPECT_EQ(box->text(), "中国一中国");
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        QGuiApplication::clipboard()->setText("不", QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, {}, second);
+        EXPECT_EQ(box->text(), "中国不一中国");
+    }
     // In a page, a click lands in the stretch in sight.
     box->setText(Page(100'000));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
