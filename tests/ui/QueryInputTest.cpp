@@ -237,7 +237,8 @@ TEST_F(QueryInputTest, InputMethodComposesAtTheCursorAndAssistiveToolsReadTheTex
     EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
     const auto hints = Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
     EXPECT_FALSE(hints & (Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText));
-    EXPECT_EQ(query.value(Qt::ImCursorRectangle).toRect(), box->CursorRectangle());
+    // In the coordinates of the combo box, which the input method asks.
+    EXPECT_EQ(query.value(Qt::ImCursorRectangle).toRect(), box->CursorRectangle().translated(box->pos()));
 
     // Assistive tools are told of an editable text holding the whole text, not of a password box.
     QAccessibleInterface* told = QAccessible::queryAccessibleInterface(box);

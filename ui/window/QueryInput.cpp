@@ -15,7 +15,9 @@
 #include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -543,8 +545,13 @@ QVariant QueryLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     const int to = NotInPair(all, std::min(static_cast<int>(all.size()), cursor + kSurrounding));
     switch (query) {
         case Qt::ImCursorRectangle:
-        case Qt::ImAnchorRectangle:
-            return CursorRectangle();
+        case Qt::ImAnchorRectangle: {
+            // Asked through the combo box that has the focus, which hands the
+            // question on: in its coordinates, so that the candidates sit under the cursor.
+            const QRect cursorAt = CursorRectangle();
+            QWidget* owner = parentWidget();
+            return owner && owner->hasFocus() ? cursorAt.translated(pos()) : cursorAt;
+        }
         case Qt::ImHints:
             return static_cast<int>(inputMethodHints());
         case Qt::ImSurroundingText:
