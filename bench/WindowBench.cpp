@@ -100,7 +100,7 @@ BENCHMARK(BM_WindowQuery)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iteratio
 // bytes a character): 1 MB and 10 MB. One iteration: Ctrl+V in the input box
 // until the box is painted, then 查询 and its first slice of rows, which reads
 // the box's text: the input side of a query, without the result box filling.
-// The peak is the process's: run each size alone (--benchmark_filter=BM_WindowPaste/1048576$).
+// The peak is the process's: run each size alone (--benchmark_filter=BM_WindowPaste/1048576/).
 void BM_WindowPaste(benchmark::State& state) {
     std::filesystem::current_path(std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path());
     TForm1 window;
