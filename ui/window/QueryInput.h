@@ -40,6 +40,9 @@ public:
     // Puts `text` in place of [from, to) as one edit, the cursor after it.
     void Replace(int from, int to, const QString& text);
     // Copies the selection to the clipboard; pastes the clipboard's text.
+    // Use these, not the line edit's copy(), cut(), paste(), undo() and
+    // redo(): with nothing shown, its copy and cut do nothing, its undo
+    // empties the box, and its paste keeps a record per character.
     void CopySelection() const;
     void Paste();
     void Undo();
