@@ -8,6 +8,9 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QEventLoop>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -92,6 +95,68 @@ void BM_WindowQuery(benchmark::State& state) {
 // (--benchmark_filter='BM_WindowQuery/100000').
 BENCHMARK(BM_WindowQuery)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowQuery)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Arg: bytes of one pasted line of Chinese without a break, as UTF-8 (three
+// bytes a character): 1 MB and 10 MB. One iteration: Ctrl+V in the input box
+// until the box is painted, then 查询 and its first slice of rows, which reads
+// the box's text: the input side of a query, without the result box filling.
+// The peak is the process's: run each size alone (--benchmark_filter=BM_WindowPaste/1048576/).
+void BM_WindowPaste(benchmark::State& state) {
+    std::filesystem::current_path(std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path());
+    TForm1 window;
+    window.SetErrorReporter([](const QString&) {});
+    window.show();
+    window.Timer1Timer();
+    QApplication::processEvents();
+    window.ComboBox1->setFocus();
+    window.ComboBox1->setEditText(QString());
+    const std::u16string sample = bench::SampleText(static_cast<std::size_t>(state.range(0) / 3));
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(sample.data(), static_cast<qsizetype>(sample.size())));
+    const double loaded = PeakResidentMB();
+    double pasted = 0;
+    for (auto _ : state) {
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        QApplication::sendEvent(window.ComboBox1, &paste);
+        window.ComboBox1->lineEdit()->repaint();
+        QApplication::processEvents();
+        pasted = PeakResidentMB();
+        state.PauseTiming();
+        window.Button_SearchClick();
+        QApplication::processEvents();  // the first slice
+        state.ResumeTiming();
+    }
+    if (window.ComboBox1->currentText().size() != static_cast<qsizetype>(sample.size())) {
+        state.SkipWithError("the box does not hold the line pasted");
+    }
+    state.counters["loaded_MB"] = loaded;
+    state.counters["pasted_MB"] = pasted;
+    state.counters["peak_rss_MB"] = PeakResidentMB();
+    window.close();  // ends the query
+}
+BENCHMARK(BM_WindowPaste)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Arg: bytes of the line pasted, as above. Each iteration types one letter in
+// the middle of the line and paints the box: what typing costs in a pasted page.
+void BM_WindowTypeInPastedLine(benchmark::State& state) {
+    std::filesystem::current_path(std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path());
+    TForm1 window;
+    window.show();
+    window.ComboBox1->setFocus();
+    const std::u16string sample = bench::SampleText(static_cast<std::size_t>(state.range(0) / 3));
+    window.ComboBox1->setEditText(QString::fromUtf16(sample.data(), static_cast<qsizetype>(sample.size())));
+    window.ComboBox1->lineEdit()->setCursorPosition(static_cast<int>(sample.size() / 2));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(window.ComboBox1, &press);
+        window.ComboBox1->lineEdit()->repaint();
+    }
+    if (window.ComboBox1->currentText().size() != static_cast<qsizetype>(sample.size()) + state.iterations()) {
+        state.SkipWithError("the letters typed are not in the box");
+    }
+    state.counters["peak_rss_MB"] = PeakResidentMB();
+}
+BENCHMARK(BM_WindowTypeInPastedLine)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 

@@ -258,64 +258,6 @@ TEST_F(CommandsTest, FocusReturnsToTheInputAfterAQuery) {
 // characters): its cursor stands still during a query and while it holds a
 // long text, without a paint of the box; every other field of the program
 // blinks on (the application's flash time is left alone).
-TEST_F(CommandsTest, InputCursorStandsStillDuringQueriesAndLongTexts) {
-    QStyleHints* hints = QGuiApplication::styleHints();
-    const int flashTime = hints->cursorFlashTime();
-    hints->setCursorFlashTime(200);
-    // The box's paints, and the ticks of its text control's blink timer (this
-    // filter sees them before the window's pause holds them back).
-    QObject* control = nullptr;
-    for (QObject* child : form->ComboBox1->lineEdit()->children()) {
-        if (child->inherits("QWidgetLineControl")) control = child;
-    }
-    ASSERT_NE(control, nullptr);
-    // A blink paints the cursor's narrow strip; a window system may paint
-    // the whole box at any time (Wine does, now and then), which is no blink.
-    struct PaintCounter : QObject {
-        int paints = 0, blinks = 0, ticks = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint) {
-                ++paints;
-                const auto* box = qobject_cast<QWidget*>(watched);
-                if (box && static_cast<QPaintEvent*>(event)->rect().width() * 4 < box->width()) ++blinks;
-            }
-            if (event->type() == QEvent::Timer) ++ticks;
-            return false;
-        }
-    };
-    int flashDuringQuery = -1;
-    DuringQuery(0, [&] { flashDuringQuery = hints->cursorFlashTime(); });
-    Query("中国");
-    EXPECT_EQ(flashDuringQuery, 200);
-
-    Focus(form->ComboBox1);
-    PaintCounter pasted;
-    form->ComboBox1->lineEdit()->installEventFilter(&pasted);
-    form->ComboBox1->setEditText(QString(20'000, QChar(u'中')));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pasted.paints > 0; }, 60'000));  // the pasted text is painted
-    form->ComboBox1->lineEdit()->removeEventFilter(&pasted);
-    PaintCounter still;
-    form->ComboBox1->lineEdit()->installEventFilter(&still);
-    control->installEventFilter(&still);
-    form->Button_SearchClick();
-    FinishQuery(form.get());
-    // Three blinks come due, during the query and after it; none paints.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return still.ticks >= 3; }, 60'000));
-    form->ComboBox1->lineEdit()->removeEventFilter(&still);
-    control->removeEventFilter(&still);
-    EXPECT_EQ(still.blinks, 0);
-    EXPECT_EQ(Rows().size(), 20'000);
-    EXPECT_EQ(hints->cursorFlashTime(), 200);
-
-    form->ComboBox1->setEditText("中国");  // a short text blinks again
-    PaintCounter blinking;
-    form->ComboBox1->lineEdit()->installEventFilter(&blinking);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return blinking.blinks > 0; }, 60'000));
-    form->ComboBox1->lineEdit()->removeEventFilter(&blinking);
-    EXPECT_GT(blinking.blinks, 0);
-    hints->setCursorFlashTime(flashTime);
-}
-
 TEST_F(CommandsTest, RowsAppearAsTheyAreMadeWithTheViewAtTheFirst) {
     Focus(form->ComboBox1);
     int rowsSeen = -1;

@@ -38,6 +38,7 @@
 #include "PinyinPopup.h"
 #include "QueryModel.h"
 #include "ResultBox.h"
+#include "QueryInput.h"
 #include "RowView.h"
 #include "SheetExport.h"
 #include "StrokePictureView.h"
@@ -97,34 +98,6 @@ T* Named(T* widget, const char* name) {
 
 }  // namespace
 
-// Stops the input box's cursor blinking while it lives, without a paint of
-// the box and without touching any other field: the box's text control
-// blinks its cursor with timer events of its own, which are held back
-// meanwhile. The cursor stands as it was last painted, and blinks on from the
-// next tick after.
-class CursorBlinkPause : public QObject {
-public:
-    explicit CursorBlinkPause(QLineEdit* edit) {
-        for (QObject* child : edit->children()) {
-            if (child->inherits("QWidgetLineControl")) control_ = child;
-        }
-        if (control_) control_->installEventFilter(this);
-    }
-    ~CursorBlinkPause() override {
-        if (control_) control_->removeEventFilter(this);
-    }
-    CursorBlinkPause(const CursorBlinkPause&) = delete;
-    CursorBlinkPause& operator=(const CursorBlinkPause&) = delete;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return watched == control_ && event->type() == QEvent::Timer;
-    }
-
-private:
-    QPointer<QObject> control_;
-};
-
 TForm1::TForm1(std::shared_ptr<settings::Settings> settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
@@ -177,7 +150,8 @@ void TForm1::CreateControls() {
     Label2->setGeometry(30, 20, 78, 19);
     ComboBox1 = Named(new QComboBox(GroupBox2), "ComboBox1");
     ComboBox1->setGeometry(111, 15, 178, 27);
-    ComboBox1->setEditable(true);
+    // Its line edit lays out only what is in sight: a pasted page costs its text, not its layout.
+    ComboBox1->setLineEdit(new QueryLineEdit(ComboBox1));
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     // A pasted page is queried whole, not cut at Qt's default of 32,767 code units.
     ComboBox1->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
@@ -185,9 +159,8 @@ void TForm1::CreateControls() {
     Button_Search = Named(new QPushButton(QStringLiteral("查询"), GroupBox2), "Button_Search");
     Button_Search->setGeometry(301, 16, 75, 25);
     Button_Search->setEnabled(false);
-    // A click leaves the focus in the input box: the box is not painted for
-    // losing it and again for getting it back (with a pasted page, a paint
-    // costs 40 ms for 100,000 characters). Tab still reaches the button.
+    // A click leaves the focus in the input box, where a second query is
+    // typed. Tab still reaches the button.
     Button_Search->setFocusPolicy(Qt::TabFocus);
 
     GroupBox1 = Named(new QGroupBox(QStringLiteral("汉字            笔画顺序"), TabSheet1), "GroupBox1");
@@ -306,13 +279,6 @@ void TForm1::CreateControls() {
     for (QPushButton* button : {Button1, Button2, Button_Search, Button_Sheet}) button->setAutoDefault(true);
 
     connect(Button_Search, &QPushButton::clicked, this, &TForm1::Button_SearchClick);
-    connect(ComboBox1, &QComboBox::editTextChanged, this, [this] {
-        try {
-            UpdateCursorBlink();
-        } catch (...) {
-            ReportCurrentException();
-        }
-    });
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button_Lookup, &QPushButton::clicked, this, &TForm1::Button_LookupClick);
@@ -540,7 +506,6 @@ void TForm1::Button_SearchClick() {
         if (querying_) return;
         // From the start until the query ends.
         querying_ = true;
-        UpdateCursorBlink();
         // The focus would move on from the disabled button into the result box.
         if (Button_Search->hasFocus()) ComboBox1->setFocus();
         Button_Search->setEnabled(false);
@@ -584,18 +549,7 @@ void TForm1::EndQuery() {
     // A second query is typing and Enter.
     if (isActiveWindow()) ComboBox1->setFocus();
     querying_ = false;
-    UpdateCursorBlink();
     emit QueryFinished();
-}
-
-// A Qt input box lays its whole text out to paint it: with a pasted page,
-// 40 ms for 100,000 characters, 400 ms for 1,000,000. A blinking cursor would
-// repaint it every half second, and so would stopping the blinking the plain way.
-void TForm1::UpdateCursorBlink() {
-    constexpr qsizetype kLongInput = 10'000;  // a paint of the box takes some 4 ms
-    const bool still = querying_ || ComboBox1->currentText().size() > kLongInput;
-    if (still && !cursorStill_) cursorStill_ = std::make_unique<CursorBlinkPause>(ComboBox1->lineEdit());
-    if (!still) cursorStill_.reset();
 }
 
 void TForm1::ComboBox1KeyPress() { searchIsDefault_ = true; }
@@ -603,7 +557,8 @@ void TForm1::ComboBox1KeyPress() { searchIsDefault_ = true; }
 void TForm1::ComboBox1DblClick() {
     try {
         ComboBox1->clear();
-        ComboBox1->clearEditText();
+        // Set, not cleared: clearing a line edit takes a record per character.
+        ComboBox1->setEditText(QString());
     } catch (...) {
         ReportCurrentException();
     }

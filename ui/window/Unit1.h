@@ -15,7 +15,6 @@
 #include "stroke/DataSet.h"
 #include "Settings.h"
 
-class CursorBlinkPause;
 class QComboBox;
 class QEvent;
 class QGroupBox;
@@ -159,9 +158,6 @@ private:
     void QuerySlice();
     bool EnterClicksSearch(QObject* watched) const;
     void EndQuery();
-    // The input box's cursor stands still during a query and while the box
-    // holds a long text: a Qt input box lays its whole text out to paint it.
-    void UpdateCursorBlink();
     // Puts a character found by 查字 into the input box at its cursor.
     void InsertFound(const QString& character);
     // What a history panel asks of the window; `inZoom`: 复习 writes in 放大.
@@ -184,7 +180,6 @@ private:
     qsizetype sliceSize_ = 256;
     qsizetype fixedSliceRows_ = 0;
     QTimer* querySlices_ = nullptr;
-    std::unique_ptr<CursorBlinkPause> cursorStill_;
     lookup::CharacterFinders* finders_ = nullptr;
     std::shared_ptr<stroke::HistoryStore> history_;  // for 放大's history line
     QString historyError_;
