@@ -207,7 +207,7 @@ installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Vel
 check "velkorin-setup.exe /S installs per user" test -n "$installed" -a -e "$installed/velkorin.exe"
 installed=${installed:-$work/none}
 check "the folder holds the programs, data, licences and Qt runtime" bash -c '
-  for f in velkorin.exe velkorin-rows.exe BH.dat strokes.dat shapes.dat facts.dat words.dat fonts/ukai.ttc uninstall.exe Qt6Core.dll Qt6Widgets.dll \
+  for f in velkorin.exe velkorin-rows.exe BH.dat strokes.dat shapes.dat recogniser.dat facts.dat words.dat fonts/ukai.ttc uninstall.exe Qt6Core.dll Qt6Widgets.dll \
            Qt6PrintSupport.dll platforms/qwindows.dll libstdc++-6.dll licenses/LICENSE; do
     [ -e "$1/$f" ] || { echo "missing: $f"; exit 1; }
   done' _ "$installed"
