@@ -524,8 +524,10 @@ std::size_t Recogniser::MemoryBytes() const {
 //   points      S × kStrokePoints × (x, y) f32, normalised and resampled
 //   lengths     S × f32, each stroke's length, normalised
 //   maps        C × kFeatures f32, each character's direction map
-// The sections follow one another in that order, each at an offset that is a
-// multiple of 4 (zero bytes between them), and the last one ends the file.
+// The sections follow one another in that order, each at the first offset
+// that is a multiple of 4 after the one before (the bytes between are zero),
+// and the last one ends the file: a file is read only in the form IndexBytes
+// writes.
 // The numbers are the bits Build computed: a recogniser read from the index
 // ranks exactly as the one built from the medians.
 namespace {
@@ -666,8 +668,16 @@ Recogniser Recogniser::FromBytes(std::string fileBytes, const std::filesystem::p
         const std::size_t at = in.Position();
         const std::uint64_t offset = in.U32(), length = in.U32();
         const std::string name = kSectionNames[s];
-        if (offset % 4 != 0 || offset < end || offset - end > 3) {
-            in.FailAt(at, "the " + name + " do not begin where the section before them ends");
+        const std::uint64_t aligned = (end + 3) / 4 * 4;
+        if (offset != aligned) {
+            in.FailAt(at, "the " + name + " begin at byte " + std::to_string(offset) + ", not at " +
+                              std::to_string(aligned) + " where the section before them ends");
+        }
+        if (aligned > bytes.size()) in.FailAt(at, "the " + name + " run past the end of the file");
+        for (std::uint64_t pad = end; pad < aligned; ++pad) {
+            if (bytes[static_cast<std::size_t>(pad)] != '\0') {
+                in.FailAt(static_cast<std::size_t>(pad), "a byte between two sections is not zero");
+            }
         }
         if (length != expected[s]) {
             in.FailAt(at, "the " + name + " take " + std::to_string(length) + " bytes, not the " +

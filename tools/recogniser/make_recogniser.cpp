@@ -12,6 +12,7 @@
 //   data/README.md on standard output; faults go to standard error, status 1.
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <exception>
 #include <filesystem>
@@ -58,11 +59,16 @@ int main(int argc, char** argv) {
         }
         fs::create_directories(output.parent_path().empty() ? fs::path(".") : output.parent_path());
         stroke::WriteFileBytes(output, bytes);
+        const auto u32 = [&](std::size_t at) {
+            std::uint32_t v = 0;
+            for (std::size_t i = 4; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+            return v;
+        };
         std::cout << "Inputs: data/strokes.dat (" << pictures.Count() << " characters) and data/shapes.dat ("
                   << shapes.Count() << " characters), as the program reads them\n\n"
                   << "Index: " << recogniser.Count() << " characters (" << recogniser.Count() - fromShapes
-                  << " from the pictures, " << fromShapes << " composed shapes), " << back.MemoryBytes()
-                  << " bytes of shapes, " << bytes.size() << " bytes\n";
+                  << " from the pictures, " << fromShapes << " composed shapes), " << u32(20) << " strokes, "
+                  << bytes.size() << " bytes, Adler-32 " << std::hex << u32(12) << std::dec << "\n";
     } catch (const std::exception& e) {
         std::cerr << "make_recogniser: " << e.what() << "\n";
         return 1;
