@@ -618,12 +618,18 @@ std::string Recogniser::IndexBytes() const {
 Recogniser Recogniser::Load(const std::filesystem::path& file) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-    return FromBytes(ReadFileBytes(file, kMaxIndexBytes), ec ? file : absolute);
+    // Mapped, not read: of its 21 MB the first pass reads the maps and the
+    // second the points of a few hundred characters, and a copy would cost
+    // more than all of the recognising.
+    return FromKept(KeptFileBytes::Read(file, kMaxIndexBytes), ec ? file : absolute);
 }
 
-Recogniser Recogniser::FromBytes(std::string fileBytes, const std::filesystem::path& file) {
-    const auto kept = std::make_shared<const std::string>(std::move(fileBytes));
-    const std::string_view bytes(*kept);
+Recogniser Recogniser::FromBytes(std::string bytes, const std::filesystem::path& file) {
+    return FromKept(KeptFileBytes::Of(std::move(bytes)), file);
+}
+
+Recogniser Recogniser::FromKept(std::shared_ptr<const KeptFileBytes> kept, const std::filesystem::path& file) {
+    const std::string_view bytes = kept->Bytes();
     if (bytes.empty()) throw DamagedFileError::Whole(kIndexKind, file, "is empty");
     if (bytes.size() < kIndexHeaderBytes || bytes.substr(0, kIndexMagic.size()) != kIndexMagic) {
         throw DamagedFileError::Whole("", file, "is not a recogniser index");
@@ -730,12 +736,13 @@ Recogniser Recogniser::FromBytes(std::string fileBytes, const std::filesystem::p
     }
     // The numbers are used where they lie in the file's bytes, which the
     // recogniser keeps: on a little-endian machine, whose floats the file's
-    // are (the sections' offsets are multiples of 4 and the bytes' buffer is
-    // aligned for any scalar), else from a copy in the machine's order.
+    // are (the sections' offsets are multiples of 4 and the bytes lie at the
+    // start of a page or of a buffer aligned for any scalar), else from a
+    // copy in the machine's order.
     std::shared_ptr<Shapes> converted;
     const auto floats = [&](std::size_t s, std::size_t count) -> std::span<const float> {
         if constexpr (std::endian::native == std::endian::little) {
-            return {reinterpret_cast<const float*>(kept->data() + sectionStart(s)), count};
+            return {reinterpret_cast<const float*>(bytes.data() + sectionStart(s)), count};
         } else {
             if (!converted) converted = std::make_shared<Shapes>();
             std::vector<float>& out = s == 2 ? converted->points : s == 3 ? converted->lengths : converted->features;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "stroke/DamagedFile.h"
+#include "stroke/FileBytes.h"
 #include "stroke/StrokePictures.h"
 
 namespace stroke {
@@ -88,6 +89,7 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
+    static Recogniser FromKept(std::shared_ptr<const KeptFileBytes> bytes, const std::filesystem::path& file);
     float JoinedGain(std::uint32_t c, std::size_t n, const float* ink, const std::vector<float>& cost,
                      std::vector<std::size_t>& rowOfColumn) const;
     float OrderedJoins(std::uint32_t c, std::size_t n, const float* ink, const float* inkLengths) const;
