@@ -253,7 +253,13 @@ TEST(RecogniserIndexTest, ReadBackRanksAsBuilt) {
     ExpectSameRanking(copy, built, set);
 }
 
+// The index is made on Linux, where the recogniser was tuned; a build on
+// Windows computes some of its numbers a little apart (the C runtime's atan2
+// is another), which is why every system reads the index.
 TEST(RecogniserIndexTest, ShippedIndexIsTheRecogniserBuiltFromShippedPictures) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows' float functions build other bits; the index is made on Linux";
+#endif
     const std::filesystem::path data = VELKORIN_DATA_DIR;
     const StrokePictures pictures = StrokePictures::Load(data / "strokes.dat");
     const StrokePictures shapes = StrokePictures::Load(data / "shapes.dat");
@@ -377,7 +383,7 @@ TEST(RecogniserIndexTest, DataSetReadsTheIndexBesideThePictures) {
     const StrokePictures set = Shapes();
     const std::string small = Recogniser::Build({&set}).IndexBytes();  // 9 characters: told apart from a build
     const auto folder = [&](const testsupport::TempDir& dir, bool index) {
-        for (const char* name : {"strokes.dat", "shapes.dat"}) std::filesystem::create_symlink(data / name, dir.path() / name);
+        for (const char* name : {"strokes.dat", "shapes.dat"}) std::filesystem::copy_file(data / name, dir.path() / name);
         if (index) dir.Write("recogniser.dat", small);
     };
     {
