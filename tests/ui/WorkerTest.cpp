@@ -1,6 +1,6 @@
 // The widgets' one kind of worker: jobs one after another in order, none
-// beside another; an exception a job lets out stops neither the worker nor
-// the program; answers come back on the owner's thread, and are dropped when
+// beside another; an exception a job or an answer lets out stops neither
+// the worker nor the event loop; answers come back on the owner's thread, and are dropped when
 // the owner is gone; destruction waits for the job that runs.
 
 #include <gtest/gtest.h>
@@ -44,6 +44,7 @@ TEST(Worker, RunsJobsInOrderOneAtATimeThroughTheirExceptions) {
             });
         }
         worker.Run([&] {
+            ui::Worker::Answer(&owner, [] { throw std::runtime_error("an answer's fault"); });
             ui::Worker::Answer(&owner, [&] {
                 answered = true;
                 answeredOn = QThread::currentThread();

@@ -18,22 +18,32 @@ Worker::~Worker() {
     pool_->waitForDone();
 }
 
+namespace {
+
+// Runs f, letting no exception out: what it lets out is logged, and running
+// out of memory ends the process with the one line that says so (the
+// process's terminate handler, EndOnOutOfMemory, reads the exception).
+void Contained(const std::function<void()>& f, const char* what) {
+    try {
+        f();
+    } catch (const std::bad_alloc&) {
+        std::terminate();
+    } catch (const std::exception& e) {
+        qWarning("%s failed: %s", what, e.what());
+    } catch (...) {
+        qWarning("%s failed", what);
+    }
+}
+
+}  // namespace
+
 void Worker::Run(std::function<void()> job) {
-    pool_->start([job = std::move(job)] {
-        try {
-            job();
-        } catch (const std::bad_alloc&) {
-            throw;  // the process ends with the one line that says so
-        } catch (const std::exception& e) {
-            qWarning("a worker's job failed: %s", e.what());
-        } catch (...) {
-            qWarning("a worker's job failed");
-        }
-    });
+    pool_->start([job = std::move(job)] { Contained(job, "a worker's job"); });
 }
 
 void Worker::Answer(QObject* receiver, std::function<void()> answer) {
-    QMetaObject::invokeMethod(receiver, std::move(answer), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(receiver, [answer = std::move(answer)] { Contained(answer, "a worker's answer"); },
+                              Qt::QueuedConnection);
 }
 
 }  // namespace ui

@@ -14,10 +14,10 @@
 //
 // Rules for the jobs: a job never touches a widget; it hands its answer back
 // with Answer, which runs it on the owner's thread if the owner is still
-// there. No exception leaves a job: what a job does not catch itself is
-// caught here and logged (qWarning), never passed to the event loop; running
-// out of memory ends the process with its message, as anywhere
-// (EndOnOutOfMemory). The owner's destructor tells a long job to stop (its
+// there. No exception leaves a job or an answer: what they do not catch
+// themselves is caught here and logged (qWarning), never passed to the event
+// loop; running out of memory ends the process with its message, as
+// anywhere (EndOnOutOfMemory). The owner's destructor tells a long job to stop (its
 // own flag) before its Worker goes; the Worker, destroyed, drops the jobs
 // not started and waits for the running one: declare it last among the
 // owner's members, so that it goes first.
