@@ -536,9 +536,9 @@ constexpr std::string_view kIndexMagic = "VKRECOGN";
 constexpr std::uint32_t kIndexVersion = 1;
 constexpr const char* kIndexKind = "Recogniser index";
 constexpr std::size_t kIndexSections = 5;
+// The checksum covers what follows the header; the header's own numbers are
+// checked one by one.
 constexpr std::size_t kIndexHeaderBytes = 8 + 6 * 4 + kIndexSections * 2 * 4;
-// Where the checksum's bytes begin: the header's own numbers are checked one by one.
-constexpr std::size_t kIndexChecked = kIndexHeaderBytes;
 constexpr const char* kSectionNames[kIndexSections] = {"characters", "stroke counts", "points", "lengths",
                                                        "direction maps"};
 // Bounds of the numbers Build makes: a shape lies within its unit box, and a
@@ -611,7 +611,7 @@ std::string Recogniser::IndexBytes() const {
     write([&] { PutFloats(out, points_); });
     write([&] { PutFloats(out, lengths_); });
     write([&] { PutFloats(out, features_); });
-    PutU32At(out, kIndexMagic.size() + 4, Adler32(std::string_view(out).substr(kIndexChecked)));
+    PutU32At(out, kIndexMagic.size() + 4, Adler32(std::string_view(out).substr(kIndexHeaderBytes)));
     return out;
 }
 
@@ -694,7 +694,7 @@ Recogniser Recogniser::FromKept(std::shared_ptr<const KeptFileBytes> kept, const
         end = offset + length;
     }
     if (end != bytes.size()) in.FailAt(static_cast<std::size_t>(end), "bytes follow the last section");
-    if (Adler32(bytes.substr(kIndexChecked)) != checksum) {
+    if (Adler32(bytes.substr(kIndexHeaderBytes)) != checksum) {
         throw DamagedFileError::Whole(kIndexKind, file, "is damaged: its checksum does not match");
     }
 
