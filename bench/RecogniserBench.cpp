@@ -1,5 +1,5 @@
 // The handwriting recogniser on the shipped pictures: building it (the
-// picture file read included), and the candidates after each stroke of a
+// picture file read included) or reading its index, and the candidates after each stroke of a
 // character written stroke by stroke, for 1 to 20 strokes; the goal is at
 // most 30 ms after a stroke.
 //   build/bench/recogniser_bench
@@ -34,6 +34,15 @@ void BM_RecogniserBuild(benchmark::State& state) {
     state.counters["shapes_MB"] = static_cast<double>(memory) / 1e6;
 }
 BENCHMARK(BM_RecogniserBuild)->Unit(benchmark::kMillisecond);
+
+// What the window and velkorin-rows do instead: the index recogniser.dat
+// mapped, checked and ready, as the data set finds it beside the pictures.
+void BM_RecogniserLoadIndex(benchmark::State& state) {
+    std::size_t count = 0;
+    for (auto _ : state) count = stroke::Recogniser::Load(kDataDir / "recogniser.dat").Count();
+    state.counters["characters"] = static_cast<double>(count);
+}
+BENCHMARK(BM_RecogniserLoadIndex)->Unit(benchmark::kMillisecond);
 
 // The shapes alone, from pictures already unpacked.
 void BM_RecogniserBuildUnpacked(benchmark::State& state) {

@@ -7,7 +7,8 @@
 #                          with file and dpkg-shlibdeps)
 #   install-deps.sh test   that, plus the test suite's libraries and tools and
 #                          the inputs of the data generators (npm packages
-#                          included)
+#                          included), and Zinnia with its model for the
+#                          handwriting benchmarks to measure against
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -59,6 +60,8 @@ test_packages=(
   qpdf
   poppler-utils
   xvfb
+  libzinnia-dev
+  tegaki-zinnia-simplified-chinese
 )
 
 packages=("${run_packages[@]}")

@@ -42,6 +42,16 @@ DataSet::DataSet(fs::path installedDir) : installedDir_(std::move(installedDir))
     words_.load = [this] { return WordsFile::Load(Find("words.dat")); };
     shapes_.load = [this] { return StrokePictures::Load(Find("shapes.dat")); };
     handwriting_.load = [this] {
+        // The index made from the pictures and shapes beside it is read as it
+        // is; pictures of another folder, or given from elsewhere, are built from.
+        if (!picturesReplaced_ && !shapesReplaced_) {
+            const fs::path index = Find(kRecogniserIndexName);
+            std::error_code ec;
+            if (fs::exists(fs::symlink_status(index, ec)) && index.parent_path() == Find("strokes.dat").parent_path() &&
+                index.parent_path() == Find("shapes.dat").parent_path()) {
+                return Recogniser::Load(index);
+            }
+        }
         const StrokePictures* pictures = Pictures();
         if (!pictures) throw std::runtime_error(PicturesError());
         // Without its shapes the recogniser would miss the characters they
@@ -70,7 +80,7 @@ std::size_t DataSet::LoadTable(const std::optional<fs::path>& tableFile) {
         KeepFromWriting(tableFile->parent_path() / kSecondTableName);
     }
     for (const std::string_view name : {std::string_view("BH.dat"), kSecondTableName, std::string_view("strokes.dat"),
-                                        std::string_view("shapes.dat"), std::string_view("facts.dat"),
+                                        std::string_view("shapes.dat"), kRecogniserIndexName, std::string_view("facts.dat"),
                                         std::string_view("words.dat")}) {
         KeepFromWriting(Find(name));
     }
@@ -113,13 +123,19 @@ const Recogniser* DataSet::Handwriting() const { return handwriting_.Get(); }
 
 std::string DataSet::HandwritingError() const { return Handwriting() ? std::string() : handwriting_.error; }
 
-void DataSet::SetPicturesLoader(std::function<StrokePictures()> loader) { pictures_.load = std::move(loader); }
+void DataSet::SetPicturesLoader(std::function<StrokePictures()> loader) {
+    pictures_.load = std::move(loader);
+    picturesReplaced_ = true;
+}
 
 void DataSet::SetFactsLoader(std::function<FactsFile()> loader) { facts_.load = std::move(loader); }
 
 void DataSet::SetWordsLoader(std::function<WordsFile()> loader) { words_.load = std::move(loader); }
 
-void DataSet::SetShapesLoader(std::function<StrokePictures()> loader) { shapes_.load = std::move(loader); }
+void DataSet::SetShapesLoader(std::function<StrokePictures()> loader) {
+    shapes_.load = std::move(loader);
+    shapesReplaced_ = true;
+}
 
 void DataSet::SetHandwritingLoader(std::function<Recogniser()> loader) { handwriting_.load = std::move(loader); }
 

@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <new>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Platform.h"
@@ -137,6 +139,7 @@ ReadFiles& FilesRead() {
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
@@ -159,10 +162,17 @@ void KeepFromWriting(const std::filesystem::path& file, FileUse use) {
     FilesRead().Add(platform::IdentityOf(file), use);
 }
 
-std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes, FileUse use) {
-    const auto fail = [&](const char* action, const std::string& reason) {
-        return FileReadError(AbsoluteOrAsGiven(file), action, reason);
-    };
+namespace {
+
+// A data file opened for reading whole: a regular file, no larger than
+// maxBytes, remembered as read. Its descriptor and size.
+struct OpenedFile {
+    FileDescriptor fd;
+    std::uintmax_t size = 0;
+};
+
+OpenedFile OpenWhole(const std::filesystem::path& file, std::uintmax_t maxBytes, FileUse use,
+                     const std::function<FileReadError(const char*, const std::string&)>& fail) {
     // Without blocking: opening a FIFO would otherwise wait for a writer.
     FileDescriptor fd(platform::OpenForReading(file));
     if (fd.get() < 0) throw fail("open", SystemErrorText(errno));
@@ -173,18 +183,23 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxB
     if (!S_ISREG(info.st_mode)) throw fail("open", "Not a regular file");
     if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) throw fail("read", TooLarge(maxBytes));
     FilesRead().Add(platform::IdentityOf(fd.get()), use);
+    return {std::move(fd), static_cast<std::uintmax_t>(info.st_size)};
+}
 
-    // Read straight into a buffer of the file's size; a file that grows
-    // meanwhile (or reports no size) is read on in steps, never past the cap.
+// The rest of an opened file, from where it stands: straight into a buffer
+// of the file's size; a file that grows meanwhile (or reports no size) is
+// read on in steps, never past the cap.
+std::string ReadOpened(const OpenedFile& opened, std::uintmax_t maxBytes,
+                       const std::function<FileReadError(const char*, const std::string&)>& fail) {
     const std::size_t cap = static_cast<std::size_t>(std::min<std::uintmax_t>(maxBytes, SIZE_MAX - 1)) + 1;
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::string bytes(static_cast<std::size_t>(opened.size) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
             if (bytes.size() >= cap) throw fail("read", TooLarge(maxBytes));
             bytes.resize(std::min(cap, std::max<std::size_t>(bytes.size() * 2, 4096)));
         }
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+        const ssize_t got = ::read(opened.fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (got > 0) {
             filled += static_cast<std::size_t>(got);
         } else if (got == 0) {
@@ -196,6 +211,47 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxB
     if (filled > maxBytes) throw fail("read", TooLarge(maxBytes));
     bytes.resize(filled);
     return bytes;
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes, FileUse use) {
+    const auto fail = [&](const char* action, const std::string& reason) {
+        return FileReadError(AbsoluteOrAsGiven(file), action, reason);
+    };
+    return ReadOpened(OpenWhole(file, maxBytes, use, fail), maxBytes, fail);
+}
+
+KeptFileBytes::~KeptFileBytes() {
+    if (mapped_) platform::Unmap(mapped_, mappedSize_);
+}
+
+std::shared_ptr<const KeptFileBytes> KeptFileBytes::Read(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+    const auto fail = [&](const char* action, const std::string& reason) {
+        return FileReadError(AbsoluteOrAsGiven(file), action, reason);
+    };
+    const OpenedFile opened = OpenWhole(file, maxBytes, FileUse::Data, fail);
+    std::shared_ptr<KeptFileBytes> kept(new KeptFileBytes());
+    // An empty file has nothing to map; a system that maps nothing has the file read.
+    if (opened.size > 0) {
+        const std::size_t size = static_cast<std::size_t>(opened.size);
+        if (const void* mapped = platform::MapForReading(opened.fd.get(), size)) {
+            kept->mapped_ = mapped;
+            kept->mappedSize_ = size;
+            kept->bytes_ = std::string_view(static_cast<const char*>(mapped), size);
+            return kept;
+        }
+    }
+    kept->read_ = ReadOpened(opened, maxBytes, fail);
+    kept->bytes_ = kept->read_;
+    return kept;
+}
+
+std::shared_ptr<const KeptFileBytes> KeptFileBytes::Of(std::string bytes) {
+    std::shared_ptr<KeptFileBytes> kept(new KeptFileBytes());
+    kept->read_ = std::move(bytes);
+    kept->bytes_ = kept->read_;
+    return kept;
 }
 
 FileWriteError::FileWriteError(const std::filesystem::path& path, const std::string& reason)

@@ -14,6 +14,13 @@ namespace stroke::platform {
 // a folder gives EISDIR on every system.
 int OpenForReading(const std::filesystem::path& file);
 
+// The first `size` bytes of an open regular file mapped into memory, read
+// only, private to the process (mmap on Linux, a view of a file mapping on
+// Windows); null when the system will not map it. The mapping outlives the
+// descriptor. Unmap gives it back.
+const void* MapForReading(int fd, std::size_t size);
+void Unmap(const void* bytes, std::size_t size);
+
 // What a path names, links followed.
 struct PathKind {
     bool exists = false;

@@ -25,6 +25,13 @@ int OpenForReading(const std::filesystem::path& file) {
     return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }
 
+const void* MapForReading(int fd, std::size_t size) {
+    void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    return bytes == MAP_FAILED ? nullptr : bytes;
+}
+
+void Unmap(const void* bytes, std::size_t size) { ::munmap(const_cast<void*>(bytes), size); }
+
 PathKind KindOf(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return {};

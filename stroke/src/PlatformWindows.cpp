@@ -32,6 +32,18 @@ int OpenForReading(const std::filesystem::path& file) {
     return fd;
 }
 
+const void* MapForReading(int fd, std::size_t size) {
+    const HANDLE file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    const HANDLE mapping = ::CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (!mapping) return nullptr;
+    const void* bytes = ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
+    ::CloseHandle(mapping);  // the view keeps the mapping
+    return bytes;
+}
+
+void Unmap(const void* bytes, std::size_t) { ::UnmapViewOfFile(bytes); }
+
 PathKind KindOf(const std::filesystem::path& path) {
     struct _stat64 info {};
     if (::_wstat64(path.c_str(), &info) != 0) return {};

@@ -1,11 +1,19 @@
 #include "stroke/Recogniser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <numbers>
+#include <span>
 #include <unordered_set>
 #include <utility>
+
+#include "ByteReader.h"
+#include "stroke/Checksum.h"
+#include "stroke/FileBytes.h"
 
 namespace stroke {
 
@@ -252,9 +260,10 @@ Recogniser Recogniser::Build(const std::vector<const StrokePictures*>& sets, con
         strokesMost += set ? set->StrokeCount() : 0;
     }
     r.characters_.reserve(most);
-    r.features_.reserve(most * kFeatures);
-    r.points_.reserve(strokesMost * 2 * kStrokePoints);
-    r.lengths_.reserve(strokesMost);
+    auto built = std::make_shared<Shapes>();
+    built->features.reserve(most * kFeatures);
+    built->points.reserve(strokesMost * 2 * kStrokePoints);
+    built->lengths.reserve(strokesMost);
     for (const StrokePictures* set : sets) {
         if (!set) continue;
         for (const char32_t character : set->Characters()) {
@@ -276,18 +285,22 @@ Recogniser Recogniser::Build(const std::vector<const StrokePictures*>& sets, con
             r.characters_.push_back(character);
             r.strokeCounts_.push_back(static_cast<std::uint8_t>(shape.size()));
             for (const Line& line : shape) {
-                const std::size_t at = r.points_.size();
-                r.points_.resize(at + 2 * kStrokePoints);
-                Resample(line, r.points_.data() + at);
-                r.lengths_.push_back(LineLength(line));
+                const std::size_t at = built->points.size();
+                built->points.resize(at + 2 * kStrokePoints);
+                Resample(line, built->points.data() + at);
+                built->lengths.push_back(LineLength(line));
             }
-            r.firstStroke_.push_back(static_cast<std::uint32_t>(r.lengths_.size()));
-            const std::size_t at = r.features_.size();
-            r.features_.resize(at + kFeatures);
-            DirectionMap(shape, r.features_.data() + at);
+            r.firstStroke_.push_back(static_cast<std::uint32_t>(built->lengths.size()));
+            const std::size_t at = built->features.size();
+            built->features.resize(at + kFeatures);
+            DirectionMap(shape, built->features.data() + at);
         }
     }
-    for (auto* v : {&r.points_, &r.lengths_, &r.features_}) v->shrink_to_fit();
+    for (auto* v : {&built->points, &built->lengths, &built->features}) v->shrink_to_fit();
+    r.points_ = built->points;
+    r.lengths_ = built->lengths;
+    r.features_ = built->features;
+    r.shapes_ = std::move(built);
     r.characters_.shrink_to_fit();
     r.strokeCounts_.shrink_to_fit();
     r.firstStroke_.shrink_to_fit();
@@ -497,7 +510,267 @@ bool Recogniser::Knows(char32_t character) const {
 std::size_t Recogniser::MemoryBytes() const {
     return characters_.capacity() * sizeof(char32_t) + strokeCounts_.capacity() +
            firstStroke_.capacity() * sizeof(std::uint32_t) +
-           (points_.capacity() + lengths_.capacity() + features_.capacity()) * sizeof(float);
+           (points_.size() + lengths_.size() + features_.size()) * sizeof(float);
+}
+
+// The index file, little-endian throughout:
+//   header    8 bytes "VKRECOGN", u32 format version (1), u32 Adler-32 of
+//             everything after the header, u32 characters C, u32 strokes S
+//             (all characters'), u32 points a stroke (kStrokePoints), u32
+//             numbers in a direction map (kFeatures), then five sections,
+//             each u32 offset from the file's start and u32 length in bytes:
+//   characters  C × u32 code point, in Build's order (it breaks ties)
+//   strokes     C × u8 strokes of each character (1 … kMaxStrokes, S in all)
+//   points      S × kStrokePoints × (x, y) f32, normalised and resampled
+//   lengths     S × f32, each stroke's length, normalised
+//   maps        C × kFeatures f32, each character's direction map
+// The sections follow one another in that order, each at the first offset
+// that is a multiple of 4 after the one before (the bytes between are zero),
+// and the last one ends the file: a file is read only in the form IndexBytes
+// writes.
+// The numbers are the bits Build computed: a recogniser read from the index
+// ranks exactly as the one built from the medians.
+namespace {
+
+constexpr std::string_view kIndexMagic = "VKRECOGN";
+constexpr std::uint32_t kIndexVersion = 1;
+constexpr const char* kIndexKind = "Recogniser index";
+constexpr std::size_t kIndexSections = 5;
+// The checksum covers what follows the header; the header's own numbers are
+// checked one by one.
+constexpr std::size_t kIndexHeaderBytes = 8 + 6 * 4 + kIndexSections * 2 * 4;
+constexpr const char* kSectionNames[kIndexSections] = {"characters", "stroke counts", "points", "lengths",
+                                                       "direction maps"};
+// Bounds of the numbers Build makes: a shape lies within its unit box, and a
+// direction map's cell holds the root of a sum of lengths. Anything beyond
+// (an infinity, a NaN) is damage and would unsettle the sorting of candidates.
+constexpr float kMostCoordinate = 1.0f;
+constexpr float kMostLength = 1.0e4f;
+constexpr float kMostFeature = 1.0e4f;
+
+void PutU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void PutU32At(std::string& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void PutFloats(std::string& out, std::span<const float> values) {
+    for (const float f : values) PutU32(out, std::bit_cast<std::uint32_t>(f));
+}
+
+void Align(std::string& out) {
+    while (out.size() % 4 != 0) out.push_back('\0');
+}
+
+// Whether no f32 of `values` is a NaN, an infinity or of a magnitude above
+// `most`: the largest magnitude, compared as bits (a NaN's and an
+// infinity's are above every finite number's), in eight lanes that the
+// compiler takes at once.
+bool Within(std::span<const float> values, float most) {
+    constexpr std::size_t kLanes = 8;
+    std::uint32_t largest[kLanes] = {};
+    std::size_t i = 0;
+    for (; i + kLanes <= values.size(); i += kLanes) {
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            largest[k] = std::max(largest[k], std::bit_cast<std::uint32_t>(values[i + k]) & 0x7FFFFFFFu);
+        }
+    }
+    for (; i < values.size(); ++i) largest[0] = std::max(largest[0], std::bit_cast<std::uint32_t>(values[i]) & 0x7FFFFFFFu);
+    return *std::max_element(std::begin(largest), std::end(largest)) <= std::bit_cast<std::uint32_t>(most);
+}
+
+}  // namespace
+
+std::string Recogniser::IndexBytes() const {
+    std::string out(kIndexMagic);
+    PutU32(out, kIndexVersion);
+    PutU32(out, 0);  // the checksum, once the rest is written
+    PutU32(out, static_cast<std::uint32_t>(characters_.size()));
+    PutU32(out, static_cast<std::uint32_t>(lengths_.size()));
+    PutU32(out, static_cast<std::uint32_t>(kStrokePoints));
+    PutU32(out, static_cast<std::uint32_t>(kFeatures));
+    const std::size_t table = out.size();
+    out.resize(kIndexHeaderBytes, '\0');
+    std::size_t section = 0;
+    const auto write = [&](const auto& put) {
+        Align(out);
+        const std::size_t at = out.size();
+        put();
+        PutU32At(out, table + 8 * section, static_cast<std::uint32_t>(at));
+        PutU32At(out, table + 8 * section + 4, static_cast<std::uint32_t>(out.size() - at));
+        ++section;
+    };
+    write([&] {
+        for (const char32_t c : characters_) PutU32(out, static_cast<std::uint32_t>(c));
+    });
+    write([&] {
+        for (const std::uint8_t n : strokeCounts_) out.push_back(static_cast<char>(n));
+    });
+    write([&] { PutFloats(out, points_); });
+    write([&] { PutFloats(out, lengths_); });
+    write([&] { PutFloats(out, features_); });
+    PutU32At(out, kIndexMagic.size() + 4, Adler32(std::string_view(out).substr(kIndexHeaderBytes)));
+    return out;
+}
+
+Recogniser Recogniser::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    // Mapped, not read: of its 21 MB the first pass reads the maps and the
+    // second the points of a few hundred characters, and a copy would cost
+    // more than all of the recognising.
+    return FromKept(KeptFileBytes::Read(file, kMaxIndexBytes), ec ? file : absolute);
+}
+
+Recogniser Recogniser::FromBytes(std::string bytes, const std::filesystem::path& file) {
+    return FromKept(KeptFileBytes::Of(std::move(bytes)), file);
+}
+
+Recogniser Recogniser::FromKept(std::shared_ptr<const KeptFileBytes> kept, const std::filesystem::path& file) {
+    const std::string_view bytes = kept->Bytes();
+    if (bytes.empty()) throw DamagedFileError::Whole(kIndexKind, file, "is empty");
+    if (bytes.size() < kIndexHeaderBytes || bytes.substr(0, kIndexMagic.size()) != kIndexMagic) {
+        throw DamagedFileError::Whole("", file, "is not a recogniser index");
+    }
+    if (bytes.size() > kMaxIndexBytes) {
+        throw DamagedFileError::Whole(kIndexKind, file, "is larger than " + std::to_string(kMaxIndexBytes) + " bytes");
+    }
+    ByteReader in(bytes, kIndexMagic.size(), kIndexKind, file);
+    const std::uint32_t version = in.U32();
+    if (version != kIndexVersion) {
+        throw DamagedFileError::Whole(kIndexKind, file, "has format version " + std::to_string(version) +
+                                                            "; this program reads version " +
+                                                            std::to_string(kIndexVersion));
+    }
+    const std::uint32_t checksum = in.U32();
+    const std::size_t charactersAt = in.Position();
+    const std::uint32_t characters = in.U32();
+    const std::size_t strokesAt = in.Position();
+    const std::uint32_t strokes = in.U32();
+    const std::size_t shapeAt = in.Position();
+    const std::uint32_t pointsPerStroke = in.U32(), features = in.U32();
+    if (pointsPerStroke != kStrokePoints || features != kFeatures) {
+        in.FailAt(shapeAt, "it was made for a recogniser of " + std::to_string(pointsPerStroke) +
+                               " points a stroke and " + std::to_string(features) + " numbers a map, not " +
+                               std::to_string(kStrokePoints) + " and " + std::to_string(kFeatures));
+    }
+    if (characters == 0) in.FailAt(charactersAt, "it counts no characters");
+    if (characters > kMaxIndexCharacters) {
+        in.FailAt(charactersAt, "it counts " + std::to_string(characters) + " characters, more than the " +
+                                    std::to_string(kMaxIndexCharacters) + " allowed");
+    }
+    if (strokes < characters || std::uint64_t{strokes} > std::uint64_t{characters} * kMaxStrokes) {
+        in.FailAt(strokesAt, "it counts " + std::to_string(strokes) + " strokes for " + std::to_string(characters) +
+                                 " characters of 1 to " + std::to_string(kMaxStrokes) + " strokes each");
+    }
+    const std::uint64_t expected[kIndexSections] = {
+        std::uint64_t{characters} * 4, characters, std::uint64_t{strokes} * 2 * kStrokePoints * 4,
+        std::uint64_t{strokes} * 4, std::uint64_t{characters} * kFeatures * 4};
+    std::string_view sections[kIndexSections];
+    std::uint64_t end = kIndexHeaderBytes;
+    for (std::size_t s = 0; s < kIndexSections; ++s) {
+        const std::size_t at = in.Position();
+        const std::uint64_t offset = in.U32(), length = in.U32();
+        const std::string name = kSectionNames[s];
+        const std::uint64_t aligned = (end + 3) / 4 * 4;
+        if (offset != aligned) {
+            in.FailAt(at, "the " + name + " begin at byte " + std::to_string(offset) + ", not at " +
+                              std::to_string(aligned) + " where the section before them ends");
+        }
+        if (aligned > bytes.size()) in.FailAt(at, "the " + name + " run past the end of the file");
+        for (std::uint64_t pad = end; pad < aligned; ++pad) {
+            if (bytes[static_cast<std::size_t>(pad)] != '\0') {
+                in.FailAt(static_cast<std::size_t>(pad), "a byte between two sections is not zero");
+            }
+        }
+        if (length != expected[s]) {
+            in.FailAt(at, "the " + name + " take " + std::to_string(length) + " bytes, not the " +
+                              std::to_string(expected[s]) + " their count asks for");
+        }
+        if (offset + length > bytes.size()) in.FailAt(at, "the " + name + " run past the end of the file");
+        sections[s] = bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+        end = offset + length;
+    }
+    if (end != bytes.size()) in.FailAt(static_cast<std::size_t>(end), "bytes follow the last section");
+    if (Adler32(bytes.substr(kIndexHeaderBytes)) != checksum) {
+        throw DamagedFileError::Whole(kIndexKind, file, "is damaged: its checksum does not match");
+    }
+
+    Recogniser r;
+    const auto sectionStart = [&](std::size_t s) {
+        return static_cast<std::size_t>(sections[s].data() - bytes.data());
+    };
+    r.characters_.resize(characters);
+    for (std::size_t i = 0; i < characters; ++i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(sections[0].data() + 4 * i);
+        const char32_t c = static_cast<char32_t>(p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24);
+        if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            in.FailAt(sectionStart(0) + 4 * i, "a character is no Unicode character");
+        }
+        r.characters_[i] = c;
+    }
+    std::vector<char32_t> sorted = r.characters_;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+        in.FailAt(sectionStart(0), "a character is there twice");
+    }
+    r.strokeCounts_.resize(characters);
+    r.firstStroke_.resize(std::size_t{characters} + 1);
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < characters; ++i) {
+        const std::uint8_t n = static_cast<std::uint8_t>(sections[1][i]);
+        if (n == 0 || n > kMaxStrokes) {
+            in.FailAt(sectionStart(1) + i, "a character has " + std::to_string(n) + " strokes, not 1 to " +
+                                               std::to_string(kMaxStrokes));
+        }
+        r.strokeCounts_[i] = n;
+        r.firstStroke_[i] = static_cast<std::uint32_t>(total);
+        total += n;
+    }
+    r.firstStroke_[characters] = static_cast<std::uint32_t>(total);
+    if (total != strokes) {
+        in.FailAt(strokesAt, "it counts " + std::to_string(strokes) + " strokes, but its characters have " +
+                                 std::to_string(total));
+    }
+    // The numbers are used where they lie in the file's bytes, which the
+    // recogniser keeps: on a little-endian machine, whose floats the file's
+    // are (the sections' offsets are multiples of 4 and the bytes lie at the
+    // start of a page or of a buffer aligned for any scalar), else from a
+    // copy in the machine's order.
+    std::shared_ptr<Shapes> converted;
+    const auto floats = [&](std::size_t s, std::size_t count) -> std::span<const float> {
+        if constexpr (std::endian::native == std::endian::little) {
+            return {reinterpret_cast<const float*>(bytes.data() + sectionStart(s)), count};
+        } else {
+            if (!converted) converted = std::make_shared<Shapes>();
+            std::vector<float>& out = s == 2 ? converted->points : s == 3 ? converted->lengths : converted->features;
+            out.resize(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                std::uint32_t v = 0;
+                for (std::size_t k = 4; k-- > 0;) v = (v << 8) | static_cast<std::uint8_t>(sections[s][4 * i + k]);
+                out[i] = std::bit_cast<float>(v);
+            }
+            return std::span<const float>(out);
+        }
+    };
+    r.points_ = floats(2, std::size_t{strokes} * 2 * kStrokePoints);
+    r.lengths_ = floats(3, strokes);
+    r.features_ = floats(4, std::size_t{characters} * kFeatures);
+    if (converted) {
+        r.shapes_ = std::move(converted);
+    } else {
+        r.shapes_ = kept;
+    }
+    if (!Within(r.points_, kMostCoordinate)) {
+        in.FailAt(sectionStart(2), "a point lies outside the shape's square");
+    }
+    if (!Within(r.lengths_, kMostLength)) in.FailAt(sectionStart(3), "a stroke's length is not a length");
+    if (!Within(r.features_, kMostFeature)) {
+        in.FailAt(sectionStart(4), "a direction map holds a number out of its range");
+    }
+    return r;
 }
 
 }  // namespace stroke

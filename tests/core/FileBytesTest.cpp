@@ -35,6 +35,53 @@ TEST(FileBytes, WritesReplaceTheFileAndLeaveNothingBeside) {
     EXPECT_THROW(stroke::WriteFileBytes(dir.path(), "x"), stroke::FileWriteError);  // a folder stays
 }
 
+// Kept bytes are mapped where there are bytes to map, and keep the readers'
+// rules: a regular file only, the cap, the file remembered as read.
+TEST(FileBytes, KeptBytesAreMappedUnderTheReadersRules) {
+    const TempDir dir;
+    const std::string content(100000, 'x');
+    const fs::path file = dir.Write("recogniser.dat", content);
+    const auto kept = stroke::KeptFileBytes::Read(file, content.size());
+    EXPECT_TRUE(kept->Mapped());
+    EXPECT_TRUE(kept->Bytes() == content);
+    EXPECT_THROW(stroke::WriteFileBytes(file, "new"), stroke::FileWriteError);  // never written over
+
+    const auto empty = stroke::KeptFileBytes::Read(dir.Write("empty.dat", ""), 10);
+    EXPECT_FALSE(empty->Mapped());
+    EXPECT_TRUE(empty->Bytes().empty());
+    const auto given = stroke::KeptFileBytes::Of("given");
+    EXPECT_FALSE(given->Mapped());
+    EXPECT_EQ(given->Bytes(), "given");
+
+    const struct {
+        fs::path path;
+        std::uintmax_t cap;
+        const char* reason;
+    } refused[] = {
+        {file, content.size() - 1, "Cannot read file"},
+        {dir.path(), 1000, "Cannot open file"},
+        {dir.path() / "missing.dat", 1000, "Cannot open file"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path.string());
+        try {
+            (void)stroke::KeptFileBytes::Read(c.path, c.cap);
+            ADD_FAILURE() << "read";
+        } catch (const stroke::FileReadError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(c.reason)) << e.what();
+        }
+    }
+#ifndef _WIN32
+    // A file that reports no size is read, not mapped; a file replaced by
+    // another (as an upgrade replaces data files) leaves the kept bytes as they were.
+    const auto status = stroke::KeptFileBytes::Read("/proc/self/status", 1 << 20);
+    EXPECT_FALSE(status->Mapped());
+    EXPECT_NE(status->Bytes().find("Name:"), std::string::npos);
+    fs::rename(dir.Write("new.dat", std::string(100000, 'y')), file);
+    EXPECT_TRUE(kept->Bytes() == content);
+#endif
+}
+
 // /proc, permission bits and the umask are Linux's.
 #ifndef _WIN32
 unsigned Mode(const fs::path& file) {

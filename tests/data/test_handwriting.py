@@ -66,6 +66,30 @@ class HandwritingTest(unittest.TestCase):
                 print(f"{name}: stroke by stroke top 1 {top1:.2%}, top 10 {top10:.2%}")
                 self.assertGreaterEqual(top1, 0.98)
 
+    def test_index_ranks_as_built(self):
+        """The shipped index (data/recogniser.dat, read where the pictures lie)
+        and the recogniser built from the pictures and shapes (a folder that
+        has them without the index) give the same candidates, byte for byte:
+        every level, as written, in order and joined."""
+        rng = samples.random.Random(44)
+        written = []
+        for level in (1, 2, 3):
+            characters = samples.level_characters(level, self.medians)
+            for c in rng.sample(characters, min(150, len(characters))):
+                written.append(samples.write(self.medians[c], rng))
+                written.append(samples.joined(samples.write(self.medians[c], rng, disorder=False), rng))
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("strokes.dat", "shapes.dat"):
+                os.symlink(samples.ROOT / "data" / name, Path(folder) / name)
+            ink = Path(folder) / "ink.jsonl"
+            ink.write_text("".join(json.dumps(s, separators=(",", ":")) + "\n" for s in written), encoding="utf-8")
+            built = run("--handwriting", str(ink), cwd=folder)
+            read = run("--handwriting", str(ink))
+        self.assertEqual(built.returncode, 0, built.stderr)
+        self.assertEqual(read.returncode, 0, read.stderr)
+        self.assertEqual(len(read.stdout.splitlines()), len(written))
+        self.assertEqual(read.stdout, built.stdout)
+
     def test_cases_that_matter(self):
         m = self.medians
 

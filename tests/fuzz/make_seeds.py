@@ -8,6 +8,8 @@
                                      as data/BH.dat) to the two folders
   make_seeds.py --pictures FILE DIR  add seeds cut from a picture file (such
                                      as data/strokes.dat) to DIR
+  make_seeds.py --recogniser DIR     rewrite the recogniser index seeds in DIR
+                                     (also written with no arguments)
 """
 import os
 import struct
@@ -180,9 +182,42 @@ def picture_regressions(path):
     return {"huge-count-66-bytes": picture_file(one[:46], 0x50000000, version=1)}
 
 
+def recogniser_index(characters, points=10, features=256):
+    """A recogniser index (the form of data/README.md) of [(code point,
+    strokes)]: made-up numbers within the reader's bounds."""
+    strokes = sum(n for _, n in characters)
+    sections = [b"".join(struct.pack("<I", c) for c, _ in characters), bytes(n for _, n in characters),
+                struct.pack(f"<{strokes * 2 * points}f", *((i % 19 - 9) / 20 for i in range(strokes * 2 * points))),
+                struct.pack(f"<{strokes}f", *(0.25 + i / 8 for i in range(strokes))),
+                struct.pack(f"<{len(characters) * features}f", *((i % 7) / 3 for i in range(len(characters) * features)))]
+    header_size = 8 + 6 * 4 + 5 * 8
+    body, table, at = b"", b"", header_size
+    for section in sections:
+        pad = -at % 4
+        body += b"\0" * pad
+        at += pad
+        table += struct.pack("<II", at, len(section))
+        body += section
+        at += len(section)
+    tail = table + body
+    rest = tail[len(table):]
+    header = b"VKRECOGN" + struct.pack("<IIIIII", 1, zlib.adler32(rest), len(characters), strokes, points, features)
+    return header + tail
+
+
+def recogniser_seeds():
+    two = recogniser_index([(0x5341, 2), (0x4E00, 1)])
+    nan = bytearray(two)
+    nan[len(two) - 4:] = struct.pack("<f", float("nan"))
+    return {"two": two, "three-odd": recogniser_index([(0x20000, 3), (0x4E00, 1), (0x53E3, 64)]),
+            "cut": two[:-5], "nan": bytes(nan)}
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--pictures":
         write(sys.argv[3], {"pictures-" + k: v for k, v in picture_seeds(sys.argv[2], True).items()})
+    elif len(sys.argv) == 3 and sys.argv[1] == "--recogniser":
+        write(sys.argv[2], recogniser_seeds())
     elif len(sys.argv) == 4:
         from_table(*sys.argv[1:])
     elif len(sys.argv) == 1:
@@ -191,5 +226,6 @@ if __name__ == "__main__":
         strokes = os.path.join(HERE, "..", "..", "data", "strokes.dat")
         write(os.path.join(HERE, "corpus", "pictures"), picture_seeds(strokes, False))
         write(os.path.join(HERE, "regressions", "pictures"), picture_regressions(strokes))
+        write(os.path.join(HERE, "corpus", "recogniser"), recogniser_seeds())
     else:
         sys.exit(__doc__)

@@ -10,7 +10,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 DESTDIR=$stage cmake --install "$build" > /dev/null
 root=$stage$prefix
 
-for f in bin/velkorin bin/velkorin-rows share/velkorin/BH.dat share/velkorin/strokes.dat share/velkorin/shapes.dat share/velkorin/facts.dat share/velkorin/words.dat \
+for f in bin/velkorin bin/velkorin-rows share/velkorin/BH.dat share/velkorin/strokes.dat share/velkorin/shapes.dat \
+         share/velkorin/recogniser.dat share/velkorin/facts.dat share/velkorin/words.dat \
          share/doc/velkorin/README.md share/doc/velkorin/ARPHICPL.TXT share/doc/velkorin/copyright share/doc/velkorin/changelog.gz \
          share/applications/velkorin.desktop share/icons/hicolor/scalable/apps/velkorin.svg; do
   [ -f "$root/$f" ] || fail "$f is not installed"
@@ -20,6 +21,8 @@ cmp -s "$root/share/velkorin/strokes.dat" "$(dirname "$shipped")/strokes.dat" ||
   fail "installed pictures differ from the shipped ones"
 cmp -s "$root/share/velkorin/shapes.dat" "$(dirname "$shipped")/shapes.dat" ||
   fail "installed shapes differ from the shipped ones"
+cmp -s "$root/share/velkorin/recogniser.dat" "$(dirname "$shipped")/recogniser.dat" ||
+  fail "installed recogniser index differs from the shipped one"
 cmp -s "$root/share/velkorin/facts.dat" "$(dirname "$shipped")/facts.dat" ||
   fail "installed facts differ from the shipped ones"
 cmp -s "$root/share/velkorin/words.dat" "$(dirname "$shipped")/words.dat" ||

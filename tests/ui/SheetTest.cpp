@@ -151,6 +151,28 @@ TEST_F(SheetButtonTest, WritesTheSheetWhereTheUserSays) {
     EXPECT_EQ(said.size(), 1);  // nothing was written: nothing more to say
 }
 
+// The button gone while its sheet is written (the window closing): the
+// writing stops at its next page and the button waits for it; what is left
+// is the whole sheet or nothing, never a part or a temporary file, and the
+// end of the writing is said to nobody.
+TEST_F(SheetButtonTest, GoneWhileWritingStopsAndWaits) {
+    answer = Q(dir.path() / "long.pdf");
+    request->text = QStringLiteral("中国").repeated(600);
+    button->click();
+    ASSERT_TRUE(button->Exporting());
+    delete button;
+    button = nullptr;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(said.isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename(), fs::path("long.pdf"));
+        const std::string pdf = ReadAll(entry.path());
+        EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+        EXPECT_NE(pdf.find("%%EOF", pdf.size() > 16 ? pdf.size() - 16 : 0), std::string::npos);
+    }
+}
+
 TEST_F(SheetButtonTest, FailuresAreReportedWithTheReason) {
     answer = Q(dir.path() / "gone" / u8"字帖.pdf");
     button->click();

@@ -158,6 +158,22 @@ check "velkorin-rows.exe: a missing table is named in Windows' form, status 2" \
 (cd "$work/数据" && wine "$rows_exe" 中国 > "$work/current-folder.wine" 2>&1)
 check "velkorin-rows.exe finds BH.dat in the current folder" cmp -s "$work/current-folder.wine" "$work/argument.linux"
 
+# Handwriting: the recogniser's index, mapped on Windows as on Linux, gives
+# Linux's candidates, for 200 characters written with a hand's faults.
+python3 - "$root" "$work/ink.json" << 'EOF'
+import json, random, sys
+sys.path.insert(0, sys.argv[1] + "/tests/data")
+import handwriting_samples as samples
+medians = samples.read_medians(samples.STROKES)
+rng = random.Random(40)
+written = [samples.write(medians[c], rng) for c in rng.sample(samples.level_characters(1, medians), 200)]
+open(sys.argv[2], "w", encoding="utf-8").write("".join(json.dumps(s) + "\n" for s in written))
+EOF
+(cd "$root/data" && "$rows_linux" --handwriting "$work/ink.json" > "$work/ink.linux" 2>&1)
+(cd "$root/data" && wine "$rows_exe" --handwriting "$(win_path "$work/ink.json")" > "$work/ink.wine" 2>&1)
+check "velkorin-rows.exe --handwriting: the candidates of Linux, from recogniser.dat" \
+  bash -c '[ "$(wc -l < "$2")" = 200 ] && tr -d "\r" < "$1" | cmp -s - "$2"' _ "$work/ink.wine" "$work/ink.linux"
+
 # Typed into a console (Wine makes one of a terminal): read as UTF-16, shown
 # as UTF-16, whatever the console's code page. The terminal here takes
 # Ctrl+Z for itself, so the program is ended from outside.
@@ -207,7 +223,7 @@ installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Vel
 check "velkorin-setup.exe /S installs per user" test -n "$installed" -a -e "$installed/velkorin.exe"
 installed=${installed:-$work/none}
 check "the folder holds the programs, data, licences and Qt runtime" bash -c '
-  for f in velkorin.exe velkorin-rows.exe BH.dat strokes.dat shapes.dat facts.dat words.dat fonts/ukai.ttc uninstall.exe Qt6Core.dll Qt6Widgets.dll \
+  for f in velkorin.exe velkorin-rows.exe BH.dat strokes.dat shapes.dat recogniser.dat facts.dat words.dat fonts/ukai.ttc uninstall.exe Qt6Core.dll Qt6Widgets.dll \
            Qt6PrintSupport.dll platforms/qwindows.dll libstdc++-6.dll licenses/LICENSE; do
     [ -e "$1/$f" ] || { echo "missing: $f"; exit 1; }
   done' _ "$installed"

@@ -42,15 +42,14 @@ int ToneOf(const std::string& reading) {
 CharacterFinders::CharacterFinders(std::shared_ptr<stroke::DataSet> data, QObject* parent)
     : QObject(parent), data_(std::move(data)) {}
 
-CharacterFinders::~CharacterFinders() {
-    if (build_.joinable()) build_.join();
-}
+CharacterFinders::~CharacterFinders() = default;
 
 void CharacterFinders::Request() {
-    if (build_.joinable() || !data_ || data_->Table().Count() == 0) return;
-    // The thread ends before this object does (the destructor waits): its
-    // answer, posted to this object, is dropped with it.
-    build_ = std::thread([self = this, data = data_] {
+    if (requested_ || !data_ || data_->Table().Count() == 0) return;
+    requested_ = true;
+    // The job ends before this object does (its worker waits): its answer,
+    // posted to this object, is dropped with it.
+    worker_.Run([self = this, data = data_] {
         std::shared_ptr<const Built> built;
         try {
             if (const stroke::FactsFile* facts = data->Facts()) {
@@ -61,10 +60,10 @@ void CharacterFinders::Request() {
             // No finders: the lists stay empty (the facts' own error shows on the picture tab).
         }
         if (!built) return;
-        QMetaObject::invokeMethod(self, [self, built] {
+        ui::Worker::Answer(self, [self, built] {
             self->built_ = built;
             emit self->Ready();
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

@@ -6,9 +6,9 @@
 #include <QObject>
 #include <QString>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "Worker.h"
 #include "stroke/CharacterFinder.h"
 #include "stroke/DataSet.h"
 
@@ -19,7 +19,7 @@ class CharacterFinders : public QObject {
 
 public:
     explicit CharacterFinders(std::shared_ptr<stroke::DataSet> data, QObject* parent = nullptr);
-    ~CharacterFinders() override;  // waits for the build
+    ~CharacterFinders() override;  // waits for the build (the worker does)
 
     // Starts building them, once the table is loaded; Ready() follows.
     void Request();
@@ -53,7 +53,8 @@ private:
     };
     std::shared_ptr<stroke::DataSet> data_;
     std::shared_ptr<const Built> built_;
-    std::thread build_;
+    bool requested_ = false;
+    ui::Worker worker_;  // last: it goes first, waiting for the build
 };
 
 }  // namespace lookup

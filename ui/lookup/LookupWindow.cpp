@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <exception>
 #include <string>
@@ -225,11 +224,9 @@ LookupWindow::LookupWindow(std::shared_ptr<stroke::DataSet> data, CharacterFinde
     : QWidget(parent, Qt::Window),
       data_(std::move(data)),
       finders_(finders),
-      settings_(std::move(settings)),
-      recogniser_(std::make_unique<QThreadPool>()) {
+      settings_(std::move(settings)) {
     setObjectName(QStringLiteral("LookupWindow"));
     setWindowTitle(QStringLiteral("查字"));
-    recogniser_->setMaxThreadCount(1);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("LookupTabs"));
@@ -266,10 +263,9 @@ LookupWindow::LookupWindow(std::shared_ptr<stroke::DataSet> data, CharacterFinde
     resize(KeptSize(*this, *settings_, settings::KeptWindow::Lookup, QSize(440, 480)));
 }
 
-LookupWindow::~LookupWindow() {
-    // A recognition still running posts its answer to this window: let it end first.
-    recogniser_->waitForDone();
-}
+// A recognition still running posts its answer to this window: its worker,
+// the last member, waits for it first.
+LookupWindow::~LookupWindow() = default;
 
 QWidget* LookupWindow::MakeHandwritingTab() {
     auto* page = new QWidget;
@@ -436,7 +432,7 @@ void LookupWindow::Recognise() {
         return;
     }
     ++pending_;
-    recogniser_->start([this, generation, ink = pad_->Ink(), data = data_] {
+    recogniser_.Run([this, generation, ink = pad_->Ink(), data = data_] {
         std::vector<char32_t> found;
         QString unavailable;
         try {
@@ -450,13 +446,13 @@ void LookupWindow::Recognise() {
         } catch (...) {
             unavailable = QStringLiteral("Unknown error");
         }
-        QMetaObject::invokeMethod(this, [this, generation, found, unavailable] {
+        ui::Worker::Answer(this, [this, generation, found, unavailable] {
             --pending_;
             ShowCandidates(generation, found);
             if (!unavailable.isEmpty() && generation == generation_) {
                 padNote_->setText(QStringLiteral("手写识别不可用：") + unavailable);
             }
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

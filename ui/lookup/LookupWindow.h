@@ -13,13 +13,13 @@
 #include "InkPad.h"
 #include "Settings.h"
 #include "stroke/DataSet.h"
+#include "Worker.h"
 #include "stroke/Recogniser.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QThreadPool;
 
 namespace lookup {
 
@@ -127,9 +127,9 @@ private:
     QLineEdit* pinyinField_ = nullptr;
     QLabel* pinyinNote_ = nullptr;
     CharacterGrid* pinyinCharacters_ = nullptr;
-    std::unique_ptr<QThreadPool> recogniser_;  // one thread: one recognition at a time
-    unsigned generation_ = 0;                  // of the ink; older answers are dropped
+    unsigned generation_ = 0;  // of the ink; older answers are dropped
     int pending_ = 0;
+    ui::Worker recogniser_;  // one recognition at a time; last: it goes first, waiting for the one running
 };
 
 }  // namespace lookup

@@ -16,7 +16,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <exception>
@@ -127,8 +126,8 @@ SheetExportButton::SheetExportButton(QWidget* parent, SheetExportHooks hooks)
 }
 
 SheetExportButton::~SheetExportButton() {
-    // A sheet still being written is stopped; its thread ends on its own,
-    // leaving any earlier file of that name as it was.
+    // A sheet still being written is stopped at its next page, leaving any
+    // earlier file of that name as it was; the worker waits for that.
     if (state_) state_->cancel = true;
 }
 
@@ -249,7 +248,7 @@ void SheetExportButton::Write(const SheetRequest& request, const QString& path, 
     // file, is drawn on from that thread alone.
     auto state = std::make_shared<SheetJobState>();
     state->printing = printer != nullptr;
-    QThread* thread = QThread::create([state, own = source_, job = request, path, printer, layout] {
+    writer_.Run([self = this, state, own = source_, job = request, path, printer, layout] {
         try {
             const stroke::StrokePictures none;
             const stroke::StrokePictures& pictures = own.pictures ? *own.pictures : none;
@@ -265,11 +264,9 @@ void SheetExportButton::Write(const SheetRequest& request, const QString& path, 
         } catch (...) {
             state->error = std::current_exception();
         }
+        ui::Worker::Answer(self, [self] { self->WriteEnded(); });
     });
     state_ = state;
-    // The thread goes when it is done, whether or not the button is still there.
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, this, &SheetExportButton::WriteEnded);
 
     progress_ = new QProgressDialog(state->printing ? QStringLiteral("正在打印字帖…") : QStringLiteral("正在生成字帖…"),
                                     QStringLiteral("取消"), 0, 0, window());
@@ -289,7 +286,6 @@ void SheetExportButton::Write(const SheetRequest& request, const QString& path, 
     connect(progress_, &QProgressDialog::canceled, this, [state] { state->cancel = true; });
     progress_->show();
     tick_->start();
-    thread->start();
 }
 
 void SheetExportButton::ShowProgress() {

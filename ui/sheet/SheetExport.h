@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "SheetOptions.h"
+#include "Worker.h"
 #include "SheetSource.h"
 
 class QFileDialog;
@@ -110,6 +111,7 @@ private:
     QPointer<QProgressDialog> progress_;
     QProgressBar* bar_ = nullptr;  // progress_'s bar, set without the dialog's own event loop
     QTimer* tick_ = nullptr;
+    ui::Worker writer_;  // last: it goes first, waiting for a sheet told to stop
 };
 
 // The button, owned by parent.

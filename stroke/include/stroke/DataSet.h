@@ -1,7 +1,8 @@
 #pragma once
 // The program's data files, found in one search order and read once: the
 // stroke table BH.dat with the rows of BH-ext.dat, the stroke pictures
-// strokes.dat, the facts facts.dat and the words words.dat. The window, the picture tab, the
+// strokes.dat, the facts facts.dat and the words words.dat, the recogniser's
+// shapes.dat and its index recogniser.dat. The window, the picture tab, the
 // facts panel, practice, the sheet, the handwriting recogniser and
 // velkorin-rows all ask one DataSet.
 //
@@ -27,6 +28,9 @@
 #include "stroke/Words.h"
 
 namespace stroke {
+
+// The recogniser's index, made from strokes.dat and shapes.dat (Recogniser::Load).
+inline constexpr std::string_view kRecogniserIndexName = "recogniser.dat";
 
 class DataSet {
 public:
@@ -86,9 +90,12 @@ public:
     const StrokePictures* Shapes() const;
     std::string ShapesError() const;
 
-    // The handwriting recogniser, built the first time it is asked for from
-    // the pictures' medians and the shapes; null when the pictures or the
-    // shapes cannot be read, and then the reason (UTF-8, naming the file).
+    // The handwriting recogniser, the first time it is asked for: read from
+    // its index (kRecogniserIndexName) where one lies in the folder of the
+    // pictures and the shapes and neither loader was replaced, else built
+    // from the pictures' medians and the shapes; null when the index, the
+    // pictures or the shapes cannot be read, and then the reason (UTF-8,
+    // naming the file).
     const Recogniser* Handwriting() const;
     std::string HandwritingError() const;
 
@@ -120,6 +127,8 @@ private:
     Lazy<WordsFile> words_;
     Lazy<StrokePictures> shapes_;
     Lazy<Recogniser> handwriting_;
+    bool picturesReplaced_ = false;
+    bool shapesReplaced_ = false;
 };
 
 }  // namespace stroke

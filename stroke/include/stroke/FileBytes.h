@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,6 +39,36 @@ enum class FileUse { Data, Settings, Output };
 // inode, whatever name or link led to it) for as long as the process runs, and
 // the writer never replaces it (FileWriter), but the settings writer its own file.
 std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes, FileUse use = FileUse::Data);
+
+// The bytes of a whole data file that is kept for as long as the program
+// runs, large and read in full once: mapped from the system's file cache
+// where the system can (no copy is made, nothing is allocated for it), else
+// read as ReadFileBytes reads. The same rules as ReadFileBytes: a regular
+// file only, opened without waiting, refused above maxBytes before anything
+// is read, remembered as read (the program never writes over it, and
+// whoever replaces a data file does so by a new file, which leaves the
+// mapped one as it was). Throws FileReadError.
+class KeptFileBytes {
+public:
+    KeptFileBytes(const KeptFileBytes&) = delete;
+    KeptFileBytes& operator=(const KeptFileBytes&) = delete;
+    ~KeptFileBytes();
+
+    std::string_view Bytes() const noexcept { return bytes_; }
+    // Whether the bytes are mapped rather than read (tests).
+    bool Mapped() const noexcept { return mapped_ != nullptr; }
+
+    static std::shared_ptr<const KeptFileBytes> Read(const std::filesystem::path& file, std::uintmax_t maxBytes);
+    // Bytes held in memory already (a file's read elsewhere, a test's).
+    static std::shared_ptr<const KeptFileBytes> Of(std::string bytes);
+
+private:
+    KeptFileBytes() = default;
+    std::string read_;
+    const void* mapped_ = nullptr;
+    std::size_t mappedSize_ = 0;
+    std::string_view bytes_;
+};
 
 // Remembers a file the program reads though it has not read it yet (a data
 // file found but read on first use), as ReadFileBytes does; nothing when

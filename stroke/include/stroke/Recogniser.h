@@ -20,12 +20,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "stroke/DamagedFile.h"
+#include "stroke/FileBytes.h"
 #include "stroke/StrokePictures.h"
 
 namespace stroke {
@@ -52,6 +55,19 @@ public:
     // becomes true.
     static Recogniser Build(const std::vector<const StrokePictures*>& sets, const std::atomic<bool>& cancel);
 
+    // The index file (recogniser.dat, made by tools/make_recogniser): what
+    // Build makes, stored as it is made, so that a recogniser is read in a
+    // few milliseconds instead of built from every median. Throws
+    // FileReadError when the file cannot be read and DamagedFileError when
+    // it is no such index, is damaged or asks for more than the caps allow.
+    static constexpr std::uintmax_t kMaxIndexBytes = std::uintmax_t{64} << 20;  // 64 MiB
+    static constexpr std::size_t kMaxIndexCharacters = 65536;
+    static Recogniser Load(const std::filesystem::path& file);
+    // The same from the file's bytes; `file` names it in messages.
+    static Recogniser FromBytes(std::string bytes, const std::filesystem::path& file);
+    // The bytes of its index file; FromBytes(IndexBytes()) is the same recogniser.
+    std::string IndexBytes() const;
+
     // Up to `count` characters the strokes may be, most likely first; none
     // for no strokes. Safe to call from several threads at once.
     std::vector<char32_t> Recognise(const std::vector<InkStroke>& ink, std::size_t count = kCandidates) const;
@@ -73,6 +89,7 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
+    static Recogniser FromKept(std::shared_ptr<const KeptFileBytes> bytes, const std::filesystem::path& file);
     float JoinedGain(std::uint32_t c, std::size_t n, const float* ink, const std::vector<float>& cost,
                      std::vector<std::size_t>& rowOfColumn) const;
     float OrderedJoins(std::uint32_t c, std::size_t n, const float* ink, const float* inkLengths) const;
@@ -80,9 +97,16 @@ private:
     std::vector<char32_t> characters_;
     std::vector<std::uint8_t> strokeCounts_;
     std::vector<std::uint32_t> firstStroke_;  // index into points_ (in strokes), one past the last at the end
-    std::vector<float> points_;               // kStrokePoints (x, y) pairs a stroke, normalised
-    std::vector<float> lengths_;              // each stroke's length, normalised
-    std::vector<float> features_;             // kFeatures a character: the direction map
+    // The numbers, where they lie: in the arrays Build made or in the bytes
+    // of the index file that was read (shapes_ keeps either alive; copies
+    // share them).
+    struct Shapes {
+        std::vector<float> points, lengths, features;
+    };
+    std::shared_ptr<const void> shapes_;
+    std::span<const float> points_;           // kStrokePoints (x, y) pairs a stroke, normalised
+    std::span<const float> lengths_;          // each stroke's length, normalised
+    std::span<const float> features_;         // kFeatures a character: the direction map
 };
 
 // A file of handwriting that cannot be read. what() names the file, the fault
