@@ -163,6 +163,13 @@ std::string_view NamesFromText(stroke::StrokeNamesFrom from) {
     return "";
 }
 
+// A data file found damaged where a query first read it: what() names the
+// file, the fault and the byte.
+class DamagedData : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // What --json prints besides the row.
 struct JsonSources {
     const stroke::FactsFile& facts;
@@ -285,7 +292,13 @@ public:
             const std::size_t at = characters.find(stroke::CodePointAt(row.character), next);
             static const std::string kNone;
             if (at != std::u32string::npos) next = at + 1;
-            out_.Write(JsonLine(row, at != std::u32string::npos ? readings[at] : kNone, *json_));
+            std::string line = JsonLine(row, at != std::u32string::npos ? readings[at] : kNone, *json_);
+            // The words and the pictures read what each line shows when it
+            // first shows it: a damaged part ends the output before the line.
+            for (const std::string& fault : {json_->words.Fault(), json_->pictures.Fault()}) {
+                if (!fault.empty()) throw DamagedData(fault);
+            }
+            out_.Write(line);
         });
     }
 
@@ -479,9 +492,18 @@ int Run(const std::vector<std::string>& args, Output& out) {
     // whichever thread asks first); their faults are reported below, in order.
     std::vector<std::jthread> readers;
     if (options.json) {
+        // A query of single characters reads only their lines of the words
+        // (and of the pictures); a text of two or more is cut into words,
+        // which reads every line: that is done beside the table.
+        data.ReadWordsOnDemand();
+        const bool cut = options.texts.empty() || std::any_of(options.texts.begin(), options.texts.end(), [](std::string_view text) {
+            return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) > 1;
+        });
         try {
             readers.emplace_back([&data] { data.Pictures(); });
-            readers.emplace_back([&data] { data.Words(); });
+            readers.emplace_back([&data, cut] {
+                if (const stroke::WordsFile* words = data.Words(); words && cut) words->ReadEveryLine();
+            });
             readers.emplace_back([&data] { data.Facts(); });
         } catch (const std::system_error&) {
             // No thread to be had: each is read below, one after the other.
@@ -509,10 +531,17 @@ int Run(const std::vector<std::string>& args, Output& out) {
 
     RowPrinter printer(table, out, json ? &*json : nullptr);
     bool utf8 = true;
-    if (options.texts.empty()) {
-        utf8 = printer.PrintInput();
-    } else {
-        for (const std::string_view text : options.texts) utf8 = printer.PrintArgument(text) && utf8;
+    try {
+        if (options.texts.empty()) {
+            utf8 = printer.PrintInput();
+        } else {
+            for (const std::string_view text : options.texts) utf8 = printer.PrintArgument(text) && utf8;
+        }
+    } catch (const DamagedData& e) {
+        // As a file refused at the start: the rows before it are written.
+        out.Flush();
+        Report(e.what());
+        return 2;
     }
     out.Flush();
     if (!utf8) {

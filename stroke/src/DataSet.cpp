@@ -101,6 +101,10 @@ const WordsFile* DataSet::Words() const { return words_.Get(); }
 
 std::string DataSet::WordsError() const { return Words() ? std::string() : words_.error; }
 
+void DataSet::ReadWordsOnDemand() {
+    words_.load = [this] { return WordsFile::Open(Find("words.dat")); };
+}
+
 std::vector<std::string> DataSet::Readings(std::u16string_view text) const {
     return ReadingsInText(text, Words(), Facts());
 }

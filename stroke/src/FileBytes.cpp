@@ -143,6 +143,11 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;
@@ -159,7 +164,11 @@ void KeepFromWriting(const std::filesystem::path& file, FileUse use) {
     FilesRead().Add(platform::IdentityOf(file), use);
 }
 
-std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes, FileUse use) {
+namespace {
+
+// Opens a data file as ReadFileBytes and OpenFile do: a regular file only,
+// without waiting, of at most maxBytes; remembered as read. Its size in `size`.
+int OpenDataFile(const std::filesystem::path& file, std::uintmax_t maxBytes, FileUse use, std::uintmax_t& size) {
     const auto fail = [&](const char* action, const std::string& reason) {
         return FileReadError(AbsoluteOrAsGiven(file), action, reason);
     };
@@ -173,11 +182,23 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxB
     if (!S_ISREG(info.st_mode)) throw fail("open", "Not a regular file");
     if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) throw fail("read", TooLarge(maxBytes));
     FilesRead().Add(platform::IdentityOf(fd.get()), use);
+    size = static_cast<std::uintmax_t>(info.st_size);
+    return fd.release();
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes, FileUse use) {
+    const auto fail = [&](const char* action, const std::string& reason) {
+        return FileReadError(AbsoluteOrAsGiven(file), action, reason);
+    };
+    std::uintmax_t size = 0;
+    const FileDescriptor fd(OpenDataFile(file, maxBytes, use, size));
 
     // Read straight into a buffer of the file's size; a file that grows
     // meanwhile (or reports no size) is read on in steps, never past the cap.
     const std::size_t cap = static_cast<std::size_t>(std::min<std::uintmax_t>(maxBytes, SIZE_MAX - 1)) + 1;
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
@@ -195,6 +216,35 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxB
     }
     if (filled > maxBytes) throw fail("read", TooLarge(maxBytes));
     bytes.resize(filled);
+    return bytes;
+}
+
+OpenFile::OpenFile(const std::filesystem::path& file, std::uintmax_t maxBytes, FileUse use)
+    : path_(AbsoluteOrAsGiven(file)), fd_(OpenDataFile(file, maxBytes, use, size_)) {}
+
+OpenFile::~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string OpenFile::Read(std::uintmax_t offset, std::size_t size) const {
+    if (offset > size_ || size > size_ - offset) {
+        throw FileReadError(path_, "read", "It ends before byte " + std::to_string(offset + size));
+    }
+    std::string bytes(size, '\0');
+    const std::lock_guard lock(mutex_);
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) throw FileReadError(path_, "read", SystemErrorText(errno));
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(fd_, bytes.data() + filled, size - filled);
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (got == 0) {
+            // Shortened since it was opened.
+            throw FileReadError(path_, "read", "It ends before byte " + std::to_string(offset + size));
+        } else if (errno != EINTR) {
+            throw FileReadError(path_, "read", SystemErrorText(errno));
+        }
+    }
     return bytes;
 }
 
