@@ -413,7 +413,6 @@ StrokePictures StrokePictures::FromIndex(std::string_view head, std::uint64_t fi
     }
     pictures.fileSize_ = static_cast<std::size_t>(fileSize);
     pictures.strokeCount_ = static_cast<std::size_t>(allStrokes);
-    pictures.damaged_.assign(characters, 0);
     return pictures;
 }
 
@@ -500,7 +499,6 @@ StrokePictures StrokePictures::FromWhole(std::string fileBytes, const std::files
     pictures.strokeCount_ = static_cast<std::size_t>(allStrokes);
     pictures.medians_ = medians;
     pictures.radicals_ = radicals;
-    pictures.damaged_.assign(characters, 0);
     pictures.file_ = std::make_shared<const std::string>(std::move(fileBytes));
     return pictures;
 }
@@ -512,8 +510,7 @@ const StrokePictures::Record* StrokePictures::Lookup(char32_t character) const {
 }
 
 bool StrokePictures::ReadRecord(const Record& record, CharacterPicture* picture, bool outlines) const {
-    std::uint8_t& damaged = damaged_[static_cast<std::size_t>(&record - records_.data())];
-    if (damaged) return false;
+    if (damaged_.contains(record.character)) return false;
     try {
         std::string read;
         std::string_view bytes;
@@ -545,7 +542,7 @@ bool StrokePictures::ReadRecord(const Record& record, CharacterPicture* picture,
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        damaged = 1;
+        damaged_.emplace(record.character, e.what());
         if (fault_.empty()) fault_ = e.what();
         return false;
     }
@@ -612,9 +609,15 @@ std::string StrokePictures::Fault() const {
     return fault_;
 }
 
+std::string StrokePictures::Fault(char32_t character) const {
+    const std::lock_guard lock(*byCharLock_);
+    const auto it = damaged_.find(character);
+    return it != damaged_.end() ? it->second : std::string();
+}
+
 std::size_t StrokePictures::MemoryBytes() const {
     std::size_t bytes = file_ ? file_->size() : 0;
-    bytes += records_.capacity() * sizeof(Record) + damaged_.capacity();
+    bytes += records_.capacity() * sizeof(Record);
     const std::lock_guard lock(*byCharLock_);
     bytes += byChar_.bucket_count() * sizeof(void*);
     for (const auto& [ch, picture] : byChar_) {

@@ -464,6 +464,8 @@ TEST(StrokePicturesTest, ChecksEachRecordWhenFirstRead) {
         EXPECT_EQ(pictures.FindAgreeing(U'十', 2), nullptr);
         const std::string fault = pictures.Fault();
         EXPECT_NE(fault.find("Picture file \"" + file.string() + "\" is damaged: " + c.fault), std::string::npos) << fault;
+        EXPECT_EQ(pictures.Fault(U'十'), fault);
+        EXPECT_EQ(pictures.Fault(U'\U00020087'), "");
     }
 
     // The file cut short after it was opened: the record is missing, and said so.

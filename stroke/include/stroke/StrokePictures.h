@@ -132,6 +132,8 @@ public:
     // The first damaged record a query met (its picture is then missing),
     // naming the file, the fault and the byte; empty while there is none.
     std::string Fault() const;
+    // The fault of the character's record, when a query found it damaged.
+    std::string Fault(char32_t character) const;
 
     // Each character's record, as the index (or, without one, the reading of
     // the whole file) tells it.
@@ -158,7 +160,7 @@ private:
     std::size_t strokeCount_ = 0;
     std::vector<Record> records_;                           // ascending by character
     mutable std::unordered_map<char32_t, CharacterPicture> byChar_;  // added or unpacked pictures
-    mutable std::vector<std::uint8_t> damaged_;             // a record found damaged (by records_' place)
+    mutable std::unordered_map<char32_t, std::string> damaged_;  // the records found damaged, with their faults
     mutable std::string fault_;                             // the first fault met
     // Guards byChar_, damaged_ and fault_; copies share it, which is harmless.
     std::shared_ptr<std::mutex> byCharLock_ = std::make_shared<std::mutex>();
