@@ -69,7 +69,8 @@ constexpr std::string_view kUsage =
     "is are written), standard input cannot be read or standard output cannot be\n"
     "written, 2 when memory runs out or the table (with --json also the facts,\n"
     "the words or the pictures; with --handwriting the pictures, the shapes or FILE) cannot\n"
-    "be loaded or the options are wrong.\n";
+    "be loaded, a part of them that a character needs is damaged, or the options\n"
+    "are wrong.\n";
 
 constexpr std::string_view kNotUtf8 =
     "the text is not UTF-8: velkorin-rows reads UTF-8 only, whatever the locale "
@@ -170,6 +171,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+void ThrowIfDamaged(const std::string& fault) {
+    if (!fault.empty()) throw DamagedData(fault);
+}
+
 // What --json prints besides the row.
 struct JsonSources {
     const stroke::FactsFile& facts;
@@ -234,6 +239,9 @@ std::string JsonLine(const stroke::StrokeRow& row, const std::string& reading, c
     }
     out += ",\"words\":[";
     const std::vector<stroke::CommonWord> words = sources.words.CommonWords(code);
+    // The words and the pictures read what a line shows when it first shows
+    // it: a damaged part ends the output before the line.
+    if (words.empty()) ThrowIfDamaged(sources.words.Fault());
     for (std::size_t i = 0; i < words.size(); ++i) {
         out += i == 0 ? "{\"word\":" : ",{\"word\":";
         AppendJsonString(out, words[i].word);
@@ -244,7 +252,9 @@ std::string JsonLine(const stroke::StrokeRow& row, const std::string& reading, c
         out += "}";
     }
     out += "],\"picture\":";
-    out += sources.pictures.FindAgreeing(code, strokes) ? "true" : "false";
+    const bool picture = sources.pictures.FindAgreeing(code, strokes) != nullptr;
+    if (!picture) ThrowIfDamaged(sources.pictures.Fault(code));
+    out += picture ? "true" : "false";
     out += "}\n";
     return out;
 }
@@ -273,6 +283,7 @@ public:
                 characters.push_back(stroke::CodePointAt(text, i));
             }
             readings = stroke::ReadingsInText(characters, &json_->words, &json_->facts);
+            ThrowIfDamaged(json_->words.Fault());  // a cut reads every line
         }
         if (!json_) {
             // The kept rows, a slice of text at a time so that the output
@@ -292,13 +303,7 @@ public:
             const std::size_t at = characters.find(stroke::CodePointAt(row.character), next);
             static const std::string kNone;
             if (at != std::u32string::npos) next = at + 1;
-            std::string line = JsonLine(row, at != std::u32string::npos ? readings[at] : kNone, *json_);
-            // The words and the pictures read what each line shows when it
-            // first shows it: a damaged part ends the output before the line.
-            for (const std::string& fault : {json_->words.Fault(), json_->pictures.Fault()}) {
-                if (!fault.empty()) throw DamagedData(fault);
-            }
-            out_.Write(line);
+            out_.Write(JsonLine(row, at != std::u32string::npos ? readings[at] : kNone, *json_));
         });
     }
 
@@ -500,7 +505,9 @@ int Run(const std::vector<std::string>& args, Output& out) {
             return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) > 1;
         });
         try {
-            readers.emplace_back([&data] { data.Pictures(); });
+            readers.emplace_back([&data, cut] {
+                if (const stroke::StrokePictures* pictures = data.Pictures(); pictures && cut) pictures->ReadAhead();
+            });
             readers.emplace_back([&data, cut] {
                 if (const stroke::WordsFile* words = data.Words(); words && cut) words->ReadEveryLine();
             });

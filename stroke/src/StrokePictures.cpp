@@ -567,12 +567,17 @@ const CharacterPicture* StrokePictures::Find(char32_t character) const {
 
 const CharacterPicture* StrokePictures::FindAgreeing(char32_t character, int strokes) const {
     if (strokes <= 0) return nullptr;
-    // The index tells the strokes: a picture that cannot agree is not read.
-    if (const Record* record = Lookup(character); record && record->strokes != strokes) {
+    const CharacterPicture* picture = nullptr;
+    {
         const std::lock_guard lock(*byCharLock_);
-        if (!byChar_.contains(character)) return nullptr;
+        if (const auto it = byChar_.find(character); it != byChar_.end()) picture = &it->second;
     }
-    const CharacterPicture* picture = Find(character);
+    // The index tells the strokes: a picture that cannot agree is not read.
+    if (!picture) {
+        const Record* record = Lookup(character);
+        if (!record || record->strokes != strokes) return nullptr;
+        picture = Find(character);
+    }
     return picture && static_cast<int>(picture->strokes.size()) == strokes ? picture : nullptr;
 }
 
@@ -602,6 +607,21 @@ std::vector<char32_t> StrokePictures::Characters() const {
     }
     std::sort(characters.begin(), characters.end());
     return characters;
+}
+
+void StrokePictures::ReadAhead() const {
+    {
+        const std::lock_guard lock(*byCharLock_);
+        if (file_ || !open_) return;
+    }
+    std::shared_ptr<const std::string> bytes;
+    try {
+        bytes = std::make_shared<const std::string>(open_->Read(0, fileSize_));
+    } catch (const FileReadError&) {
+        return;
+    }
+    const std::lock_guard lock(*byCharLock_);
+    if (!file_) file_ = std::move(bytes);
 }
 
 std::string StrokePictures::Fault() const {

@@ -555,12 +555,11 @@ std::vector<CommonWord> WordsFile::CommonWordsOnDemand(char32_t character) const
 
 CommonWord WordsFile::Common(const Entry& e, std::u32string_view characters) const {
     CommonWord word;
-    for (const char32_t c : characters) {
-        const char16_t units[2] = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
-                                   static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
-        word.word += c < 0x10000 ? ToUtf8(std::u16string(1, static_cast<char16_t>(c)))
-                                 : ToUtf8(std::u16string_view(units, 2));
-    }
+    // The word as the file spells it, which ends at the tab before its
+    // pinyin: its characters (checked UTF-8) take 3 bytes each, 4 beyond U+FFFF.
+    std::size_t bytes = 0;
+    for (const char32_t c : characters) bytes += c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    word.word = std::string_view(bytes_).substr(e.pinyin - 1 - bytes, bytes);
     for (const char c : Pinyin(e)) {
         if (c != '~') word.pinyin += c;
     }

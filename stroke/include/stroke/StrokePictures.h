@@ -129,6 +129,12 @@ public:
     // Bytes held by the loaded pictures (approximate).
     std::size_t MemoryBytes() const;
 
+    // Reads the bytes of every record now, in one read (on a thread of its
+    // own, ahead of a long text that will ask for many); each record is still
+    // checked when first asked for. Nothing when they are read already; a
+    // file that cannot be read now is left to the records' own reads.
+    void ReadAhead() const;
+
     // The first damaged record a query met (its picture is then missing),
     // naming the file, the fault and the byte; empty while there is none.
     std::string Fault() const;
@@ -154,7 +160,7 @@ private:
     bool ReadRecord(const Record& record, CharacterPicture* picture, bool outlines) const;
 
     std::filesystem::path path_;                            // named in messages
-    std::shared_ptr<const std::string> file_;               // the whole file's bytes (no index, or from bytes)
+    mutable std::shared_ptr<const std::string> file_;       // the whole file's bytes (no index, from bytes, or read ahead)
     std::shared_ptr<const OpenFile> open_;                  // the file, open (with an index, loaded)
     std::size_t fileSize_ = 0;
     std::size_t strokeCount_ = 0;
