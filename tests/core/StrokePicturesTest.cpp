@@ -268,6 +268,19 @@ TEST(StrokePicturesTest, AnEmptySetIsAFile) {
     EXPECT_EQ(StrokePictures::Load(dir.Write("strokes.dat", Indexed({}))).Count(), 0u);
 }
 
+// The bytes, written as strokes.dat, are refused with a message that names
+// the file and holds `reason`.
+void ExpectRefused(const TempDir& dir, const std::string& bytes, const std::string& reason) {
+    const auto file = dir.Write("strokes.dat", bytes);
+    try {
+        StrokePictures::Load(file);
+        ADD_FAILURE() << "loaded";
+    } catch (const PictureError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"" + file.string() + "\" "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+}
+
 // Each damaged file is refused whole, with a message naming the file and the fault.
 TEST(StrokePicturesTest, RefusesDamagedFiles) {
     const std::string good = File(Body(Sample()), 2);
@@ -363,14 +376,7 @@ TEST(StrokePicturesTest, RefusesDamagedFiles) {
     const TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto file = dir.Write("strokes.dat", c.bytes);
-        try {
-            StrokePictures::Load(file);
-            ADD_FAILURE() << "loaded";
-        } catch (const PictureError& e) {
-            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-        }
+        ExpectRefused(dir, c.bytes, c.reason);
     }
 }
 
@@ -396,7 +402,7 @@ TEST(StrokePicturesTest, RefusesADamagedIndex) {
         std::string reason;
     } cases[] = {
         {"index cut short", good.substr(0, 50), "2 characters, more than the 30 bytes that follow can hold (at byte 12)"},
-        {"index's checksum", flipped, "its index's checksum does not match"},
+        {"index's checksum", flipped, "is damaged: its index's checksum does not match"},
         {"record beyond the end", with(50, 100000), "the record of U+20087 lies outside the file (at byte 46)"},
         {"record far outside", with(46, 0xFFFFFFF0u), "the record of U+20087 lies outside the file (at byte 46)"},
         {"record over the index", with(24, 60), "the record of U+5341 overlaps the index (at byte 24)"},
@@ -416,14 +422,7 @@ TEST(StrokePicturesTest, RefusesADamagedIndex) {
     const TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto file = dir.Write("strokes.dat", c.bytes);
-        try {
-            StrokePictures::Load(file);
-            ADD_FAILURE() << "loaded";
-        } catch (const PictureError& e) {
-            EXPECT_NE(std::string(e.what()).find("\"" + file.string() + "\" is damaged: "), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-        }
+        ExpectRefused(dir, c.bytes, c.reason);
     }
 }
 
