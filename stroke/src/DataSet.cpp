@@ -44,6 +44,7 @@ DataSet::DataSet(fs::path installedDir) : installedDir_(std::move(installedDir))
     handwriting_.load = [this] {
         const StrokePictures* pictures = Pictures();
         if (!pictures) throw std::runtime_error(PicturesError());
+        pictures->ReadAhead();  // every record's medians are read
         // Without its shapes the recogniser would miss the characters they
         // alone give, and nobody would know: it is refused as for the pictures.
         const StrokePictures* shapes = Shapes();
