@@ -371,8 +371,8 @@ StrokePictures StrokePictures::FromIndex(std::string_view head, std::uint64_t fi
         const std::uint32_t code = in.U32();
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) in.FailAt(at, "a character is not a code point");
         record.character = static_cast<char32_t>(code);
-        const std::string name = CharacterName(record.character);
-        if (i > 0 && code == pictures.records_.back().character) in.FailAt(at, "the index holds " + name + " twice");
+        const auto name = [&record] { return CharacterName(record.character); };  // for messages only
+        if (i > 0 && code == pictures.records_.back().character) in.FailAt(at, "the index holds " + name() + " twice");
         if (i > 0 && code < pictures.records_.back().character) in.FailAt(at, "the characters are out of order");
         const std::size_t offsetAt = in.Position();
         record.offset = in.U32();
@@ -383,23 +383,23 @@ StrokePictures StrokePictures::FromIndex(std::string_view head, std::uint64_t fi
         record.elements = static_cast<std::uint16_t>(in.U16());
         record.medianPoints = static_cast<std::uint16_t>(in.U16());
         if (record.offset > fileSize || record.length > fileSize - record.offset) {
-            in.FailAt(offsetAt, "the record of " + name + " lies outside the file");
+            in.FailAt(offsetAt, "the record of " + name() + " lies outside the file");
         }
         if (record.offset < next) {
-            in.FailAt(offsetAt, i == 0 ? "the record of " + name + " overlaps the index"
-                                       : "the record of " + name + " overlaps the one before it");
+            in.FailAt(offsetAt, i == 0 ? "the record of " + name() + " overlaps the index"
+                                       : "the record of " + name() + " overlaps the one before it");
         }
-        if (record.offset > next) in.FailAt(offsetAt, "bytes of no character lie before the record of " + name);
-        if (record.length < kMinIndexedRecordBytes) in.FailAt(offsetAt, "the record of " + name + " is too short");
+        if (record.offset > next) in.FailAt(offsetAt, "bytes of no character lie before the record of " + name());
+        if (record.length < kMinIndexedRecordBytes) in.FailAt(offsetAt, "the record of " + name() + " is too short");
         next = std::uint64_t{record.offset} + record.length;
         if (record.strokes == 0 || record.strokes > kMaxStrokesPerCharacter) {
-            in.FailAt(countsAt, "the index gives " + name + " " + std::to_string(record.strokes) +
+            in.FailAt(countsAt, "the index gives " + name() + " " + std::to_string(record.strokes) +
                                     " strokes, not 1 to " + std::to_string(kMaxStrokesPerCharacter));
         }
         const std::uint32_t most = std::uint32_t{record.strokes} * kMaxElementsPerStroke;
         if (record.elements < record.strokes || record.elements > most || record.medianPoints < record.strokes ||
             record.medianPoints > std::uint32_t{record.strokes} * kMaxMedianPoints) {
-            in.FailAt(countsAt, "the index gives " + name + " more or fewer path elements or median points than " +
+            in.FailAt(countsAt, "the index gives " + name() + " more or fewer path elements or median points than " +
                                     std::to_string(record.strokes) + " strokes can have");
         }
         total(countsAt, allStrokes, record.strokes, kMaxStrokes, "strokes");
@@ -520,9 +520,9 @@ bool StrokePictures::ReadRecord(const Record& record, CharacterPicture* picture,
             read = open_->Read(record.offset, record.length);
             bytes = read;
         }
-        const std::string name = CharacterName(record.character);
+        const auto name = [&record] { return CharacterName(record.character); };  // for messages only
         Reader in(bytes, 0, path_, record.offset);
-        if (indexed_ && Adler32(bytes) != record.checksum) in.Fail("the checksum of the record of " + name + " does not match");
+        if (indexed_ && Adler32(bytes) != record.checksum) in.Fail("the checksum of the record of " + name() + " does not match");
         const std::uint8_t strokes = ReadStrokeCount(in);
         std::uint64_t elements = 0, points = 0;
         if (picture) {
@@ -535,9 +535,9 @@ bool StrokePictures::ReadRecord(const Record& record, CharacterPicture* picture,
         }
         if (radicals_) ReadRadical(in, strokes, picture && outlines ? &picture->radicalStrokes : nullptr);
         if (strokes != record.strokes || elements != record.elements || points != record.medianPoints) {
-            in.FailAt(0, "the record of " + name + " holds other strokes than its index gives");
+            in.FailAt(0, "the record of " + name() + " holds other strokes than its index gives");
         }
-        if (!in.AtEnd()) in.Fail("bytes follow the strokes of " + name);
+        if (!in.AtEnd()) in.Fail("bytes follow the strokes of " + name());
         return true;
     } catch (const std::bad_alloc&) {
         throw;
