@@ -255,14 +255,7 @@ TEST(WordsFile, OnDemandTheCommonWordsOfTheWholeFile) {
         const stroke::WordsFile whole = stroke::WordsFile::FromBytes(bytes, "w");
         const stroke::WordsFile lazy = stroke::WordsFile::OpenBytes(bytes, "w");
         for (const char32_t c : std::u32string(U"还有银行长书地道城一模样𠀀江陵千里x")) {
-            const auto expected = whole.CommonWords(c);
-            const auto got = lazy.CommonWords(c);
-            ASSERT_EQ(got.size(), expected.size()) << static_cast<std::uint32_t>(c);
-            for (std::size_t i = 0; i < got.size(); ++i) {
-                EXPECT_EQ(got[i].word, expected[i].word);
-                EXPECT_EQ(got[i].pinyin, expected[i].pinyin);
-                EXPECT_EQ(got[i].gloss, expected[i].gloss);
-            }
+            EXPECT_TRUE(lazy.CommonWords(c) == whole.CommonWords(c)) << static_cast<std::uint32_t>(c);
         }
         EXPECT_EQ(lazy.CommonWords(U'千').size(), 0u);  // in a phrase only
         EXPECT_EQ(lazy.CommonWords(U'还').size(), 2u);  // 江陵 holds it in its gloss only

@@ -254,14 +254,7 @@ TEST(ShippedWords, OnDemandTheSameCommonWords) {
     characters += any;
     for (char32_t c = 0x4E00; c <= 0x9FA5; c += 10) characters += c;
     for (const char32_t c : characters) {
-        const auto expected = Words().CommonWords(c);
-        const auto got = lazy.CommonWords(c);
-        ASSERT_EQ(got.size(), expected.size()) << static_cast<std::uint32_t>(c);
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            ASSERT_EQ(got[i].word, expected[i].word);
-            ASSERT_EQ(got[i].pinyin, expected[i].pinyin);
-            ASSERT_EQ(got[i].gloss, expected[i].gloss);
-        }
+        ASSERT_TRUE(lazy.CommonWords(c) == Words().CommonWords(c)) << static_cast<std::uint32_t>(c);
     }
     EXPECT_EQ(lazy.Fault(), "");
 }

@@ -31,6 +31,7 @@ struct CommonWord {
     std::string word;    // "银行"
     std::string pinyin;  // one syllable a character, separated by spaces: "yín háng"
     std::string gloss;   // a short English meaning: "bank"
+    friend bool operator==(const CommonWord&, const CommonWord&) = default;
 };
 
 // A words file that cannot be read or is damaged. what() names the file, the
