@@ -71,7 +71,8 @@ constexpr std::string_view kUsage =
     "is are written), standard input cannot be read or standard output cannot be\n"
     "written, 2 when memory runs out or the table (with --json also the facts,\n"
     "the words or the pictures; with --handwriting the pictures, the shapes or FILE) cannot\n"
-    "be loaded or the options are wrong.\n";
+    "be loaded, a part of them that a character needs is damaged, or the options\n"
+    "are wrong.\n";
 
 constexpr std::string_view kNotUtf8 =
     "the text is not UTF-8: velkorin-rows reads UTF-8 only, whatever the locale "
@@ -165,6 +166,17 @@ std::string_view NamesFromText(stroke::StrokeNamesFrom from) {
     return "";
 }
 
+// A data file found damaged where a query first read it: what() names the
+// file, the fault and the byte.
+class DamagedData : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void ThrowIfDamaged(const std::string& fault) {
+    if (!fault.empty()) throw DamagedData(fault);
+}
+
 // What --json prints besides the row.
 struct JsonSources {
     const stroke::FactsFile& facts;
@@ -229,6 +241,9 @@ std::string JsonLine(const stroke::StrokeRow& row, const std::string& reading, c
     }
     out += ",\"words\":[";
     const std::vector<stroke::CommonWord> words = sources.words.CommonWords(code);
+    // The words and the pictures read what a line shows when it first shows
+    // it: a damaged part ends the output before the line.
+    if (words.empty()) ThrowIfDamaged(sources.words.Fault());
     for (std::size_t i = 0; i < words.size(); ++i) {
         out += i == 0 ? "{\"word\":" : ",{\"word\":";
         AppendJsonString(out, words[i].word);
@@ -239,7 +254,9 @@ std::string JsonLine(const stroke::StrokeRow& row, const std::string& reading, c
         out += "}";
     }
     out += "],\"picture\":";
-    out += sources.pictures.FindAgreeing(code, strokes) ? "true" : "false";
+    const bool picture = sources.pictures.FindAgreeing(code, strokes) != nullptr;
+    if (!picture) ThrowIfDamaged(sources.pictures.Fault(code));
+    out += picture ? "true" : "false";
     out += "}\n";
     return out;
 }
@@ -279,6 +296,7 @@ public:
         std::string reading;
         for (std::size_t i = 0; i < query_.Count(); ++i) {
             reading.assign(query_.ReadingAt(i, &json_->words, &json_->facts));
+            if (i == 0) ThrowIfDamaged(json_->words.Fault());  // the text's cut reads every line
             out_.Write(JsonLine(query_.At(i), reading, *json_));
         }
     }
@@ -474,9 +492,20 @@ int Run(const std::vector<std::string>& args, Output& out) {
     // whichever thread asks first); their faults are reported below, in order.
     std::vector<std::jthread> readers;
     if (options.json) {
+        // A query of single characters reads only their lines of the words
+        // (and of the pictures); a text of two or more is cut into words,
+        // which reads every line: that is done beside the table.
+        data.ReadWordsOnDemand();
+        const bool cut = options.texts.empty() || std::any_of(options.texts.begin(), options.texts.end(), [](std::string_view text) {
+            return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) > 1;
+        });
         try {
-            readers.emplace_back([&data] { data.Pictures(); });
-            readers.emplace_back([&data] { data.Words(); });
+            readers.emplace_back([&data, cut] {
+                if (const stroke::StrokePictures* pictures = data.Pictures(); pictures && cut) pictures->ReadAhead();
+            });
+            readers.emplace_back([&data, cut] {
+                if (const stroke::WordsFile* words = data.Words(); words && cut) words->ReadEveryLine();
+            });
             readers.emplace_back([&data] { data.Facts(); });
         } catch (const std::system_error&) {
             // No thread to be had: each is read below, one after the other.
@@ -504,10 +533,17 @@ int Run(const std::vector<std::string>& args, Output& out) {
 
     RowPrinter printer(table, out, json ? &*json : nullptr);
     bool utf8 = true;
-    if (options.texts.empty()) {
-        utf8 = printer.PrintInput();
-    } else {
-        for (const std::string_view text : options.texts) utf8 = printer.PrintArgument(text) && utf8;
+    try {
+        if (options.texts.empty()) {
+            utf8 = printer.PrintInput();
+        } else {
+            for (const std::string_view text : options.texts) utf8 = printer.PrintArgument(text) && utf8;
+        }
+    } catch (const DamagedData& e) {
+        // As a file refused at the start: the rows before it are written.
+        out.Flush();
+        Report(e.what());
+        return 2;
     }
     out.Flush();
     if (!utf8) {

@@ -62,6 +62,18 @@ void BM_CommonWordsOfCharacter(benchmark::State& state) {
 }
 BENCHMARK(BM_CommonWordsOfCharacter)->Unit(benchmark::kMicrosecond);
 
+// The file opened on demand, as velkorin-rows --json opens it, and one
+// character's common words read from its lines alone: 中 (its six words
+// early in the file) and 鼋 (a rare character: the whole file searched).
+void BM_CommonWordsOnDemand(benchmark::State& state) {
+    const char32_t character = state.range(0) == 0 ? U'中' : U'鼋';
+    for (auto _ : state) {
+        const auto words = stroke::WordsFile::Open(kData / "words.dat");
+        benchmark::DoNotOptimize(words.CommonWords(character));
+    }
+}
+BENCHMARK(BM_CommonWordsOnDemand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -55,7 +55,8 @@ OUTLINES_VERSION = "2.0.1"
 OUTLINES_SHA256 = INPUT_SHA256["outlines"]
 
 MAGIC = b"VKSTROKE"
-FORMAT_VERSION = 3
+FORMAT_VERSION = 4  # with the index; shapes.dat keeps version 3, without one (encode)
+UNINDEXED_VERSION = 3
 KINDS = {"M": (0, 1), "L": (1, 1), "Q": (2, 2), "C": (3, 3), "Z": (4, 0)}
 # The outline data's baseline: its y runs upwards from 900 below the top.
 BASELINE = 900
@@ -492,32 +493,62 @@ def _points(code_point, points, pen=(0, 0)):
     return bytes(out), (x, y)
 
 
-def encode(pictures, radicals=None):
-    """The picture file for {code point: [(outline, median), ...]}, with the
-    radical's strokes {code point: [stroke index from 0, ...]} where known."""
+def _records(pictures, radicals):
+    """[(code point, record bytes without the code point, strokes, elements,
+    median points)] ascending by code point."""
     radicals = radicals or {}
-    body = bytearray()
+    records = []
     for code_point in sorted(pictures):
         strokes = pictures[code_point]
         if not 1 <= len(strokes) <= 64:
             raise InputError(f"U+{code_point:04X}: {len(strokes)} strokes")
-        body += struct.pack("<IB", code_point, len(strokes))
+        body = bytearray([len(strokes)])
+        elements = points = 0
         for outline, median in strokes:
             if not 1 <= len(outline) <= 256 or not 1 <= len(median) <= 256:
                 raise InputError(f"U+{code_point:04X}: a stroke of {len(outline)} elements, "
                                  f"its median of {len(median)} points")
             body += _varint(len(outline))
             pen = (0, 0)
-            for kind, points in outline:
-                chunk, pen = _points(code_point, points, pen)
+            for kind, points_of in outline:
+                chunk, pen = _points(code_point, points_of, pen)
                 body += bytes([kind]) + chunk
             body += _varint(len(median)) + _points(code_point, median)[0]
+            elements += len(outline)
+            points += len(median)
         radical = radicals.get(code_point, [])
         if any(not 0 <= k < len(strokes) for k in radical) or radical != sorted(set(radical)):
             raise InputError(f"U+{code_point:04X}: radical strokes {radical} of {len(strokes)} strokes")
         body += bytes([len(radical)] + radical)
-    header = MAGIC + struct.pack("<III", FORMAT_VERSION, len(pictures), zlib.adler32(bytes(body)))
-    return header + bytes(body)
+        records.append((code_point, bytes(body), len(strokes), elements, points))
+    return records
+
+
+def encode(pictures, radicals=None):
+    """The picture file without an index (version 3, the form of shapes.dat)
+    for {code point: [(outline, median), ...]}, with the radical's strokes
+    {code point: [stroke index from 0, ...]} where known."""
+    body = b"".join(struct.pack("<I", cp) + record for cp, record, _, _, _ in _records(pictures, radicals))
+    header = MAGIC + struct.pack("<III", UNINDEXED_VERSION, len(pictures), zlib.adler32(body))
+    return header + body
+
+
+INDEX_ENTRY_BYTES = 22
+
+
+def encode_indexed(pictures, radicals=None):
+    """The picture file with its index (version 4, strokes.dat): after the
+    header one entry a character (code point, offset and length of its
+    record, the record's Adler-32, its strokes, path elements and median
+    points), then the records one after the other in the same order."""
+    records = _records(pictures, radicals)
+    offset = len(MAGIC) + 12 + INDEX_ENTRY_BYTES * len(records)
+    index = bytearray()
+    for code_point, record, strokes, elements, points in records:
+        index += struct.pack("<IIIIHHH", code_point, offset, len(record), zlib.adler32(record), strokes, elements, points)
+        offset += len(record)
+    header = MAGIC + struct.pack("<III", FORMAT_VERSION, len(records), zlib.adler32(bytes(index)))
+    return header + bytes(index) + b"".join(record for _, record, _, _, _ in records)
 
 
 # ---------------------------------------------------------------------------
@@ -703,7 +734,7 @@ def main(argv=None):
         in_table = {char for char, _, _ in table}
         unused = sorted(c for c in outlines if c not in in_table)
         figures = coverage(tgh, table, outlines, pictures, withheld)
-        data = encode(pictures, radicals)
+        data = encode_indexed(pictures, radicals)
     except InputError as error:
         print(f"make_strokes: {error}", file=sys.stderr)
         return 1

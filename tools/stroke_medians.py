@@ -60,9 +60,34 @@ class _Reader:
         return n
 
 
+def _record(r, version):
+    """The medians of the record the reader stands at (after its code point)."""
+    strokes = r.u8()
+    if strokes == 0:
+        r.fail("a character has no strokes")
+    medians = []
+    for _ in range(strokes):
+        previous = (0, 0)
+        for _ in range(r.count(256, 1, "elements")):
+            kind = r.u8()
+            if kind > 4:
+                r.fail(f"an element of kind {kind}")
+            for _ in range((1, 1, 2, 3, 0)[kind]):
+                previous = r.point(previous)
+        previous, median = (0, 0), []
+        for _ in range(r.count(256, 2, "median points")):
+            previous = r.point(previous)
+            median.append(previous)
+        medians.append(median)
+    if version >= 3:
+        for _ in range(r.u8()):
+            r.u8()
+    return medians
+
+
 def read_medians(path):
     """{character: [[(x, y), ...] per stroke]} for every character of the file
-    that has medians (version 2 or 3)."""
+    that has medians (version 2, 3 or 4)."""
     path = Path(path)
     if not path.is_file():
         raise MediansError(f'"{path}" is not a regular file')
@@ -74,36 +99,38 @@ def read_medians(path):
         r.fail("it does not start with VKSTROKE")
     r.pos = 8
     version, characters, checksum = r.u32(), r.u32(), r.u32()
-    if version not in (2, 3):
+    if version not in (2, 3, 4):
         r.fail(f"format version {version} has no medians")
+    out = {}
+    if version == 4:
+        # The index, then each record where it says, checked by its own checksum.
+        if characters * 31 > len(data) - r.pos:
+            r.fail(f"it counts {characters} characters")
+        if zlib.adler32(data[20:20 + 22 * characters]) != checksum:
+            r.fail("its index's checksum does not match")
+        end = 20 + 22 * characters
+        for i in range(characters):
+            r.pos = 20 + 22 * i
+            code, offset, length, record_sum = r.u32(), r.u32(), r.u32(), r.u32()
+            if offset != end or offset + length > len(data):
+                r.fail("a record does not follow the one before it")
+            if zlib.adler32(data[offset:offset + length]) != record_sum:
+                r.fail(f"the checksum of the record of U+{code:04X} does not match")
+            r.pos, end = offset, offset + length
+            out[chr(code)] = _record(r, version)
+            if r.pos != end:
+                r.fail(f"bytes follow the strokes of U+{code:04X}")
+        if end != len(data):
+            r.pos = end
+            r.fail("bytes follow the last character")
+        return out
     if zlib.adler32(data[20:]) != checksum:
         r.fail("its checksum does not match")
     if characters * 9 > len(data) - r.pos:
         r.fail(f"it counts {characters} characters")
-    out = {}
     for _ in range(characters):
         code = r.u32()
-        strokes = r.u8()
-        if strokes == 0:
-            r.fail("a character has no strokes")
-        medians = []
-        for _ in range(strokes):
-            previous = (0, 0)
-            for _ in range(r.count(256, 1, "elements")):
-                kind = r.u8()
-                if kind > 4:
-                    r.fail(f"an element of kind {kind}")
-                for _ in range((1, 1, 2, 3, 0)[kind]):
-                    previous = r.point(previous)
-            previous, median = (0, 0), []
-            for _ in range(r.count(256, 2, "median points")):
-                previous = r.point(previous)
-                median.append(previous)
-            medians.append(median)
-        if version == 3:
-            for _ in range(r.u8()):
-                r.u8()
-        out[chr(code)] = medians
+        out[chr(code)] = _record(r, version)
     if r.pos != len(data):
         r.fail("bytes follow the last character")
     return out

@@ -23,6 +23,7 @@
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 #include "stroke/SystemText.h"
+#include "stroke/Utf.h"
 
 
 namespace {
@@ -93,6 +94,13 @@ int RunSheetCommand(const CommandLine& command, char* program) {
             if (!source.words) return Fail(data.WordsError());
         }
         if (MakeSheetRows(table, text, false, 1).empty()) return Fail("no characters to write in " + QuoteShort(chosenText));
+        // Each picture is read when first asked for: a damaged one fails the
+        // command as a damaged file does, before anything is written.
+        const std::u16string characters = text.toStdU16String();
+        for (std::size_t i = 0; i < characters.size(); i += stroke::CharLengthAt(characters, i)) {
+            (void)pictures->Find(stroke::CodePointAt(characters, i));
+        }
+        if (const std::string fault = pictures->Fault(); !fault.empty()) return Fail(fault);
         WriteSheet(source, options, command.sheetFile);
         return 0;
     } catch (const std::bad_alloc&) {

@@ -17,14 +17,16 @@ namespace stroke {
 
 class ByteReader {
 public:
-    // kind names the file in messages: "Picture file".
-    ByteReader(std::string_view bytes, std::size_t pos, const char* kind, std::filesystem::path file)
-        : bytes_(bytes), pos_(pos), kind_(kind), file_(std::move(file)) {}
+    // kind names the file in messages: "Picture file". `origin`: where in the
+    // file the bytes begin (a part read on its own), added to the byte named.
+    ByteReader(std::string_view bytes, std::size_t pos, const char* kind, std::filesystem::path file,
+               std::size_t origin = 0)
+        : bytes_(bytes), pos_(pos), kind_(kind), file_(std::move(file)), origin_(origin) {}
 
     // Refuses the file, naming the byte where the fault was found.
     [[noreturn]] void Fail(const std::string& reason) const { FailAt(pos_, reason); }
     [[noreturn]] void FailAt(std::size_t at, const std::string& reason) const {
-        throw DamagedFileError::AtByte(kind_, file_, at, reason);
+        throw DamagedFileError::AtByte(kind_, file_, origin_ + at, reason);
     }
 
     bool AtEnd() const { return pos_ == bytes_.size(); }
@@ -85,6 +87,7 @@ protected:
 private:
     const char* kind_;
     std::filesystem::path file_;
+    std::size_t origin_;
 };
 
 }  // namespace stroke

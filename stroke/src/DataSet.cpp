@@ -54,6 +54,7 @@ DataSet::DataSet(fs::path installedDir) : installedDir_(std::move(installedDir))
         }
         const StrokePictures* pictures = Pictures();
         if (!pictures) throw std::runtime_error(PicturesError());
+        pictures->ReadAhead();  // every record's medians are read
         // Without its shapes the recogniser would miss the characters they
         // alone give, and nobody would know: it is refused as for the pictures.
         const StrokePictures* shapes = Shapes();
@@ -110,6 +111,10 @@ fs::path DataSet::FactsErrorFile() const { return Facts() ? fs::path() : facts_.
 const WordsFile* DataSet::Words() const { return words_.Get(); }
 
 std::string DataSet::WordsError() const { return Words() ? std::string() : words_.error; }
+
+void DataSet::ReadWordsOnDemand() {
+    words_.load = [this] { return WordsFile::Open(Find("words.dat")); };
+}
 
 std::vector<std::string> DataSet::Readings(std::u16string_view text) const {
     return ReadingsInText(text, Words(), Facts());

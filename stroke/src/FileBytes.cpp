@@ -146,6 +146,11 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;
@@ -252,6 +257,42 @@ std::shared_ptr<const KeptFileBytes> KeptFileBytes::Of(std::string bytes) {
     kept->read_ = std::move(bytes);
     kept->bytes_ = kept->read_;
     return kept;
+}
+
+OpenFile::OpenFile(const std::filesystem::path& file, std::uintmax_t maxBytes, FileUse use)
+    : path_(AbsoluteOrAsGiven(file)) {
+    const auto fail = [&](const char* action, const std::string& reason) {
+        return FileReadError(path_, action, reason);
+    };
+    OpenedFile opened = OpenWhole(file, maxBytes, use, fail);
+    size_ = opened.size;
+    fd_ = opened.fd.release();
+}
+
+OpenFile::~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string OpenFile::Read(std::uintmax_t offset, std::size_t size) const {
+    if (offset > size_ || size > size_ - offset) {
+        throw FileReadError(path_, "read", "It ends before byte " + std::to_string(offset + size));
+    }
+    std::string bytes(size, '\0');
+    const std::lock_guard lock(mutex_);
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) throw FileReadError(path_, "read", SystemErrorText(errno));
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(fd_, bytes.data() + filled, size - filled);
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (got == 0) {
+            // Shortened since it was opened.
+            throw FileReadError(path_, "read", "It ends before byte " + std::to_string(offset + size));
+        } else if (errno != EINTR) {
+            throw FileReadError(path_, "read", SystemErrorText(errno));
+        }
+    }
+    return bytes;
 }
 
 FileWriteError::FileWriteError(const std::filesystem::path& path, const std::string& reason)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,16 @@
 // The picture file (data/README.md, "Stroke-order pictures", has the full
 // description). All numbers are little-endian.
 //
-//   header   8 bytes "VKSTROKE", u32 format version (3; 2 and 1 are read too), u32
-//            number of characters, u32 Adler-32 of every byte after the header
-//   record   per character, ascending by code point: u32 code point,
+//   header   8 bytes "VKSTROKE", u32 format version (4; 3, 2 and 1 are read
+//            too), u32 number of characters N, u32 Adler-32 of the index (in
+//            version 4; before, of every byte after the header)
+//   index    version 4: N entries of 22 bytes, ascending by code point:
+//            u32 code point, u32 offset and u32 length of its record, u32
+//            Adler-32 of the record, u16 strokes, u16 path elements and u16
+//            median points it holds. The records follow the index one after
+//            the other in its order, the last ending with the file.
+//   record   per character, ascending by code point: u32 code point (not
+//            in version 4, where the index has it),
 //            u8 number of strokes (at least 1), then each stroke:
 //            varint number of elements (at least 1), then the elements;
 //            from version 2 on, then its median: varint number of points (at
@@ -38,7 +46,8 @@ namespace stroke {
 namespace {
 
 constexpr std::string_view kMagic = "VKSTROKE";
-constexpr std::uint32_t kVersion = 3;
+constexpr std::uint32_t kVersion = 4;
+constexpr std::uint32_t kVersionWithoutIndex = 3;
 constexpr std::uint32_t kVersionWithoutRadicals = 2;
 constexpr std::uint32_t kVersionWithoutMedians = 1;
 constexpr std::size_t kHeaderSize = 20;
@@ -49,12 +58,23 @@ constexpr int kMaxCoordinate = 2047;
 constexpr std::size_t kMinStrokeBytes = 4;
 // The smallest record: the code point, the stroke count and one stroke.
 constexpr std::size_t kMinRecordBytes = 4 + 1 + kMinStrokeBytes;
+// An entry of the index, and the smallest record it may point to: the stroke
+// count, one stroke, its median's count and point, the radical's count.
+constexpr std::size_t kIndexEntryBytes = 22;
+constexpr std::size_t kMinIndexedRecordBytes = 1 + kMinStrokeBytes + 3 + 1;
+
+std::string CharacterName(char32_t character) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string digits;
+    for (std::uint32_t v = character; v != 0 || digits.size() < 4; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xF]);
+    return "U+" + digits;
+}
 
 
 class Reader : public ByteReader {
 public:
-    Reader(std::string_view bytes, std::size_t pos, std::filesystem::path file)
-        : ByteReader(bytes, pos, "Picture file", std::move(file)) {}
+    Reader(std::string_view bytes, std::size_t pos, std::filesystem::path file, std::size_t origin = 0)
+        : ByteReader(bytes, pos, "Picture file", std::move(file), origin) {}
 
     // Unsigned LEB128 of at most three bytes (21 bits).
     std::uint32_t Varint() {
@@ -277,12 +297,127 @@ private:
 }  // namespace
 
 StrokePictures StrokePictures::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-    return FromBytes(ReadFileBytes(file, kMaxFileBytes), ec ? file : absolute);
+    auto open = std::make_shared<const OpenFile>(file, kMaxFileBytes);
+    const std::filesystem::path& path = open->Path();
+    const std::uint64_t size = open->Size();
+    if (size == 0) throw DamagedFileError::Whole("Picture file", path, "is empty");
+    const std::string header = open->Read(0, static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeaderSize)));
+    if (header.size() < kHeaderSize || std::string_view(header).substr(0, kMagic.size()) != kMagic) {
+        throw DamagedFileError::Whole("", path, "is not a picture file");
+    }
+    Reader in(header, kMagic.size(), path);
+    if (in.U32() != kVersion) return FromWhole(open->Read(0, static_cast<std::size_t>(size)), path);
+    // The index alone; a count the file cannot hold is refused before it is read.
+    const std::uint32_t characters = in.U32();
+    const std::uint64_t indexBytes = std::uint64_t{characters} * kIndexEntryBytes;
+    const std::uint64_t head = size - kHeaderSize < indexBytes ? size : kHeaderSize + indexBytes;
+    StrokePictures pictures =
+        FromIndex(header + open->Read(kHeaderSize, static_cast<std::size_t>(head - kHeaderSize)), size, path);
+    pictures.open_ = std::move(open);
+    return pictures;
 }
 
 StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::filesystem::path& file) {
+    const std::string_view bytes(fileBytes);
+    if (bytes.size() >= kHeaderSize && bytes.substr(0, kMagic.size()) == kMagic &&
+        Reader(bytes, kMagic.size(), file).U32() == kVersion && bytes.size() <= kMaxFileBytes) {
+        StrokePictures pictures = FromIndex(bytes, bytes.size(), file);
+        pictures.file_ = std::make_shared<const std::string>(std::move(fileBytes));
+        return pictures;
+    }
+    return FromWhole(std::move(fileBytes), file);
+}
+
+// The header and the index (or as much of them as the file holds) of a file
+// of `fileSize` bytes: every entry checked, and that the records it points to
+// follow one another to the end of the file.
+StrokePictures StrokePictures::FromIndex(std::string_view head, std::uint64_t fileSize, const std::filesystem::path& file) {
+    if (fileSize > kMaxFileBytes) {
+        throw DamagedFileError::Whole("Picture file", file, "is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    }
+    Reader in(head, kMagic.size() + 4, file);
+    const std::size_t countAt = in.Position();
+    const std::uint32_t characters = in.U32();
+    const std::uint32_t checksum = in.U32();
+    const std::uint64_t follow = fileSize - kHeaderSize;
+    if (characters > kMaxCharacters) {
+        in.FailAt(countAt, "it counts " + std::to_string(characters) + " characters, more than the " +
+                               std::to_string(kMaxCharacters) + " allowed");
+    }
+    const std::uint64_t indexBytes = std::uint64_t{characters} * kIndexEntryBytes;
+    if (std::uint64_t{characters} * (kIndexEntryBytes + kMinIndexedRecordBytes) > follow) {
+        in.FailAt(countAt, "it counts " + std::to_string(characters) + " characters, more than the " +
+                               std::to_string(follow) + " bytes that follow can hold");
+    }
+    const std::string_view index = head.substr(kHeaderSize, static_cast<std::size_t>(indexBytes));
+    if (Adler32(index) != checksum) {
+        throw DamagedFileError::Whole("Picture file", file, "is damaged: its index's checksum does not match");
+    }
+
+    StrokePictures pictures;
+    pictures.path_ = file;
+    pictures.indexed_ = pictures.medians_ = pictures.radicals_ = true;
+    pictures.records_.reserve(characters);
+    std::uint64_t allStrokes = 0, allElements = 0, allPoints = 0;
+    const auto total = [&in](std::size_t at, std::uint64_t& sum, std::uint64_t count, std::uint64_t limit,
+                             const char* what) {
+        sum += count;
+        if (sum > limit) in.FailAt(at, "it holds more than the " + std::to_string(limit) + " " + what + " a file may have");
+    };
+    std::uint64_t next = kHeaderSize + indexBytes;  // where the next record must begin
+    for (std::uint32_t i = 0; i < characters; ++i) {
+        const std::size_t at = in.Position();
+        Record record;
+        const std::uint32_t code = in.U32();
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) in.FailAt(at, "a character is not a code point");
+        record.character = static_cast<char32_t>(code);
+        const auto name = [&record] { return CharacterName(record.character); };  // for messages only
+        if (i > 0 && code == pictures.records_.back().character) in.FailAt(at, "the index holds " + name() + " twice");
+        if (i > 0 && code < pictures.records_.back().character) in.FailAt(at, "the characters are out of order");
+        const std::size_t offsetAt = in.Position();
+        record.offset = in.U32();
+        record.length = in.U32();
+        record.checksum = in.U32();
+        const std::size_t countsAt = in.Position();
+        record.strokes = static_cast<std::uint16_t>(in.U16());
+        record.elements = static_cast<std::uint16_t>(in.U16());
+        record.medianPoints = static_cast<std::uint16_t>(in.U16());
+        if (record.offset > fileSize || record.length > fileSize - record.offset) {
+            in.FailAt(offsetAt, "the record of " + name() + " lies outside the file");
+        }
+        if (record.offset < next) {
+            in.FailAt(offsetAt, i == 0 ? "the record of " + name() + " overlaps the index"
+                                       : "the record of " + name() + " overlaps the one before it");
+        }
+        if (record.offset > next) in.FailAt(offsetAt, "bytes of no character lie before the record of " + name());
+        if (record.length < kMinIndexedRecordBytes) in.FailAt(offsetAt, "the record of " + name() + " is too short");
+        next = std::uint64_t{record.offset} + record.length;
+        if (record.strokes == 0 || record.strokes > kMaxStrokesPerCharacter) {
+            in.FailAt(countsAt, "the index gives " + name() + " " + std::to_string(record.strokes) +
+                                    " strokes, not 1 to " + std::to_string(kMaxStrokesPerCharacter));
+        }
+        const std::uint32_t most = std::uint32_t{record.strokes} * kMaxElementsPerStroke;
+        if (record.elements < record.strokes || record.elements > most || record.medianPoints < record.strokes ||
+            record.medianPoints > std::uint32_t{record.strokes} * kMaxMedianPoints) {
+            in.FailAt(countsAt, "the index gives " + name() + " more or fewer path elements or median points than " +
+                                    std::to_string(record.strokes) + " strokes can have");
+        }
+        total(countsAt, allStrokes, record.strokes, kMaxStrokes, "strokes");
+        total(countsAt, allElements, record.elements, kMaxElements, "path elements");
+        total(countsAt, allPoints, record.medianPoints, kMaxAllMedianPoints, "median points");
+        pictures.records_.push_back(record);
+    }
+    if (next != fileSize) {
+        throw DamagedFileError::AtByte("Picture file", file, static_cast<std::size_t>(next),
+                                       "bytes follow the last character");
+    }
+    pictures.fileSize_ = static_cast<std::size_t>(fileSize);
+    pictures.strokeCount_ = static_cast<std::size_t>(allStrokes);
+    return pictures;
+}
+
+// A file of the versions without an index, read and checked whole.
+StrokePictures StrokePictures::FromWhole(std::string fileBytes, const std::filesystem::path& file) {
     const std::string_view bytes(fileBytes);
     if (bytes.empty()) throw DamagedFileError::Whole("Picture file", file, "is empty");
     if (bytes.size() < kHeaderSize || bytes.substr(0, kMagic.size()) != kMagic) {
@@ -294,13 +429,13 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
     }
     Reader header(bytes, kMagic.size(), file);
     const std::uint32_t version = header.U32();
-    if (version != kVersion && version != kVersionWithoutRadicals && version != kVersionWithoutMedians) {
+    if (version != kVersionWithoutIndex && version != kVersionWithoutRadicals && version != kVersionWithoutMedians) {
         throw DamagedFileError::Whole("Picture file", file, "has format version " + std::to_string(version) +
                            "; this program reads versions " + std::to_string(kVersionWithoutMedians) + " to " +
                            std::to_string(kVersion));
     }
     const bool medians = version >= kVersionWithoutRadicals;
-    const bool radicals = version >= kVersion;
+    const bool radicals = version >= kVersionWithoutIndex;
     const std::size_t countAt = header.Position();
     const std::uint32_t characters = header.U32();
     const std::uint32_t checksum = header.U32();
@@ -312,8 +447,8 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
     Reader reader(bytes, kHeaderSize, file);
     reader.CheckCount(countAt, characters, kMaxCharacters, kMinRecordBytes + (radicals ? 1 : 0), "characters");
     StrokePictures pictures;
-    pictures.packed_.reserve(characters);
-    std::uint32_t previous = 0;
+    pictures.path_ = file;
+    pictures.records_.reserve(characters);
     std::uint64_t allStrokes = 0, allElements = 0, allPoints = 0;
     const auto total = [&reader](std::size_t at, std::uint64_t& sum, std::uint64_t count, std::uint64_t limit,
                                  const char* what) {
@@ -326,10 +461,9 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
         const std::size_t start = reader.Position();
         const std::uint32_t code = reader.U32();
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) reader.FailAt(start, "a character is not a code point");
-        if (i > 0 && code <= previous) reader.FailAt(start, "the characters are out of order");
-        previous = code;
-        pictures.packed_.emplace(static_cast<char32_t>(code), start);
+        if (i > 0 && code <= pictures.records_.back().character) reader.FailAt(start, "the characters are out of order");
         const std::size_t strokesAt = reader.Position();
+        const std::uint64_t strokesBefore = allStrokes, elementsBefore = allElements, pointsBefore = allPoints;
         Skim skim(bytes, strokesAt);
         // A record that would take a total past its bound is read carefully,
         // which names the place where it does.
@@ -340,17 +474,25 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
             allElements += skim.elements;
             allPoints += skim.medianPoints;
             reader.Seek(next);
-            continue;
+        } else {
+            const std::uint8_t strokes = ReadStrokeCount(reader);
+            total(strokesAt, allStrokes, strokes, kMaxStrokes, "strokes");
+            for (std::uint8_t s = 0; s < strokes; ++s) {
+                const std::size_t strokeAt = reader.Position();
+                total(strokeAt, allElements, ReadStroke(reader, nullptr), kMaxElements, "path elements");
+                const std::size_t medianAt = reader.Position();
+                if (medians) total(medianAt, allPoints, ReadMedian(reader, nullptr), kMaxAllMedianPoints, "median points");
+            }
+            if (radicals) ReadRadical(reader, strokes, nullptr);
         }
-        const std::uint8_t strokes = ReadStrokeCount(reader);
-        total(strokesAt, allStrokes, strokes, kMaxStrokes, "strokes");
-        for (std::uint8_t s = 0; s < strokes; ++s) {
-            const std::size_t strokeAt = reader.Position();
-            total(strokeAt, allElements, ReadStroke(reader, nullptr), kMaxElements, "path elements");
-            const std::size_t medianAt = reader.Position();
-            if (medians) total(medianAt, allPoints, ReadMedian(reader, nullptr), kMaxAllMedianPoints, "median points");
-        }
-        if (radicals) ReadRadical(reader, strokes, nullptr);
+        Record record;
+        record.character = static_cast<char32_t>(code);
+        record.offset = static_cast<std::uint32_t>(strokesAt);
+        record.length = static_cast<std::uint32_t>(reader.Position() - strokesAt);
+        record.strokes = static_cast<std::uint16_t>(allStrokes - strokesBefore);
+        record.elements = static_cast<std::uint16_t>(allElements - elementsBefore);
+        record.medianPoints = static_cast<std::uint16_t>(allPoints - pointsBefore);
+        pictures.records_.push_back(record);
     }
     if (!reader.AtEnd()) reader.Fail("bytes follow the last character");
     pictures.fileSize_ = bytes.size();
@@ -361,8 +503,53 @@ StrokePictures StrokePictures::FromBytes(std::string fileBytes, const std::files
     return pictures;
 }
 
+const StrokePictures::Record* StrokePictures::Lookup(char32_t character) const {
+    const auto it = std::lower_bound(records_.begin(), records_.end(), character,
+                                     [](const Record& record, char32_t c) { return record.character < c; });
+    return it != records_.end() && it->character == character ? &*it : nullptr;
+}
+
+bool StrokePictures::ReadRecord(const Record& record, CharacterPicture* picture, bool outlines) const {
+    if (damaged_.contains(record.character)) return false;
+    try {
+        std::string read;
+        std::string_view bytes;
+        if (file_) {
+            bytes = std::string_view(*file_).substr(record.offset, record.length);
+        } else {
+            read = open_->Read(record.offset, record.length);
+            bytes = read;
+        }
+        const auto name = [&record] { return CharacterName(record.character); };  // for messages only
+        Reader in(bytes, 0, path_, record.offset);
+        if (indexed_ && Adler32(bytes) != record.checksum) in.Fail("the checksum of the record of " + name() + " does not match");
+        const std::uint8_t strokes = ReadStrokeCount(in);
+        std::uint64_t elements = 0, points = 0;
+        if (picture) {
+            if (outlines) picture->strokes.resize(strokes);
+            if (medians_) picture->medians.resize(strokes);
+        }
+        for (std::size_t s = 0; s < strokes; ++s) {
+            elements += ReadStroke(in, picture && outlines ? &picture->strokes[s] : nullptr);
+            if (medians_) points += ReadMedian(in, picture ? &picture->medians[s] : nullptr);
+        }
+        if (radicals_) ReadRadical(in, strokes, picture && outlines ? &picture->radicalStrokes : nullptr);
+        if (strokes != record.strokes || elements != record.elements || points != record.medianPoints) {
+            in.FailAt(0, "the record of " + name() + " holds other strokes than its index gives");
+        }
+        if (!in.AtEnd()) in.Fail("bytes follow the strokes of " + name());
+        return true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        damaged_.emplace(record.character, e.what());
+        if (fault_.empty()) fault_ = e.what();
+        return false;
+    }
+}
+
 void StrokePictures::Add(char32_t character, CharacterPicture picture) {
-    if (!packed_.contains(character) && !byChar_.contains(character)) ++addedOnly_;
+    if (!Lookup(character) && !byChar_.contains(character)) ++addedOnly_;
     byChar_[character] = std::move(picture);
 }
 
@@ -371,59 +558,86 @@ const CharacterPicture* StrokePictures::Find(char32_t character) const {
     // handed out stays good after the lock is let go.
     const std::lock_guard lock(*byCharLock_);
     if (const auto it = byChar_.find(character); it != byChar_.end()) return &it->second;
-    const auto packed = packed_.find(character);
-    if (packed == packed_.end()) return nullptr;
-    Reader reader(*file_, packed->second + 4, "picture file");
+    const Record* record = Lookup(character);
+    if (!record) return nullptr;
     CharacterPicture picture;
-    picture.strokes.resize(ReadStrokeCount(reader));
-    if (medians_) picture.medians.resize(picture.strokes.size());
-    for (std::size_t s = 0; s < picture.strokes.size(); ++s) {
-        ReadStroke(reader, &picture.strokes[s]);
-        if (medians_) ReadMedian(reader, &picture.medians[s]);
-    }
-    if (radicals_) ReadRadical(reader, static_cast<std::uint8_t>(picture.strokes.size()), &picture.radicalStrokes);
+    if (!ReadRecord(*record, &picture, true)) return nullptr;
     return &byChar_.emplace(character, std::move(picture)).first->second;
 }
 
-std::vector<std::vector<PicturePoint>> StrokePictures::Medians(char32_t character) const {
+const CharacterPicture* StrokePictures::FindAgreeing(char32_t character, int strokes) const {
+    if (strokes <= 0) return nullptr;
+    const CharacterPicture* picture = nullptr;
     {
         const std::lock_guard lock(*byCharLock_);
-        if (const auto it = byChar_.find(character); it != byChar_.end()) {
-            const CharacterPicture& picture = it->second;
-            return picture.medians.size() == picture.strokes.size() ? picture.medians
-                                                                      : std::vector<std::vector<PicturePoint>>();
-        }
+        if (const auto it = byChar_.find(character); it != byChar_.end()) picture = &it->second;
     }
-    const auto packed = packed_.find(character);
-    if (packed == packed_.end() || !medians_) return {};
-    Reader reader(*file_, packed->second + 4, "picture file");
-    std::vector<std::vector<PicturePoint>> medians(ReadStrokeCount(reader));
-    for (auto& median : medians) {
-        ReadStroke(reader, nullptr);
-        ReadMedian(reader, &median);
+    // The index tells the strokes: a picture that cannot agree is not read.
+    if (!picture) {
+        const Record* record = Lookup(character);
+        if (!record || record->strokes != strokes) return nullptr;
+        picture = Find(character);
     }
-    return medians;
+    return picture && static_cast<int>(picture->strokes.size()) == strokes ? picture : nullptr;
 }
 
-std::size_t StrokePictures::Count() const { return packed_.size() + addedOnly_; }
+std::vector<std::vector<PicturePoint>> StrokePictures::Medians(char32_t character) const {
+    const std::lock_guard lock(*byCharLock_);
+    if (const auto it = byChar_.find(character); it != byChar_.end()) {
+        const CharacterPicture& picture = it->second;
+        return picture.medians.size() == picture.strokes.size() ? picture.medians
+                                                                  : std::vector<std::vector<PicturePoint>>();
+    }
+    const Record* record = Lookup(character);
+    if (!record || !medians_) return {};
+    CharacterPicture picture;
+    if (!ReadRecord(*record, &picture, false)) return {};
+    return std::move(picture.medians);
+}
+
+std::size_t StrokePictures::Count() const { return records_.size() + addedOnly_; }
 
 std::vector<char32_t> StrokePictures::Characters() const {
     std::vector<char32_t> characters;
     characters.reserve(Count());
-    for (const auto& entry : packed_) characters.push_back(entry.first);
+    for (const Record& record : records_) characters.push_back(record.character);
     const std::lock_guard lock(*byCharLock_);
     for (const auto& entry : byChar_) {
-        if (!packed_.contains(entry.first)) characters.push_back(entry.first);
+        if (!Lookup(entry.first)) characters.push_back(entry.first);
     }
     std::sort(characters.begin(), characters.end());
     return characters;
 }
 
+void StrokePictures::ReadAhead() const {
+    {
+        const std::lock_guard lock(*byCharLock_);
+        if (file_ || !open_) return;
+    }
+    std::shared_ptr<const std::string> bytes;
+    try {
+        bytes = std::make_shared<const std::string>(open_->Read(0, fileSize_));
+    } catch (const FileReadError&) {
+        return;
+    }
+    const std::lock_guard lock(*byCharLock_);
+    if (!file_) file_ = std::move(bytes);
+}
+
+std::string StrokePictures::Fault() const {
+    const std::lock_guard lock(*byCharLock_);
+    return fault_;
+}
+
+std::string StrokePictures::Fault(char32_t character) const {
+    const std::lock_guard lock(*byCharLock_);
+    const auto it = damaged_.find(character);
+    return it != damaged_.end() ? it->second : std::string();
+}
+
 std::size_t StrokePictures::MemoryBytes() const {
-    std::size_t bytes = fileSize_;
-    // Hash tables: the buckets, and per node the link, the key and the value.
-    bytes += packed_.bucket_count() * sizeof(void*) +
-             packed_.size() * (sizeof(void*) + sizeof(char32_t) + sizeof(std::size_t));
+    std::size_t bytes = file_ ? file_->size() : 0;
+    bytes += records_.capacity() * sizeof(Record);
     const std::lock_guard lock(*byCharLock_);
     bytes += byChar_.bucket_count() * sizeof(void*);
     for (const auto& [ch, picture] : byChar_) {

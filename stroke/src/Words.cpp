@@ -253,6 +253,28 @@ WordsFile WordsFile::Load(const std::filesystem::path& file) {
 }
 
 WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& file) {
+    WordsFile words = Header(std::move(bytes), file);
+    words.lazy_->all = {};
+    words.ReadAll(words.lazy_->all);
+    std::call_once(words.lazy_->allOnce, [] {});  // read already
+    words.lazy_->allRead = true;
+    return words;
+}
+
+WordsFile WordsFile::Open(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    return OpenBytes(ReadFileBytes(file, kMaxFileBytes), ec ? file : absolute);
+}
+
+WordsFile WordsFile::OpenBytes(std::string bytes, const std::filesystem::path& file) {
+    WordsFile words = Header(std::move(bytes), file);
+    words.onDemand_ = true;
+    return words;
+}
+
+// The file's bytes with its first line checked.
+WordsFile WordsFile::Header(std::string bytes, const std::filesystem::path& file) {
     if (bytes.empty()) throw DamagedFileError::Whole("Words file", file, "is empty");
     if (bytes.size() > kMaxFileBytes) {
         throw DamagedFileError::Whole("Words file", file, "is too large (" + std::to_string(bytes.size()) +
@@ -263,9 +285,8 @@ WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& f
     }
     WordsFile words;
     words.bytes_ = std::move(bytes);
-    const std::string_view view(words.bytes_);
-    LineReader in(view, file);
-
+    words.file_ = file;
+    LineReader in(words.bytes_, file);
     const std::string_view header = in.Line();
     std::size_t count = 0;
     for (const char c : header.substr(kHeader.size())) {
@@ -274,66 +295,106 @@ WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& f
     }
     if (header.size() == kHeader.size()) in.Fail("the word count is missing", kHeader.size());
     if (count > in.Left() / kShortestLine) in.Fail("more words than bytes left", kHeader.size());
+    words.count_ = count;
+    words.firstLine_ = in.Position();
+    return words;
+}
 
+namespace {
+
+// One line of words, which the reader stands at, checked (its UTF-8 too
+// unless `utf8` says the whole file is); its characters appended to text.
+// Its cost is left to the caller.
+template <typename Entry>
+Entry ReadWordLine(LineReader& in, std::u32string& text, bool utf8) {
+    const std::size_t start = in.Position();
+    if (in.AtEnd()) in.Fail("the file ends before its last word", start);
+    const std::string_view line = in.Line();
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos) {
+        in.Fail("a line is not word, pinyin and gloss separated by tabs", start);
+    }
+    const std::string_view word = line.substr(0, tab1);
+    const std::string_view pinyin = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    const std::string_view gloss = line.substr(tab2 + 1);
+    if (!utf8 && !IsUtf8(line)) {
+        in.Fail("a line is not UTF-8", start);
+    }
+    const std::size_t first = text.size();
+    AppendCodePoints(word, text);
+    const std::u32string_view characters = std::u32string_view(text).substr(first);
+    if (characters.size() < 2 || characters.size() > WordsFile::kMaxWordLength) in.Fail("a word of the wrong length", start);
+    if (!std::all_of(characters.begin(), characters.end(), IsHan)) in.Fail("a word holds a character that is not Chinese", start);
+    std::size_t syllables = 0;
+    for (std::size_t at = 0; at <= pinyin.size();) {
+        const std::size_t end = std::min(pinyin.find(' ', at), pinyin.size());
+        const std::string_view syllable = pinyin.substr(at, end - at);
+        if (syllable.empty() || syllable == "~") in.Fail("an empty syllable", start + tab1 + 1 + at);
+        if (syllable.size() > kMaxSyllableBytes) {
+            in.Fail("a syllable of " + std::to_string(syllable.size()) + " bytes, more than the " +
+                        std::to_string(kMaxSyllableBytes) + " any pinyin takes",
+                    start + tab1 + 1 + at);
+        }
+        ++syllables;
+        at = end + 1;
+    }
+    if (syllables != characters.size()) in.Fail("the syllables are not as many as the characters", start + tab1 + 1);
+    if (gloss.size() > kMaxGlossBytes) in.Fail("a gloss is too long", start + tab2 + 1);
+
+    Entry e{};
+    e.text = static_cast<std::uint32_t>(first);
+    e.pinyin = static_cast<std::uint32_t>(start + tab1 + 1);
+    e.pinyinSize = static_cast<std::uint16_t>(pinyin.size());
+    e.gloss = static_cast<std::uint32_t>(start + tab2 + 1);
+    e.glossSize = static_cast<std::uint16_t>(gloss.size());
+    e.length = static_cast<std::uint8_t>(characters.size());
+    e.phrase = gloss == "=";
+    return e;
+}
+
+}  // namespace
+
+void WordsFile::ReadAll(Lines& lines) const {
+    LineReader in(bytes_, file_);
+    in.Seek(firstLine_);
     // One check of the whole file; a file that fails it is checked line by
     // line, to name the line.
-    const bool utf8 = IsUtf8(view);
-    words.entries_.reserve(count);
-    std::u32string& text = *words.text_;
-    text.reserve(count * 3);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t start = in.Position();
-        if (in.AtEnd()) in.Fail("the file ends before its last word", start);
-        const std::string_view line = in.Line();
-        const std::size_t tab1 = line.find('\t');
-        const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-        if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos) {
-            in.Fail("a line is not word, pinyin and gloss separated by tabs", start);
-        }
-        const std::string_view word = line.substr(0, tab1);
-        const std::string_view pinyin = line.substr(tab1 + 1, tab2 - tab1 - 1);
-        const std::string_view gloss = line.substr(tab2 + 1);
-        if (!utf8 && !IsUtf8(line)) {
-            in.Fail("a line is not UTF-8", start);
-        }
-        const std::size_t first = text.size();
-        AppendCodePoints(word, text);
-        const std::u32string_view characters = std::u32string_view(text).substr(first);
-        if (characters.size() < 2 || characters.size() > kMaxWordLength) in.Fail("a word of the wrong length", start);
-        if (!std::all_of(characters.begin(), characters.end(), IsHan)) in.Fail("a word holds a character that is not Chinese", start);
-        std::size_t syllables = 0;
-        for (std::size_t at = 0; at <= pinyin.size();) {
-            const std::size_t end = std::min(pinyin.find(' ', at), pinyin.size());
-            const std::string_view syllable = pinyin.substr(at, end - at);
-            if (syllable.empty() || syllable == "~") in.Fail("an empty syllable", start + tab1 + 1 + at);
-            if (syllable.size() > kMaxSyllableBytes) {
-                in.Fail("a syllable of " + std::to_string(syllable.size()) + " bytes, more than the " +
-                            std::to_string(kMaxSyllableBytes) + " any pinyin takes",
-                        start + tab1 + 1 + at);
-            }
-            ++syllables;
-            at = end + 1;
-        }
-        if (syllables != characters.size()) in.Fail("the syllables are not as many as the characters", start + tab1 + 1);
-        if (gloss.size() > kMaxGlossBytes) in.Fail("a gloss is too long", start + tab2 + 1);
-
-        Entry e{};
-        e.text = static_cast<std::uint32_t>(first);
-        e.pinyin = static_cast<std::uint32_t>(start + tab1 + 1);
-        e.pinyinSize = static_cast<std::uint16_t>(pinyin.size());
-        e.gloss = static_cast<std::uint32_t>(start + tab2 + 1);
-        e.glossSize = static_cast<std::uint16_t>(gloss.size());
-        e.length = static_cast<std::uint8_t>(characters.size());
-        e.phrase = gloss == "=";
+    const bool utf8 = IsUtf8(bytes_);
+    lines.entries.reserve(count_);
+    lines.text.reserve(count_ * 3);
+    for (std::size_t i = 0; i < count_; ++i) {
+        Entry e = ReadWordLine<Entry>(in, lines.text, utf8);
         // A word's cost grows with the logarithm of its rank (Zipf's law).
         e.cost = static_cast<float>(std::log(static_cast<double>(i) + 2.0));
-        words.entries_.push_back(e);
+        lines.entries.push_back(e);
     }
     if (!in.AtEnd()) in.Fail("bytes follow the last word", in.Position());
-
     // Any word costs less than a character left outside words.
-    words.outsideCost_ = static_cast<float>(std::log(static_cast<double>(count) + 2.0) + 1.0);
-    return words;
+    lines.outsideCost = static_cast<float>(std::log(static_cast<double>(count_) + 2.0) + 1.0);
+}
+
+const WordsFile::Lines& WordsFile::All() const {
+    std::call_once(lazy_->allOnce, [this] {
+        try {
+            ReadAll(lazy_->all);
+        } catch (const DamagedFileError& e) {
+            lazy_->all = {};  // no words rather than some
+            KeepFault(e);
+        }
+        lazy_->allRead.store(true, std::memory_order_release);
+    });
+    return lazy_->all;
+}
+
+void WordsFile::KeepFault(const std::exception& e) const {
+    const std::lock_guard lock(lazy_->faultLock);
+    if (lazy_->fault.empty()) lazy_->fault = e.what();
+}
+
+std::string WordsFile::Fault() const {
+    const std::lock_guard lock(lazy_->faultLock);
+    return lazy_->fault;
 }
 
 // The look-ups are made from the entries the first time a text or a
@@ -342,10 +403,11 @@ WordsFile WordsFile::FromBytes(std::string bytes, const std::filesystem::path& f
 const WordsFile::Cuts& WordsFile::CutIndex() const {
     std::call_once(lazy_->cutsOnce, [this] {
         Cuts& cuts = lazy_->cuts;
-        const std::u32string_view text(*text_);
-        cuts.byWord.reserve(entries_.size());
-        for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-            const Entry& e = entries_[i];
+        const Lines& all = All();
+        const std::u32string_view text(all.text);
+        cuts.byWord.reserve(all.entries.size());
+        for (std::uint32_t i = 0; i < all.entries.size(); ++i) {
+            const Entry& e = all.entries[i];
             const std::u32string_view key = text.substr(e.text, e.length);
             cuts.byWord.emplace(key, i);  // a repeated word keeps its first, most frequent line
             std::uint8_t& longest = cuts.longestFrom[PairKey(key[0], key[1])];
@@ -358,9 +420,10 @@ const WordsFile::Cuts& WordsFile::CutIndex() const {
 const std::unordered_map<char32_t, std::vector<std::uint32_t>>& WordsFile::CommonIndex() const {
     std::call_once(lazy_->commonOnce, [this] {
         auto& common = lazy_->common;
-        const std::u32string_view text(*text_);
-        for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-            const Entry& e = entries_[i];
+        const Lines& all = All();
+        const std::u32string_view text(all.text);
+        for (std::uint32_t i = 0; i < all.entries.size(); ++i) {
+            const Entry& e = all.entries[i];
             if (e.glossSize == 0 || e.phrase) continue;
             const std::u32string_view key = text.substr(e.text, e.length);
             for (std::size_t k = 0; k < key.size(); ++k) {
@@ -383,9 +446,11 @@ std::vector<std::uint32_t> WordsFile::BestCut(std::u32string_view text, bool phr
     best[0] = 0;
     if (n < 2) return from;  // no word in a single character
     const Cuts& cuts = CutIndex();
+    const std::vector<Entry>& entries = All().entries;
+    const float outsideCost = All().outsideCost;
     for (std::size_t i = 0; i < n; ++i) {
-        if (best[i] + outsideCost_ < best[i + 1]) {
-            best[i + 1] = best[i] + outsideCost_;
+        if (best[i] + outsideCost < best[i + 1]) {
+            best[i + 1] = best[i] + outsideCost;
             from[i + 1] = kOutside;
         }
         if (i + 1 >= n) continue;
@@ -394,8 +459,8 @@ std::vector<std::uint32_t> WordsFile::BestCut(std::u32string_view text, bool phr
         const std::size_t upTo = std::min<std::size_t>(longest->second, n - i);
         for (std::size_t length = 2; length <= upTo; ++length) {
             const auto found = cuts.byWord.find(text.substr(i, length));
-            if (found == cuts.byWord.end() || (!phrases && entries_[found->second].phrase)) continue;
-            const float cost = best[i] + entries_[found->second].cost;
+            if (found == cuts.byWord.end() || (!phrases && entries[found->second].phrase)) continue;
+            const float cost = best[i] + entries[found->second].cost;
             if (cost < best[i + length]) {
                 best[i + length] = cost;
                 from[i + length] = found->second;
@@ -409,7 +474,7 @@ std::vector<std::size_t> WordsFile::WordCuts(std::u32string_view text) const {
     const std::vector<std::uint32_t> from = BestCut(text, false);
     std::vector<std::size_t> cuts;
     for (std::size_t end = text.size(); end > 0;) {
-        end -= from[end] == kOutside ? 1 : entries_[from[end]].length;
+        end -= from[end] == kOutside ? 1 : All().entries[from[end]].length;
         if (end > 0) cuts.push_back(end);
     }
     std::reverse(cuts.begin(), cuts.end());
@@ -426,7 +491,7 @@ std::vector<std::string> WordsFile::WordReadings(std::u32string_view text) const
             --end;
             continue;
         }
-        const Entry& e = entries_[index];
+        const Entry& e = All().entries[index];
         const std::size_t start = end - e.length;
         const std::string_view pinyin = Pinyin(e);
         std::size_t at = 0;
@@ -442,43 +507,79 @@ std::vector<std::string> WordsFile::WordReadings(std::u32string_view text) const
 }
 
 std::vector<CommonWord> WordsFile::CommonWords(char32_t character) const {
+    // Opened on demand, the lines that hold the character are read, until
+    // a text has had every line read.
+    if (onDemand_ && !lazy_->allRead.load(std::memory_order_acquire)) {
+        return IsHan(character) ? CommonWordsOnDemand(character) : std::vector<CommonWord>();
+    }
     std::vector<CommonWord> out;
     const auto& common = CommonIndex();
     const auto found = common.find(character);
     if (found == common.end()) return out;
-    const std::u32string_view all(*text_);
+    const Lines& all = All();
     for (const std::uint32_t index : found->second) {
-        const Entry& e = entries_[index];
-        CommonWord word;
-        for (const char32_t c : all.substr(e.text, e.length)) {
-            const char16_t units[2] = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
-                                       static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
-            word.word += c < 0x10000 ? ToUtf8(std::u16string(1, static_cast<char16_t>(c)))
-                                     : ToUtf8(std::u16string_view(units, 2));
-        }
-        for (const char c : Pinyin(e)) {
-            if (c != '~') word.pinyin += c;
-        }
-        // A word is running text: 一 and 不 in it take the tone the
-        // schoolbooks print (不是 bú shì, 一样 yí yàng).
-        const std::u32string_view characters = all.substr(e.text, e.length);
-        if (characters.find_first_of(U"一不") != std::u32string_view::npos) {
-            std::vector<std::string> syllables;
-            for (std::size_t at = 0; at <= word.pinyin.size();) {
-                const std::size_t space = std::min(word.pinyin.find(' ', at), word.pinyin.size());
-                syllables.push_back(word.pinyin.substr(at, space - at));
-                at = space + 1;
-            }
-            if (syllables.size() == characters.size()) {
-                ChangeTones(characters, std::vector<bool>(characters.size(), false), nullptr, syllables);
-                word.pinyin.clear();
-                for (const std::string& syllable : syllables) word.pinyin += (word.pinyin.empty() ? "" : " ") + syllable;
-            }
-        }
-        word.gloss = std::string_view(bytes_).substr(e.gloss, e.glossSize);
-        out.push_back(std::move(word));
+        const Entry& e = all.entries[index];
+        out.push_back(Common(e, std::u32string_view(all.text).substr(e.text, e.length)));
     }
     return out;
+}
+
+// The lines whose word holds the character, found by its UTF-8 in the
+// file's order, each checked as it is read; lines without it are not read.
+std::vector<CommonWord> WordsFile::CommonWordsOnDemand(char32_t character) const {
+    std::vector<CommonWord> out;
+    std::string needle;
+    const char16_t units[2] = {static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10)),
+                               static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF))};
+    needle = character < 0x10000 ? ToUtf8(std::u16string(1, static_cast<char16_t>(character)))
+                                 : ToUtf8(std::u16string_view(units, 2));
+    const std::string_view bytes(bytes_);
+    LineReader in(bytes, file_);
+    try {
+        for (std::size_t at = bytes.find(needle, firstLine_); at != std::string_view::npos && out.size() < kCommonWordsShown;
+             at = bytes.find(needle, at)) {
+            in.Seek(bytes.rfind('\n', at) + 1);  // the first line ends before firstLine_
+            std::u32string text;
+            const Entry e = ReadWordLine<Entry>(in, text, false);
+            at = in.Position();
+            // Found in the word, not in its gloss.
+            if (text.find(character) == std::u32string::npos || e.glossSize == 0 || e.phrase) continue;
+            out.push_back(Common(e, text));
+        }
+    } catch (const DamagedFileError& e) {
+        KeepFault(e);
+        return {};
+    }
+    return out;
+}
+
+CommonWord WordsFile::Common(const Entry& e, std::u32string_view characters) const {
+    CommonWord word;
+    // The word as the file spells it, which ends at the tab before its
+    // pinyin: its characters (checked UTF-8) take 3 bytes each, 4 beyond U+FFFF.
+    std::size_t bytes = 0;
+    for (const char32_t c : characters) bytes += c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    word.word = std::string_view(bytes_).substr(e.pinyin - 1 - bytes, bytes);
+    for (const char c : Pinyin(e)) {
+        if (c != '~') word.pinyin += c;
+    }
+    // A word is running text: 一 and 不 in it take the tone the
+    // schoolbooks print (不是 bú shì, 一样 yí yàng).
+    if (characters.find_first_of(U"一不") != std::u32string_view::npos) {
+        std::vector<std::string> syllables;
+        for (std::size_t at = 0; at <= word.pinyin.size();) {
+            const std::size_t space = std::min(word.pinyin.find(' ', at), word.pinyin.size());
+            syllables.push_back(word.pinyin.substr(at, space - at));
+            at = space + 1;
+        }
+        if (syllables.size() == characters.size()) {
+            ChangeTones(characters, std::vector<bool>(characters.size(), false), nullptr, syllables);
+            word.pinyin.clear();
+            for (const std::string& syllable : syllables) word.pinyin += (word.pinyin.empty() ? "" : " ") + syllable;
+        }
+    }
+    word.gloss = std::string_view(bytes_).substr(e.gloss, e.glossSize);
+    return word;
 }
 
 std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFile* words, const FactsFile* facts,

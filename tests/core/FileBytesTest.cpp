@@ -188,6 +188,32 @@ TEST(FileBytes, WritesNeverReplaceAFileTheProgramReads) {
     EXPECT_EQ(Read(dir.path() / "new.pdf"), "written again");
 }
 
+// A file kept open gives the parts asked for, each read where it lies; it
+// is refused as ReadFileBytes refuses a file, is kept from the writer as a
+// file read, and a part past its end, or past it since it was cut short,
+// is an error that names the file.
+TEST(FileBytes, OpenFileReadsItsParts) {
+    const TempDir dir;
+    const fs::path file = dir.Write("strokes.dat", "0123456789");
+    const stroke::OpenFile open(file, 100);
+    EXPECT_EQ(open.Size(), 10u);
+    EXPECT_EQ(open.Read(3, 4), "3456");
+    EXPECT_EQ(open.Read(0, 10), "0123456789");
+    EXPECT_EQ(open.Read(10, 0), "");
+    EXPECT_THROW((void)open.Read(8, 3), stroke::FileReadError);
+    EXPECT_THROW((void)open.Read(~std::uintmax_t{0} - 1, 4), stroke::FileReadError);
+    EXPECT_THROW(stroke::WriteFileBytes(file, "new"), stroke::FileWriteError);
+    fs::resize_file(file, 5);
+    try {
+        (void)open.Read(3, 4);
+        ADD_FAILURE() << "read past the end";
+    } catch (const stroke::FileReadError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + file.string() + "\". It ends before byte 7");
+    }
+    EXPECT_THROW(stroke::OpenFile(dir.Write("big.dat", std::string(101, 'x')), 100), stroke::FileReadError);
+    EXPECT_THROW(stroke::OpenFile(dir.path(), 100), stroke::FileReadError);  // a folder
+}
+
 // A link that another user owns is not followed, in any folder and at any
 // place of the path; the user's own links and root's are. Making a link of
 // another user's needs root.

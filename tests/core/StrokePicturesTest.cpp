@@ -105,6 +105,64 @@ std::string File(const std::string& body, std::uint32_t characters, std::uint32_
     return out;
 }
 
+void PutU16(std::string& out, std::uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void PutU32At(std::string& bytes, std::size_t at, std::uint32_t v) {
+    std::string four;
+    PutU32(four, v);
+    bytes.replace(at, 4, four);
+}
+
+// A file of version 4: the header, one index entry a character (its code
+// point, the offset, length and checksum of its record, its strokes, path
+// elements and median points), then the records, each as version 3 writes
+// it without the code point.
+std::string Indexed(const std::vector<std::pair<char32_t, CharacterPicture>>& pictures) {
+    std::string index, records;
+    const std::size_t start = 20 + 22 * pictures.size();
+    for (const auto& [ch, picture] : pictures) {
+        const std::string record = Body({{ch, picture}}, true, true).substr(4);
+        std::size_t elements = 0, points = 0;
+        for (const auto& outline : picture.strokes) elements += outline.size();
+        for (const auto& median : picture.medians) points += median.size();
+        PutU32(index, static_cast<std::uint32_t>(ch));
+        PutU32(index, static_cast<std::uint32_t>(start + records.size()));
+        PutU32(index, static_cast<std::uint32_t>(record.size()));
+        PutU32(index, Adler32(record, 0));
+        PutU16(index, static_cast<std::uint32_t>(picture.strokes.size()));
+        PutU16(index, static_cast<std::uint32_t>(elements));
+        PutU16(index, static_cast<std::uint32_t>(points));
+        records += record;
+    }
+    std::string out = "VKSTROKE";
+    PutU32(out, 4);
+    PutU32(out, static_cast<std::uint32_t>(pictures.size()));
+    PutU32(out, Adler32(index, 0));
+    return out + index + records;
+}
+
+// An indexed file's checksums made to fit its bytes again: each record's
+// whose entry lies within the file, then the index's.
+std::string Resummed(std::string bytes) {
+    const auto u32 = [&bytes](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        return v;
+    };
+    const std::uint64_t characters = u32(12);
+    if (20 + characters * 22 > bytes.size()) return bytes;
+    for (std::uint64_t i = 0; i < characters; ++i) {
+        const std::size_t at = static_cast<std::size_t>(20 + 22 * i);
+        const std::uint64_t offset = u32(at + 4), length = u32(at + 8);
+        if (offset + length <= bytes.size()) PutU32At(bytes, at + 12, Adler32(bytes.substr(offset, length), 0));
+    }
+    PutU32At(bytes, 16, Adler32(bytes.substr(20, characters * 22), 0));
+    return bytes;
+}
+
 PathElement El(Kind kind, std::vector<std::pair<int, int>> points = {}) {
     PathElement e;
     e.kind = kind;
@@ -142,11 +200,13 @@ std::vector<std::pair<char32_t, CharacterPicture>> BadRadical(std::vector<int> s
 TEST(StrokePicturesTest, ReadsEveryElementBack) {
     const TempDir dir;
     const auto sample = Sample();
-    // Version 3 with each stroke's median and the radical's strokes; version
-    // 2 without the radical's strokes; version 1 without medians either.
-    for (const std::uint32_t version : {3u, 2u, 1u}) {
+    // Version 4 with an index; version 3 without, each stroke's median and
+    // the radical's strokes in the records; version 2 without the radical's
+    // strokes; version 1 without medians either.
+    for (const std::uint32_t version : {4u, 3u, 2u, 1u}) {
         SCOPED_TRACE(version);
-        const auto file = dir.Write("strokes.dat", File(Body(sample, version >= 2, version == 3), 2, version));
+        const auto file = dir.Write("strokes.dat", version == 4 ? Indexed(sample)
+                                                                : File(Body(sample, version >= 2, version >= 3), 2, version));
         const StrokePictures pictures = StrokePictures::Load(file);
         EXPECT_EQ(pictures.Count(), 2u);
         // The medians alone, read without unpacking the outlines.
@@ -161,11 +221,13 @@ TEST(StrokePicturesTest, ReadsEveryElementBack) {
             ASSERT_NE(got, nullptr);
             EXPECT_EQ(got->strokes, expected.strokes);
             EXPECT_EQ(got->medians, version >= 2 ? expected.medians : decltype(expected.medians){});
-            EXPECT_EQ(got->radicalStrokes, version == 3 ? expected.radicalStrokes : std::vector<int>{});
+            EXPECT_EQ(got->radicalStrokes, version >= 3 ? expected.radicalStrokes : std::vector<int>{});
         }
         EXPECT_EQ(pictures.Find(U'中'), nullptr);
         EXPECT_EQ(pictures.Characters(), (std::vector<char32_t>{U'十', U'\U00020087'}));
+        EXPECT_EQ(pictures.StrokeCount(), 3u);
         EXPECT_GT(pictures.MemoryBytes(), 14 * sizeof(PathElement));
+        EXPECT_EQ(pictures.Fault(), "");
     }
 }
 
@@ -203,6 +265,20 @@ TEST(StrokePicturesTest, ThreadsFindTheSamePictures) {
 TEST(StrokePicturesTest, AnEmptySetIsAFile) {
     const TempDir dir;
     EXPECT_EQ(StrokePictures::Load(dir.Write("strokes.dat", File("", 0))).Count(), 0u);
+    EXPECT_EQ(StrokePictures::Load(dir.Write("strokes.dat", Indexed({}))).Count(), 0u);
+}
+
+// The bytes, written as strokes.dat, are refused with a message that names
+// the file and holds `reason`.
+void ExpectRefused(const TempDir& dir, const std::string& bytes, const std::string& reason) {
+    const auto file = dir.Write("strokes.dat", bytes);
+    try {
+        StrokePictures::Load(file);
+        ADD_FAILURE() << "loaded";
+    } catch (const PictureError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"" + file.string() + "\" "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
 }
 
 // Each damaged file is refused whole, with a message naming the file and the fault.
@@ -264,7 +340,7 @@ TEST(StrokePicturesTest, RefusesDamagedFiles) {
         {"empty", "", "is empty"},
         {"not ours", "BH.dat is a text table, not pictures", "is not a picture file"},
         {"header cut short", good.substr(0, 12), "is not a picture file"},
-        {"other version", File(Body(Sample()), 2, 4), "format version 4"},
+        {"other version", File(Body(Sample()), 2, 5), "format version 5; this program reads versions 1 to 4"},
         {"radical stroke beyond the strokes", File(Body(BadRadical({2}), true, true), 2, 3), "out of order or range"},
         {"radical strokes out of order", File(Body(BadRadical({1, 0}), true, true), 2, 3), "out of order or range"},
         {"more radical strokes than strokes", File(Body(BadRadical({0, 1, 1}), true, true), 2, 3), "radical strokes"},
@@ -300,15 +376,149 @@ TEST(StrokePicturesTest, RefusesDamagedFiles) {
     const TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ExpectRefused(dir, c.bytes, c.reason);
+    }
+}
+
+// The index is checked whole when the file is opened: each fault refuses the
+// file, naming it, the fault and the byte of the entry. 十's entry lies at
+// byte 20, U+20087's at 42; the records begin at 64.
+TEST(StrokePicturesTest, RefusesADamagedIndex) {
+    const std::string good = Indexed(Sample());
+    const auto with = [&good](std::size_t at, std::uint32_t value, int bytes = 4) {
+        std::string changed = good;
+        for (int i = 0; i < bytes; ++i) changed[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return Resummed(changed);
+    };
+    std::string flipped = good;
+    flipped[30] = static_cast<char>(flipped[30] ^ 0x01);
+    const std::uint32_t shiLength = static_cast<std::uint32_t>(static_cast<unsigned char>(good[28]));
+    std::string gap = good;  // U+20087's record a byte later and a byte shorter
+    PutU32At(gap, 46, 64 + shiLength + 1);
+    PutU32At(gap, 50, static_cast<std::uint32_t>(good.size()) - 64 - shiLength - 1);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"index cut short", good.substr(0, 50), "2 characters, more than the 30 bytes that follow can hold (at byte 12)"},
+        {"index's checksum", flipped, "is damaged: its index's checksum does not match"},
+        {"record beyond the end", with(50, 100000), "the record of U+20087 lies outside the file (at byte 46)"},
+        {"record far outside", with(46, 0xFFFFFFF0u), "the record of U+20087 lies outside the file (at byte 46)"},
+        {"record over the index", with(24, 60), "the record of U+5341 overlaps the index (at byte 24)"},
+        {"overlapping records", with(46, 64 + shiLength - 1), "the record of U+20087 overlaps the one before it (at byte 46)"},
+        {"bytes before the first record", with(24, 65), "bytes of no character lie before the record of U+5341 (at byte 24)"},
+        {"bytes between records", Resummed(gap), "bytes of no character lie before the record of U+20087 (at byte 46)"},
+        {"duplicate characters", with(42, U'十'), "the index holds U+5341 twice (at byte 42)"},
+        {"out of order", with(20, 0x20088), "the characters are out of order (at byte 42)"},
+        {"not a code point", with(42, 0xD800), "a character is not a code point (at byte 42)"},
+        {"bytes after the last record", good + "x", "bytes follow the last character (at byte " + std::to_string(good.size()) + ")"},
+        {"no strokes", with(36, 0, 2), "the index gives U+5341 0 strokes, not 1 to 64 (at byte 36)"},
+        {"too many strokes", with(36, 65, 2), "the index gives U+5341 65 strokes, not 1 to 64 (at byte 36)"},
+        {"fewer elements than strokes", with(38, 1, 2), "more or fewer path elements or median points than 2 strokes"},
+        {"more median points than strokes allow", with(62, 257, 2), "than 1 strokes can have (at byte 58)"},
+        {"too many characters", with(12, 20001), "20001 characters, more than the 20000 allowed (at byte 12)"},
+    };
+    const TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRefused(dir, c.bytes, c.reason);
+    }
+}
+
+// A record is read and checked when a query first asks for it: opening the
+// file reads none, a damaged record gives no picture (the others stay) and
+// its fault names the file, the fault and the byte.
+TEST(StrokePicturesTest, ChecksEachRecordWhenFirstRead) {
+    const auto sample = Sample();
+    const std::string good = Indexed(sample);
+    std::string coordinate = good;
+    coordinate[70] = static_cast<char>(coordinate[70] ^ 0x02);  // in 十's first stroke, checksum left
+    std::string noStrokes = good;
+    noStrokes[64] = 0;
+    std::string otherCounts = good;
+    otherCounts.replace(38, 2, std::string{13, 0});  // 十 with 13 path elements
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* fault;
+    } cases[] = {
+        {"record's checksum", coordinate, "the checksum of the record of U+5341 does not match (at byte 64)"},
+        {"no strokes, checksum redone", Resummed(noStrokes), "a character has no strokes (at byte 64)"},
+        {"other counts than the index", Resummed(otherCounts),
+         "the record of U+5341 holds other strokes than its index gives (at byte 64)"},
+    };
+    const TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const auto file = dir.Write("strokes.dat", c.bytes);
-        try {
-            StrokePictures::Load(file);
-            ADD_FAILURE() << "loaded";
-        } catch (const PictureError& e) {
-            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        const StrokePictures pictures = StrokePictures::Load(file);
+        EXPECT_EQ(pictures.Count(), 2u);
+        const CharacterPicture* astral = pictures.Find(U'\U00020087');
+        ASSERT_NE(astral, nullptr);
+        EXPECT_EQ(astral->strokes, sample[1].second.strokes);
+        EXPECT_EQ(pictures.Fault(), "") << "十's record was read";
+        EXPECT_EQ(pictures.Find(U'十'), nullptr);
+        EXPECT_TRUE(pictures.Medians(U'十').empty());
+        EXPECT_EQ(pictures.FindAgreeing(U'十', 2), nullptr);
+        const std::string fault = pictures.Fault();
+        EXPECT_NE(fault.find("Picture file \"" + file.string() + "\" is damaged: " + c.fault), std::string::npos) << fault;
+        EXPECT_EQ(pictures.Fault(U'十'), fault);
+        EXPECT_EQ(pictures.Fault(U'\U00020087'), "");
+    }
+
+    // The file cut short after it was opened: the record is missing, and said so.
+    const auto file = dir.Write("strokes.dat", good);
+    const StrokePictures pictures = StrokePictures::Load(file);
+    std::filesystem::resize_file(file, 70);
+    EXPECT_EQ(pictures.Find(U'十'), nullptr);
+    EXPECT_NE(pictures.Fault().find("Cannot read file \"" + file.string() + "\""), std::string::npos) << pictures.Fault();
+    // A picture that cannot agree with the row is not read at all.
+    const StrokePictures fresh = StrokePictures::Load(dir.Write("fresh.dat", coordinate));
+    EXPECT_EQ(fresh.FindAgreeing(U'十', 3), nullptr);
+    EXPECT_EQ(fresh.Fault(), "");
+}
+
+// Every byte of an indexed file changed in several ways, as it is and with
+// its checksums redone: the file is refused exactly where the plain reading
+// refuses it, and each record gives what the plain reading makes of it.
+TEST(StrokePicturesTest, IndexedFileTakesWhatThePlainReadingTakes) {
+    const std::string good = Indexed(Sample());
+    int refused = 0, damagedRecords = 0;
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (const int change : {0x00, 0x01, 0x7F, 0x80, 0xFF, -0x01}) {
+            std::string changed = good;
+            const auto old = static_cast<unsigned char>(changed[at]);
+            changed[at] = static_cast<char>(change == 0 ? 0 : change > 0 ? old ^ change : (old + change) & 0xFF);
+            for (const std::string& file : {changed, Resummed(changed)}) {
+                const std::string where = "byte " + std::to_string(at) + ", change " + std::to_string(change);
+                plainpictures::Plain plain(file);
+                const auto expected = plain.Read();
+                try {
+                    const StrokePictures set = StrokePictures::FromBytes(file, "mixed.dat");
+                    ASSERT_TRUE(expected.has_value()) << where;
+                    ASSERT_EQ(set.Count(), expected->size() + plain.Damaged().size()) << where;
+                    for (const auto& [ch, picture] : *expected) {
+                        const CharacterPicture* got = set.Find(ch);
+                        ASSERT_TRUE(got && got->strokes == picture.strokes && got->medians == picture.medians &&
+                                    got->radicalStrokes == picture.radicalStrokes)
+                            << where;
+                    }
+                    ASSERT_EQ(set.Fault(), "") << where;
+                    for (const char32_t ch : plain.Damaged()) {
+                        ASSERT_EQ(set.Find(ch), nullptr) << where;
+                        ASSERT_NE(set.Fault().find("\"mixed.dat\" is damaged: "), std::string::npos) << where;
+                        ++damagedRecords;
+                    }
+                } catch (const PictureError& e) {
+                    ASSERT_FALSE(expected.has_value()) << where << ": " << e.what();
+                    ++refused;
+                }
+            }
         }
     }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(damagedRecords, 0);
 }
 
 // What a file within the size limit may ask of memory is bounded by totals

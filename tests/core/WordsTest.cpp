@@ -241,6 +241,51 @@ TEST(WordsFile, OnlyARegularFileOfBoundedSizeIsRead) {
                  stroke::WordsError);
 }
 
+// Opened on demand, a character's common words are those of the whole file,
+// read from its lines alone: a character found only in a gloss, a phrase of
+// the schoolbooks, a word with the character twice, CR LF line ends.
+TEST(WordsFile, OnDemandTheCommonWordsOfTheWholeFile) {
+    const std::string lines = Lines() + "江陵\tjiāng líng\ta city on 还 river\n千里江陵\tqiān lǐ jiāng líng\t=\n";
+    std::string crlf;
+    for (const char c : File(lines, 11)) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    for (const std::string& bytes : {File(lines, 11), crlf}) {
+        const stroke::WordsFile whole = stroke::WordsFile::FromBytes(bytes, "w");
+        const stroke::WordsFile lazy = stroke::WordsFile::OpenBytes(bytes, "w");
+        for (const char32_t c : std::u32string(U"还有银行长书地道城一模样𠀀江陵千里x")) {
+            EXPECT_TRUE(lazy.CommonWords(c) == whole.CommonWords(c)) << static_cast<std::uint32_t>(c);
+        }
+        EXPECT_EQ(lazy.CommonWords(U'千').size(), 0u);  // in a phrase only
+        EXPECT_EQ(lazy.CommonWords(U'还').size(), 2u);  // 江陵 holds it in its gloss only
+        EXPECT_EQ(lazy.WordReadings(U"长城"), (Strings{"cháng", "chéng"}));
+        EXPECT_EQ(lazy.Count(), 11u);
+        EXPECT_EQ(lazy.Fault(), "");
+    }
+}
+
+// Opened on demand, a damaged line is found where a query first reads it: the
+// lines that hold a character when its words are asked for, every line at
+// the first cut of a text. It then gives no words, and its fault names the
+// file and the byte; the first line is checked when the file is opened.
+TEST(WordsFile, OnDemandADamagedLineIsFoundWhereItIsRead) {
+    // The fourth line (有书) lacks its second tab.
+    const std::string bytes = File("还有\thái yǒu\tthere is still\n银行\tyín háng\tbank\n有书\tyǒu shū\n", 3);
+    const stroke::WordsFile words = stroke::WordsFile::OpenBytes(bytes, "/d/words.dat");
+    EXPECT_EQ(words.CommonWords(U'银').size(), 1u);
+    EXPECT_EQ(words.Fault(), "");
+    EXPECT_TRUE(words.CommonWords(U'书').empty());
+    EXPECT_EQ(words.Fault(), "Words file \"/d/words.dat\" is damaged: a line is not word, pinyin and gloss separated by tabs (at byte 74)");
+
+    const stroke::WordsFile cut = stroke::WordsFile::OpenBytes(bytes, "/d/words.dat");
+    EXPECT_EQ(cut.WordReadings(U"还有"), (Strings{"", ""}));  // no words rather than some
+    EXPECT_NE(cut.Fault().find("(at byte 74)"), std::string::npos) << cut.Fault();
+    EXPECT_TRUE(cut.CommonWords(U'银').empty());
+    EXPECT_THROW((void)stroke::WordsFile::OpenBytes("velkorin-words 1 x\n", "/d/words.dat"), stroke::WordsError);
+    EXPECT_THROW((void)stroke::WordsFile::FromBytes(bytes, "/d/words.dat"), stroke::WordsError);
+}
+
 TEST(WordsFile, MovedSetStillFindsItsWords) {
     stroke::WordsFile first = stroke::WordsFile::FromBytes(File("还书\thuán shū\tx\n", 1), "w");
     const stroke::WordsFile moved = std::move(first);

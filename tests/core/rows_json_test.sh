@@ -84,4 +84,48 @@ set -e
 [ "$status" -eq 2 ] || fail "damaged words: status $status"
 grep -q 'words.dat.*more words than bytes left' err.txt || fail "damaged words: $(cat err.txt)"
 [ ! -s out.txt ] || fail "damaged words: output $(cat out.txt)"
+
+# A damaged line is found where a query reads it: 中's lines are sound, 国's
+# last one is not (no gloss's tab); a text of two characters reads every line.
+printf 'velkorin-words 1 2\n中国\tzhōng guó\tChina\n国家\tguó jiā\n' > words.dat
+"$rows" --json 中 > out.txt || fail "words sound for 中: status $?"
+grep -q '"words":\[{"word":"中国"' out.txt || fail "words sound for 中: $(cat out.txt)"
+for text in 国 中国; do
+  set +e
+  "$rows" --json "$text" > out.txt 2> err.txt
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "damaged line, $text: status $status"
+  grep -q 'words.dat" is damaged: a line is not word, pinyin and gloss separated by tabs (at byte 44)' err.txt ||
+    fail "damaged line, $text: $(cat err.txt)"
+  [ ! -s out.txt ] || fail "damaged line, $text: output $(cat out.txt)"
+done
+rm words.dat
+ln -s "$data/words.dat" words.dat
+
+# A damaged picture record: 中's (a byte of it changed), found when 中 is
+# asked for; 永's picture is still shown.
+if command -v python3 > /dev/null; then
+  rm strokes.dat
+  python3 - "$data/strokes.dat" strokes.dat <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+count = struct.unpack_from("<I", data, 12)[0]
+for i in range(count):
+    code, offset, length = struct.unpack_from("<III", data, 20 + 22 * i)
+    if code == 0x4E2D:
+        data[offset + length // 2] ^= 0x01
+open(sys.argv[2], "wb").write(data)
+PY
+  "$rows" --json 永 | grep -q '"picture":true' || fail "damaged record of 中: 永 lost its picture"
+  set +e
+  "$rows" --json 永中 > out.txt 2> err.txt
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "damaged record: status $status"
+  grep -q 'strokes.dat" is damaged: the checksum of the record of U+4E2D does not match (at byte' err.txt ||
+    fail "damaged record: $(cat err.txt)"
+  [ "$(grep -c '"character":"永"' out.txt)" -eq 1 ] && ! grep -q '"character":"中"' out.txt ||
+    fail "damaged record: output $(cat out.txt)"
+fi
 echo "velkorin-rows --json: all cases pass"

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -241,6 +242,21 @@ TEST(ShippedWords, CommonWordsOfFirstCharacters) {
         }
         EXPECT_TRUE(found);
     }
+}
+
+// velkorin-rows opens the words on demand: a character's common words read
+// from its lines alone are those of the whole file, for the commonest
+// characters and every tenth of U+4E00 to U+9FA5.
+TEST(ShippedWords, OnDemandTheSameCommonWords) {
+    const stroke::WordsFile lazy = stroke::WordsFile::Open(WORDS_DAT_PATH);
+    std::u32string characters;
+    const std::u32string_view any = U"的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年得就那要下以生会自着去之过家学对可她里后小么心多天而能好都然没日于起还发成事只作当想看文无开手十用主行方又如前所本见经头面公同三已老从动两长";
+    characters += any;
+    for (char32_t c = 0x4E00; c <= 0x9FA5; c += 10) characters += c;
+    for (const char32_t c : characters) {
+        ASSERT_TRUE(lazy.CommonWords(c) == Words().CommonWords(c)) << static_cast<std::uint32_t>(c);
+    }
+    EXPECT_EQ(lazy.Fault(), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ hanzi-writer-data 2.0.1), and the file it writes."""
 import json
 import struct
 import sys
+import tempfile
 import unittest
 import zlib
 from pathlib import Path
@@ -12,6 +13,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[1] / "tools"))
 import make_strokes  # noqa: E402
+import stroke_medians  # noqa: E402
 
 MEDIANS = json.loads((HERE / "outline_medians.json").read_text(encoding="utf-8"))
 
@@ -163,6 +165,31 @@ class FileTest(unittest.TestCase):
         for radical in ([2], [1, 0], [0, 0]):
             with self.subTest(radical=radical), self.assertRaises(make_strokes.InputError):
                 make_strokes.encode({0x4E01: [(outline, median)] * 2}, {0x4E01: radical})
+
+    def test_indexed_encoding(self):
+        outline = [(0, [(100, 500)]), (1, [(90, 501)]), (4, [])]
+        median = [(95, 480), (94, 520)]
+        pictures = {0x4E00: [(outline, median)], 0x4E01: [(outline, median)] * 2}
+        data = make_strokes.encode_indexed(pictures, {0x4E01: [1]})
+        stroke = bytes([3, 0, 200, 1, 0xE8, 7, 1, 19, 2, 4]) + bytes([2, 190, 1, 0xC0, 7, 1, 80])
+        # The records without their code points, after an index of 22 bytes an entry.
+        one, two = bytes([1]) + stroke + bytes([0]), bytes([2]) + stroke * 2 + bytes([1, 1])
+        index = (struct.pack("<IIIIHHH", 0x4E00, 64, len(one), zlib.adler32(one), 1, 3, 2)
+                 + struct.pack("<IIIIHHH", 0x4E01, 64 + len(one), len(two), zlib.adler32(two), 2, 6, 4))
+        self.assertEqual(data, b"VKSTROKE" + struct.pack("<III", 4, 2, zlib.adler32(index)) + index + one + two)
+        # The medians read back the same from either form.
+        with tempfile.TemporaryDirectory() as folder:
+            paths = [Path(folder) / "v4.dat", Path(folder) / "v3.dat"]
+            paths[0].write_bytes(data)
+            paths[1].write_bytes(make_strokes.encode(pictures, {0x4E01: [1]}))
+            v4, v3 = (stroke_medians.read_medians(path) for path in paths)
+            self.assertEqual(v4, v3)
+            self.assertEqual(v4["丁"], [median, median])
+            damaged = bytearray(data)
+            damaged[70] ^= 1
+            paths[0].write_bytes(bytes(damaged))
+            with self.assertRaisesRegex(stroke_medians.MediansError, "record of U\\+4E00 does not match"):
+                stroke_medians.read_medians(paths[0])
 
     def test_median_becomes_points_with_y_down(self):
         self.assertEqual(make_strokes.parse_median([[10, 900], [20.6, 800]]), [(10, 0), (21, 100)])

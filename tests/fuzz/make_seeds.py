@@ -118,6 +118,12 @@ def picture_records(data, medians=True):
     strokes' medians and the radical's strokes (as version 1 has them) unless
     medians is set."""
     version, count = struct.unpack_from("<II", data, 8)
+    if version == 4:
+        # Each record as the earlier versions have it: its code point first.
+        entries = [struct.unpack_from("<IIIIHHH", data, 20 + 22 * i) for i in range(count)]
+        data = data[:8] + struct.pack("<III", 3, count, 0) + b"".join(
+            struct.pack("<I", code) + data[offset:offset + length] for code, offset, length, *_ in entries)
+        version = 3
     pos, records = 20, {}
     for _ in range(count):
         start = pos
@@ -153,6 +159,31 @@ def picture_file(body, count, version=3):
     return b"VKSTROKE" + struct.pack("<III", version, count, zlib.adler32(body)) + body
 
 
+def indexed_picture_file(records):
+    """A picture file of version 4, with its index, of records as
+    picture_records gives them (code point first; medians and radicals)."""
+    index, body, offset = bytearray(), bytearray(), 20 + 22 * len(records)
+    for record in records:
+        code, rest = struct.unpack_from("<I", record)[0], record[4:]
+        strokes, elements, points, pos = rest[0], 0, 0, 1
+        for _ in range(strokes):
+            count, pos = read_varint(rest, pos)
+            elements += count
+            for _ in range(count):
+                kind = rest[pos]
+                pos += 1
+                for _ in range((1, 1, 2, 3, 0)[kind] * 2):
+                    _, pos = read_varint(rest, pos)
+            count, pos = read_varint(rest, pos)
+            points += count
+            for _ in range(count * 2):
+                _, pos = read_varint(rest, pos)
+        index += struct.pack("<IIIIHHH", code, offset, len(rest), zlib.adler32(rest), strokes, elements, points)
+        body += rest
+        offset += len(rest)
+    return b"VKSTROKE" + struct.pack("<III", 4, len(records), zlib.adler32(bytes(index))) + bytes(index) + bytes(body)
+
+
 def picture_seeds(path, many):
     """Small picture files made of records of a real one: the first and last,
     common characters and the record with the most strokes (each under 4 KB)."""
@@ -172,6 +203,8 @@ def picture_seeds(path, many):
         body = b"".join(records[c] for c in chosen)
         if chosen and len(body) + 20 <= 4096:
             seeds[name] = picture_file(body, len(chosen))
+            seeds["indexed-" + name] = indexed_picture_file([records[c] for c in chosen])
+    seeds["indexed-empty-set"] = indexed_picture_file([])
     return seeds
 
 

@@ -21,6 +21,7 @@
 #include "StrokePictureView.h"
 #include "WindowFixture.h"
 #include "WordList.h"
+#include "stroke/Checksum.h"
 #include "stroke/StrokePictures.h"
 #include "stroke/StrokeTable.h"
 
@@ -178,6 +179,32 @@ TEST_F(PictureTabTest, DamagedPictureFileIsExplainedOnTheTab) {
     form->PageControl1->setCurrentWidget(form->TabSheet1);
     Query("国");
     EXPECT_EQ(Rows(), QStringList{Row("国", "丨乛一一丨一丶一 ")});
+}
+
+// A picture file whose index is sound but whose record of 中 is damaged: the
+// tab says so for 中, as for a file that cannot be read, and nothing more.
+TEST_F(PictureTabTest, DamagedRecordIsExplainedOnTheTab) {
+    view->SetPictureLoader([] {
+        const auto u32 = [](std::uint32_t v) {
+            return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                               static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+        };
+        // One entry: 中, its record of 9 bytes at 42, 4 strokes, 4 path
+        // elements and 4 median points, and a checksum its bytes do not give.
+        const std::string index = u32(U'中') + u32(42) + u32(9) + u32(12345) + std::string{4, 0, 4, 0, 4, 0};
+        return stroke::StrokePictures::FromBytes(
+            "VKSTROKE" + u32(4) + u32(1) + u32(stroke::Adler32(index)) + index + std::string(9, '\1'), "strokes.dat");
+    });
+    Query("中国");
+    OpenTab();
+    EXPECT_EQ(view->Picture(), nullptr);
+    EXPECT_EQ(view->MessageText(), "笔顺图不可用：Picture file \"strokes.dat\" is damaged: the checksum of the record "
+                                   "of U+4E2D does not match (at byte 42)");
+    EXPECT_TRUE(errors.isEmpty());  // no error box
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    Query("国");
+    OpenTab();
+    EXPECT_EQ(view->MessageText(), "暂无笔顺图");
 }
 
 TEST_F(PictureTabTest, SwitchingTabsKeepsRowsAndInput) {

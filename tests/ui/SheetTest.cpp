@@ -371,6 +371,25 @@ TEST_F(SheetCommandTest, DamagedPictureFileFails) {
     EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
 }
 
+// A picture read when the sheet asks for it and found damaged (中's record,
+// a byte of it changed) fails the command as a damaged file does.
+TEST_F(SheetCommandTest, DamagedPictureRecordFails) {
+    std::string bytes = ReadAll(VELKORIN_SHIPPED_PICTURES);
+    const auto u32 = [&bytes](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+        return v;
+    };
+    for (std::size_t at = 20; at < 20 + 22 * std::size_t{u32(12)}; at += 22) {
+        if (u32(at) == U'中') bytes[u32(at + 4) + u32(at + 8) / 2] ^= 0x01;
+    }
+    fs::remove(dir.path() / "strokes.dat");
+    dir.Write("strokes.dat", bytes);
+    EXPECT_EQ(Sheet({QStringLiteral("out.pdf"), QStringLiteral("中")}), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("the checksum of the record of U+4E2D does not match"))) << err.toStdString();
+    EXPECT_FALSE(fs::exists(dir.path() / "out.pdf"));
+}
+
 // The poem's characters, 长 城 大 and those of the small table.
 std::string PoemTable() {
     return uitest::SmallTable() + "\r\n<--1-->\r\n121525 地\r\n121135534 城\r\n134 大\r\n14524444123425111 霜\r\n<--/1-->"

@@ -523,7 +523,9 @@ void StrokePictureView::Rebuild() {
         } else {
             // The picture must tell the same strokes as the row.
             picture_ = data_->Pictures()->FindAgreeing(character_, strokes);
-            if (!picture_) message = QStringLiteral("暂无笔顺图");
+            // A record found damaged when it was first read: said as a file that cannot be read.
+            const std::string fault = picture_ ? std::string() : data_->Pictures()->Fault(character_);
+            if (!picture_) message = fault.empty() ? QStringLiteral("暂无笔顺图") : QStringLiteral("笔顺图不可用：") + QString::fromUtf8(fault);
         }
     }
     message_->setText(message);

@@ -79,6 +79,10 @@ public:
     // cannot be read, and then the reason (UTF-8, naming the file).
     const WordsFile* Words() const;
     std::string WordsError() const;
+    // Makes Words open the file on demand (WordsFile::Open), each line
+    // checked when first read, for a program that asks for a few
+    // characters. Only before the words are first read.
+    void ReadWordsOnDemand();
     // The reading of each character (code point) of text in that text:
     // decided by its words where they do, else the character's commonest
     // reading, else "" (ReadingsInText). Reads the words and the facts.

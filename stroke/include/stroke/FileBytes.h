@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,6 +69,32 @@ private:
     const void* mapped_ = nullptr;
     std::size_t mappedSize_ = 0;
     std::string_view bytes_;
+};
+
+// A data file opened as ReadFileBytes opens it (a regular file of at most
+// maxBytes, opened without waiting, remembered as read) and kept open, so
+// that a reader takes only the parts it needs. Read may be called from
+// several threads at once. Throws FileReadError.
+class OpenFile {
+public:
+    OpenFile(const std::filesystem::path& file, std::uintmax_t maxBytes, FileUse use = FileUse::Data);
+    ~OpenFile();
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    // The size it had when it was opened, and its absolute path.
+    std::uintmax_t Size() const noexcept { return size_; }
+    const std::filesystem::path& Path() const noexcept { return path_; }
+
+    // `size` bytes from `offset` on; a FileReadError when the file (as it
+    // was opened, or as it has been shortened since) ends before them.
+    std::string Read(std::uintmax_t offset, std::size_t size) const;
+
+private:
+    std::filesystem::path path_;
+    std::uintmax_t size_ = 0;
+    int fd_ = -1;
+    mutable std::mutex mutex_;  // a read is a seek and a read
 };
 
 // Remembers a file the program reads though it has not read it yet (a data

@@ -7,8 +7,10 @@
 //   stroke::ReadingsInText(u"长城长大", &words, facts);  // {"cháng", "chéng", "zhǎng", "dà"}
 //   words.CommonWords(U'地');  // {{"地方", "dì fāng", "place"}, …}, most frequent first
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -29,6 +31,7 @@ struct CommonWord {
     std::string word;    // "银行"
     std::string pinyin;  // one syllable a character, separated by spaces: "yín háng"
     std::string gloss;   // a short English meaning: "bank"
+    friend bool operator==(const CommonWord&, const CommonWord&) = default;
 };
 
 // A words file that cannot be read or is damaged. what() names the file, the
@@ -49,6 +52,15 @@ public:
     // The same from the file's bytes; `file` only names it in errors.
     static WordsFile FromBytes(std::string bytes, const std::filesystem::path& file);
 
+    // Reads a words file but checks only its first line now: each line is
+    // checked when first read, the lines that hold a character when its
+    // common words are asked for, every line when a text is first cut into
+    // words (for a program that asks for a few characters, velkorin-rows).
+    // A line found damaged then gives no words (a cut none at all) and the
+    // fault is kept (Fault). Throws as Load does for the first line.
+    static WordsFile Open(const std::filesystem::path& file);
+    static WordsFile OpenBytes(std::string bytes, const std::filesystem::path& file);
+
     // The reading of each character (code point) of text that a word of the
     // text decides, "" where none does. The text is cut into the most
     // probable words (frequent words cost less, a character outside any word
@@ -66,7 +78,16 @@ public:
     // frequent first; none for a character the file has no words of.
     std::vector<CommonWord> CommonWords(char32_t character) const;
 
-    std::size_t Count() const { return entries_.size(); }
+    // Reads and checks every line now, as the first cut of a text does (on a
+    // thread of its own, ahead of the texts); a fault is kept as there.
+    void ReadEveryLine() const { (void)All(); }
+
+    // The words (every line read, when opened on demand).
+    std::size_t Count() const { return All().entries.size(); }
+
+    // The first damaged line met since the file was opened on demand,
+    // naming the file, the fault and the byte; empty while there is none.
+    std::string Fault() const;
 
 private:
     static constexpr std::uint32_t kOutside = 0xFFFFFFFF;  // no word ends here
@@ -92,23 +113,42 @@ private:
         std::unordered_map<std::u32string_view, std::uint32_t> byWord;
         std::unordered_map<std::uint64_t, std::uint8_t> longestFrom;
     };
-    // The look-ups, made from the entries when first asked for.
+    // Every line read and checked: the words' characters one after the
+    // other (the look-ups' keys point into it) and their entries.
+    struct Lines {
+        std::u32string text;
+        std::vector<Entry> entries;
+        float outsideCost = 0;
+    };
+    // The lines and the look-ups, made when first asked for.
     struct Lazy {
+        std::once_flag allOnce;
+        Lines all;
+        std::atomic<bool> allRead{false};  // every line read (or found damaged)
         std::once_flag cutsOnce;
         Cuts cuts;
         std::once_flag commonOnce;
         std::unordered_map<char32_t, std::vector<std::uint32_t>> common;  // a character's common words
+        std::mutex faultLock;
+        std::string fault;
     };
+    static WordsFile Header(std::string bytes, const std::filesystem::path& file);
+    // Reads and checks every line into `lines`; throws WordsError.
+    void ReadAll(Lines& lines) const;
+    const Lines& All() const;
     const Cuts& CutIndex() const;
     const std::unordered_map<char32_t, std::vector<std::uint32_t>>& CommonIndex() const;
+    // The common words read from the lines that hold the character alone.
+    std::vector<CommonWord> CommonWordsOnDemand(char32_t character) const;
+    CommonWord Common(const Entry& e, std::u32string_view characters) const;
+    void KeepFault(const std::exception& e) const;
 
     std::string bytes_;
-    // Every word's characters, one after the other; the look-ups' keys point
-    // into it, so it stays where it is when the set is moved.
-    std::unique_ptr<std::u32string> text_ = std::make_unique<std::u32string>();
-    std::vector<Entry> entries_;
+    std::filesystem::path file_;
+    std::size_t count_ = 0;       // the words the first line counts
+    std::size_t firstLine_ = 0;   // where the line after it begins
+    bool onDemand_ = false;
     std::unique_ptr<Lazy> lazy_ = std::make_unique<Lazy>();
-    float outsideCost_ = 0;
 };
 
 // Whether 一 and 不 take the tone they have before the next syllable in a
