@@ -51,7 +51,7 @@ void BM_FirstPictureAfterClick(benchmark::State& state) {
     std::filesystem::current_path(kDataDir);
     for (auto _ : state) {
         state.PauseTiming();
-        TForm1 window;
+        TForm1 window(std::make_shared<stroke::DataSet>());
         window.show();
         window.Timer1Timer();
         window.Button_SearchClick();

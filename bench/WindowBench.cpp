@@ -32,7 +32,7 @@ double PeakResidentMB() {
 void BM_WindowLoadedMemory(benchmark::State& state) {
     std::filesystem::current_path(std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path());
     for (auto _ : state) {
-        TForm1 window;
+        TForm1 window(std::make_shared<stroke::DataSet>());
         window.show();
         window.Timer1Timer();
         QApplication::processEvents();
@@ -46,7 +46,7 @@ BENCHMARK(BM_WindowLoadedMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 // loop until the query has put in its last slice of rows and that is painted.
 void BM_WindowQuery(benchmark::State& state) {
     std::filesystem::current_path(std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path());
-    TForm1 window;
+    TForm1 window(std::make_shared<stroke::DataSet>());
     window.SetErrorReporter([](const QString&) {});
     window.show();
     window.Timer1Timer();
@@ -103,7 +103,7 @@ BENCHMARK(BM_WindowQuery)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iteratio
 // The peak is the process's: run each size alone (--benchmark_filter=BM_WindowPaste/1048576/).
 void BM_WindowPaste(benchmark::State& state) {
     std::filesystem::current_path(std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path());
-    TForm1 window;
+    TForm1 window(std::make_shared<stroke::DataSet>());
     window.SetErrorReporter([](const QString&) {});
     window.show();
     window.Timer1Timer();
@@ -139,7 +139,7 @@ BENCHMARK(BM_WindowPaste)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillise
 // the middle of the line and paints the box: what typing costs in a pasted page.
 void BM_WindowTypeInPastedLine(benchmark::State& state) {
     std::filesystem::current_path(std::filesystem::path(VELKORIN_SHIPPED_TABLE).parent_path());
-    TForm1 window;
+    TForm1 window(std::make_shared<stroke::DataSet>());
     window.show();
     window.ComboBox1->setFocus();
     const std::u16string sample = bench::SampleText(static_cast<std::size_t>(state.range(0) / 3));

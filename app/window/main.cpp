@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
         UseWindowFonts(FontFamilies());               // dialogs and menus in the window's faces
         ApplySkyStyle(app);                           // the default look stays if it fails
         LoadQtChinese(app);                           // Qt's menus and buttons in Chinese, where installed
-        // The settings, read once (what does not parse said in a line each)
-        // and handed down.
-        TForm1 Form1(settings::LoadProgramSettings());
+        // The data files, found and read by one data set, and the settings,
+        // read once (what does not parse said in a line each): both handed down.
+        TForm1 Form1(std::make_shared<stroke::DataSet>(), settings::LoadProgramSettings());
         // The learners' history: a file that cannot be used is named in one
         // line and the window goes on without history.
         std::shared_ptr<stroke::HistoryStore> history;

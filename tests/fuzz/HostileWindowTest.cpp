@@ -89,7 +89,7 @@ protected:
     }
 
     std::unique_ptr<TForm1> NewForm() {
-        auto f = std::make_unique<TForm1>();
+        auto f = std::make_unique<TForm1>(std::make_shared<stroke::DataSet>());
         f->SetErrorReporter([this](const QString& message) { errors << message; });
         f->SetUrlOpener([this](const QUrl& url) { urls << url; });
         return f;

@@ -191,7 +191,7 @@ TEST_F(CommandsTest, EnterClicksQueryAfterTheFirstKeyPress) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(std::make_shared<stroke::DataSet>());
         form->SetUrlOpener([this](const QUrl& url) { urls << url; });
         LoadSmallTable();
         Focus(form->ComboBox1);
@@ -226,7 +226,7 @@ TEST_F(CommandsTest, EnterOnAnotherButtonClicksThatButton) {
 TEST_F(CommandsTest, EnterDoesNothingWhileQueryIsDisabled) {
     // No table loaded: 查询 stays disabled. Its first tick, which would load
     // one, never comes (a slow system may reach it while the window shows).
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<TForm1>(std::make_shared<stroke::DataSet>());
     form->Timer1->stop();
     Focus(form->ComboBox1);
     KeyToFocus(Qt::Key_A);

@@ -297,7 +297,7 @@ TEST_F(StartupTest, SecondTableThatCannotBeReadIsReportedAndBhDatAnswers) {
         TempDir folder;
         const auto second = folder.path() / "BH-ext.dat";
         if (!c.make(second)) continue;
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(std::make_shared<stroke::DataSet>());
         errors.clear();
         form->SetErrorReporter([this](const QString& message) { errors << message; });
         folder.Write("BH.dat", SmallTable());
@@ -340,7 +340,7 @@ TEST_F(StartupTest, DamagedDataFilesAreSaidOnceWithWhatIsMissing) {
             }
         }
         folder.Write("BH.dat", SmallTable());
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(std::make_shared<stroke::DataSet>());
         errors.clear();
         form->SetErrorReporter([this](const QString& message) { errors << message; });
         {
@@ -370,7 +370,7 @@ TEST_F(StartupTest, FirstTickReportsVersionAndLineCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(std::make_shared<stroke::DataSet>());
         form->SetErrorReporter([this](const QString& message) { errors << message; });
         form->Edit_SoftVer->setText(c.version);
         FirstTick(&c.table);
@@ -392,7 +392,7 @@ TEST_F(StartupTest, TableInTheCurrentFolderComesFirstElseTheInstalledOne) {
     EXPECT_EQ(form->Table().Count(), 2u);
     EXPECT_TRUE(form->Button_Search->isEnabled());
 
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<TForm1>(std::make_shared<stroke::DataSet>());
     form->SetErrorReporter([this](const QString& message) { errors << message; });
     form->SetInstalledTableDir(installed);
     LoadSmallTable();  // the current folder's own BH.dat

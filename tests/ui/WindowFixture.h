@@ -51,7 +51,7 @@ protected:
     // A new window, `settings` handed down to it as at start-up (none:
     // settings without a file).
     void NewForm(std::shared_ptr<settings::Settings> settings) {
-        form = std::make_unique<TForm1>(std::move(settings));
+        form = std::make_unique<TForm1>(std::make_shared<stroke::DataSet>(), std::move(settings));
         form->SetErrorReporter([this](const QString& message) { errors << message; });
         form->SetUrlOpener([this](const QUrl& url) { urls << url; });
     }

@@ -98,9 +98,10 @@ T* Named(T* widget, const char* name) {
 
 }  // namespace
 
-TForm1::TForm1(std::shared_ptr<settings::Settings> settings, QWidget* parent)
+TForm1::TForm1(std::shared_ptr<stroke::DataSet> data, std::shared_ptr<settings::Settings> settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      data_(std::move(data)) {
     setObjectName(QStringLiteral("Form1"));
     setFont(UiFont(13));
     setFixedSize(kClientWidth, kClientHeight);

@@ -68,10 +68,13 @@ public:
     // Hands an address to the user's web browser (by default QDesktopServices).
     using UrlOpener = std::function<void(const QUrl& url)>;
 
-    // `settings`: the program's settings, read at start-up and handed down to
-    // the tabs and windows that keep a choice (none: settings without a
-    // file, the defaults and nothing written).
-    explicit TForm1(std::shared_ptr<settings::Settings> settings = nullptr, QWidget* parent = nullptr);
+    // `data`: the data files the window and its tabs show, one set handed to
+    // each (not null; the window loads the table into it one second after it
+    // is made). `settings`: the program's settings, read at start-up and
+    // handed down to the tabs and windows that keep a choice (none: settings
+    // without a file, the defaults and nothing written).
+    explicit TForm1(std::shared_ptr<stroke::DataSet> data, std::shared_ptr<settings::Settings> settings = nullptr,
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     void SetErrorReporter(ErrorReporter reporter);
@@ -168,7 +171,7 @@ private:
     void AddZoomHistory();
 
     QLabel* statusPanel_ = nullptr;
-    std::shared_ptr<stroke::DataSet> data_ = std::make_shared<stroke::DataSet>();
+    std::shared_ptr<stroke::DataSet> data_;
     bool firstTickDone_ = false;
     bool searchIsDefault_ = false;  // set by the first key press in the input box
     bool querying_ = false;
