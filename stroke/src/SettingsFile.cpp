@@ -174,6 +174,13 @@ std::vector<std::string> SettingsFile::Groups() const {
     return groups;
 }
 
+std::vector<std::pair<std::string, std::string>> SettingsFile::Keys() const {
+    std::vector<std::pair<std::string, std::string>> keys;
+    keys.reserve(entries_.size());
+    for (const Entry& entry : entries_) keys.emplace_back(entry.group, entry.key);
+    return keys;
+}
+
 std::string SettingsFile::Text() const {
     std::string text;
     for (const std::string& group : Groups()) {

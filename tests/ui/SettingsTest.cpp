@@ -164,6 +164,30 @@ TEST(SettingsTest, ChangesAreSavedAndReadAgain) {
     EXPECT_TRUE(none.TakeWarnings().empty());
 }
 
+// Two copies of the program at once (a teacher's two windows): each save
+// keeps what the other saved meanwhile, but for the keys this one changed.
+TEST(SettingsTest, TwoCopiesKeepEachOthersChoices) {
+    TempDir dir;
+    const fs::path file = dir.path() / "Velkorin.conf";
+    Settings first(file), second(file);
+    first.SetStrictness(stroke::Strictness::Strict);
+    second.SetLearner(QStringLiteral("小明"));
+    first.Keep(KeptWindow::Zoom, QSize(700, 520), QPoint(10, 20));
+    second.SetStrictness(stroke::Strictness::Lenient);  // the later choice of the same key holds
+    EXPECT_EQ(ReadAll(file), "[History]\nlearner=小明\n\n[Practice]\nstrictness=lenient\n\n"
+                             "[Zoom]\nwidth=700\nheight=520\nx=10\ny=20\n");
+    EXPECT_EQ(second.KeptSize(KeptWindow::Zoom), QSize(700, 520));  // taken up by its save
+    first.SetRadicalColour(false);
+    EXPECT_EQ(first.Strictness(), stroke::Strictness::Lenient);
+    EXPECT_EQ(ReadAll(file), "[Practice]\nstrictness=lenient\n\n[Zoom]\nwidth=700\nheight=520\nx=10\ny=20\n\n"
+                             "[History]\nlearner=小明\n\n[Picture]\nradicalColour=false\n");
+    fs::remove(file);  // removed meanwhile: only what is changed from then on is written
+    second.SetLearner(QStringLiteral("小红"));
+    EXPECT_EQ(ReadAll(file), "[History]\nlearner=小红\n");
+    EXPECT_TRUE(first.TakeWarnings().empty());
+    EXPECT_TRUE(second.TakeWarnings().empty());
+}
+
 // Every option the settings keep comes back as saved, each name and each end
 // of a range; a value cast from nothing is the default again.
 TEST(SettingsTest, EveryKeptSheetOptionComesBack) {

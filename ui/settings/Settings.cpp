@@ -173,10 +173,10 @@ void Settings::ReplaceNonsense() {
         std::string line = "Settings file " + Quoted(file_.Path()) + ": [" + std::string(group) + "] " +
                            std::string(key) + "=" + Shown(value) + " is not " + expected + "; ";
         if (fallback.empty()) {
-            file_.Remove(group, key);
+            Drop(group, key);
             line += std::string(gone);
         } else {
-            file_.SetValue(group, key, fallback);
+            Put(group, key, fallback);
             line += std::string(fallback);
         }
         file_.Warn(line + " is used, and the next save writes it so");
@@ -228,10 +228,10 @@ std::optional<QPoint> Settings::KeptPlace(KeptWindow window) const {
 void Settings::Keep(KeptWindow window, QSize size, QPoint frameTopLeft) {
     const std::string_view group = Group(window);
     const int width = std::clamp(size.width(), 1, kMaxSide), height = std::clamp(size.height(), 1, kMaxSide);
-    file_.SetValue(group, kWidth, std::to_string(width));
-    file_.SetValue(group, kHeight, std::to_string(height));
-    file_.SetValue(group, kX, std::to_string(std::clamp(frameTopLeft.x(), -kMaxPlace, kMaxPlace)));
-    file_.SetValue(group, kY, std::to_string(std::clamp(frameTopLeft.y(), -kMaxPlace, kMaxPlace)));
+    Put(group, kWidth, std::to_string(width));
+    Put(group, kHeight, std::to_string(height));
+    Put(group, kX, std::to_string(std::clamp(frameTopLeft.x(), -kMaxPlace, kMaxPlace)));
+    Put(group, kY, std::to_string(std::clamp(frameTopLeft.y(), -kMaxPlace, kMaxPlace)));
     Save();
 }
 
@@ -249,7 +249,7 @@ SheetOptions Settings::Sheet() const {
 void Settings::SetSheet(const SheetOptions& options) {
     for (const SheetOptionSpec& option : SheetOptionTable()) {
         if (!option.stored) continue;
-        file_.SetValue(kSheet, option.key, SheetText(option, option.get(options)));
+        Put(kSheet, option.key, SheetText(option, option.get(options)));
     }
     Save();
 }
@@ -263,13 +263,40 @@ void Settings::SetLearner(const QString& name) {
 }
 
 void Settings::Change(std::string_view group, std::string_view key, const std::string& value) {
-    file_.SetValue(group, key, value);
+    Put(group, key, value);
     Save();
 }
 
+void Settings::Put(std::string_view group, std::string_view key, std::string_view value) {
+    file_.SetValue(group, key, value);
+    changed_.emplace(group, key);
+}
+
+void Settings::Drop(std::string_view group, std::string_view key) {
+    file_.Remove(group, key);
+    changed_.emplace(group, key);
+}
+
+void Settings::Store(std::string_view group, std::string_view key, std::string_view value) { Put(group, key, value); }
+
 bool Settings::Save() {
     if (!hasFile_) return false;
+    // What the file holds now: another copy's saves since this one read it
+    // are taken up, but for the keys this copy changed. Its warnings were
+    // said when it was first read (or are the other copy's to say).
+    stroke::SettingsFile current(file_.Path());
+    current.TakeWarnings();
+    if (current.Usable()) {
+        const auto mine = [this](const std::pair<std::string, std::string>& key) { return changed_.contains(key); };
+        for (const auto& key : file_.Keys()) {
+            if (!mine(key) && !current.Value(key.first, key.second)) file_.Remove(key.first, key.second);
+        }
+        for (const auto& key : current.Keys()) {
+            if (!mine(key)) file_.SetValue(key.first, key.second, *current.Value(key.first, key.second));
+        }
+    }
     const bool saved = file_.Save();
+    if (saved) changed_.clear();  // on the file now: a later save takes up another copy's choice of them
     Report();
     return saved;
 }
@@ -285,7 +312,7 @@ bool TakeOverSheetOptions(QSettings& old, Settings& settings) {
     if (!settings.HasFile() || !file.Usable() || !file.Groups().empty()) return false;
     old.beginGroup(Text(kSheet));
     const QStringList keys = old.childKeys();
-    for (const QString& key : keys) file.SetValue(kSheet, key.toStdString(), old.value(key).toString().toStdString());
+    for (const QString& key : keys) settings.Store(kSheet, key.toStdString(), old.value(key).toString().toStdString());
     old.endGroup();
     settings.ReplaceNonsense();
     return !keys.isEmpty();

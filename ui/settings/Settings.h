@@ -20,7 +20,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Sheet.h"
@@ -85,8 +88,13 @@ public:
     // Whether there is a file to save to.
     bool HasFile() const { return hasFile_; }
     // Writes every value at once; false, with a warning reported, when
-    // nothing was written. Nothing to do without a file.
+    // nothing was written. Nothing to do without a file. Another copy of the
+    // program may have saved since this one last saved: what it saved is
+    // kept (and taken up here) but for the keys this copy has changed since.
     bool Save();
+    // Stores a value as read from elsewhere (an earlier version's settings),
+    // to be checked by ReplaceNonsense and written by the next save.
+    void Store(std::string_view group, std::string_view key, std::string_view value);
 
     // Replaces each stored value that does not parse by its default (a kept
     // size or place: removed), with a warning each. Done when read.
@@ -95,9 +103,14 @@ public:
 private:
     // Stores the value and saves when it is new.
     void Change(std::string_view group, std::string_view key, const std::string& value);
+    // Every change of the values goes through these: they remember the key
+    // as this copy's to write.
+    void Put(std::string_view group, std::string_view key, std::string_view value);
+    void Drop(std::string_view group, std::string_view key);
 
     stroke::SettingsFile file_;
     bool hasFile_ = false;
+    std::set<std::pair<std::string, std::string>> changed_;
 };
 
 // The program's own settings file (stroke::SettingsFile::ProgramFile), read

@@ -49,6 +49,8 @@ public:
     void Remove(std::string_view group, std::string_view key);
     // The groups that hold values, in the file's order.
     std::vector<std::string> Groups() const;
+    // Every group and key that holds a value, in the file's order.
+    std::vector<std::pair<std::string, std::string>> Keys() const;
 
     // Writes every value into the file at once (its folder made when
     // missing). False when nothing was written, with a warning saying why.
