@@ -153,12 +153,33 @@ int ToneOf(std::string_view syllable) {
     return 0;
 }
 
-// A text whose runs of Chinese characters (between punctuation and line
-// ends) are two or more, each of five or seven, is verse: the books print
-// no neutral tone in a poem (疑是地上霜 shàng, 葡萄美酒 táo): a neutral
-// reading takes the character's own reading of the same letters, and 谁 is
-// shuí, as the books mark it in a poem (谁知盘中餐, 谁家玉笛).
-void FullTonesOfVerse(std::u32string_view text, const FactsFile* facts, std::vector<std::string>& readings) {
+// Marks of modern prose in a run of Chinese characters: its particles and
+// pronouns (的 了 吗 们 她 这 给 …), a doubled word read with a neutral
+// tone (妈妈 mā ma), or a neutral tone outside the few a classic poem has
+// from the dictionary (the suffix 子, the places 上 下 边 头 里 面, 自在,
+// 葡萄, 琵琶, 得 after its verb): 我喜欢读书 (huan) is prose.
+bool ReadsAsProse(std::u32string_view run, const std::vector<std::string>& readings) {
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        if (OneOf(run[i], U"的了吗呢吧啊呀啦嘛哇们很她它您咱这哪么给")) return true;
+        if (readings[i].empty() || ToneOf(readings[i]) != 0) continue;
+        if (i > 0 && run[i - 1] == run[i]) return true;
+        if (!OneOf(run[i], U"子上下边头里面在萄琶得")) return true;
+    }
+    return false;
+}
+
+// The runs of Chinese characters (between punctuation and line ends) that
+// are lines of verse: a run of five or seven characters in a text of two
+// runs or more all of five or seven (a poem typed whole, 床前明月光，疑是地上霜。),
+// or one without the marks of prose, typed alone or inside a longer text
+// (老师说：路上行人欲断魂。). The books print no neutral tone in a poem
+// (疑是地上霜 shàng, 葡萄美酒 táo): a neutral reading takes the character's
+// own reading of the same letters, but 得 after its verb and before how
+// the doing went (飞得高); and 谁 is shuí, as the books mark it in a poem
+// (谁知盘中餐, 谁家玉笛). A reading a line of the hand tables decides (byLine)
+// stays as the book prints it (暖风熏得游人醉 de).
+void FullTonesOfVerse(std::u32string_view text, const std::vector<bool>& byLine, const FactsFile* facts,
+                      std::vector<std::string>& readings) {
     if (!facts) return;
     std::vector<std::pair<std::size_t, std::size_t>> runs;
     for (std::size_t i = 0; i < text.size();) {
@@ -171,21 +192,29 @@ void FullTonesOfVerse(std::u32string_view text, const FactsFile* facts, std::vec
         runs.emplace_back(i, end);
         i = end;
     }
-    if (runs.size() < 2) return;
-    for (const auto& [start, end] : runs) {
-        if (end - start != 5 && end - start != 7) return;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (readings[i].empty() || !IsHan(text[i])) continue;
-        if (text[i] == U'谁') readings[i] = "shuí";
-        const std::string& reading = readings[i];
-        if (ToneOf(reading) != 0) continue;
-        const CharacterFacts* f = facts->Find(text[i]);
-        if (!f) continue;
-        for (const std::string& own : f->pinyin) {
-            if (own != reading && TonelessPinyin(own) == TonelessPinyin(reading)) {
-                readings[i] = own;
-                break;
+    const auto verseLength = [](const std::pair<std::size_t, std::size_t>& run) {
+        return run.second - run.first == 5 || run.second - run.first == 7;
+    };
+    const bool poem = runs.size() >= 2 && std::all_of(runs.begin(), runs.end(), verseLength);
+    for (const auto& run : runs) {
+        const auto [start, end] = run;
+        if (!verseLength(run)) continue;
+        const std::vector<std::string> own(readings.begin() + static_cast<std::ptrdiff_t>(start),
+                                           readings.begin() + static_cast<std::ptrdiff_t>(end));
+        if (!poem && ReadsAsProse(text.substr(start, end - start), own)) continue;
+        for (std::size_t i = start; i < end; ++i) {
+            if (readings[i].empty() || byLine[i]) continue;
+            if (text[i] == U'谁') readings[i] = "shuí";
+            const std::string& reading = readings[i];
+            if (ToneOf(reading) != 0) continue;
+            if (text[i] == U'得' && i + 1 < end && OneOf(text[i + 1], U"很好快慢高低远近多少大小早晚")) continue;
+            const CharacterFacts* f = facts->Find(text[i]);
+            if (!f) continue;
+            for (const std::string& full : f->pinyin) {
+                if (full != reading && TonelessPinyin(full) == TonelessPinyin(reading)) {
+                    readings[i] = full;
+                    break;
+                }
             }
         }
     }
@@ -416,10 +445,11 @@ std::vector<std::size_t> WordsFile::WordCuts(std::u32string_view text) const {
     return cuts;
 }
 
-std::vector<std::string> WordsFile::WordReadings(std::u32string_view text) const {
+std::vector<std::string> WordsFile::WordReadings(std::u32string_view text, std::vector<bool>* byLine) const {
     const std::size_t n = text.size();
     const std::vector<std::uint32_t> from = BestCut(text, true);
     std::vector<std::string> readings(n);
+    if (byLine) byLine->assign(n, false);
     for (std::size_t end = n; end > 0;) {
         const std::uint32_t index = from[end];
         if (index == kOutside) {
@@ -434,6 +464,7 @@ std::vector<std::string> WordsFile::WordReadings(std::u32string_view text) const
             const std::size_t stop = std::min(pinyin.find(' ', at), pinyin.size());
             const std::string_view syllable = pinyin.substr(at, stop - at);
             if (syllable[0] != '~') readings[start + k] = std::string(syllable);
+            if (byLine && e.phrase) (*byLine)[start + k] = true;
             at = stop + 1;
         }
         end = start;
@@ -483,7 +514,8 @@ std::vector<CommonWord> WordsFile::CommonWords(char32_t character) const {
 
 std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFile* words, const FactsFile* facts,
                                         ToneSandhi sandhi) {
-    std::vector<std::string> readings = words ? words->WordReadings(text) : std::vector<std::string>(text.size());
+    std::vector<bool> byLine(text.size(), false);
+    std::vector<std::string> readings = words ? words->WordReadings(text, &byLine) : std::vector<std::string>(text.size());
     // Where the text's words begin and end (a piece of one character is neither).
     std::vector<bool> wordStarts(text.size(), false);
     std::vector<bool> wordEnds(text.size(), false);
@@ -518,7 +550,7 @@ std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFil
         if (!facts) continue;
         if (const CharacterFacts* f = facts->Find(text[i]); f && !f->pinyin.empty()) readings[i] = f->pinyin.front();
     }
-    FullTonesOfVerse(text, facts, readings);
+    FullTonesOfVerse(text, byLine, facts, readings);
     for (std::size_t i = 1; i < text.size(); ++i) {
         // The measure word after a number, as the books print it: 一个 yí gè.
         if (text[i] == U'个' && readings[i] == "ge" && OneOf(text[i - 1], kNumbers)) readings[i] = "gè";
