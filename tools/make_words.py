@@ -74,6 +74,18 @@ UNFIT_GLOSS = re.compile(r"vulgar|slang|offensive|derog|obscene|sex|penis|vagina
                          re.IGNORECASE)
 
 
+# A word of the last resort (a character short of three words takes a rare
+# one) whose gloss marks a field, a register or a loan is left out: of the
+# 72 rare words shown under level-1 characters that one of these marked,
+# all but six were a bird species, a chemical, a term of medicine, botany
+# or Buddhism, a dialect word or a transliteration (朱鹮 and 声呐 were not).
+# Frequent words keep them: there it caught 咖啡, 咱们 and 蝙蝠 as often.
+RARE_JARGON = re.compile(r"\((bird species|chemistry|Buddhism|Buddhist|Taoism|Daoism|dialect|slang|Internet slang|"
+                         r"loanword|Cantonese|Christianity|Catholicism|Islam|anatomy|zoology|botany|medicine|pharm|"
+                         r"military|biochemistry|geology|mineralogy|physics|math|mathematics|TCM|Chinese medicine)|"
+                         r"transliteration|currency|dialect|Cantonese|Buddhis", re.IGNORECASE)
+
+
 def is_han(char):
     cp = ord(char)
     return (0x3400 <= cp <= 0x4DBF or 0x4E00 <= cp <= 0x9FFF or 0x20000 <= cp <= 0x323AF
@@ -366,6 +378,9 @@ def build(pinyin_pro, cedict, counts, lines=None):
     for word in frequent + rare:
         if word in glosses or not any(len(chosen[c]) < 3 for c in set(word)):
             continue
+        if counts.get(word, 0) < 20 and any(RARE_JARGON.search(g) for e in entries_shown(word, cedict) for g in e[1]):
+            figures["rare words left out as jargon"] += 1
+            continue
         if not pushes_no_primary_word(word):
             after = max(chosen[c][WORDS_PER_CHARACTER - 1] for c in set(word)
                         if len(chosen[c]) >= WORDS_PER_CHARACTER and rank[word] < chosen[c][WORDS_PER_CHARACTER - 1])
@@ -427,6 +442,8 @@ def report(rows, lists, size, general, figures, caught):
     moved = figures["moved"]
     add(f"Words placed after the sixth word of their other characters, for a character short of three: {len(moved)}"
         + "".join(f" {w} (after {a})" for w, a in moved.items()))
+    add(f"Rare words a character short of three would take, left out as jargon by their gloss (RARE_JARGON): "
+        f"{figures['rare words left out as jargon']}")
     add(f"Frequent words left out as names (every CC-CEDICT entry capitalised): {figures['names left out']}")
     for group in sorted(caught):
         words = caught[group]

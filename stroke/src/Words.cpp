@@ -54,22 +54,24 @@ constexpr std::u32string_view kPronouns = U"我你您他她它们咱";
 constexpr std::u32string_view kNumbers = U"一二两三四五六七八九十百千几这那每哪0123456789";
 
 // Verbs and measure words read by their role, where no word decides them:
-// the reading of the character when the next character is one of `next`
+// the reading of the character when the next character (or the one after
+// an adjective 大 or 小 next) is one of `next`
 // (or, for `afterNumber`, when a number or 这 那 几 每 哪 stands before it).
 struct RoleReading {
     char32_t character;
     const char* reading;
     std::u32string_view next;
     bool afterNumber = false;
+    std::u32string_view previous = U"";  // or when one of these stands before it
 };
 constexpr RoleReading kRoleReadings[] = {
     {U'背', "bēi", U"着起书包孩弟妹娃人篓筐柴水米"},    // 背着弟弟, 背起书包
-    {U'教', "jiāo", U"我你您他她它大同学孩小弟妹人们"},  // 教我们, 教他写字
+    {U'教', "jiāo", U"我你您他她它大同学孩小弟妹人们数语书唱画写读字歌"},  // 教我们, 教他写字, 教数学
     {U'数', "shǔ", U"星着了过钱羊人手到不清"},           // 数星星, 数不清
-    {U'倒', "dào", U"水茶酒油垃进入出满杯牛汤掉"},       // 倒水, 倒垃圾
+    {U'倒', "dào", U"水茶酒油垃进入出满杯牛汤掉一"},     // 倒水, 倒垃圾, 倒一杯水
     {U'种', "zhǒng", U"", true},                          // 这种花, 一种花
     {U'种', "zhòng", U"花树菜瓜豆地田草麦稻果玉下上了着满一"},  // 种花, 种下, 春种一粒粟
-    {U'盛', "chéng", U"饭汤水粥菜满"},                    // 盛饭
+    {U'盛', "chéng", U"饭汤水粥菜满一"},                  // 盛饭, 盛一碗饭
     {U'削', "xiāo", U"铅苹皮果梨土"},                     // 削铅笔
     {U'系', "jì", U"鞋红扣领带紧"},                       // 系鞋带
     {U'缝', "féng", U"衣扣补上好被"},                     // 缝衣服
@@ -89,6 +91,7 @@ constexpr RoleReading kRoleReadings[] = {
     {U'担', "dàn", U"", true},                            // 一担水
     {U'行', "háng", U"", true},                           // 一行字
     {U'只', "zhī", U"", true},                            // 一只猫, 两只手
+    {U'重', "chóng", U"", false, U"千万几层"},            // 万重山, 意万重
 };
 
 // The reading of a character that no word decides but its neighbours do,
@@ -134,7 +137,13 @@ const char* ReadingByNeighbours(std::u32string_view text, std::size_t i) {
     }
     for (const RoleReading& role : kRoleReadings) {
         if (role.character != c) continue;
-        if (role.afterNumber ? OneOf(before, kNumbers) : OneOf(after, role.next)) return role.reading;
+        if (role.afterNumber || !role.previous.empty()) {
+            if (OneOf(before, role.afterNumber ? kNumbers : role.previous)) return role.reading;
+            continue;
+        }
+        // The next character, or the one after a 大 or 小 before it (一场大雪, 种小树).
+        const char32_t next = OneOf(after, U"大小") && !OneOf(after, role.next) && i + 2 < text.size() ? text[i + 2] : after;
+        if (OneOf(next, role.next)) return role.reading;
     }
     return nullptr;
 }
@@ -207,7 +216,9 @@ void FullTonesOfVerse(std::u32string_view text, const std::vector<bool>& byLine,
             if (text[i] == U'谁') readings[i] = "shuí";
             const std::string& reading = readings[i];
             if (ToneOf(reading) != 0) continue;
-            if (text[i] == U'得' && i + 1 < end && OneOf(text[i + 1], U"很好快慢高低远近多少大小早晚")) continue;
+            if (text[i] == U'得' && i + 1 < end && OneOf(text[i + 1], U"很真太更最非挺越不好快慢高低远近多少大小早晚满像")) {
+                continue;
+            }
             const CharacterFacts* f = facts->Find(text[i]);
             if (!f) continue;
             for (const std::string& full : f->pinyin) {
