@@ -271,6 +271,16 @@ def unfit(word, entries, denied):
     return None
 
 
+def figurative(glosses):
+    """An entry's senses with a literal sense left out where another one
+    follows it (守株待兔 "lit. to guard a tree-stump, waiting for rabbits",
+    then "to wait idly for opportunities"; 新颖 "lit. new bud", then "fig.
+    new and original"): an idiom is taught by what it means. "fig. " is
+    dropped before a sense."""
+    out = [g for i, g in enumerate(glosses) if not (g.startswith("lit. ") and i + 1 < len(glosses))]
+    return [g[len("fig. "):] if g.startswith("fig. ") else g for g in out]
+
+
 def common_sense(word, entries):
     """(gloss, how it was chosen): the hand table's, else the first sense that
     passes short_gloss among the word's entries (这里: its first entry has
@@ -280,7 +290,7 @@ def common_sense(word, entries):
     changed and worsened 9 (嬷嬷 "wet nurse", 番薯 "yam")."""
     if word in GLOSS_OVERRIDES:
         return GLOSS_OVERRIDES[word], "table"
-    gloss = short_gloss([g for e in entries for g in e[1]])
+    gloss = short_gloss([g for e in entries for g in figurative(e[1])])
     return gloss, ("first" if gloss == short_gloss(entries[0][1]) else "rule")
 
 
@@ -437,7 +447,7 @@ def report(rows, lists, size, general, figures, caught):
     add(f"Lines and phrases of the schoolbooks (hand tables: {len(poem_lines())} lines of {len(POEMS)} poems, "
         f"{len(phrases())} phrases), of them no word of the dictionaries: {phrases_in}")
     add(f"Glosses: {figures['gloss by first']} the first sense, {figures['gloss by rule']} a later entry's "
-        f"(the first entry has none a child may read), {figures['gloss by table']} from the hand table")
+        f"(the first entry has none a child may read, or gives an idiom's literal sense), {figures['gloss by table']} from the hand table")
     add(f"Primary-school words (hand table: {len(PRIMARY)}) among the common words shown: {figures['primary words shown']}")
     moved = figures["moved"]
     add(f"Words placed after the sixth word of their other characters, for a character short of three: {len(moved)}"
