@@ -1162,6 +1162,86 @@ PHRASES = """
     一只小猫|yì zhī xiǎo māo
     两行大雁|liǎng háng dà yàn
     一场大雪|yì cháng dà xuě
+    小草长出来了|xiǎo cǎo zhǎng chū lái le
+    他长得真快|tā zhǎng de zhēn kuài
+    这件衣服很长|zhè jiàn yī fu hěn cháng
+    奶奶的头发白了|nǎi nai de tóu fa bái le
+    我们一起做游戏|wǒ men yì qǐ zuò yóu xì
+    他们都来了|tā men dōu lái le
+    我还要一个|wǒ hái yào yí gè
+    把书还给老师|bǎ shū huán gěi lǎo shī
+    他在教室里看书|tā zài jiào shì lǐ kàn shū
+    老师教大家唱歌|lǎo shī jiāo dà jiā chàng gē
+    他数了数人数|tā shǔ le shǔ rén shù
+    姐姐在弹钢琴|jiě jie zài tán gāng qín
+    他弹吉他|tā tán jí tā
+    我觉得很好|wǒ jué de hěn hǎo
+    他得了一百分|tā dé le yì bǎi fēn
+    大家都喜欢他|dà jiā dōu xǐ huan tā
+    一片树叶|yí piàn shù yè
+    一个苹果|yí gè píng guǒ
+    三行字|sān háng zì
+    一担柴|yí dàn chái
+    射中|shè zhòng
+    他在发言|tā zài fā yán
+    快乐地唱歌|kuài lè de chàng gē
+    飞快地跑|fēi kuài de pǎo
+    静静地听|jìng jìng de tīng
+    大声地读|dà shēng de dú
+    他笑着说|tā xiào zhe shuō
+    我们得走了|wǒ men děi zǒu le
+    你得多吃饭|nǐ děi duō chī fàn
+    他跳得很高|tā tiào de hěn gāo
+    写得真好|xiě de zhēn hǎo
+    我给妹妹讲故事|wǒ gěi mèi mei jiǎng gù shi
+    小明长高了|xiǎo míng zhǎng gāo le
+    哥哥背起弟弟|gē ge bēi qǐ dì di
+    爸爸教我骑车|bà ba jiāo wǒ qí chē
+    我来数一数|wǒ lái shǔ yī shǔ
+    把水倒掉|bǎ shuǐ dào diào
+    杯子倒了|bēi zi dǎo le
+    一只大公鸡|yì zhī dà gōng jī
+    一行白鹭|yì háng bái lù
+    种下一棵树|zhòng xià yì kē shù
+    这种东西|zhè zhǒng dōng xi
+    各种颜色|gè zhǒng yán sè
+    他转过身来|tā zhuǎn guò shēn lái
+    小鱼钻进水里|xiǎo yú zuān jìn shuǐ lǐ
+    一场电影|yì chǎng diàn yǐng
+    下了一场雨|xià le yì cháng yǔ
+    量一下体温|liáng yí xià tǐ wēn
+    给妈妈盛饭|gěi mā ma chéng fàn
+    空气|kōng qì
+    没有空|méi yǒu kòng
+    很难|hěn nán
+    难民|nàn mín
+    应当|yīng dāng
+    当然|dāng rán
+    上当了|shàng dàng le
+    分数|fēn shù
+    一分为二|yì fēn wéi èr
+    调皮的小猴|tiáo pí de xiǎo hóu
+    传来歌声|chuán lái gē shēng
+    快乐的节日|kuài lè de jié rì
+    很薄|hěn báo
+    薄弱|bó ruò
+    冲上去|chōng shàng qù
+    弹弓|dàn gōng
+    和平|hé píng
+    解放|jiě fàng
+    力量|lì liàng
+    蒙住眼睛|méng zhù yǎn jing
+    模型|mó xíng
+    强大|qiáng dà
+    少年宫|shào nián gōng
+    省长|shěng zhǎng
+    相似|xiāng sì
+    兴趣|xìng qù
+    要是|yào shi
+    载歌载舞|zài gē zài wǔ
+    只要|zhǐ yào
+    中心|zhōng xīn
+    钻研|zuān yán
     """
 
 

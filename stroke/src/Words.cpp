@@ -78,7 +78,7 @@ constexpr RoleReading kRoleReadings[] = {
     {U'铺', "pū", U"床路被好上满开"},                     // 铺床
     {U'扇', "shān", U"扇风动了着"},                       // 扇扇子
     {U'钻', "zuān", U"进出到过入洞来去"},                 // 钻进洞里
-    {U'转', "zhuàn", U"圈动来去着个"},                    // 转圈, 转来转去
+    {U'转', "zhuàn", U"圈动来去着个起"},                  // 转圈, 转来转去, 转起来
     {U'还', "huán", U"给书钱回"},                         // 还书, 还给他
     {U'长', "zhǎng", U"大高出满胖"},                      // 长高了
     {U'朝', "zhāo", U"辞发露晖"},                         // 朝辞白帝, 朝发
@@ -86,12 +86,13 @@ constexpr RoleReading kRoleReadings[] = {
     {U'少', "shào", U"小壮"},                             // 少小离家
     {U'曲', "qū", U"项折线径"},                           // 曲项向天歌
     {U'场', "cháng", U"雨雪病梦"},                        // 一场雨
-    {U'量', "liáng", U"体身尺"},                          // 量体温
+    {U'量', "liáng", U"体身尺一"},                        // 量体温, 量一下
     {U'称', "chēng", U"体重"},                            // 称体重
     {U'担', "dàn", U"", true},                            // 一担水
     {U'行', "háng", U"", true},                           // 一行字
     {U'只', "zhī", U"", true},                            // 一只猫, 两只手
     {U'重', "chóng", U"", false, U"千万几层"},            // 万重山, 意万重
+    {U'空', "kòng", U"", false, U"有"},                   // 没有空
 };
 
 // The reading of a character that no word decides but its neighbours do,
@@ -181,7 +182,8 @@ bool ReadsAsProse(std::u32string_view run, const std::vector<std::string>& readi
 // are lines of verse: a run of five or seven characters in a text of two
 // runs or more all of five or seven (a poem typed whole, 床前明月光，疑是地上霜。),
 // or one without the marks of prose, typed alone or inside a longer text
-// (老师说：路上行人欲断魂。). The books print no neutral tone in a poem
+// (老师说：路上行人欲断魂。), or two or four such lines typed without their
+// punctuation. The books print no neutral tone in a poem
 // (疑是地上霜 shàng, 葡萄美酒 táo): a neutral reading takes the character's
 // own reading of the same letters, but 得 after its verb and before how
 // the doing went (飞得高); and 谁 is shuí, as the books mark it in a poem
@@ -204,10 +206,15 @@ void FullTonesOfVerse(std::u32string_view text, const std::vector<bool>& byLine,
     const auto verseLength = [](const std::pair<std::size_t, std::size_t>& run) {
         return run.second - run.first == 5 || run.second - run.first == 7;
     };
+    // Two or four lines typed without their punctuation (床前明月光疑是地上霜).
+    const auto linesLength = [](const std::pair<std::size_t, std::size_t>& run) {
+        const std::size_t n = run.second - run.first;
+        return n == 10 || n == 14 || n == 20 || n == 28;
+    };
     const bool poem = runs.size() >= 2 && std::all_of(runs.begin(), runs.end(), verseLength);
     for (const auto& run : runs) {
         const auto [start, end] = run;
-        if (!verseLength(run)) continue;
+        if (!verseLength(run) && (poem || !linesLength(run))) continue;
         const std::vector<std::string> own(readings.begin() + static_cast<std::ptrdiff_t>(start),
                                            readings.begin() + static_cast<std::ptrdiff_t>(end));
         if (!poem && ReadsAsProse(text.substr(start, end - start), own)) continue;

@@ -213,6 +213,8 @@ TEST(ShippedWords, TextbookReadings) {
         {"妈妈在做饭", "mā ma zài zuò fàn"},
         {"小鸟飞得高", "xiǎo niǎo fēi de gāo"},
         {"我们去公园吧", "wǒ men qù gōng yuán ba"},
+        {"梅子留酸软齿牙芭蕉分绿与窗纱", "méi zǐ liú suān ruǎn chǐ yá bā jiāo fēn lǜ yǔ chuāng shā"},
+        {"哥哥和妹妹在院子里玩", "gē ge hé mèi mei zài yuàn zi lǐ wán"},
         {"暖风熏得游人醉，直把杭州作汴州。", "nuǎn fēng xūn de yóu rén zuì - zhí bǎ háng zhōu zuò biàn zhōu -"},
     };
     for (const Case& c : cases) {

@@ -98,15 +98,16 @@ def main(argv):
                       make_words.read_leiden(make_words.read_text(make_words.DEFAULT_LEIDEN, "leiden")))
             parts = halves()
             # A poem as a teacher types it: its lines joined by their punctuation.
-            def sentences(titles):
+            def sentences(titles, comma="，", stop="。"):
                 out = []
                 for title in titles:
                     lines = [(t, p) for poem, t, p in reading_tables.poem_lines() if poem == title]
-                    out += [("，".join(t for t, _ in lines[k:k + 2]) + "。", [x for _, p in lines[k:k + 2] for x in p])
+                    out += [(comma.join(t for t, _ in lines[k:k + 2]) + stop, [x for _, p in lines[k:k + 2] for x in p])
                             for k in range(0, len(lines), 2)]
                 return out
             titles = [title for title, _ in reading_tables.POEMS]
             poems = [sentences(titles[0::2]), sentences(titles[1::2])]
+            bare = [sentences(titles[0::2], "", ""), sentences(titles[1::2], "", "")]
             # A line quoted in a longer text, with the punctuation a child or
             # a teacher types after it: 。！？ or none.
             def quoted(lines):
@@ -114,9 +115,10 @@ def main(argv):
                           ("你会背“", "”吗？", "nǐ huì bèi"), ("小明读", "", "xiǎo míng dú")]
                 return [(a + t + b, x.split() + p) for k, (t, p) in enumerate(lines)
                         for a, b, x in [frames[k % len(frames)]]]
-            parts = [(a, b, c, quoted(a)) for (a, b), c in zip(parts, poems)]
+            parts = [(a, b, c, quoted(a), d) for (a, b), c, d in zip(parts, poems, bare)]
             for kind, index in (("poem lines typed alone", 0), ("poem lines inside a longer text", 3),
-                                ("poems typed whole, two lines a sentence", 2), ("phrases", 1)):
+                                ("poems typed whole, two lines a sentence", 2),
+                                ("two lines typed without punctuation", 4), ("phrases", 1)):
                 total = [0, 0, 0, 0]
                 wrong = []
                 for built, checked in ((0, 1), (1, 0)):
