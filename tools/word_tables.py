@@ -27,6 +27,7 @@ DENIED = {
         发飙 煲电话粥 士多啤梨 美瞳 亲们 你等 个股
         """,
     "sexual": """
+        情史
         淫
         淫径
         淫乐
@@ -46,6 +47,9 @@ DENIED = {
         艺妓 舞妓 淫欲 淫逸 淫威 热吻 接吻 泡妞 洋妞 把妹 输卵管 陪聊 花街 偷拍 樱花妹 搔首弄姿
         """,
     "violence, killing and suicide": """
+        陈尸
+        活尸
+        检尸
         掘墓鞭尸
         尸斑
         尸僵
@@ -105,6 +109,7 @@ DENIED = {
         我方 屯戍 全歼 歼击 装甲车辆 榴霰弹
         """,
     "religious jargon and superstition": """
+        夜叉
         祷祝 尸禄
         祷文 祈福禳灾
         启应祈祷
@@ -130,6 +135,9 @@ DENIED = {
         挂科 马哲
         """,
     "transliterations of foreign words, names and currencies used as fill words": """
+        曼波鱼
+        布须曼人
+        罗曼史
         兰姆达
         伊普西隆 兰姆打 厘升
         伊塔 毕兹 高斯 古鲁鲁 厘克 克林姆酱
@@ -143,6 +151,7 @@ DENIED = {
         蔡李佛 吕布戟 唐璜 非诚勿扰 非你莫属 全垒打 奥司他韦 玻尿酸
         """,
     "jargon of chemistry, medicine and biology, and names of species a schoolbook does not print": """
+        爪蟾
         氢氟酸
         氢氟烃
         氢卤酸 碳酰氯 苯甲酰氯
@@ -164,6 +173,8 @@ DENIED = {
         蚁䴕 滇䴓 杰利蝾螈 异株荨麻 梧桐科 桦木科 禾本科
         """,
     "words a schoolbook does not print: archaic, rare or odd compounds": """
+        罗城
+        华屋丘墟 臣妾 吏胥 胥吏 欸乃 僮仆 凸凸 戎事倥偬
         彷佛
         自贻伊戚 析毫剖厘
         尸位素餐 市厘
