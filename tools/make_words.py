@@ -86,6 +86,15 @@ RARE_JARGON = re.compile(r"\((bird species|chemistry|Buddhism|Buddhist|Taoism|Da
                          r"transliteration|currency|dialect|Cantonese|Buddhis", re.IGNORECASE)
 
 
+# The mark of a field or a register before the sense a word is shown with:
+# the sense stays, the mark says nothing a child or a parent needs (共鸣
+# "(physics) to resonate" shows "to resonate", 耗子 "(dialect) mouse; rat"
+# "mouse; rat").
+FIELD_MARK = re.compile(r"^\((physics|medicine|geology|dialect|math\.|chemistry|zoology|botany|biology|computing|"
+                        r"literary|TCM|Buddhism|military|sports|finance|linguistics|music|Cantonese|coll\.|"
+                        r"loanword|fig\.|onom\.)\)\s*(\((loanword|dialect)\)\s*)?")
+
+
 def is_han(char):
     cp = ord(char)
     return (0x3400 <= cp <= 0x4DBF or 0x4E00 <= cp <= 0x9FFF or 0x20000 <= cp <= 0x323AF
@@ -219,8 +228,10 @@ def cedict_reading(word, entries):
 
 def short_gloss(glosses):
     """The first gloss that says what the word means, without a leading
-    "(of …)" qualifier, cut to MAX_GLOSS after a whole meaning (or a word)."""
+    "(of …)" qualifier or the mark of a field or register, cut to MAX_GLOSS
+    after a whole meaning (or a word)."""
     for gloss in glosses:
+        gloss = FIELD_MARK.sub("", gloss)  # (physics) to resonate; (literary) variant of … is none
         if gloss.startswith("CL:") or UNFIT_GLOSS.search(gloss):
             continue
         gloss = re.sub(r"\|[^\[\s]+", "", gloss)          # 一點|一点 -> 一點

@@ -57,7 +57,11 @@ class GlossTest(unittest.TestCase):
                  (["see 朝陽市|朝阳市[Chao2 yang2 Shi4]"], ""),
                  (["(of a process etc) to proceed; to be in progress; to be underway; to carry out; to conduct"],
                   "to proceed; to be in progress; to be underway; to carry out"),
-                 (["(coll.) of poor quality"], "(coll.) of poor quality")]
+                 # The mark of a register or a field goes, the sense stays.
+                 (["(coll.) of poor quality"], "of poor quality"),
+                 (["(physics) to resonate; resonance"], "to resonate; resonance"),
+                 (["(dialect) (loanword) a shirt"], "a shirt"),
+                 (["(Wu dialect) time of the day"], "(Wu dialect) time of the day")]
         for glosses, expected in cases:
             with self.subTest(glosses=glosses):
                 self.assertEqual(make_words.short_gloss(glosses), expected)
@@ -101,7 +105,7 @@ class FitForAChildTest(unittest.TestCase):
         cases = [("质量", [self.entry("zhì liàng", ["(physics) mass", "quality"])], "quality", "table"),
                  ("这里", [self.entry("zhè li", ["variant of 這裡|这里"]), self.entry("zhè lǐ", ["here"])],
                   "here", "rule"),
-                 ("名词", [self.entry("míng cí", ["(linguistics) noun", "term"])], "(linguistics) noun", "first"),
+                 ("名词", [self.entry("míng cí", ["(linguistics) noun", "term"])], "noun", "first"),
                  # An idiom by what it means; a literal sense alone stays.
                  ("守株待兔", [self.entry("a a a a", ["lit. to guard a tree-stump (idiom)", "to wait idly"])],
                   "to wait idly", "rule"),
