@@ -724,6 +724,31 @@ POEMS = [
         楼台倒影入池塘|lóu tái dào yǐng rù chí táng
         水晶帘动微风起|shuǐ jīng lián dòng wēi fēng qǐ
         满架蔷薇一院香|mǎn jià qiáng wēi yí yuàn xiāng"""),
+    ("春夜洛城闻笛", """
+        谁家玉笛暗飞声|shuí jiā yù dí àn fēi shēng
+        散入春风满洛城|sàn rù chūn fēng mǎn luò chéng
+        此夜曲中闻折柳|cǐ yè qǔ zhōng wén zhé liǔ
+        何人不起故园情|hé rén bù qǐ gù yuán qíng"""),
+    ("闲居初夏午睡起", """
+        梅子留酸软齿牙|méi zǐ liú suān ruǎn chǐ yá
+        芭蕉分绿与窗纱|bā jiāo fēn lǜ yǔ chuāng shā
+        日长睡起无情思|rì cháng shuì qǐ wú qíng sī
+        闲看儿童捉柳花|xián kàn ér tóng zhuō liǔ huā"""),
+    ("夜雨寄北", """
+        君问归期未有期|jūn wèn guī qī wèi yǒu qī
+        巴山夜雨涨秋池|bā shān yè yǔ zhǎng qiū chí
+        何当共剪西窗烛|hé dāng gòng jiǎn xī chuāng zhú
+        却话巴山夜雨时|què huà bā shān yè yǔ shí"""),
+    ("逢入京使", """
+        故园东望路漫漫|gù yuán dōng wàng lù màn màn
+        双袖龙钟泪不干|shuāng xiù lóng zhōng lèi bù gān
+        马上相逢无纸笔|mǎ shàng xiāng féng wú zhǐ bǐ
+        凭君传语报平安|píng jūn chuán yǔ bào píng ān"""),
+    ("江南逢李龟年", """
+        岐王宅里寻常见|qí wáng zhái lǐ xún cháng jiàn
+        崔九堂前几度闻|cuī jiǔ táng qián jǐ dù wén
+        正是江南好风景|zhèng shì jiāng nán hǎo fēng jǐng
+        落花时节又逢君|luò huā shí jié yòu féng jūn"""),
 ]
 
 # Phrases of the textbooks whose verbs and measure words are read by their
