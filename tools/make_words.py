@@ -74,6 +74,27 @@ UNFIT_GLOSS = re.compile(r"vulgar|slang|offensive|derog|obscene|sex|penis|vagina
                          re.IGNORECASE)
 
 
+# A word of the last resort (a character short of three words takes a rare
+# one) whose gloss marks a field, a register or a loan is left out: of the
+# 72 rare words shown under level-1 characters that one of these marked,
+# all but six were a bird species, a chemical, a term of medicine, botany
+# or Buddhism, a dialect word or a transliteration (朱鹮 and 声呐 were not).
+# Frequent words keep them: there it caught 咖啡, 咱们 and 蝙蝠 as often.
+RARE_JARGON = re.compile(r"\((bird species|chemistry|Buddhism|Buddhist|Taoism|Daoism|dialect|slang|Internet slang|"
+                         r"loanword|Cantonese|Christianity|Catholicism|Islam|anatomy|zoology|botany|medicine|pharm|"
+                         r"military|biochemistry|geology|mineralogy|physics|math|mathematics|TCM|Chinese medicine)|"
+                         r"transliteration|currency|dialect|Cantonese|Buddhis", re.IGNORECASE)
+
+
+# The mark of a field or a register before the sense a word is shown with:
+# the sense stays, the mark says nothing a child or a parent needs (共鸣
+# "(physics) to resonate" shows "to resonate", 耗子 "(dialect) mouse; rat"
+# "mouse; rat").
+FIELD_MARK = re.compile(r"^\((physics|medicine|geology|dialect|math\.|chemistry|zoology|botany|biology|computing|"
+                        r"literary|TCM|Buddhism|military|sports|finance|linguistics|music|Cantonese|coll\.|"
+                        r"loanword|fig\.|onom\.)\)\s*(\((loanword|dialect)\)\s*)?")
+
+
 def is_han(char):
     cp = ord(char)
     return (0x3400 <= cp <= 0x4DBF or 0x4E00 <= cp <= 0x9FFF or 0x20000 <= cp <= 0x323AF
@@ -207,8 +228,10 @@ def cedict_reading(word, entries):
 
 def short_gloss(glosses):
     """The first gloss that says what the word means, without a leading
-    "(of …)" qualifier, cut to MAX_GLOSS after a whole meaning (or a word)."""
+    "(of …)" qualifier or the mark of a field or register, cut to MAX_GLOSS
+    after a whole meaning (or a word)."""
     for gloss in glosses:
+        gloss = FIELD_MARK.sub("", gloss)  # (physics) to resonate; (literary) variant of … is none
         if gloss.startswith("CL:") or UNFIT_GLOSS.search(gloss):
             continue
         gloss = re.sub(r"\|[^\[\s]+", "", gloss)          # 一點|一点 -> 一點
@@ -259,6 +282,16 @@ def unfit(word, entries, denied):
     return None
 
 
+def figurative(glosses):
+    """An entry's senses with a literal sense left out where another one
+    follows it (守株待兔 "lit. to guard a tree-stump, waiting for rabbits",
+    then "to wait idly for opportunities"; 新颖 "lit. new bud", then "fig.
+    new and original"): an idiom is taught by what it means. "fig. " is
+    dropped before a sense."""
+    out = [g for i, g in enumerate(glosses) if not (g.startswith("lit. ") and i + 1 < len(glosses))]
+    return [g[len("fig. "):] if g.startswith("fig. ") else g for g in out]
+
+
 def common_sense(word, entries):
     """(gloss, how it was chosen): the hand table's, else the first sense that
     passes short_gloss among the word's entries (这里: its first entry has
@@ -268,7 +301,7 @@ def common_sense(word, entries):
     changed and worsened 9 (嬷嬷 "wet nurse", 番薯 "yam")."""
     if word in GLOSS_OVERRIDES:
         return GLOSS_OVERRIDES[word], "table"
-    gloss = short_gloss([g for e in entries for g in e[1]])
+    gloss = short_gloss([g for e in entries for g in figurative(e[1])])
     return gloss, ("first" if gloss == short_gloss(entries[0][1]) else "rule")
 
 
@@ -366,6 +399,9 @@ def build(pinyin_pro, cedict, counts, lines=None):
     for word in frequent + rare:
         if word in glosses or not any(len(chosen[c]) < 3 for c in set(word)):
             continue
+        if counts.get(word, 0) < 20 and any(RARE_JARGON.search(g) for e in entries_shown(word, cedict) for g in e[1]):
+            figures["rare words left out as jargon"] += 1
+            continue
         if not pushes_no_primary_word(word):
             after = max(chosen[c][WORDS_PER_CHARACTER - 1] for c in set(word)
                         if len(chosen[c]) >= WORDS_PER_CHARACTER and rank[word] < chosen[c][WORDS_PER_CHARACTER - 1])
@@ -422,11 +458,13 @@ def report(rows, lists, size, general, figures, caught):
     add(f"Lines and phrases of the schoolbooks (hand tables: {len(poem_lines())} lines of {len(POEMS)} poems, "
         f"{len(phrases())} phrases), of them no word of the dictionaries: {phrases_in}")
     add(f"Glosses: {figures['gloss by first']} the first sense, {figures['gloss by rule']} a later entry's "
-        f"(the first entry has none a child may read), {figures['gloss by table']} from the hand table")
+        f"(the first entry has none a child may read, or gives an idiom's literal sense), {figures['gloss by table']} from the hand table")
     add(f"Primary-school words (hand table: {len(PRIMARY)}) among the common words shown: {figures['primary words shown']}")
     moved = figures["moved"]
     add(f"Words placed after the sixth word of their other characters, for a character short of three: {len(moved)}"
         + "".join(f" {w} (after {a})" for w, a in moved.items()))
+    add(f"Rare words a character short of three would take, left out as jargon by their gloss (RARE_JARGON): "
+        f"{figures['rare words left out as jargon']}")
     add(f"Frequent words left out as names (every CC-CEDICT entry capitalised): {figures['names left out']}")
     for group in sorted(caught):
         words = caught[group]

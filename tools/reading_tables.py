@@ -649,6 +649,106 @@ POEMS = [
         春来发几枝|chūn lái fā jǐ zhī
         愿君多采撷|yuàn jūn duō cǎi xié
         此物最相思|cǐ wù zuì xiāng sī"""),
+    ("观书有感（其一）", """
+        半亩方塘一鉴开|bàn mǔ fāng táng yí jiàn kāi
+        天光云影共徘徊|tiān guāng yún yǐng gòng pái huái
+        问渠那得清如许|wèn qú nǎ dé qīng rú xǔ
+        为有源头活水来|wèi yǒu yuán tóu huó shuǐ lái"""),
+    ("秋浦歌（白发三千丈）", """
+        白发三千丈|bái fà sān qiān zhàng
+        缘愁似个长|yuán chóu sì gè cháng
+        不知明镜里|bù zhī míng jìng lǐ
+        何处得秋霜|hé chù dé qiū shuāng"""),
+    ("寒菊", """
+        花开不并百花丛|huā kāi bú bìng bǎi huā cóng
+        独立疏篱趣未穷|dú lì shū lí qù wèi qióng
+        宁可枝头抱香死|nìng kě zhī tóu bào xiāng sǐ
+        何曾吹落北风中|hé céng chuī luò běi fēng zhōng"""),
+    ("菊花（元稹）", """
+        秋丛绕舍似陶家|qiū cóng rào shè sì táo jiā
+        遍绕篱边日渐斜|biàn rào lí biān rì jiàn xié
+        不是花中偏爱菊|bú shì huā zhōng piān ài jú
+        此花开尽更无花|cǐ huā kāi jìn gèng wú huā"""),
+    ("约客", """
+        黄梅时节家家雨|huáng méi shí jié jiā jiā yǔ
+        青草池塘处处蛙|qīng cǎo chí táng chù chù wā
+        有约不来过夜半|yǒu yuē bù lái guò yè bàn
+        闲敲棋子落灯花|xián qiāo qí zǐ luò dēng huā"""),
+    ("竹里馆", """
+        独坐幽篁里|dú zuò yōu huáng lǐ
+        弹琴复长啸|tán qín fù cháng xiào
+        深林人不知|shēn lín rén bù zhī
+        明月来相照|míng yuè lái xiāng zhào"""),
+    ("秋思（张籍）", """
+        洛阳城里见秋风|luò yáng chéng lǐ jiàn qiū fēng
+        欲作家书意万重|yù zuò jiā shū yì wàn chóng
+        复恐匆匆说不尽|fù kǒng cōng cōng shuō bú jìn
+        行人临发又开封|xíng rén lín fā yòu kāi fēng"""),
+    ("山中杂诗", """
+        山际见来烟|shān jì jiàn lái yān
+        竹中窥落日|zhú zhōng kuī luò rì
+        鸟向檐上飞|niǎo xiàng yán shàng fēi
+        云从窗里出|yún cóng chuāng lǐ chū"""),
+    ("登飞来峰", """
+        飞来山上千寻塔|fēi lái shān shàng qiān xún tǎ
+        闻说鸡鸣见日升|wén shuō jī míng jiàn rì shēng
+        不畏浮云遮望眼|bú wèi fú yún zhē wàng yǎn
+        自缘身在最高层|zì yuán shēn zài zuì gāo céng"""),
+    ("画眉鸟", """
+        百啭千声随意移|bǎi zhuàn qiān shēng suí yì yí
+        山花红紫树高低|shān huā hóng zǐ shù gāo dī
+        始知锁向金笼听|shǐ zhī suǒ xiàng jīn lóng tīng
+        不及林间自在啼|bù jí lín jiān zì zài tí"""),
+    ("舟过安仁", """
+        一叶渔船两小童|yí yè yú chuán liǎng xiǎo tóng
+        收篙停棹坐船中|shōu gāo tíng zhào zuò chuán zhōng
+        怪生无雨都张伞|guài shēng wú yǔ dōu zhāng sǎn
+        不是遮头是使风|bú shì zhē tóu shì shǐ fēng"""),
+    ("咏华山", """
+        只有天在上|zhǐ yǒu tiān zài shàng
+        更无山与齐|gèng wú shān yǔ qí
+        举头红日近|jǔ tóu hóng rì jìn
+        回首白云低|huí shǒu bái yún dī"""),
+    ("池州翠微亭", """
+        经年尘土满征衣|jīng nián chén tǔ mǎn zhēng yī
+        特特寻芳上翠微|tè tè xún fāng shàng cuì wēi
+        好水好山看不足|hǎo shuǐ hǎo shān kàn bù zú
+        马蹄催趁月明归|mǎ tí cuī chèn yuè míng guī"""),
+    ("牧童（吕岩）", """
+        草铺横野六七里|cǎo pū héng yě liù qī lǐ
+        笛弄晚风三四声|dí nòng wǎn fēng sān sì shēng
+        归来饱饭黄昏后|guī lái bǎo fàn huáng hūn hòu
+        不脱蓑衣卧月明|bù tuō suō yī wò yuè míng"""),
+    ("山亭夏日", """
+        绿树阴浓夏日长|lǜ shù yīn nóng xià rì cháng
+        楼台倒影入池塘|lóu tái dào yǐng rù chí táng
+        水晶帘动微风起|shuǐ jīng lián dòng wēi fēng qǐ
+        满架蔷薇一院香|mǎn jià qiáng wēi yí yuàn xiāng"""),
+    ("春夜洛城闻笛", """
+        谁家玉笛暗飞声|shuí jiā yù dí àn fēi shēng
+        散入春风满洛城|sàn rù chūn fēng mǎn luò chéng
+        此夜曲中闻折柳|cǐ yè qǔ zhōng wén zhé liǔ
+        何人不起故园情|hé rén bù qǐ gù yuán qíng"""),
+    ("闲居初夏午睡起", """
+        梅子留酸软齿牙|méi zǐ liú suān ruǎn chǐ yá
+        芭蕉分绿与窗纱|bā jiāo fēn lǜ yǔ chuāng shā
+        日长睡起无情思|rì cháng shuì qǐ wú qíng sī
+        闲看儿童捉柳花|xián kàn ér tóng zhuō liǔ huā"""),
+    ("夜雨寄北", """
+        君问归期未有期|jūn wèn guī qī wèi yǒu qī
+        巴山夜雨涨秋池|bā shān yè yǔ zhǎng qiū chí
+        何当共剪西窗烛|hé dāng gòng jiǎn xī chuāng zhú
+        却话巴山夜雨时|què huà bā shān yè yǔ shí"""),
+    ("逢入京使", """
+        故园东望路漫漫|gù yuán dōng wàng lù màn màn
+        双袖龙钟泪不干|shuāng xiù lóng zhōng lèi bù gān
+        马上相逢无纸笔|mǎ shàng xiāng féng wú zhǐ bǐ
+        凭君传语报平安|píng jūn chuán yǔ bào píng ān"""),
+    ("江南逢李龟年", """
+        岐王宅里寻常见|qí wáng zhái lǐ xún cháng jiàn
+        崔九堂前几度闻|cuī jiǔ táng qián jǐ dù wén
+        正是江南好风景|zhèng shì jiāng nán hǎo fēng jǐng
+        落花时节又逢君|luò huā shí jié yòu féng jūn"""),
 ]
 
 # Phrases of the textbooks whose verbs and measure words are read by their
@@ -990,6 +1090,183 @@ PHRASES = """
     宝藏|bǎo zàng
     扫地|sǎo dì
     扫帚|sào zhou
+    他长得很高|tā zhǎng de hěn gāo
+    小树长大了|xiǎo shù zhǎng dà le
+    头发很长|tóu fa hěn cháng
+    长长的尾巴|cháng cháng de wěi ba
+    一条长河|yì tiáo cháng hé
+    箱子很重|xiāng zi hěn zhòng
+    重新写一遍|chóng xīn xiě yí biàn
+    一行小字|yì háng xiǎo zì
+    你得早点睡|nǐ děi zǎo diǎn shuì
+    我得去上学|wǒ děi qù shàng xué
+    得到表扬|dé dào biǎo yáng
+    唱得真好听|chàng de zhēn hǎo tīng
+    开心地笑|kāi xīn de xiào
+    认真地写字|rèn zhēn de xiě zì
+    土地|tǔ dì
+    我的书包|wǒ de shū bāo
+    吃完了|chī wán le
+    了解|liǎo jiě
+    穿着新衣服|chuān zhe xīn yī fu
+    好吃|hǎo chī
+    好客|hào kè
+    老师教数学|lǎo shī jiāo shù xué
+    背着书包上学|bēi zhe shū bāo shàng xué
+    后背|hòu bèi
+    背单词|bèi dān cí
+    数到十|shǔ dào shí
+    倒一杯水|dào yì bēi shuǐ
+    倒下了|dǎo xià le
+    发芽|fā yá
+    头发长了|tóu fa cháng le
+    出发|chū fā
+    一觉醒来|yí jiào xǐng lái
+    种玉米|zhòng yù mǐ
+    各种各样|gè zhǒng gè yàng
+    空地|kòng dì
+    遇难|yù nàn
+    相信|xiāng xìn
+    回应|huí yìng
+    当时|dāng shí
+    上当|shàng dàng
+    当作|dàng zuò
+    分开|fēn kāi
+    一分钟|yì fēn zhōng
+    水分|shuǐ fèn
+    假如|jiǎ rú
+    声调|shēng diào
+    自传|zì zhuàn
+    薄荷|bò he
+    捉迷藏|zhuō mí cáng
+    差别|chā bié
+    冲锋|chōng fēng
+    朝着大海|cháo zhe dà hǎi
+    一副担子|yí fù dàn zi
+    都来了|dōu lái le
+    供给|gōng jǐ
+    观看|guān kàn
+    还有|hái yǒu
+    归还|guī huán
+    我和你|wǒ hé nǐ
+    中华|zhōng huá
+    结果|jié guǒ
+    结实|jiē shi
+    解开|jiě kāi
+    卡片|kǎ piàn
+    关卡|guān qiǎ
+    量身高|liáng shēn gāo
+    蒙上眼睛|méng shàng yǎn jing
+    模样|mú yàng
+    模仿|mó fǎng
+    坚强|jiān qiáng
+    勉强|miǎn qiǎng
+    散文|sǎn wén
+    节省|jié shěng
+    反省|fǎn xǐng
+    盛一碗饭|chéng yì wǎn fàn
+    好似|hǎo sì
+    似的|shì de
+    宿舍|sù shè
+    一宿|yì xiǔ
+    旋转|xuán zhuǎn
+    记载|jì zǎi
+    一只小鸟|yì zhī xiǎo niǎo
+    只有|zhǐ yǒu
+    转圈圈|zhuàn quān quān
+    钻石|zuàn shí
+    钻山洞|zuān shān dòng
+    我背着妹妹回家|wǒ bēi zhe mèi mei huí jiā
+    妈妈教我包饺子|mā ma jiāo wǒ bāo jiǎo zi
+    弟弟在数小鸡|dì di zài shǔ xiǎo jī
+    姐姐给我倒水|jiě jie gěi wǒ dào shuǐ
+    爷爷在种地|yé ye zài zhòng dì
+    他把书还给我|tā bǎ shū huán gěi wǒ
+    小苗长高了|xiǎo miáo zhǎng gāo le
+    我得先写作业|wǒ děi xiān xiě zuò yè
+    一只小猫|yì zhī xiǎo māo
+    两行大雁|liǎng háng dà yàn
+    一场大雪|yì cháng dà xuě
+    小草长出来了|xiǎo cǎo zhǎng chū lái le
+    他长得真快|tā zhǎng de zhēn kuài
+    这件衣服很长|zhè jiàn yī fu hěn cháng
+    奶奶的头发白了|nǎi nai de tóu fa bái le
+    我们一起做游戏|wǒ men yì qǐ zuò yóu xì
+    他们都来了|tā men dōu lái le
+    我还要一个|wǒ hái yào yí gè
+    把书还给老师|bǎ shū huán gěi lǎo shī
+    他在教室里看书|tā zài jiào shì lǐ kàn shū
+    老师教大家唱歌|lǎo shī jiāo dà jiā chàng gē
+    他数了数人数|tā shǔ le shǔ rén shù
+    姐姐在弹钢琴|jiě jie zài tán gāng qín
+    他弹吉他|tā tán jí tā
+    我觉得很好|wǒ jué de hěn hǎo
+    他得了一百分|tā dé le yì bǎi fēn
+    大家都喜欢他|dà jiā dōu xǐ huan tā
+    一片树叶|yí piàn shù yè
+    一个苹果|yí gè píng guǒ
+    三行字|sān háng zì
+    一担柴|yí dàn chái
+    射中|shè zhòng
+    他在发言|tā zài fā yán
+    快乐地唱歌|kuài lè de chàng gē
+    飞快地跑|fēi kuài de pǎo
+    静静地听|jìng jìng de tīng
+    大声地读|dà shēng de dú
+    他笑着说|tā xiào zhe shuō
+    我们得走了|wǒ men děi zǒu le
+    你得多吃饭|nǐ děi duō chī fàn
+    他跳得很高|tā tiào de hěn gāo
+    写得真好|xiě de zhēn hǎo
+    我给妹妹讲故事|wǒ gěi mèi mei jiǎng gù shi
+    小明长高了|xiǎo míng zhǎng gāo le
+    哥哥背起弟弟|gē ge bēi qǐ dì di
+    爸爸教我骑车|bà ba jiāo wǒ qí chē
+    我来数一数|wǒ lái shǔ yī shǔ
+    把水倒掉|bǎ shuǐ dào diào
+    杯子倒了|bēi zi dǎo le
+    一只大公鸡|yì zhī dà gōng jī
+    一行白鹭|yì háng bái lù
+    种下一棵树|zhòng xià yì kē shù
+    这种东西|zhè zhǒng dōng xi
+    各种颜色|gè zhǒng yán sè
+    他转过身来|tā zhuǎn guò shēn lái
+    小鱼钻进水里|xiǎo yú zuān jìn shuǐ lǐ
+    一场电影|yì chǎng diàn yǐng
+    下了一场雨|xià le yì cháng yǔ
+    量一下体温|liáng yí xià tǐ wēn
+    给妈妈盛饭|gěi mā ma chéng fàn
+    空气|kōng qì
+    没有空|méi yǒu kòng
+    很难|hěn nán
+    难民|nàn mín
+    应当|yīng dāng
+    当然|dāng rán
+    上当了|shàng dàng le
+    分数|fēn shù
+    一分为二|yì fēn wéi èr
+    调皮的小猴|tiáo pí de xiǎo hóu
+    传来歌声|chuán lái gē shēng
+    快乐的节日|kuài lè de jié rì
+    很薄|hěn báo
+    薄弱|bó ruò
+    冲上去|chōng shàng qù
+    弹弓|dàn gōng
+    和平|hé píng
+    解放|jiě fàng
+    力量|lì liàng
+    蒙住眼睛|méng zhù yǎn jing
+    模型|mó xíng
+    强大|qiáng dà
+    少年宫|shào nián gōng
+    省长|shěng zhǎng
+    相似|xiāng sì
+    兴趣|xìng qù
+    要是|yào shi
+    载歌载舞|zài gē zài wǔ
+    只要|zhǐ yào
+    中心|zhōng xīn
+    钻研|zuān yán
     """
 
 

@@ -54,29 +54,31 @@ constexpr std::u32string_view kPronouns = U"我你您他她它们咱";
 constexpr std::u32string_view kNumbers = U"一二两三四五六七八九十百千几这那每哪0123456789";
 
 // Verbs and measure words read by their role, where no word decides them:
-// the reading of the character when the next character is one of `next`
+// the reading of the character when the next character (or the one after
+// an adjective 大 or 小 next) is one of `next`
 // (or, for `afterNumber`, when a number or 这 那 几 每 哪 stands before it).
 struct RoleReading {
     char32_t character;
     const char* reading;
     std::u32string_view next;
     bool afterNumber = false;
+    std::u32string_view previous = U"";  // or when one of these stands before it
 };
 constexpr RoleReading kRoleReadings[] = {
     {U'背', "bēi", U"着起书包孩弟妹娃人篓筐柴水米"},    // 背着弟弟, 背起书包
-    {U'教', "jiāo", U"我你您他她它大同学孩小弟妹人们"},  // 教我们, 教他写字
+    {U'教', "jiāo", U"我你您他她它大同学孩小弟妹人们数语书唱画写读字歌"},  // 教我们, 教他写字, 教数学
     {U'数', "shǔ", U"星着了过钱羊人手到不清"},           // 数星星, 数不清
-    {U'倒', "dào", U"水茶酒油垃进入出满杯牛汤掉"},       // 倒水, 倒垃圾
+    {U'倒', "dào", U"水茶酒油垃进入出满杯牛汤掉一"},     // 倒水, 倒垃圾, 倒一杯水
     {U'种', "zhǒng", U"", true},                          // 这种花, 一种花
     {U'种', "zhòng", U"花树菜瓜豆地田草麦稻果玉下上了着满一"},  // 种花, 种下, 春种一粒粟
-    {U'盛', "chéng", U"饭汤水粥菜满"},                    // 盛饭
+    {U'盛', "chéng", U"饭汤水粥菜满一"},                  // 盛饭, 盛一碗饭
     {U'削', "xiāo", U"铅苹皮果梨土"},                     // 削铅笔
     {U'系', "jì", U"鞋红扣领带紧"},                       // 系鞋带
     {U'缝', "féng", U"衣扣补上好被"},                     // 缝衣服
     {U'铺', "pū", U"床路被好上满开"},                     // 铺床
     {U'扇', "shān", U"扇风动了着"},                       // 扇扇子
     {U'钻', "zuān", U"进出到过入洞来去"},                 // 钻进洞里
-    {U'转', "zhuàn", U"圈动来去着个"},                    // 转圈, 转来转去
+    {U'转', "zhuàn", U"圈动来去着个起"},                  // 转圈, 转来转去, 转起来
     {U'还', "huán", U"给书钱回"},                         // 还书, 还给他
     {U'长', "zhǎng", U"大高出满胖"},                      // 长高了
     {U'朝', "zhāo", U"辞发露晖"},                         // 朝辞白帝, 朝发
@@ -84,11 +86,13 @@ constexpr RoleReading kRoleReadings[] = {
     {U'少', "shào", U"小壮"},                             // 少小离家
     {U'曲', "qū", U"项折线径"},                           // 曲项向天歌
     {U'场', "cháng", U"雨雪病梦"},                        // 一场雨
-    {U'量', "liáng", U"体身尺"},                          // 量体温
+    {U'量', "liáng", U"体身尺一"},                        // 量体温, 量一下
     {U'称', "chēng", U"体重"},                            // 称体重
     {U'担', "dàn", U"", true},                            // 一担水
     {U'行', "háng", U"", true},                           // 一行字
     {U'只', "zhī", U"", true},                            // 一只猫, 两只手
+    {U'重', "chóng", U"", false, U"千万几层"},            // 万重山, 意万重
+    {U'空', "kòng", U"", false, U"有"},                   // 没有空
 };
 
 // The reading of a character that no word decides but its neighbours do,
@@ -134,7 +138,13 @@ const char* ReadingByNeighbours(std::u32string_view text, std::size_t i) {
     }
     for (const RoleReading& role : kRoleReadings) {
         if (role.character != c) continue;
-        if (role.afterNumber ? OneOf(before, kNumbers) : OneOf(after, role.next)) return role.reading;
+        if (role.afterNumber || !role.previous.empty()) {
+            if (OneOf(before, role.afterNumber ? kNumbers : role.previous)) return role.reading;
+            continue;
+        }
+        // The next character, or the one after a 大 or 小 before it (一场大雪, 种小树).
+        const char32_t next = OneOf(after, U"大小") && !OneOf(after, role.next) && i + 2 < text.size() ? text[i + 2] : after;
+        if (OneOf(next, role.next)) return role.reading;
     }
     return nullptr;
 }
@@ -153,12 +163,34 @@ int ToneOf(std::string_view syllable) {
     return 0;
 }
 
-// A text whose runs of Chinese characters (between punctuation and line
-// ends) are two or more, each of five or seven, is verse: the books print
-// no neutral tone in a poem (疑是地上霜 shàng, 葡萄美酒 táo): a neutral
-// reading takes the character's own reading of the same letters, and 谁 is
-// shuí, as the books mark it in a poem (谁知盘中餐, 谁家玉笛).
-void FullTonesOfVerse(std::u32string_view text, const FactsFile* facts, std::vector<std::string>& readings) {
+// Marks of modern prose in a run of Chinese characters: its particles and
+// pronouns (的 了 吗 们 她 这 给 …), a doubled word read with a neutral
+// tone (妈妈 mā ma), or a neutral tone outside the few a classic poem has
+// from the dictionary (the suffix 子, the places 上 下 边 头 里 面, 自在,
+// 葡萄, 琵琶, 得 after its verb): 我喜欢读书 (huan) is prose.
+bool ReadsAsProse(std::u32string_view run, const std::vector<std::string>& readings) {
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        if (OneOf(run[i], U"的了吗呢吧啊呀啦嘛哇们很她它您咱这哪么给")) return true;
+        if (readings[i].empty() || ToneOf(readings[i]) != 0) continue;
+        if (i > 0 && run[i - 1] == run[i]) return true;
+        if (!OneOf(run[i], U"子上下边头里面在萄琶得")) return true;
+    }
+    return false;
+}
+
+// The runs of Chinese characters (between punctuation and line ends) that
+// are lines of verse: a run of five or seven characters in a text of two
+// runs or more all of five or seven (a poem typed whole, 床前明月光，疑是地上霜。),
+// or one without the marks of prose, typed alone or inside a longer text
+// (老师说：路上行人欲断魂。), or two or four such lines typed without their
+// punctuation. The books print no neutral tone in a poem
+// (疑是地上霜 shàng, 葡萄美酒 táo): a neutral reading takes the character's
+// own reading of the same letters, but 得 after its verb and before how
+// the doing went (飞得高); and 谁 is shuí, as the books mark it in a poem
+// (谁知盘中餐, 谁家玉笛). A reading a line of the hand tables decides (byLine)
+// stays as the book prints it (暖风熏得游人醉 de).
+void FullTonesOfVerse(std::u32string_view text, const std::vector<bool>& byLine, const FactsFile* facts,
+                      std::vector<std::string>& readings) {
     if (!facts) return;
     std::vector<std::pair<std::size_t, std::size_t>> runs;
     for (std::size_t i = 0; i < text.size();) {
@@ -171,21 +203,36 @@ void FullTonesOfVerse(std::u32string_view text, const FactsFile* facts, std::vec
         runs.emplace_back(i, end);
         i = end;
     }
-    if (runs.size() < 2) return;
-    for (const auto& [start, end] : runs) {
-        if (end - start != 5 && end - start != 7) return;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (readings[i].empty() || !IsHan(text[i])) continue;
-        if (text[i] == U'谁') readings[i] = "shuí";
-        const std::string& reading = readings[i];
-        if (ToneOf(reading) != 0) continue;
-        const CharacterFacts* f = facts->Find(text[i]);
-        if (!f) continue;
-        for (const std::string& own : f->pinyin) {
-            if (own != reading && TonelessPinyin(own) == TonelessPinyin(reading)) {
-                readings[i] = own;
-                break;
+    const auto verseLength = [](const std::pair<std::size_t, std::size_t>& run) {
+        return run.second - run.first == 5 || run.second - run.first == 7;
+    };
+    // Two or four lines typed without their punctuation (床前明月光疑是地上霜).
+    const auto linesLength = [](const std::pair<std::size_t, std::size_t>& run) {
+        const std::size_t n = run.second - run.first;
+        return n == 10 || n == 14 || n == 20 || n == 28;
+    };
+    const bool poem = runs.size() >= 2 && std::all_of(runs.begin(), runs.end(), verseLength);
+    for (const auto& run : runs) {
+        const auto [start, end] = run;
+        if (!verseLength(run) && (poem || !linesLength(run))) continue;
+        const std::vector<std::string> own(readings.begin() + static_cast<std::ptrdiff_t>(start),
+                                           readings.begin() + static_cast<std::ptrdiff_t>(end));
+        if (!poem && ReadsAsProse(text.substr(start, end - start), own)) continue;
+        for (std::size_t i = start; i < end; ++i) {
+            if (readings[i].empty() || byLine[i]) continue;
+            if (text[i] == U'谁') readings[i] = "shuí";
+            const std::string& reading = readings[i];
+            if (ToneOf(reading) != 0) continue;
+            if (text[i] == U'得' && i + 1 < end && OneOf(text[i + 1], U"很真太更最非挺越不好快慢高低远近多少大小早晚满像")) {
+                continue;
+            }
+            const CharacterFacts* f = facts->Find(text[i]);
+            if (!f) continue;
+            for (const std::string& full : f->pinyin) {
+                if (full != reading && TonelessPinyin(full) == TonelessPinyin(reading)) {
+                    readings[i] = full;
+                    break;
+                }
             }
         }
     }
@@ -481,10 +528,11 @@ std::vector<std::size_t> WordsFile::WordCuts(std::u32string_view text) const {
     return cuts;
 }
 
-std::vector<std::string> WordsFile::WordReadings(std::u32string_view text) const {
+std::vector<std::string> WordsFile::WordReadings(std::u32string_view text, std::vector<bool>* byLine) const {
     const std::size_t n = text.size();
     const std::vector<std::uint32_t> from = BestCut(text, true);
     std::vector<std::string> readings(n);
+    if (byLine) byLine->assign(n, false);
     for (std::size_t end = n; end > 0;) {
         const std::uint32_t index = from[end];
         if (index == kOutside) {
@@ -499,6 +547,7 @@ std::vector<std::string> WordsFile::WordReadings(std::u32string_view text) const
             const std::size_t stop = std::min(pinyin.find(' ', at), pinyin.size());
             const std::string_view syllable = pinyin.substr(at, stop - at);
             if (syllable[0] != '~') readings[start + k] = std::string(syllable);
+            if (byLine && e.phrase) (*byLine)[start + k] = true;
             at = stop + 1;
         }
         end = start;
@@ -584,7 +633,8 @@ CommonWord WordsFile::Common(const Entry& e, std::u32string_view characters) con
 
 std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFile* words, const FactsFile* facts,
                                         ToneSandhi sandhi) {
-    std::vector<std::string> readings = words ? words->WordReadings(text) : std::vector<std::string>(text.size());
+    std::vector<bool> byLine(text.size(), false);
+    std::vector<std::string> readings = words ? words->WordReadings(text, &byLine) : std::vector<std::string>(text.size());
     // Where the text's words begin and end (a piece of one character is neither).
     std::vector<bool> wordStarts(text.size(), false);
     std::vector<bool> wordEnds(text.size(), false);
@@ -619,7 +669,7 @@ std::vector<std::string> ReadingsInText(std::u32string_view text, const WordsFil
         if (!facts) continue;
         if (const CharacterFacts* f = facts->Find(text[i]); f && !f->pinyin.empty()) readings[i] = f->pinyin.front();
     }
-    FullTonesOfVerse(text, facts, readings);
+    FullTonesOfVerse(text, byLine, facts, readings);
     for (std::size_t i = 1; i < text.size(); ++i) {
         // The measure word after a number, as the books print it: 一个 yí gè.
         if (text[i] == U'个' && readings[i] == "ge" && OneOf(text[i - 1], kNumbers)) readings[i] = "gè";

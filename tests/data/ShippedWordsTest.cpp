@@ -204,6 +204,19 @@ TEST(ShippedWords, TextbookReadings) {
         // Verse: 谁 as the books mark it in a poem; in prose the word decides.
         {"谁家玉笛暗飞声，散入春风满洛城。", "shuí jiā yù dí àn fēi shēng - sàn rù chūn fēng mǎn luò chéng -"},
         {"谁知道", "shéi zhī dào"},
+        // A line no table holds is verse too, typed alone or inside a longer
+        // text, with or without its punctuation; a line of prose of the same
+        // length keeps the neutral tones the books print.
+        {"犹抱琵琶半遮面", "yóu bào pí pá bàn zhē miàn"},
+        {"老师说：犹抱琵琶半遮面！", "lǎo shī shuō - yóu bào pí pá bàn zhē miàn -"},
+        {"你会背“谁知盘中餐”吗？", "nǐ huì bèi - shuí zhī pán zhōng cān - ma -"},
+        {"我喜欢读书", "wǒ xǐ huan dú shū"},
+        {"妈妈在做饭", "mā ma zài zuò fàn"},
+        {"小鸟飞得高", "xiǎo niǎo fēi de gāo"},
+        {"我们去公园吧", "wǒ men qù gōng yuán ba"},
+        {"千呼万唤始出来犹抱琵琶半遮面", "qiān hū wàn huàn shǐ chū lái yóu bào pí pá bàn zhē miàn"},
+        {"哥哥和妹妹在院子里玩", "gē ge hé mèi mei zài yuàn zi lǐ wán"},
+        {"暖风熏得游人醉，直把杭州作汴州。", "nuǎn fēng xūn de yóu rén zuì - zhí bǎ háng zhōu zuò biàn zhōu -"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

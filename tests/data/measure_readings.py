@@ -41,7 +41,7 @@ def read(program, folder, texts):
     rows = [json.loads(line) for line in result.stdout.splitlines()]
     out, at = [], 0
     for text in texts:
-        count = sum(1 for c in text if c not in "，。")
+        count = sum(1 for c in text if make_words.is_han(c))
         out.append([(r["reading"], len(r["pinyin"]) > 1) for r in rows[at:at + count]])
         at += count
     if at != len(rows):
@@ -53,7 +53,7 @@ def score(program, folder, table, wrong):
     texts = [t for t, _ in table]
     counts = [0, 0, 0, 0]  # right, all, right polyphones, polyphones
     for (text, expected), got in zip(table, read(program, folder, texts)):
-        han = [c for c in text if c not in "，。"]
+        han = [c for c in text if make_words.is_han(c)]
         for c, want, (reading, poly) in zip(han, expected, got):
             ok = reading == want
             counts[0] += ok
@@ -98,18 +98,27 @@ def main(argv):
                       make_words.read_leiden(make_words.read_text(make_words.DEFAULT_LEIDEN, "leiden")))
             parts = halves()
             # A poem as a teacher types it: its lines joined by their punctuation.
-            def sentences(titles):
+            def sentences(titles, comma="，", stop="。"):
                 out = []
                 for title in titles:
                     lines = [(t, p) for poem, t, p in reading_tables.poem_lines() if poem == title]
-                    out += [("，".join(t for t, _ in lines[k:k + 2]) + "。", [x for _, p in lines[k:k + 2] for x in p])
+                    out += [(comma.join(t for t, _ in lines[k:k + 2]) + stop, [x for _, p in lines[k:k + 2] for x in p])
                             for k in range(0, len(lines), 2)]
                 return out
             titles = [title for title, _ in reading_tables.POEMS]
             poems = [sentences(titles[0::2]), sentences(titles[1::2])]
-            parts = [(a, b, c) for (a, b), c in zip(parts, poems)]
-            for kind, index in (("poem lines typed alone", 0), ("poems typed whole, two lines a sentence", 2),
-                                ("phrases", 1)):
+            bare = [sentences(titles[0::2], "", ""), sentences(titles[1::2], "", "")]
+            # A line quoted in a longer text, with the punctuation a child or
+            # a teacher types after it: 。！？ or none.
+            def quoted(lines):
+                frames = [("老师说：", "。", "lǎo shī shuō"), ("我最喜欢这句：", "！", "wǒ zuì xǐ huan zhè jù"),
+                          ("你会背“", "”吗？", "nǐ huì bèi"), ("小明读", "", "xiǎo míng dú")]
+                return [(a + t + b, x.split() + p) for k, (t, p) in enumerate(lines)
+                        for a, b, x in [frames[k % len(frames)]]]
+            parts = [(a, b, c, quoted(a), d) for (a, b), c, d in zip(parts, poems, bare)]
+            for kind, index in (("poem lines typed alone", 0), ("poem lines inside a longer text", 3),
+                                ("poems typed whole, two lines a sentence", 2),
+                                ("two lines typed without punctuation", 4), ("phrases", 1)):
                 total = [0, 0, 0, 0]
                 wrong = []
                 for built, checked in ((0, 1), (1, 0)):

@@ -57,7 +57,11 @@ class GlossTest(unittest.TestCase):
                  (["see 朝陽市|朝阳市[Chao2 yang2 Shi4]"], ""),
                  (["(of a process etc) to proceed; to be in progress; to be underway; to carry out; to conduct"],
                   "to proceed; to be in progress; to be underway; to carry out"),
-                 (["(coll.) of poor quality"], "(coll.) of poor quality")]
+                 # The mark of a register or a field goes, the sense stays.
+                 (["(coll.) of poor quality"], "of poor quality"),
+                 (["(physics) to resonate; resonance"], "to resonate; resonance"),
+                 (["(dialect) (loanword) a shirt"], "a shirt"),
+                 (["(Wu dialect) time of the day"], "(Wu dialect) time of the day")]
         for glosses, expected in cases:
             with self.subTest(glosses=glosses):
                 self.assertEqual(make_words.short_gloss(glosses), expected)
@@ -101,7 +105,14 @@ class FitForAChildTest(unittest.TestCase):
         cases = [("质量", [self.entry("zhì liàng", ["(physics) mass", "quality"])], "quality", "table"),
                  ("这里", [self.entry("zhè li", ["variant of 這裡|这里"]), self.entry("zhè lǐ", ["here"])],
                   "here", "rule"),
-                 ("名词", [self.entry("míng cí", ["(linguistics) noun", "term"])], "(linguistics) noun", "first")]
+                 ("名词", [self.entry("míng cí", ["(linguistics) noun", "term"])], "noun", "first"),
+                 # An idiom by what it means; a literal sense alone stays.
+                 ("守株待兔", [self.entry("a a a a", ["lit. to guard a tree-stump (idiom)", "to wait idly"])],
+                  "to wait idly", "rule"),
+                 ("新颖", [self.entry("xīn yǐng", ["lit. new bud", "fig. new and original"])],
+                  "new and original", "rule"),
+                 ("开门见山", [self.entry("a a a a", ["lit. to open the door and see the mountain"])],
+                  "lit. to open the door and see the mountain", "first")]
         for word, entries, gloss, how in cases:
             with self.subTest(word=word):
                 self.assertEqual(make_words.common_sense(word, entries), (gloss, how))
@@ -126,6 +137,17 @@ class CommonWordsTest(unittest.TestCase):
         order = [w for w, _, g in rows if g]
         self.assertEqual(order.index(word), order.index(primary) + 1)
         self.assertEqual(figures["moved"], {word: primary})
+
+
+    def test_a_rare_word_of_a_field_or_a_loan_is_no_word_of_the_last_resort(self):
+        # 䶮 has no frequent word: it takes rare ones, but not those a field's mark glosses.
+        entry = lambda gloss: [(["a", "a"], [gloss], False)]
+        cedict = {"䶮一": entry("(bird species of China) a warbler"), "䶮二": entry("(loanword) salad"),
+                  "䶮三": entry("(dialect) to chat"), "䶮四": entry("a bright flame")}
+        with contextlib.redirect_stdout(io.StringIO()):
+            _, lists, figures, _ = make_words.build({}, cedict, {w: 5 for w in cedict}, lines=[])
+        self.assertEqual(lists["䶮"], ["䶮四"])
+        self.assertEqual(figures["rare words left out as jargon"], 3)
 
 
 class InputsTest(unittest.TestCase):

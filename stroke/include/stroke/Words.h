@@ -64,8 +64,9 @@ public:
     // The reading of each character (code point) of text that a word of the
     // text decides, "" where none does. The text is cut into the most
     // probable words (frequent words cost less, a character outside any word
-    // more than any word).
-    std::vector<std::string> WordReadings(std::u32string_view text) const;
+    // more than any word). byLine, when given, is set true where a line or
+    // phrase of the schoolbooks decides the reading (as the book prints it).
+    std::vector<std::string> WordReadings(std::u32string_view text, std::vector<bool>* byLine = nullptr) const;
 
     // Where the cut of text into words ends a word, or a character outside
     // the words: the offsets (in code points) between pieces, ascending,
