@@ -166,14 +166,17 @@ int ToneOf(std::string_view syllable) {
 // Marks of modern prose in a run of Chinese characters: its particles and
 // pronouns (的 了 吗 们 她 这 给 …), a doubled word read with a neutral
 // tone (妈妈 mā ma), or a neutral tone outside the few a classic poem has
-// from the dictionary (the suffix 子, the places 上 下 边 头 里 面, 自在,
-// 葡萄, 琵琶, 得 after its verb): 我喜欢读书 (huan) is prose.
+// from the dictionary (the places 上 下 边 面, 自在, 葡萄, 琵琶, 得 after
+// its verb): 我喜欢读书 (huan) is prose. The suffixes 子 and 头 and the place
+// 里 read neutral mark prose too: a first reader's short sentences are full
+// of them (一只小猴子, 一块大石头, 屋里有个人), where a poem line typed
+// alone that has one (梅子留酸软齿牙) is found by the hand tables.
 bool ReadsAsProse(std::u32string_view run, const std::vector<std::string>& readings) {
     for (std::size_t i = 0; i < run.size(); ++i) {
         if (OneOf(run[i], U"的了吗呢吧啊呀啦嘛哇们很她它您咱这哪么给")) return true;
         if (readings[i].empty() || ToneOf(readings[i]) != 0) continue;
         if (i > 0 && run[i - 1] == run[i]) return true;
-        if (!OneOf(run[i], U"子上下边头里面在萄琶得")) return true;
+        if (!OneOf(run[i], U"上下边面在萄琶得")) return true;
     }
     return false;
 }
