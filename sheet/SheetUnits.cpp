@@ -133,10 +133,11 @@ std::vector<SheetUnit> SheetRuns(const stroke::StrokeTable& table, const QString
     };
     std::size_t next = 0;
     const bool cut = rows.size() >= maxCells;
-    for (qsizetype i = 0; i < text.size() && !(cut && next == rows.size()); i += CharLength(text, i)) {
+    qsizetype point = 0;  // the character's place in the text, as the rows know theirs
+    for (qsizetype i = 0; i < text.size() && !(cut && next == rows.size()); i += CharLength(text, i), ++point) {
         const QString character = text.mid(i, CharLength(text, i));
         const char32_t code = character.toUcs4().value(0);
-        if (next < rows.size() && rows[next].character == character) {
+        if (next < rows.size() && rows[next].place == point) {
             AddCell(unit, rows[next++]);
             justEnded = false;
         } else if (marks == SheetMarks::Keep && IsMark(code)) {
