@@ -18,10 +18,10 @@
 #include <string>
 #include <string_view>
 
+#include "ResultView.h"
 #include "SmallTable.h"
 #include "TestFolder.h"
 #include "Unit1.h"
-#include "ResultView.h"
 
 namespace uitest {
 

@@ -494,6 +494,7 @@ TextPlace ResultView::PlaceAt(QPoint point) const {
         const QTextLayout* layout = Layout(at);
         const qreal h = layout->boundingRect().height();
         const bool last = at + 1 >= LineCount() || y + h >= height;
+        if (point.y() >= y + h && at + 1 >= LineCount()) return {at, layout->text().size()};  // below the text: its end
         if (point.y() < y + h || last) {
             const qreal inside = point.y() - y;
             for (int i = 0; i < layout->lineCount(); ++i) {
