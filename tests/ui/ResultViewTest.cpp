@@ -98,6 +98,28 @@ TEST_F(ResultViewTest, KeysEditAndMoveAsInATextBox) {
     }
 }
 
+TEST_F(ResultViewTest, UpAndDownGoThroughTheLinesOfAWrappedRowFirst) {
+    Query("中龘中");
+    const qsizetype dragonLines = box->LayoutOf(1)->lineCount();
+    ASSERT_GE(dragonLines, 2);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(box->Cursor().line, 1);
+    for (qsizetype i = 1; i < dragonLines; ++i) {
+        const qsizetype before = box->Cursor().column;
+        QTest::keyClick(box, Qt::Key_Down);
+        EXPECT_EQ(box->Cursor().line, 1);  // the next line shown of the same row
+        EXPECT_GT(box->Cursor().column, before);
+    }
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(box->Cursor().line, 2);
+    QTest::keyClick(box, Qt::Key_Up);  // back to the row's last line shown
+    EXPECT_EQ(box->Cursor().line, 1);
+    EXPECT_EQ(box->LayoutOf(1)->lineForTextPosition(static_cast<int>(box->Cursor().column)).lineNumber(),
+              dragonLines - 1);
+}
+
 TEST_F(ResultViewTest, CutCopyAndPasteGoThroughTheClipboard) {
     Query("中国");
     box->setFocus();

@@ -311,6 +311,7 @@ void ResultView::SetCursor(TextPlace place, bool keepAnchor) {
     place = Clamped(place);
     const TextPlace anchor = keepAnchor ? anchor_ : place;
     typing_ = false;
+    preferredX_ = -1;
     RestartBlink();
     if (place == cursor_ && anchor == anchor_) return;
     cursor_ = place;
@@ -599,19 +600,31 @@ void ResultView::keyPressEvent(QKeyEvent* event) {
         EnsureCursorVisible();
     };
     const bool shift = event->modifiers() & Qt::ShiftModifier;
-    const auto upDown = [&](qsizetype lines) {
-        const QRect at = PlaceRect(cursor_);
-        const qsizetype x = preferredX_ >= 0 ? preferredX_ : (at.isNull() ? 0 : at.x());
-        const qsizetype target = std::clamp<qsizetype>(cursor_.line + lines, 0, LineCount() - 1);
-        TextPlace place{target, 0};
-        if (target == cursor_.line) {
-            place.column = lines < 0 ? 0 : LineText(target).size();
+    // Up and Down go by the lines shown (a wrapped line is several), Page Up
+    // and Page Down by a page of the box's lines; the x of the column is kept.
+    const auto upDown = [&](qsizetype lines, bool byPage) {
+        const QTextLayout* layout = Layout(cursor_.line);
+        const QTextLine shown = layout->lineForTextPosition(static_cast<int>(cursor_.column));
+        const int visual = shown.isValid() ? shown.lineNumber() : 0;
+        const qreal x = preferredX_ >= 0 ? static_cast<qreal>(preferredX_)
+                                         : (shown.isValid() ? shown.cursorToX(static_cast<int>(cursor_.column)) : 0);
+        TextPlace place = cursor_;
+        if (!byPage && lines > 0 && visual + 1 < layout->lineCount()) {
+            place.column = layout->lineAt(visual + 1).xToCursor(x);
+        } else if (!byPage && lines < 0 && visual > 0) {
+            place.column = layout->lineAt(visual - 1).xToCursor(x);
         } else {
-            const QTextLine first = Layout(target)->lineAt(0);
-            place.column = first.isValid() ? first.xToCursor(static_cast<qreal>(x)) : 0;
+            const qsizetype target = std::clamp<qsizetype>(cursor_.line + lines, 0, LineCount() - 1);
+            if (target == cursor_.line) {
+                place.column = lines < 0 ? 0 : LineText(target).size();
+            } else {
+                const QTextLayout* next = Layout(target);
+                const QTextLine line = lines < 0 && !byPage ? next->lineAt(next->lineCount() - 1) : next->lineAt(0);
+                place = {target, line.isValid() ? line.xToCursor(x) : 0};
+            }
         }
         move(place, shift);
-        preferredX_ = x;
+        preferredX_ = static_cast<qsizetype>(x);
     };
     if (event == QKeySequence::SelectAll) {
         SelectAll();
@@ -632,13 +645,13 @@ void ResultView::keyPressEvent(QKeyEvent* event) {
     } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::SelectEndOfLine) {
         move({cursor_.line, LineText(cursor_.line).size()}, shift);
     } else if (event == QKeySequence::MoveToNextLine || event == QKeySequence::SelectNextLine) {
-        upDown(1);
+        upDown(1, false);
     } else if (event == QKeySequence::MoveToPreviousLine || event == QKeySequence::SelectPreviousLine) {
-        upDown(-1);
+        upDown(-1, false);
     } else if (event == QKeySequence::MoveToNextPage || event == QKeySequence::SelectNextPage) {
-        upDown(LinesPerPage());
+        upDown(LinesPerPage(), true);
     } else if (event == QKeySequence::MoveToPreviousPage || event == QKeySequence::SelectPreviousPage) {
-        upDown(-LinesPerPage());
+        upDown(-LinesPerPage(), true);
     } else if (event == QKeySequence::MoveToNextWord || event == QKeySequence::SelectNextWord) {
         move(Moved(cursor_, Qt::Key_Right, true), shift);
     } else if (event == QKeySequence::MoveToPreviousWord || event == QKeySequence::SelectPreviousWord) {
