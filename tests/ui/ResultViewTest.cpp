@@ -80,6 +80,9 @@ TEST_F(ResultViewTest, KeysEditAndMoveAsInATextBox) {
         {"Ctrl+Z takes back a deletion of everything",
          {Key{Qt::Key_A, Qt::ControlModifier}, Key{Qt::Key_Delete}, Key{Qt::Key_Z, Qt::ControlModifier}},
          kZhong + "\n" + kGuo, {1, 24}, kZhong + "\n" + kGuo},
+        {"Ctrl+Shift+Z does again what Ctrl+Z took back",
+         {ctrlEnd, QString("ab"), Key{Qt::Key_Z, Qt::ControlModifier}, Key{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}},
+         kZhong + "\n" + kGuo + "ab", {1, 26}},
         {"Page Down goes to the last line, Ctrl+Home back", {Key{Qt::Key_PageDown}, Key{Qt::Key_Home, Qt::ControlModifier}},
          kZhong + "\n" + kGuo, {0, 0}},
         {"Up on the first line goes to its start", {Key{Qt::Key_End}, Key{Qt::Key_Up}}, kZhong + "\n" + kGuo, {0, 0}},
@@ -160,10 +163,12 @@ TEST_F(ResultViewTest, TheInputMethodsTextGoesInAtTheCursor) {
     QInputMethodEvent composing("hanzi", {});
     QApplication::sendEvent(box, &composing);
     EXPECT_EQ(box->Text(), kZhong + "\n" + kGuo);  // nothing until it is committed
+    EXPECT_EQ(box->LayoutOf(0)->preeditAreaText(), "hanzi");  // but it shows at the cursor
     QInputMethodEvent committed;
     committed.setCommitString("汉字");
     QApplication::sendEvent(box, &committed);
     EXPECT_EQ(box->LineText(0), kZhong + "汉字");
+    EXPECT_EQ(box->LayoutOf(0)->preeditAreaText(), "");
     EXPECT_EQ(box->Cursor(), (TextPlace{0, 22}));
     EXPECT_EQ(box->inputMethodQuery(Qt::ImSurroundingText).toString(), kZhong + "汉字");
 }

@@ -69,6 +69,8 @@ void ResultView::Clear() {
     total_ = 0;
     appended_ = 0;
     undo_.clear();
+    redo_.clear();
+    preedit_.clear();
     typing_ = false;
     cursor_ = anchor_ = {};
     preferredX_ = -1;
@@ -193,8 +195,9 @@ void ResultView::ReplaceLines(qsizetype first, qsizetype last, QStringList lines
 }
 
 void ResultView::PushUndo() {
-    undo_.push_back({pieces_, appended_, cursor_, anchor_});
+    undo_.push_back(Now());
     if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
+    redo_.clear();
 }
 
 void ResultView::Edited() {
@@ -263,21 +266,33 @@ bool ResultView::Undo() {
     if (undo_.empty()) return false;
     Step step = std::move(undo_.back());
     undo_.pop_back();
+    redo_.push_back(Now());
+    Restore(std::move(step));
+    return true;
+}
+
+bool ResultView::Redo() {
+    if (redo_.empty()) return false;
+    Step step = std::move(redo_.back());
+    redo_.pop_back();
+    undo_.push_back(Now());
+    Restore(std::move(step));
+    return true;
+}
+
+void ResultView::Restore(Step step) {
+    const qsizetype appended = appended_;
     pieces_ = std::move(step.pieces);
+    appended_ = step.appended;
     Reindex();
-    // Rows made since the edit stay.
-    if (appended_ > step.appended) {
-        const qsizetype more = appended_ - step.appended;
-        appended_ = step.appended;
-        AppendRows(more);
-    }
+    // Rows made since the step stay.
+    if (appended > appended_) AppendRows(appended - appended_);
     typing_ = false;
     cursor_ = Clamped(step.cursor);
     anchor_ = Clamped(step.anchor);
     Edited();
     EnsureCursorVisible();
     emit CursorMoved();
-    return true;
 }
 
 QString ResultView::TextBetween(TextPlace from, TextPlace to) const {
@@ -314,6 +329,7 @@ void ResultView::SetCursor(TextPlace place, bool keepAnchor) {
     preferredX_ = -1;
     RestartBlink();
     if (place == cursor_ && anchor == anchor_) return;
+    if (!preedit_.isEmpty()) ForgetLayouts();  // the composed text goes along
     cursor_ = place;
     anchor_ = anchor;
     viewport()->update();
@@ -421,6 +437,7 @@ QTextLayout* ResultView::Layout(qsizetype line) const {
     if (const auto it = layouts_.find(line); it != layouts_.end()) return it->second.get();
     if (layouts_.size() >= kKeptLayouts) ForgetLayouts();
     auto layout = std::make_unique<QTextLayout>(LineText(line));
+    if (!preedit_.isEmpty() && line == cursor_.line) layout->setPreeditArea(static_cast<int>(cursor_.column), preedit_);
     RowLayout::LayOut(*layout, font(), width > 0 ? width : 1 << 20, Margin());
     ++laidOut_;
     return layouts_.emplace(line, std::move(layout)).first->second.get();
@@ -562,12 +579,12 @@ void ResultView::paintEvent(QPaintEvent*) {
         layout->draw(&painter, QPointF(0, y), selections);
         if (line == cursor_.line && focused && cursorShown_) {
             painter.setPen(colours.color(group, QPalette::Text));
-            layout->drawCursor(&painter, QPointF(0, y), static_cast<int>(cursor_.column), 1);
+            layout->drawCursor(&painter, QPointF(0, y), static_cast<int>(cursor_.column + preedit_.size()), 1);
         }
         y += h;
     }
     // At the end of the text, the last line must come into sight whole.
-    if (line >= LineCount() && y > height && TopLine() >= verticalScrollBar()->maximum() && TopLine() + 1 < LineCount()) {
+    if ((line < LineCount() || y > height) && TopLine() >= verticalScrollBar()->maximum() && TopLine() + 1 < LineCount()) {
         ++extraBottom_;
         UpdateScrollBar();
     }
@@ -581,6 +598,7 @@ bool ResultView::event(QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool editing = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
                              key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Undo) ||
+                             key->matches(QKeySequence::Redo) ||
                              key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Delete) ||
                              key->matches(QKeySequence::MoveToStartOfDocument) ||
                              key->matches(QKeySequence::MoveToEndOfDocument);
@@ -636,6 +654,8 @@ void ResultView::keyPressEvent(QKeyEvent* event) {
         Paste();
     } else if (event == QKeySequence::Undo) {
         Undo();
+    } else if (event == QKeySequence::Redo) {
+        Redo();
     } else if (event == QKeySequence::MoveToStartOfDocument || event == QKeySequence::SelectStartOfDocument) {
         move({0, 0}, shift);
     } else if (event == QKeySequence::MoveToEndOfDocument || event == QKeySequence::SelectEndOfDocument) {
@@ -712,8 +732,12 @@ void ResultView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ResultView::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        Insert(event->commitString());
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) Insert(event->commitString());
+    // What is being composed shows at the cursor, in its line's layout.
+    if (event->preeditString() != preedit_) {
+        preedit_ = event->preeditString();
+        layouts_.erase(cursor_.line);
+        viewport()->update();
     }
     event->accept();
 }
@@ -740,20 +764,24 @@ QVariant ResultView::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void ResultView::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu of a Qt text box, in its words (and their translations).
+    const auto text = [](const char* source) { return QCoreApplication::translate("QWidgetTextControl", source); };
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [&](const QString& text, bool enabled, auto slot) {
-        QAction* action = menu->addAction(text, this, slot);
+    const auto add = [&](const char* source, QKeySequence::StandardKey key, bool enabled, auto slot) {
+        QAction* action = menu->addAction(text(source), this, slot);
+        action->setShortcut(key);
         action->setEnabled(enabled);
     };
-    add(tr("&Undo"), CanUndo(), [this] { Undo(); });
+    add("&Undo", QKeySequence::Undo, CanUndo(), [this] { Undo(); });
+    add("&Redo", QKeySequence::Redo, CanRedo(), [this] { Redo(); });
     menu->addSeparator();
-    add(tr("Cu&t"), HasSelection(), [this] { Cut(); });
-    add(tr("&Copy"), HasSelection(), [this] { Copy(); });
-    add(tr("&Paste"), !QGuiApplication::clipboard()->text().isEmpty(), [this] { Paste(); });
-    add(tr("Delete"), HasSelection(), [this] { Replace(cursor_, anchor_, {}); });
+    add("Cu&t", QKeySequence::Cut, HasSelection(), [this] { Cut(); });
+    add("&Copy", QKeySequence::Copy, HasSelection(), [this] { Copy(); });
+    add("&Paste", QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(), [this] { Paste(); });
+    add("Delete", QKeySequence::UnknownKey, HasSelection(), [this] { Replace(cursor_, anchor_, {}); });
     menu->addSeparator();
-    add(tr("Select All"), true, [this] { SelectAll(); });
+    add("Select All", QKeySequence::SelectAll, true, [this] { SelectAll(); });
     menu->popup(event->globalPos());
 }
 

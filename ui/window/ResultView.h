@@ -83,6 +83,9 @@ public:
     // Takes back the last edit (typing in a row counts as one); false when none.
     bool Undo();
     bool CanUndo() const { return !undo_.empty(); }
+    // Does again what Undo took back.
+    bool Redo();
+    bool CanRedo() const { return !redo_.empty(); }
     void Copy() const;
     void Cut();
     void Paste();
@@ -153,6 +156,8 @@ private:
     void Reindex();
     void ReplaceLines(qsizetype first, qsizetype last, QStringList lines, QList<qsizetype> origins);
     void PushUndo();
+    Step Now() const { return {pieces_, appended_, cursor_, anchor_}; }
+    void Restore(Step step);
     void Edited();
     TextPlace Clamped(TextPlace place) const;
     TextPlace Moved(TextPlace place, int key, bool word) const;
@@ -177,6 +182,8 @@ private:
     qsizetype marked_ = -1;
     QColor markColour_{0xd4, 0xe9, 0xfa};
     std::vector<Step> undo_;
+    std::vector<Step> redo_;
+    QString preedit_;  // what an input method is composing at the cursor
     bool typing_ = false;  // the last edit was typing that the next key may join
     bool dragging_ = false;
     bool cursorShown_ = true;
