@@ -2,6 +2,7 @@
 // mouse, input method, copy, scrolling, rows coming in while the user types,
 // and only the lines in sight laid out.
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -171,6 +172,25 @@ TEST_F(ResultViewTest, TheInputMethodsTextGoesInAtTheCursor) {
     EXPECT_EQ(box->LayoutOf(0)->preeditAreaText(), "");
     EXPECT_EQ(box->Cursor(), (TextPlace{0, 22}));
     EXPECT_EQ(box->inputMethodQuery(Qt::ImSurroundingText).toString(), kZhong + "汉字");
+}
+
+TEST_F(ResultViewTest, AScreenReaderReadsTheLineWithTheCursor) {
+    Query("中国");
+    box->SetCursor({1, 3});
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::EditableText);
+    EXPECT_EQ(reader->text(QAccessible::Value), kGuo);
+    QAccessibleTextInterface* text = reader->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), kGuo.size());
+    EXPECT_EQ(text->cursorPosition(), 3);
+    EXPECT_EQ(text->text(0, 1), "国");
+    box->Select({0, 2}, {1, 1});
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 1);
 }
 
 TEST_F(ResultViewTest, ClickAndDragSelect) {

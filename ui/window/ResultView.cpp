@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ResultViewAccessible.h"
 #include "RowView.h"
 
 namespace {
@@ -54,6 +55,8 @@ ResultView::ResultView(QWidget* parent) : QAbstractScrollArea(parent) {
     setAttribute(Qt::WA_KeyCompression);
     verticalScrollBar()->setSingleStep(1);
     UpdateScrollBar();
+    OfferResultViewToScreenReaders();
+    connect(this, &ResultView::CursorMoved, this, [this] { TellScreenReadersCursorMoved(this); });
 }
 
 ResultView::~ResultView() = default;

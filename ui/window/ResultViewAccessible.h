@@ -1,0 +1,11 @@
+#pragma once
+// What the result box tells a screen reader: an editable text whose text is
+// the line with the cursor (a box of a million rows is not handed over whole),
+// with the cursor and the selection in that line.
+
+class ResultView;
+
+// Makes screen readers ask ResultViewAccessible about every result box.
+void OfferResultViewToScreenReaders();
+// Tells a screen reader that the box's cursor moved (when one listens).
+void TellScreenReadersCursorMoved(ResultView* view);
