@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ResultViewAccessible.h"
 #include "RowView.h"
 
 namespace {
@@ -55,8 +54,6 @@ ResultView::ResultView(QWidget* parent) : QAbstractScrollArea(parent) {
     setAttribute(Qt::WA_KeyCompression);
     verticalScrollBar()->setSingleStep(1);
     UpdateScrollBar();
-    OfferResultViewToScreenReaders();
-    connect(this, &ResultView::CursorMoved, this, [this] { TellScreenReadersCursorMoved(this); });
 }
 
 ResultView::~ResultView() = default;

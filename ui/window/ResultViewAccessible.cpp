@@ -69,16 +69,15 @@ QAccessibleInterface* Make(const QString& className, QObject* object) {
 
 }  // namespace
 
-void OfferResultViewToScreenReaders() {
+void OfferToScreenReaders(ResultView* view) {
     static const bool offered = [] {
         QAccessible::installFactory(Make);
         return true;
     }();
     (void)offered;
-}
-
-void TellScreenReadersCursorMoved(ResultView* view) {
-    if (!QAccessible::isActive()) return;
-    QAccessibleTextCursorEvent event(view, static_cast<int>(view->Cursor().column));
-    QAccessible::updateAccessibility(&event);
+    QObject::connect(view, &ResultView::CursorMoved, view, [view] {
+        if (!QAccessible::isActive()) return;
+        QAccessibleTextCursorEvent event(view, static_cast<int>(view->Cursor().column));
+        QAccessible::updateAccessibility(&event);
+    });
 }

@@ -5,7 +5,6 @@
 
 class ResultView;
 
-// Makes screen readers ask ResultViewAccessible about every result box.
-void OfferResultViewToScreenReaders();
-// Tells a screen reader that the box's cursor moved (when one listens).
-void TellScreenReadersCursorMoved(ResultView* view);
+// Makes screen readers ask about view as such a text, and tells them when
+// its cursor moves.
+void OfferToScreenReaders(ResultView* view);

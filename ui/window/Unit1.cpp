@@ -39,6 +39,7 @@
 #include "QueryModel.h"
 #include "ResultBox.h"
 #include "ResultView.h"
+#include "ResultViewAccessible.h"
 #include "RowView.h"
 #include "SheetExport.h"
 #include "StrokePictureView.h"
@@ -196,6 +197,7 @@ void TForm1::CreateControls() {
     Memo_Info = Named(new ResultView(GroupBox1), "Memo_Info");
     Memo_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo_Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OfferToScreenReaders(Memo_Info);
     model_ = new QueryModel(data_, this);
     resultBox_ = new ResultBox(Memo_Info, model_, this);
     GroupBox1->installEventFilter(this);  // Memo_Info fills the group box from (2, 21)
