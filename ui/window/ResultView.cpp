@@ -26,12 +26,8 @@ constexpr std::size_t kUndoSteps = 100;
 // Layouts kept for lines out of sight before all are dropped.
 constexpr std::size_t kKeptLayouts = 512;
 
-QString FromView(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A line as the text gives it out: breaks within it read as line breaks.
-void AppendAsText(QString& out, const QString& line) {
+void AppendAsText(QString& out, QStringView line) {
     const qsizetype start = out.size();
     out += line;
     for (qsizetype i = start; i < out.size(); ++i) {
@@ -41,7 +37,7 @@ void AppendAsText(QString& out, const QString& line) {
     }
 }
 
-bool IsLow(const QString& text, qsizetype i) { return i > 0 && i < text.size() && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate(); }
+bool IsLow(QStringView text, qsizetype i) { return i > 0 && i < text.size() && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate(); }
 
 }  // namespace
 
@@ -105,7 +101,7 @@ void ResultView::AppendRows(qsizetype count) {
 }
 
 void ResultView::SetText(const QString& text) {
-    const TextPlace end{LineCount() - 1, LineText(LineCount() - 1).size()};
+    const TextPlace end{LineCount() - 1, LineView(LineCount() - 1).size()};
     Replace({0, 0}, end, text);
     SetCursor({0, 0});
 }
@@ -118,13 +114,17 @@ std::pair<std::size_t, qsizetype> ResultView::Locate(qsizetype line) const {
     return {index, line - starts_[index]};
 }
 
-QString ResultView::LineText(qsizetype line) const {
+QStringView ResultView::LineView(qsizetype line) const {
     if (line < 0 || line >= total_) return {};
     const auto [index, offset] = Locate(line);
     const Piece& piece = pieces_[index];
-    if (piece.IsRows()) return rows_ ? FromView(rows_->TextAt(static_cast<std::size_t>(piece.first + offset))) : QString();
-    return piece.lines[offset];
+    if (!piece.IsRows()) return piece.lines[offset];
+    if (!rows_) return {};
+    const std::u16string_view text = rows_->TextAt(static_cast<std::size_t>(piece.first + offset));
+    return QStringView(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+QString ResultView::LineText(qsizetype line) const { return LineView(line).toString(); }
 
 qsizetype ResultView::LineRow(qsizetype line) const {
     if (line < 0 || line >= total_) return -1;
@@ -211,7 +211,7 @@ void ResultView::Edited() {
 
 TextPlace ResultView::Clamped(TextPlace place) const {
     place.line = std::clamp<qsizetype>(place.line, 0, LineCount() - 1);
-    const QString text = LineText(place.line);
+    const QStringView text = LineView(place.line);
     place.column = std::clamp<qsizetype>(place.column, 0, text.size());
     if (IsLow(text, place.column)) --place.column;  // not between the halves of a character
     return place;
@@ -298,15 +298,15 @@ void ResultView::Restore(Step step) {
 QString ResultView::TextBetween(TextPlace from, TextPlace to) const {
     QString out;
     if (from.line == to.line) {
-        AppendAsText(out, LineText(from.line).mid(from.column, to.column - from.column));
+        AppendAsText(out, LineView(from.line).mid(from.column, to.column - from.column));
         return out;
     }
     qsizetype size = 0;
-    for (qsizetype line = from.line; line <= to.line && size < (qsizetype(1) << 28); ++line) size += LineText(line).size() + 1;
+    for (qsizetype line = from.line; line <= to.line; ++line) size += LineView(line).size() + 1;
     out.reserve(size);
     for (qsizetype line = from.line; line <= to.line; ++line) {
         if (line > from.line) out += QLatin1Char('\n');
-        const QString text = LineText(line);
+        const QStringView text = LineView(line);
         if (line == from.line) AppendAsText(out, text.mid(from.column));
         else if (line == to.line) AppendAsText(out, text.left(to.column));
         else AppendAsText(out, text);
@@ -315,7 +315,7 @@ QString ResultView::TextBetween(TextPlace from, TextPlace to) const {
 }
 
 QString ResultView::Text() const {
-    return TextBetween({0, 0}, {LineCount() - 1, LineText(LineCount() - 1).size()});
+    return TextBetween({0, 0}, {LineCount() - 1, LineView(LineCount() - 1).size()});
 }
 
 QString ResultView::SelectedText() const { return TextBetween(std::min(cursor_, anchor_), std::max(cursor_, anchor_)); }
@@ -342,7 +342,7 @@ void ResultView::Select(TextPlace anchor, TextPlace cursor) {
 }
 
 void ResultView::SelectAll() {
-    Select({0, 0}, {LineCount() - 1, LineText(LineCount() - 1).size()});
+    Select({0, 0}, {LineCount() - 1, LineView(LineCount() - 1).size()});
     preferredX_ = -1;
 }
 
@@ -372,11 +372,11 @@ void ResultView::SetMarkedLine(qsizetype line) {
 }
 
 TextPlace ResultView::Moved(TextPlace place, int key, bool word) const {
-    const QString text = LineText(place.line);
+    const QStringView text = LineView(place.line);
     switch (key) {
         case Qt::Key_Left:
             if (place.column == 0) {
-                if (place.line > 0) place = {place.line - 1, LineText(place.line - 1).size()};
+                if (place.line > 0) place = {place.line - 1, LineView(place.line - 1).size()};
                 return place;
             }
             if (word) {
@@ -634,7 +634,7 @@ void ResultView::keyPressEvent(QKeyEvent* event) {
         } else {
             const qsizetype target = std::clamp<qsizetype>(cursor_.line + lines, 0, LineCount() - 1);
             if (target == cursor_.line) {
-                place.column = lines < 0 ? 0 : LineText(target).size();
+                place.column = lines < 0 ? 0 : LineView(target).size();
             } else {
                 const QTextLayout* next = Layout(target);
                 const QTextLine line = lines < 0 && !byPage ? next->lineAt(next->lineCount() - 1) : next->lineAt(0);
@@ -659,11 +659,11 @@ void ResultView::keyPressEvent(QKeyEvent* event) {
     } else if (event == QKeySequence::MoveToStartOfDocument || event == QKeySequence::SelectStartOfDocument) {
         move({0, 0}, shift);
     } else if (event == QKeySequence::MoveToEndOfDocument || event == QKeySequence::SelectEndOfDocument) {
-        move({LineCount() - 1, LineText(LineCount() - 1).size()}, shift);
+        move({LineCount() - 1, LineView(LineCount() - 1).size()}, shift);
     } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::SelectStartOfLine) {
         move({cursor_.line, 0}, shift);
     } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::SelectEndOfLine) {
-        move({cursor_.line, LineText(cursor_.line).size()}, shift);
+        move({cursor_.line, LineView(cursor_.line).size()}, shift);
     } else if (event == QKeySequence::MoveToNextLine || event == QKeySequence::SelectNextLine) {
         upDown(1, false);
     } else if (event == QKeySequence::MoveToPreviousLine || event == QKeySequence::SelectPreviousLine) {
@@ -746,8 +746,8 @@ QVariant ResultView::inputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
         case Qt::ImEnabled:
             return true;
-        case Qt::ImCursorRectangle:
-            return QRectF(PlaceRect(cursor_));
+        case Qt::ImCursorRectangle:  // in the box's coordinates, where the viewport lies within its frame
+            return QRectF(PlaceRect(cursor_).translated(viewport()->pos()));
         case Qt::ImFont:
             return font();
         case Qt::ImCursorPosition:

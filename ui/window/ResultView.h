@@ -152,6 +152,8 @@ private:
     };
 
     std::pair<std::size_t, qsizetype> Locate(qsizetype line) const;
+    // A line's text where it is kept (valid until the next edit or query).
+    QStringView LineView(qsizetype line) const;
     void SplitAt(qsizetype line);
     void Reindex();
     void ReplaceLines(qsizetype first, qsizetype last, QStringList lines, QList<qsizetype> origins);
