@@ -680,6 +680,12 @@ void ResultView::keyPressEvent(QKeyEvent* event) {
         move(!shift && HasSelection() ? std::max(cursor_, anchor_) : Moved(cursor_, Qt::Key_Right, false), shift);
     } else if (event == QKeySequence::MoveToPreviousChar || event == QKeySequence::SelectPreviousChar) {
         move(!shift && HasSelection() ? std::min(cursor_, anchor_) : Moved(cursor_, Qt::Key_Left, false), shift);
+    } else if (event == QKeySequence::DeleteStartOfWord) {
+        if (HasSelection()) Replace(cursor_, anchor_, {});
+        else Replace(Moved(cursor_, Qt::Key_Left, true), cursor_, {});
+    } else if (event == QKeySequence::DeleteEndOfWord) {
+        if (HasSelection()) Replace(cursor_, anchor_, {});
+        else Replace(cursor_, Moved(cursor_, Qt::Key_Right, true), {});
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
         if (HasSelection()) Replace(cursor_, anchor_, {});
         else if (cursor_ != TextPlace{}) Replace(Moved(cursor_, Qt::Key_Left, false), cursor_, {});
