@@ -14,10 +14,10 @@
 #include <QEventLoop>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <filesystem>
 
+#include "ResultView.h"
 #include "SampleText.h"
 #include "Unit1.h"
 
@@ -86,8 +86,10 @@ void BM_WindowQuery(benchmark::State& state) {
         heartbeat.stop();
         longestGap = std::max(longestGap, clock.nsecsElapsed() - last);
     }
-    if (window.Memo_Info->blockCount() != text.size()) state.SkipWithError("not one row per character");
+    if (window.Memo_Info->LineCount() != text.size()) state.SkipWithError("not one row per character");
     state.counters["longest_gap_ms"] = static_cast<double>(longestGap) / 1e6;
+    // Lines the result box laid out in all: those in sight, not the rows.
+    state.counters["lines_laid_out"] = static_cast<double>(window.Memo_Info->LaidOutLines());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["peak_rss_MB"] = PeakResidentMB();
 }

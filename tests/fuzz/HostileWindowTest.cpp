@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QPointer>
@@ -29,6 +28,7 @@
 
 #include "FolderSnapshot.h"
 #include "Oracle.h"
+#include "ResultView.h"
 #include "SmallTable.h"
 #include "TestFolder.h"
 #include "Unit1.h"
@@ -42,7 +42,7 @@ const QString kRunning = QStringLiteral("正在拆解汉字笔画请稍候...");
 
 // The rows for text, as the result box shows them: one row a line, with the
 // line and paragraph separators and CR of a row shown as line breaks and a
-// no-break space as a space (QPlainTextEdit::toPlainText).
+// no-break space as a space (as the result box gives its text out).
 QString AsShown(const QString& text) {
     QString shown;
     const auto rows = oracle::Rows(hostile::kSmallTableLines, text.toStdU16String());
@@ -106,7 +106,7 @@ protected:
         const QPointer<TForm1> window(&f);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window || !window->Querying(); }, 120'000));
     }
-    static QString Shown(const TForm1& f) { return f.Memo_Info->toPlainText(); }
+    static QString Shown(const TForm1& f) { return f.Memo_Info->Text(); }
     static bool Finished(const TForm1& f) { return f.StatusText() == "..." && f.Button_Search->isEnabled(); }
 
     // Runs action on every turn of the event loop while the form's query
@@ -116,7 +116,7 @@ protected:
         watcher->setInterval(0);
         QObject::connect(watcher, &QTimer::timeout, watcher, [this, watcher, rows, action] {
             if (form && form->StatusText() != kRunning) return;
-            if (form && form->Memo_Info->document()->blockCount() < rows) return;
+            if (form && form->Memo_Info->LineCount() < rows) return;
             if (!action()) {
                 watcher->stop();
                 watcher->deleteLater();
@@ -204,7 +204,7 @@ class RowsSoFar {
 public:
     explicit RowsSoFar(const QString& text) : want_(AsShown(text)) {}
     void Check(const TForm1& f) {
-        const QString got = f.Memo_Info->toPlainText();
+        const QString got = f.Memo_Info->Text();
         if (!want_.startsWith(got)) bad_ = got;
         ++checks_;
     }
@@ -258,7 +258,7 @@ TEST_F(HostileWindow, QueryPressedAgainAndAgain) {
         QCoreApplication::postEvent(form->Button_Search, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
                                                                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     }
-    form->Memo_Info->clear();
+    form->Memo_Info->SetText({});
     const Sentinel drained;
     EXPECT_TRUE(QTest::qWaitFor([&] { return drained.reached() && Finished(*form); }, 60'000));
     EXPECT_TRUE(Shown(*form) == AsShown(text));

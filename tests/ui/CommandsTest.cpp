@@ -92,7 +92,7 @@ TEST_F(CommandsTest, PastedPageIsQueriedWhole) {
     ASSERT_EQ(form->ComboBox1->currentText().size(), page.size());
     form->Button_SearchClick();
     FinishQuery(form.get());
-    EXPECT_EQ(form->Memo_Info->blockCount(), page.size());
+    EXPECT_EQ(form->Memo_Info->LineCount(), page.size());
     EXPECT_EQ(Rows().last(), kGuo);
 }
 
@@ -100,9 +100,9 @@ TEST_F(CommandsTest, QueryReplacesEarlierRowsAndTypedText) {
     Query("中国中国");
     ASSERT_EQ(Rows().size(), 4);
     form->Memo_Info->setFocus();
-    form->Memo_Info->moveCursor(QTextCursor::End);
+    QTest::keyClick(form->Memo_Info, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(form->Memo_Info, "typed");
-    ASSERT_TRUE(form->Memo_Info->toPlainText().endsWith("typed"));
+    ASSERT_TRUE(form->Memo_Info->Text().endsWith("typed"));
 
     Query("国");
     EXPECT_EQ(Rows(), QStringList{kGuo});
@@ -250,7 +250,7 @@ TEST_F(CommandsTest, FocusReturnsToTheInputAfterAQuery) {
     KeyToFocus(Qt::Key_Return);
     EXPECT_EQ(Rows(), QStringList{kGuo});
     EXPECT_EQ(QApplication::focusWidget(), form->ComboBox1);
-    form->Memo_Info->undo();  // the rows are no step that Ctrl+Z takes back
+    QTest::keyClick(form->Memo_Info, Qt::Key_Z, Qt::ControlModifier);  // the rows are no step that Ctrl+Z takes back
     EXPECT_EQ(Rows(), QStringList{kGuo});
 }
 
@@ -263,7 +263,7 @@ TEST_F(CommandsTest, RowsAppearAsTheyAreMadeWithTheViewAtTheFirst) {
     int rowsSeen = -1;
     int topValue = -1;
     DuringQuery(1, [&] {
-        rowsSeen = form->Memo_Info->blockCount();
+        rowsSeen = form->Memo_Info->LineCount();
         topValue = form->Memo_Info->verticalScrollBar()->value();
     });
     Query(QString("中国").repeated(100000));
@@ -271,7 +271,7 @@ TEST_F(CommandsTest, RowsAppearAsTheyAreMadeWithTheViewAtTheFirst) {
     EXPECT_LT(rowsSeen, 200000) << "no rows shown before the last";
     EXPECT_EQ(topValue, 0);
     EXPECT_EQ(form->Memo_Info->verticalScrollBar()->value(), 0);  // the first rows stay in view
-    EXPECT_EQ(form->Memo_Info->blockCount(), 200000);
+    EXPECT_EQ(form->Memo_Info->LineCount(), 200000);
 }
 
 TEST_F(CommandsTest, ClosingDuringQueryFinishesSafely) {
@@ -295,7 +295,7 @@ TEST_F(CommandsTest, ClosingDuringQueryFinishesSafely) {
         Query(QString("中国").repeated(100000));
         EXPECT_FALSE(form->isVisible());
         // The query ends with the window, and leaves the window as after a query.
-        EXPECT_LT(form->Memo_Info->blockCount(), 200000);
+        EXPECT_LT(form->Memo_Info->LineCount(), 200000);
         EXPECT_EQ(Rows().mid(0, 2), ZhongGuoRows(1));
         EXPECT_EQ(form->StatusText(), "...");
         EXPECT_TRUE(form->Button_Search->isEnabled());
@@ -315,7 +315,7 @@ TEST_F(CommandsTest, ClosingDuringQueryEndsTheQueryAndTheProgram) {
     });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(gaveUp);
-    EXPECT_LT(form->Memo_Info->blockCount(), 200000);
+    EXPECT_LT(form->Memo_Info->LineCount(), 200000);
 }
 
 TEST_F(CommandsTest, WindowDestroyedDuringQueryIsLeftAlone) {

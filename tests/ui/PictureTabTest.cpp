@@ -119,8 +119,7 @@ TEST_F(PictureTabTest, ShowsTheFirstRowAfterAQueryThenTheRowUnderTheCursor) {
     EXPECT_EQ(view->StepCount(), 8);
 
     // While the tab shows, a move of the cursor is followed at once.
-    QTextCursor cursor(form->Memo_Info->document()->firstBlock());
-    form->Memo_Info->setTextCursor(cursor);
+    form->Memo_Info->SetCursor({0, 0});
     QCoreApplication::processEvents();
     EXPECT_EQ(Strokes(), 4);
 
@@ -133,8 +132,7 @@ TEST_F(PictureTabTest, ShowsTheFirstRowAfterAQueryThenTheRowUnderTheCursor) {
 
 TEST_F(PictureTabTest, DoubleClickOnARowOpensTheTabAtIt) {
     Query("中国");
-    const QTextBlock second = form->Memo_Info->document()->findBlockByNumber(1);
-    const QRect rect = form->Memo_Info->cursorRect(QTextCursor(second));
+    const QRect rect = form->Memo_Info->PlaceRect({1, 0});
     QTest::mouseDClick(form->Memo_Info->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QCoreApplication::processEvents();
     EXPECT_EQ(form->PageControl1->currentWidget(), view);
@@ -353,8 +351,7 @@ TEST_F(PictureTabTest, PageKeysGoThroughTheResultAndTheBoxMarksTheRow) {
     Query("中国中");
     OpenTab();
     const auto marked = [this] {
-        const auto marks = form->Memo_Info->extraSelections();
-        return marks.size() == 1 ? marks.front().cursor.block().blockNumber() : -1;
+        return static_cast<int>(form->Memo_Info->MarkedLine());
     };
     EXPECT_EQ(marked(), 0);
     QTest::keyClick(view, Qt::Key_PageDown);
@@ -367,23 +364,21 @@ TEST_F(PictureTabTest, PageKeysGoThroughTheResultAndTheBoxMarksTheRow) {
     QTest::keyClick(view, Qt::Key_PageUp);
     EXPECT_EQ(marked(), 1);
     EXPECT_EQ(Strokes(), 8);
-    EXPECT_EQ(form->Memo_Info->textCursor().blockNumber(), 1);  // the box's cursor went along
+    EXPECT_EQ(form->Memo_Info->Cursor().line, 1);  // the box's cursor went along
 }
 
 TEST_F(PictureTabTest, ALineThatIsNoRowGetsAHintAndNoPicture) {
     Query("中国");
     OpenTab();
     // The user edits the first row, and adds an empty line.
-    QTextCursor cursor(form->Memo_Info->document()->firstBlock());
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.insertText("x");
-    form->Memo_Info->setTextCursor(cursor);
+    const TextPlace end{0, form->Memo_Info->LineText(0).size()};
+    form->Memo_Info->Replace(end, end, "x");
     QCoreApplication::processEvents();
     const auto* hint = view->findChild<QLabel*>("PictureHint");
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(view->Picture(), nullptr);
     EXPECT_FALSE(view->findChild<QWidget*>("BigGrid")->isVisible());
-    EXPECT_TRUE(form->Memo_Info->extraSelections().isEmpty());  // no row is marked
+    EXPECT_EQ(form->Memo_Info->MarkedLine(), -1);  // no row is marked
     EXPECT_LE(hint->sizeHint().width(), view->width());           // one line
     // Page Down goes on to the next row, which shows again.
     QTest::keyClick(view, Qt::Key_PageDown);
@@ -518,13 +513,12 @@ protected:
         QueryAndSettle(*form, "中𠂇𠀋国");
         // The user clicks the first row: from then on the tab follows the box's cursor.
         QTest::mouseClick(form->Memo_Info->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          form->Memo_Info->cursorRect(QTextCursor(Line(0))).center());
+                          form->Memo_Info->PlaceRect({0, 0}).center());
         form->PageControl1->setCurrentWidget(view);
         QCoreApplication::processEvents();
     }
-    QTextBlock Line(int i) const { return form->Memo_Info->document()->findBlockByNumber(i); }
     void PutCursorOn(int line) {
-        form->Memo_Info->setTextCursor(QTextCursor(Line(line)));
+        form->Memo_Info->SetCursor({line, 0});
         QCoreApplication::processEvents();
     }
     // The character the tab shows ("" for a line that is no row) and its number of squares.
@@ -564,10 +558,10 @@ TEST_F(RowRecordTabTest, EachRowShowsItsRecordsCharacterAndStrokes) {
 
 TEST_F(RowRecordTabTest, EditsOfTheBoxLeaveEachRowItsRecordAndMakeNoNewOnes) {
     // A line typed above the rows: it is none, and the rows below still are.
-    QTextCursor(Line(0)).insertText("中国\n");
+    form->Memo_Info->Replace({0, 0}, {0, 0}, "中国\n");
     PutCursorOn(0);
     EXPECT_TRUE(Hinted());
-    EXPECT_TRUE(form->Memo_Info->extraSelections().isEmpty());
+    EXPECT_EQ(form->Memo_Info->MarkedLine(), -1);
     PutCursorOn(2);
     EXPECT_EQ(Character(), "𠂇");
     EXPECT_EQ(view->StepCount(), 4);
@@ -577,13 +571,11 @@ TEST_F(RowRecordTabTest, EditsOfTheBoxLeaveEachRowItsRecordAndMakeNoNewOnes) {
     const QString rows[] = {Row("国", "丨乛一一丨一丶一"), Row("国", "丨乛一一丨一丶 "), Row("𠂇", "丨乛一丨 ")};
     for (const QString& edited : rows) {
         SCOPED_TRACE(edited.toStdString());
-        QTextCursor line(Line(4));
-        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        line.insertText(edited);
+        form->Memo_Info->Replace({4, 0}, {4, form->Memo_Info->LineText(4).size()}, edited);
         PutCursorOn(4);
         EXPECT_TRUE(Hinted());
         EXPECT_EQ(view->Picture(), nullptr);
-        form->Memo_Info->undo();  // the row as made is back, and with it its record
+        form->Memo_Info->Undo();  // the row as made is back, and with it its record
         PutCursorOn(4);
         EXPECT_FALSE(Hinted());
         EXPECT_EQ(Character(), "国");
@@ -591,14 +583,12 @@ TEST_F(RowRecordTabTest, EditsOfTheBoxLeaveEachRowItsRecordAndMakeNoNewOnes) {
     }
 
     // The 中 row deleted: Page Up from 𠂇 passes over the typed line.
-    QTextCursor row(Line(1));
-    row.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-    row.removeSelectedText();
+    form->Memo_Info->Replace({1, 0}, {2, 0}, {});
     PutCursorOn(1);
     EXPECT_EQ(Character(), "𠂇");
     QTest::keyClick(view, Qt::Key_PageUp);
     EXPECT_EQ(Character(), "𠂇");
-    EXPECT_EQ(form->Memo_Info->textCursor().blockNumber(), 1);
+    EXPECT_EQ(form->Memo_Info->Cursor().line, 1);
 }
 
 // The reading each row's character has in the queried text, and the
@@ -664,7 +654,7 @@ TEST_F(ReadingsTabTest, EachLineKeepsItsRowsPlaceThroughEditsAbove) {
     QueryModel* model = form->Model();
     ASSERT_EQ(model->Count(), 4);
     const auto putCursorOn = [this](int line) {
-        form->Memo_Info->setTextCursor(QTextCursor(form->Memo_Info->document()->findBlockByNumber(line)));
+        form->Memo_Info->SetCursor({line, 0});
         QCoreApplication::processEvents();
     };
     const auto place = [model] {
@@ -672,14 +662,14 @@ TEST_F(ReadingsTabTest, EachLineKeepsItsRowsPlaceThroughEditsAbove) {
     };
     EXPECT_EQ(model->CurrentRow(), 0);  // the first row, until the user moves the cursor
     QTest::mouseClick(form->Memo_Info->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      form->Memo_Info->cursorRect(QTextCursor(form->Memo_Info->document()->firstBlock())).center());
+                      form->Memo_Info->PlaceRect({0, 0}).center());
     putCursorOn(2);
     EXPECT_EQ(model->CurrentRow(), 2);
     EXPECT_EQ(place(), 2);
     EXPECT_EQ(view->Facts()->ContextReading(), "xíng");
 
     // Two lines typed above the rows, one of them a copy of a 行 row.
-    QTextCursor(form->Memo_Info->document()->firstBlock()).insertText(model->TextAt(1) + "\n行走\n");
+    form->Memo_Info->Replace({0, 0}, {0, 0}, model->TextAt(1) + "\n行走\n");
     const struct {
         int line;
         int row;  // -1: no row
@@ -689,7 +679,7 @@ TEST_F(ReadingsTabTest, EachLineKeepsItsRowsPlaceThroughEditsAbove) {
         SCOPED_TRACE(c.line);
         putCursorOn(c.line);
         EXPECT_EQ(model->CurrentRow(), c.row);
-        EXPECT_EQ(model->CurrentLine(), form->Memo_Info->document()->findBlockByNumber(c.line).text());
+        EXPECT_EQ(model->CurrentLine(), form->Memo_Info->LineText(c.line));
         EXPECT_EQ(view->findChild<QLabel*>("PictureHint")->isVisible(), c.row < 0);
         if (c.row >= 0) {
             EXPECT_EQ(view->Facts()->ContextReading(), c.reading);
@@ -698,13 +688,11 @@ TEST_F(ReadingsTabTest, EachLineKeepsItsRowsPlaceThroughEditsAbove) {
     // The tab steps through the model: the box's cursor goes along, over the typed line.
     putCursorOn(0);
     view->NextCharacter();
-    EXPECT_EQ(form->Memo_Info->textCursor().blockNumber(), 2);
+    EXPECT_EQ(form->Memo_Info->Cursor().line, 2);
     EXPECT_EQ(model->CurrentRow(), 0);
 
     // The 银 row taken away: the rows after it keep theirs.
-    QTextCursor row(form->Memo_Info->document()->findBlockByNumber(2));
-    row.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-    row.removeSelectedText();
+    form->Memo_Info->Replace({2, 0}, {3, 0}, {});
     putCursorOn(3);
     EXPECT_EQ(model->CurrentRow(), 2);
     EXPECT_EQ(view->Facts()->ContextReading(), "xíng");

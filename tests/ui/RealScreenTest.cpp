@@ -75,7 +75,7 @@ TEST_F(WindowTest, RealScreenShowsRowsThroughALongQuery) {
     FinishQuery(form.get());
     camera.stop();
 
-    ASSERT_EQ(form->Memo_Info->blockCount(), 100000);
+    ASSERT_EQ(form->Memo_Info->LineCount(), 100000);
     ASSERT_GE(ink.size(), 50) << "too few turns of the event loop during the query";
     const auto withRows = std::count_if(ink.begin(), ink.end(), [](int n) { return n > 200; });
     std::printf("%d of %d screenshots during the query show rows\n", static_cast<int>(withRows),

@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QRawFont>
-#include <QTextBlock>
 #include <QTextLayout>
 #include <QTest>
 #include <set>
@@ -29,14 +28,9 @@ protected:
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
-    QTextBlock Block(int i) const { return form->Memo_Info->document()->findBlockByNumber(i); }
-    // The block laid out as the box shows it.
-    QTextLayout* Shown(int i) const {
-        const QTextBlock block = Block(i);
-        form->Memo_Info->document()->documentLayout()->blockBoundingRect(block);
-        return block.layout();
-    }
-    static qreal StrokeX(QTextLayout* layout, const QString& text) {
+    // The line laid out as the box shows it.
+    const QTextLayout* Shown(int i) const { return form->Memo_Info->LayoutOf(i); }
+    static qreal StrokeX(const QTextLayout* layout, const QString& text) {
         return layout->lineAt(0).cursorToX(static_cast<int>(StrokeColumn(text)));
     }
 };
@@ -72,7 +66,7 @@ TEST_F(RowViewTest, LongRowsHangUnderTheirStrokesAndKeepTheirText) {
     ASSERT_EQ(rows.size(), 4);
     EXPECT_TRUE(rows[0].startsWith("龘" + QString(14, QLatin1Char(' '))));
 
-    QTextLayout* dragon = Shown(0);
+    const QTextLayout* dragon = Shown(0);
     ASSERT_GE(dragon->lineCount(), 2) << "龘's 48 strokes fit on one line of a 400-pixel box?";
     const qreal strokes = StrokeX(dragon, rows[0]);
     EXPECT_GT(strokes, dragon->lineAt(0).x() + 40);
@@ -86,10 +80,10 @@ TEST_F(RowViewTest, LongRowsHangUnderTheirStrokesAndKeepTheirText) {
     for (int i = 1; i < 3; ++i) EXPECT_NEAR(StrokeX(Shown(i), rows[i]), strokes, 0.5) << rows[i].toStdString();
 
     // Display only: the text and a copy of it are the rows as made.
-    EXPECT_EQ(Block(0).text(), rows[0]);
-    EXPECT_EQ(form->Memo_Info->toPlainText(), rows.join('\n'));
-    form->Memo_Info->selectAll();
-    form->Memo_Info->copy();
+    EXPECT_EQ(form->Memo_Info->LineText(0), rows[0]);
+    EXPECT_EQ(form->Memo_Info->Text(), rows.join('\n'));
+    form->Memo_Info->SelectAll();
+    form->Memo_Info->Copy();
     if (QGuiApplication::clipboard()->text().isEmpty()) GTEST_SKIP() << "no clipboard on this platform";
     EXPECT_EQ(QGuiApplication::clipboard()->text(), rows.join('\n'));
 }
@@ -113,7 +107,7 @@ TEST_F(RowViewTest, StrokesStandApartAndNotFoundIsMuted) {
     EXPECT_EQ(strokes.format.fontLetterSpacingType(), QFont::AbsoluteSpacing);
     EXPECT_GE(strokes.format.fontLetterSpacing(), 3);
     // 丨乛一丨 stand wider apart than the font sets them.
-    QTextLayout* zhong = Shown(0);
+    const QTextLayout* zhong = Shown(0);
     const qreal shown = zhong->lineAt(0).cursorToX(19) - zhong->lineAt(0).cursorToX(15);
     EXPECT_GE(shown, QFontMetricsF(form->Memo_Info->font()).horizontalAdvance("丨乛一丨") + 4 * 3 - 0.5);
 
@@ -123,8 +117,8 @@ TEST_F(RowViewTest, StrokesStandApartAndNotFoundIsMuted) {
 }
 
 TEST_F(RowViewTest, TypedTextIsLaidOutPlainly) {
-    form->Memo_Info->setPlainText("typed text, and more typed text that goes on and on until the line wraps round");
-    QTextLayout* typed = Shown(0);
+    form->Memo_Info->SetText("typed text, and more typed text that goes on and on until the line wraps round");
+    const QTextLayout* typed = Shown(0);
     ASSERT_GE(typed->lineCount(), 2);
     EXPECT_NEAR(typed->lineAt(1).x(), typed->lineAt(0).x(), 0.5);
     EXPECT_TRUE(typed->formats().isEmpty());

@@ -41,7 +41,7 @@ TEST_F(StartupTest, StartsWithCaptionsAndDisabledQuery) {
     EXPECT_EQ(form->StatusText(), "");
     EXPECT_EQ(form->ComboBox1->currentText(), "中国");
     EXPECT_EQ(form->ComboBox1->count(), 0);
-    EXPECT_TRUE(form->Memo_Info->toPlainText().isEmpty());
+    EXPECT_TRUE(form->Memo_Info->Text().isEmpty());
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 1000);
     EXPECT_EQ(form->Edit_SoftVer->text(), "1.0.20160119");
@@ -146,10 +146,12 @@ TEST_F(StartupTest, WindowStaysOnScreenAtAnyScale) {
 TEST_F(StartupTest, InputAndResultBoxSettings) {
     EXPECT_TRUE(form->ComboBox1->isEditable());
     EXPECT_EQ(form->ComboBox1->insertPolicy(), QComboBox::NoInsert);
-    EXPECT_EQ(form->Memo_Info->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(form->Memo_Info->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(form->Memo_Info->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_FALSE(form->Memo_Info->isReadOnly());
+    // Editable: keys typed in the result box go into its text (long lines wrap: RowViewTest).
+    form->Memo_Info->setFocus();
+    QTest::keyClicks(form->Memo_Info, "ab");
+    EXPECT_EQ(form->Memo_Info->Text(), "ab");
     EXPECT_EQ(form->Memo_DB->lineWrapMode(), QPlainTextEdit::NoWrap);
 
     // Enter in the input box never adds to the list.

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "ResultView.h"
 #include "SmallTable.h"
 #include "TestFolder.h"
 #include "Unit1.h"
@@ -69,7 +70,7 @@ protected:
     }
 
     QStringList Rows() const {
-        const QString text = form->Memo_Info->toPlainText();
+        const QString text = form->Memo_Info->Text();
         return text.isEmpty() ? QStringList{} : text.split(QLatin1Char('\n'));
     }
 
@@ -78,7 +79,7 @@ protected:
         auto* watcher = new QTimer(qApp);
         watcher->setInterval(0);
         QObject::connect(watcher, &QTimer::timeout, watcher, [this, watcher, rows, action] {
-            if (form && form->Memo_Info->document()->blockCount() < rows) return;
+            if (form && form->Memo_Info->LineCount() < rows) return;
             watcher->stop();
             watcher->deleteLater();
             action();

@@ -1,6 +1,6 @@
 #pragma once
-// The result box's side of the query model: it puts the rows the model makes
-// into the box as its lines (RowView.h), tells the model which row holds the
+// The result box's side of the query model: it shows the rows the model
+// makes as the box's lines (ResultView), tells the model which row holds the
 // box's cursor, marks that row while someone follows it, and moves its
 // cursor where a reader of the model asks. The box stays an editable box: a
 // line the user typed or edited into something else is no row, and a row
@@ -13,20 +13,19 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTextBlock>
 
 class QEvent;
-class QPlainTextEdit;
 class QueryModel;
+class ResultView;
 
 class ResultBox : public QObject {
     Q_OBJECT
 
 public:
-    ResultBox(QPlainTextEdit* box, QueryModel* model, QObject* parent = nullptr);
+    ResultBox(ResultView* box, QueryModel* model, QObject* parent = nullptr);
 
     // The row a line of the box shows, or -1 when the line is none.
-    qsizetype RowOf(const QTextBlock& line) const;
+    qsizetype RowOf(qsizetype line) const;
 
 signals:
     // A line was double-clicked: it is current, and wanted beside the box.
@@ -41,14 +40,14 @@ private:
     void ScheduleFollow();
     void Follow();
     void Mark();
-    QTextBlock FirstShownLine() const;
+    qsizetype FirstShownLine() const;
     void Step(int steps);
     void Choose(qsizetype row);
-    void MoveTo(const QTextBlock& line);
+    void MoveTo(qsizetype line);
 
-    QPointer<QPlainTextEdit> box_;
+    QPointer<ResultView> box_;
     QueryModel* model_;
-    int shownLine_ = -1;
+    qsizetype shownLine_ = -1;
     bool followPending_ = false;
     // Until the user moves the cursor, new rows are shown from the first.
     bool firstRowFirst_ = true;

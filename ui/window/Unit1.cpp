@@ -39,6 +39,8 @@
 #include "QueryModel.h"
 #include "ResultBox.h"
 #include "QueryInput.h"
+#include "ResultView.h"
+#include "ResultViewAccessible.h"
 #include "RowView.h"
 #include "SheetExport.h"
 #include "StrokePictureView.h"
@@ -165,12 +167,11 @@ void TForm1::CreateControls() {
     Button_Search->setFocusPolicy(Qt::TabFocus);
 
     GroupBox1 = Named(new QGroupBox(QStringLiteral("汉字            笔画顺序"), TabSheet1), "GroupBox1");
-    Memo_Info = Named(new QPlainTextEdit(GroupBox1), "Memo_Info");
-    Memo_Info->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Long lines wrap; Tab leaves the box (it takes no tab characters).
+    Memo_Info = Named(new ResultView(GroupBox1), "Memo_Info");
     Memo_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo_Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo_Info->setTabChangesFocus(true);  // Tab leaves the box; it takes no tab characters
-    ShowRowsReadably(Memo_Info);
+    OfferToScreenReaders(Memo_Info);
     model_ = new QueryModel(data_, this);
     resultBox_ = new ResultBox(Memo_Info, model_, this);
     GroupBox1->installEventFilter(this);  // Memo_Info fills the group box from (2, 21)
@@ -380,7 +381,7 @@ void TForm1::SetHistory(std::shared_ptr<stroke::HistoryStore> store, const QStri
         }
         if (!reviewPending_) return;
         reviewPending_ = false;
-        Memo_Info->moveCursor(QTextCursor::Start);
+        Memo_Info->SetCursor({0, 0});
         PageControl1->setCurrentWidget(TabSheet3);
         // Once the tab has followed the first row.
         QTimer::singleShot(0, this, [this, inZoom = std::exchange(reviewInZoom_, false)] {

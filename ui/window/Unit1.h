@@ -27,6 +27,7 @@ class QTabWidget;
 class QTimer;
 class QueryModel;
 class ResultBox;
+class ResultView;
 class QUrl;
 class StrokePictureView;
 namespace lookup {
@@ -122,7 +123,7 @@ public:
     QComboBox* ComboBox1 = nullptr;
     QPushButton* Button_Search = nullptr;
     QGroupBox* GroupBox1 = nullptr;
-    QPlainTextEdit* Memo_Info = nullptr;
+    ResultView* Memo_Info = nullptr;
     QWidget* TabSheet2 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;  // the version, under Label1
