@@ -148,7 +148,7 @@ TEST_F(StartupTest, InputAndResultBoxSettings) {
     EXPECT_EQ(form->ComboBox1->insertPolicy(), QComboBox::NoInsert);
     EXPECT_EQ(form->Memo_Info->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(form->Memo_Info->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    // Editable: keys typed in the result box go into its text (long lines wrap: RowViewTest).
+    // Editable: keys typed in the result box go into its text (long lines wrap: RowLayoutTest).
     form->Memo_Info->setFocus();
     QTest::keyClicks(form->Memo_Info, "ab");
     EXPECT_EQ(form->Memo_Info->Text(), "ab");

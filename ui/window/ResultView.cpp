@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RowView.h"
+#include "RowLayout.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // from the rows when painted or asked for) and lines the user typed or
 // edited. An edit turns the lines it touches into typed lines and leaves the
 // rows around it as they are; new rows come as new last lines. Each line is
-// shown as RowView.h says (wrapped under its strokes, strokes apart, 未收录
+// shown as RowLayout.h says (wrapped under its strokes, strokes apart, 未收录
 // muted); the text and a copy of it are the lines joined by '\n'.
 //
 // The vertical scroll bar counts lines: its value is the first line in sight.

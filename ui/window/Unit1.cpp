@@ -41,7 +41,7 @@
 #include "QueryInput.h"
 #include "ResultView.h"
 #include "ResultViewAccessible.h"
-#include "RowView.h"
+#include "RowLayout.h"
 #include "SheetExport.h"
 #include "StrokePictureView.h"
 #include "ZoomWindow.h"

@@ -1,4 +1,4 @@
-#include "RowView.h"
+#include "RowLayout.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -14,14 +14,14 @@
 #include <QTest>
 #include <set>
 
-#include "RowView.h"
+#include "RowLayout.h"
 #include "WindowFixture.h"
 #include "stroke/StrokeTable.h"
 
 namespace uitest {
 namespace {
 
-class RowViewTest : public WindowTest {
+class RowLayoutTest : public WindowTest {
 protected:
     void SetUp() override {
         LoadSmallTable();
@@ -58,7 +58,7 @@ TEST(StrokeColumnOf, RowsAndOtherText) {
     }
 }
 
-TEST_F(RowViewTest, LongRowsHangUnderTheirStrokesAndKeepTheirText) {
+TEST_F(RowLayoutTest, LongRowsHangUnderTheirStrokesAndKeepTheirText) {
     form->ComboBox1->setEditText("龘中𠀀龘");
     form->Button_SearchClick();
     FinishQuery(form.get());
@@ -88,7 +88,7 @@ TEST_F(RowViewTest, LongRowsHangUnderTheirStrokesAndKeepTheirText) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), rows.join('\n'));
 }
 
-TEST_F(RowViewTest, StrokesStandApartAndNotFoundIsMuted) {
+TEST_F(RowLayoutTest, StrokesStandApartAndNotFoundIsMuted) {
     form->ComboBox1->setEditText("中𠀀");
     form->Button_SearchClick();
     FinishQuery(form.get());
@@ -116,7 +116,7 @@ TEST_F(RowViewTest, StrokesStandApartAndNotFoundIsMuted) {
     EXPECT_NE(RowLayout::NotFoundColour(), form->Memo_Info->palette().color(QPalette::Text));
 }
 
-TEST_F(RowViewTest, TypedTextIsLaidOutPlainly) {
+TEST_F(RowLayoutTest, TypedTextIsLaidOutPlainly) {
     form->Memo_Info->SetText("typed text, and more typed text that goes on and on until the line wraps round");
     const QTextLayout* typed = Shown(0);
     ASSERT_GE(typed->lineCount(), 2);
