@@ -91,6 +91,7 @@ constexpr RoleReading kRoleReadings[] = {
     {U'担', "dàn", U"", true},                            // 一担水
     {U'行', "háng", U"", true},                           // 一行字
     {U'只', "zhī", U"", true},                            // 一只猫, 两只手
+    {U'只', "zhī", U"狗猫鸟鸡鸭鹅兔羊虫蝴蜻蝉蛙蚂鹿猴熊虎狼猪鱼鹰燕雀手脚眼耳鞋袜箱碗"},  // 有只狗, 有只小鸟
     {U'重', "chóng", U"", false, U"千万几层"},            // 万重山, 意万重
     {U'空', "kòng", U"", false, U"有"},                   // 没有空
 };

@@ -214,6 +214,8 @@ TEST(ShippedWords, TextbookReadings) {
         {"妈妈在做饭", "mā ma zài zuò fàn"},
         {"小鸟飞得高", "xiǎo niǎo fēi de gāo"},
         {"一只小猴子。", "yì zhī xiǎo hóu zi -"},
+        {"树上有只小鸟", "shù shàng yǒu zhī xiǎo niǎo"},
+        {"我只吃了一个", "wǒ zhǐ chī le yí gè"},
         {"桌子上有书", "zhuō zi shàng yǒu shū"},
         {"一块大石头", "yí kuài dà shí tou"},
         {"梅子留酸软齿牙", "méi zǐ liú suān ruǎn chǐ yá"},
