@@ -161,8 +161,9 @@ void ResultBox::MoveTo(qsizetype line) {
 bool ResultBox::eventFilter(QObject* watched, QEvent* event) {
     // Only the user's keys and clicks matter here; other events also come
     // while the box is being destroyed, when it must not be touched.
+    // (isNull, not the pointer: a box half destroyed is no ResultView any more.)
     const QEvent::Type type = event->type();
-    if (!box_ || (type != QEvent::KeyPress && type != QEvent::MouseButtonPress)) {
+    if ((type != QEvent::KeyPress && type != QEvent::MouseButtonPress) || box_.isNull()) {
         return QObject::eventFilter(watched, event);
     }
     // The user moves the cursor: from now on the current row follows it.
