@@ -103,7 +103,7 @@ DENIED = {
         尔虞我诈 勾心斗角 狼狈为奸 坑蒙拐骗 坑人 坑害 锄奸
         """,
     "military jargon and weapons": """
-        敌我
+        敌我 特种兵
         屯驻 少尉 滑膛 核门槛
         聚歼 冲锋枪 火炮 炮塔
         我方 屯戍 全歼 歼击 装甲车辆 榴霰弹
@@ -171,6 +171,9 @@ DENIED = {
         曙红朱雀 灰眶雀鹛 三趾滨鹬 大鹃鵙 小鹃鸠 暗灰鹃鵙 栗喉鵙鹛 斑翅山鹑 北蝗莺 丽星噪鹛 丽色噪鹛
         灰瓣蹼鹬 白胸翡翠 白领翡翠 叶口蝠科 叶鼻蝠 印鼠客蚤 客蚤 虼蚤 布氏非鲫 大菱鲆 军曹鱼 曹白鱼
         蚁䴕 滇䴓 杰利蝾螈 异株荨麻 梧桐科 桦木科 禾本科
+        """,
+    "grown-ups' talk, trade and the internet: words a schoolbook does not give a child first": """
+        老婆 自恋 问鼎 告密者 两肋插刀 搞定 的士 话费 正品 高清 博文 机型 主页 身价 已婚 我辈
         """,
     "words a schoolbook does not print: archaic, rare or odd compounds": """
         罗城
