@@ -467,7 +467,8 @@ TEST(SheetLayoutTest, PagesAreFilledBeforeTheNextStarts) {
     for (const SheetPaper paper : {SheetPaper::A4, SheetPaper::Letter}) {
         for (const bool landscape : {false, true}) {
             for (const bool everything : {false, true}) {
-                for (const SheetMode mode : {SheetMode::Characters, SheetMode::Words, SheetMode::Lines}) {
+                for (const SheetModeSpec& spec : kSheetModes) {
+                    const SheetMode mode = spec.mode;  // every mode of the table, a new one too
                     SheetOptions options;
                     options.paper = paper;
                     options.landscape = landscape;

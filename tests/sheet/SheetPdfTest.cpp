@@ -97,7 +97,8 @@ TEST(SheetPdfTest, EveryModePaperAndOrientationReadsAsItIsPrinted) {
     const QString text = QStringLiteral("山床前明月光，疑是地上霜。");
     TempDir dir;
     const fs::path pdf = dir.path() / "sheet.pdf";
-    for (const SheetMode mode : {SheetMode::Characters, SheetMode::Words, SheetMode::Lines}) {
+    for (const SheetModeSpec& spec : kSheetModes) {
+        const SheetMode mode = spec.mode;  // every mode of the table, a new one too
         for (const SheetPaper paper : {SheetPaper::A4, SheetPaper::Letter}) {
             for (const bool landscape : {false, true}) {
                 SCOPED_TRACE(SheetModeName(mode).toStdString() + " " + SheetPaperName(paper).toStdString() +
